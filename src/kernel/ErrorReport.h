@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+// Error reports: a modal box with the error icon and a red line in the HTML log; the
+// caller goes on. An identical report repeated (every frame, say) shows its box only once
+// and is logged after that. Texts are code page 1251 (see W() for UTF-8 literals).
+void ReportError(const std::string& caption, const std::string& text);
+// ReportError with the caption "Ошибка!".
+void ShowError(const std::string& text);
+// An error line with the place "ERROR", no box.
+void LogError(const std::string& text);
+
+// Forgets which reports were already shown (tests).
+void ResetShownErrorReports();

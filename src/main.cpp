@@ -1,0 +1,2 @@
+// The program's entry point; start-up lives in kernel/StartUp.
+int main() { return 0; }

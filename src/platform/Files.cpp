@@ -1,0 +1,186 @@
+#include "platform/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace Files {
+namespace {
+
+std::vector<std::string> SplitComponents(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (char c : path) {
+    if (c == '/') {
+      parts.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  parts.push_back(current);
+  return parts;
+}
+
+// The entry of folder whose name equals name ignoring case, or name itself.
+std::string MatchEntry(const std::string& folder, const std::string& name) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return name;
+  std::string found = name;
+  while (dirent* entry = readdir(dir)) {
+    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string NormaliseSeparators(const std::string& path) {
+  std::string out = path;
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  return out;
+}
+
+std::string ResolvePath(const std::string& windowsPath) {
+  std::string path = NormaliseSeparators(windowsPath);
+  // Drop "./" segments and doubled separators, keep a leading "/" and "../".
+  std::string cleaned;
+  const bool absolute = !path.empty() && path[0] == '/';
+  std::vector<std::string> parts = SplitComponents(path);
+  std::vector<std::string> kept;
+  for (const std::string& part : parts) {
+    if (part.empty() || part == ".") continue;
+    kept.push_back(part);
+  }
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (i > 0) cleaned += '/';
+    cleaned += kept[i];
+  }
+  if (absolute) cleaned = "/" + cleaned;
+  if (cleaned.empty()) return absolute ? "/" : ".";
+  if (PathExists(cleaned)) return cleaned;
+
+  // Case-insensitive walk, component by component.
+  std::string resolved = absolute ? "/" : "";
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const std::string& part = kept[i];
+    std::string folder = resolved.empty() ? "." : resolved;
+    std::string name = (part == "..") ? part : MatchEntry(folder, part);
+    if (!resolved.empty() && resolved.back() != '/') resolved += '/';
+    resolved += name;
+  }
+  return resolved;
+}
+
+std::string CurrentFolder() {
+  std::vector<char> buffer(4096);
+  while (!getcwd(buffer.data(), buffer.size())) {
+    if (errno != ERANGE) return ".";
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+bool SetCurrentFolder(const std::string& path) { return chdir(ResolvePath(path).c_str()) == 0; }
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FolderExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateFolderPath(const std::string& windowsPath) {
+  std::string path = NormaliseSeparators(windowsPath);
+  for (size_t i = 1; i < path.size(); ++i) {
+    if (path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
+  }
+  if (!path.empty()) mkdir(path.c_str(), 0755);
+  return FolderExists(path);
+}
+
+std::string RemoveTrailingSlash(const std::string& path) {
+  if (!path.empty() && (path.back() == '/' || path.back() == '\\'))
+    return path.substr(0, path.size() - 1);
+  return path;
+}
+
+std::string XdgDataHome() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.local/share";
+  return "";
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  contents.clear();
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) contents.append(buffer, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& contents) {
+  std::string temp = path + ".tmp";
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  const char* data = contents.data();
+  size_t left = contents.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t written = write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    data += written;
+    left -= static_cast<size_t>(written);
+  }
+  if (ok && fsync(fd) != 0) ok = false;
+  if (close(fd) != 0) ok = false;
+  if (ok && rename(temp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+std::string SanitiseFileName(const std::string& name) {
+  std::string out;
+  for (unsigned char c : name) {
+    bool bad = c < 32 || c == 127 || c == '/' || c == '\\' || c == ':' || c == '*' ||
+               c == '?' || c == '"' || c == '<' || c == '>' || c == '|';
+    out += bad ? '_' : static_cast<char>(c);
+  }
+  // ".." anywhere, and names made only of dots, could walk out of the folder.
+  size_t pos;
+  while ((pos = out.find("..")) != std::string::npos) out.replace(pos, 2, "__");
+  if (out.empty() || out == ".") out = "_";
+  return out;
+}
+
+}  // namespace Files

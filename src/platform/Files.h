@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+// Files and folders. Names in data and scripts are Windows style ("textures\\a.png",
+// ".\\meshes\\page.ase"); every file the program opens goes through ResolvePath.
+namespace Files {
+
+// Maps "\\" to "/", drops "./" segments and, when the exact path does not exist, matches
+// each component case-insensitively against what is on disk. The result is usable as is.
+std::string ResolvePath(const std::string& windowsPath);
+
+// Windows-style separators to "/" only, no disk access.
+std::string NormaliseSeparators(const std::string& path);
+
+std::string CurrentFolder();
+bool SetCurrentFolder(const std::string& path);
+
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+
+// Makes every folder along the path; existing ones cost nothing. True when the whole path
+// is a folder afterwards.
+bool CreateFolderPath(const std::string& path);
+
+// The path without a last "/" or "\\" (an empty path stays empty).
+std::string RemoveTrailingSlash(const std::string& path);
+
+// $XDG_DATA_HOME, else $HOME/.local/share; empty when neither is known.
+std::string XdgDataHome();
+
+bool ReadWholeFile(const std::string& path, std::string& contents);
+
+// Writes through a temporary file in the same folder renamed over the target, so a crash
+// mid-write never destroys the previous file. False (and the old file kept) on any failure.
+bool WriteFileAtomically(const std::string& path, const std::string& contents);
+
+// A player name as a file-name part: ordinary names map to themselves; separators, "..",
+// control characters and characters that are not portable in file names become "_".
+std::string SanitiseFileName(const std::string& name);
+
+}  // namespace Files

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test. Tests that need a window run
+# inside a virtual X server with Mesa's software GL; sound goes to OpenAL Soft's null output.
+source "$(dirname "$0")/scripts/common.sh"
+install_missing_packages
+configure_and_build
+export ALSOFT_DRIVERS=null
+export LIBGL_ALWAYS_SOFTWARE=1
+cd "$BUILD_DIR"
+xvfb-run -a -s "-screen 0 1024x768x24" \
+  ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"

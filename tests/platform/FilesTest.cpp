@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/Cp1251.h"
+#include "platform/Files.h"
+
+namespace {
+
+std::string MakeTempFolder() {
+  char pattern[] = "/tmp/glimmer_files_XXXXXX";
+  return mkdtemp(pattern);
+}
+
+TEST(Files, ResolvesWindowsPathsCaseInsensitively) {
+  std::string root = MakeTempFolder();
+  ASSERT_TRUE(Files::CreateFolderPath(root + "/Textures/Local"));
+  ASSERT_TRUE(Files::WriteFileAtomically(root + "/Textures/Local/Cur_Normal.png", "x"));
+  EXPECT_EQ(Files::ResolvePath(root + "\\textures\\.\\local\\cur_normal.png"),
+            root + "/Textures/Local/Cur_Normal.png");
+  // A path that does not exist keeps its unmatched components as given.
+  EXPECT_EQ(Files::ResolvePath(root + "\\textures\\missing.png"), root + "/Textures/missing.png");
+}
+
+TEST(Files, AtomicWriteReplacesAndKeepsOldFileOnFailure) {
+  std::string root = MakeTempFolder();
+  std::string path = root + "/GameInfo.xml";
+  ASSERT_TRUE(Files::WriteFileAtomically(path, "old"));
+  ASSERT_TRUE(Files::WriteFileAtomically(path, "new"));
+  std::string contents;
+  ASSERT_TRUE(Files::ReadWholeFile(path, contents));
+  EXPECT_EQ(contents, "new");
+  EXPECT_FALSE(Files::WriteFileAtomically(root + "/no/such/folder/file", "x"));
+  EXPECT_FALSE(Files::FileExists(path + ".tmp"));
+}
+
+TEST(Files, SanitisesPlayerNames) {
+  const struct { const char* in; const char* out; } cases[] = {
+      {"Anna", "Anna"}, {"Анна", "Анна"}, {"../etc", "___etc"}, {"a/b\\c", "a_b_c"},
+      {"C:x", "C_x"}, {"tab\there", "tab_here"}, {"", "_"}, {".", "_"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Files::SanitiseFileName(c.in), c.out) << c.in;
+}
+
+TEST(Cp1251, RoundTripsCyrillicAndDropsUnmappable) {
+  std::string bytes = W("Ошибка! ёЁ №");
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xCE);
+  EXPECT_EQ(Cp1251::ToUtf8(bytes), "Ошибка! ёЁ №");
+  EXPECT_EQ(Cp1251::FromUtf8("a\xE2\x98\x83z"), "az");  // a snowman has no byte
+}
+
+}  // namespace
