@@ -1,0 +1,430 @@
+// The OpenAL Soft back end of the audio device. Samples are decoded whole into one buffer;
+// streams keep their file open and are fed a few short buffers at a time from Update, so
+// no thread of our own is needed. A stream that ran dry during a long frame (a resource
+// load) is restarted by the next Update.
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Files.h"
+
+namespace Platform {
+
+namespace {
+
+// Not every alc.h declares the pause extension; look the functions up by name.
+using DevicePauseFunction = void (*)(ALCdevice*);
+
+constexpr int kStreamBuffers = 6;
+constexpr int kStreamBufferDivisor = 4;  // each stream buffer holds a quarter second
+constexpr size_t kMaxVoices = 64;
+
+float GainOf(int volume) { return static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f; }
+
+ALenum FormatFor(int channels) {
+  if (channels == 1) return AL_FORMAT_MONO16;
+  if (channels == 2) return AL_FORMAT_STEREO16;
+  return 0;
+}
+
+// Pans a mono source on a half circle in front of the listener; stereo sources ignore it.
+void ApplyPan(ALuint source, int pan) {
+  float x = static_cast<float>(std::clamp(pan, -100, 100)) / 100.0f;
+  alSource3f(source, AL_POSITION, x, 0.0f, -std::sqrt(1.0f - x * x));
+}
+
+void PrepareSource(ALuint source) {
+  alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+  alSource3f(source, AL_POSITION, 0.0f, 0.0f, -1.0f);
+}
+
+ALint SourceState(ALuint source) {
+  ALint state = AL_STOPPED;
+  alGetSourcei(source, AL_SOURCE_STATE, &state);
+  return state;
+}
+
+bool SourceBusy(ALuint source) {
+  ALint state = SourceState(source);
+  return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+struct SampleData {
+  ALuint buffer = 0;
+  unsigned frequency = 0;
+  int maxVoices = 1;
+};
+
+struct Voice {
+  ALuint source = 0;
+  AudioHandle handle = 0;
+  AudioHandle sample = 0;
+};
+
+class FileStream {
+ public:
+  ~FileStream() { Close(); }
+
+  bool Open(const std::string& path) {
+    file_ = sf_open(path.c_str(), SFM_READ, &info_);
+    if (!file_) return false;
+    format_ = FormatFor(info_.channels);
+    if (format_ == 0 || info_.samplerate <= 0 || info_.frames <= 0) return false;
+    framesPerBuffer_ = std::max<sf_count_t>(256, info_.samplerate / kStreamBufferDivisor);
+    scratch_.resize(static_cast<size_t>(framesPerBuffer_ * info_.channels));
+    alGenSources(1, &source_);
+    alGenBuffers(kStreamBuffers, buffers_.data());
+    if (alGetError() != AL_NO_ERROR) return false;
+    PrepareSource(source_);
+    return true;
+  }
+
+  void Close() {
+    if (source_) {
+      alSourceStop(source_);
+      alSourcei(source_, AL_BUFFER, 0);
+      alDeleteSources(1, &source_);
+      alDeleteBuffers(kStreamBuffers, buffers_.data());
+      source_ = 0;
+    }
+    if (file_) sf_close(file_);
+    file_ = nullptr;
+  }
+
+  void Play(bool fromStart, bool loop) {
+    sf_count_t position = Halt();
+    loop_ = loop;
+    decodeFrame_ = fromStart || position >= info_.frames ? 0 : position;
+    sf_seek(file_, decodeFrame_, SEEK_SET);
+    for (ALuint buffer : buffers_)
+      if (!Queue(buffer)) break;
+    playing_ = queued_ > 0;
+    if (playing_) alSourcePlay(source_);
+  }
+
+  void Stop() {
+    decodeFrame_ = Halt();
+    if (decodeFrame_ >= info_.frames) decodeFrame_ = 0;
+    sf_seek(file_, decodeFrame_, SEEK_SET);
+    playing_ = false;
+  }
+
+  void SetVolume(int volume) { alSourcef(source_, AL_GAIN, GainOf(volume)); }
+  bool Playing() const { return playing_; }
+  ALuint Source() const { return source_; }
+
+  void Update() {
+    if (!playing_) return;
+    ALint processed = 0;
+    alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0) {
+      ALuint buffer = 0;
+      alSourceUnqueueBuffers(source_, 1, &buffer);
+      PopQueued();
+      Queue(buffer);
+    }
+    if (SourceState(source_) == AL_STOPPED) {
+      if (queued_ > 0) {
+        alSourcePlay(source_);  // ran dry during a long frame
+      } else {
+        playing_ = false;  // a stream without loop reached its end
+        decodeFrame_ = 0;
+        sf_seek(file_, 0, SEEK_SET);
+      }
+    }
+  }
+
+ private:
+  // Stops the source, empties its queue and answers the frame that was heard last.
+  sf_count_t Halt() {
+    sf_count_t heard = decodeFrame_;
+    if (queued_ > 0) {
+      ALint offset = 0;
+      alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
+      heard = queueStart_[queueHead_] + offset;
+      if (info_.frames > 0) heard %= info_.frames;
+    }
+    alSourceStop(source_);
+    alSourcei(source_, AL_BUFFER, 0);
+    queued_ = 0;
+    queueHead_ = 0;
+    return heard;
+  }
+
+  // Decodes the next piece into buffer and queues it; false at the end of a stream that
+  // does not loop.
+  bool Queue(ALuint buffer) {
+    sf_count_t start = decodeFrame_;
+    sf_count_t filled = 0;
+    while (filled < framesPerBuffer_) {
+      sf_count_t got = sf_readf_short(file_, scratch_.data() + filled * info_.channels,
+                                      framesPerBuffer_ - filled);
+      filled += std::max<sf_count_t>(got, 0);
+      decodeFrame_ += std::max<sf_count_t>(got, 0);
+      if (got > 0) continue;
+      if (!loop_ || decodeFrame_ == 0) break;  // end of a one-shot (or empty) file
+      decodeFrame_ = 0;
+      sf_seek(file_, 0, SEEK_SET);
+    }
+    if (filled == 0) return false;
+    alBufferData(buffer, format_, scratch_.data(),
+                 static_cast<ALsizei>(filled * info_.channels * sizeof(short)),
+                 info_.samplerate);
+    alSourceQueueBuffers(source_, 1, &buffer);
+    queueStart_[(queueHead_ + queued_) % kStreamBuffers] = start;
+    ++queued_;
+    return true;
+  }
+
+  void PopQueued() {
+    if (queued_ == 0) return;
+    queueHead_ = (queueHead_ + 1) % kStreamBuffers;
+    --queued_;
+  }
+
+  SNDFILE* file_ = nullptr;
+  SF_INFO info_{};
+  ALenum format_ = 0;
+  ALuint source_ = 0;
+  std::array<ALuint, kStreamBuffers> buffers_{};
+  std::array<sf_count_t, kStreamBuffers> queueStart_{};  // first frame of each queued buffer
+  int queueHead_ = 0;
+  int queued_ = 0;
+  sf_count_t framesPerBuffer_ = 0;
+  sf_count_t decodeFrame_ = 0;
+  std::vector<short> scratch_;
+  bool playing_ = false;
+  bool loop_ = false;
+};
+
+class OpenAlAudioDevice : public AudioDevice {
+ public:
+  ~OpenAlAudioDevice() override { Free(); }
+
+  bool Init() override {
+    if (device_) return true;
+    device_ = alcOpenDevice(nullptr);
+    if (!device_) return false;
+    context_ = alcCreateContext(device_, nullptr);
+    if (!context_ || !alcMakeContextCurrent(context_)) {
+      Free();
+      return false;
+    }
+    if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
+      pauseDevice_ =
+          reinterpret_cast<DevicePauseFunction>(alcGetProcAddress(device_, "alcDevicePauseSOFT"));
+      resumeDevice_ = reinterpret_cast<DevicePauseFunction>(
+          alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
+    }
+    paused_ = false;
+    return true;
+  }
+
+  void Pause() override {
+    if (!device_ || paused_) return;
+    paused_ = true;
+    if (pauseDevice_) {
+      pauseDevice_(device_);
+      return;
+    }
+    // Without the extension: pause every source that plays and remember them.
+    for (const Voice& voice : voices_) PauseSource(voice.source);
+    for (auto& [handle, stream] : streams_) PauseSource(stream->Source());
+  }
+
+  void Start() override {
+    if (!device_ || !paused_) return;
+    paused_ = false;
+    if (resumeDevice_) {
+      resumeDevice_(device_);
+      return;
+    }
+    if (!pausedSources_.empty()) alSourcePlayv(static_cast<ALsizei>(pausedSources_.size()),
+                                               pausedSources_.data());
+    pausedSources_.clear();
+  }
+
+  void Free() override {
+    if (!device_) return;
+    streams_.clear();
+    for (Voice& voice : voices_) {
+      alSourceStop(voice.source);
+      alSourcei(voice.source, AL_BUFFER, 0);
+      alDeleteSources(1, &voice.source);
+    }
+    voices_.clear();
+    for (auto& [handle, sample] : samples_) alDeleteBuffers(1, &sample.buffer);
+    samples_.clear();
+    pausedSources_.clear();
+    alcMakeContextCurrent(nullptr);
+    if (context_) alcDestroyContext(context_);
+    alcCloseDevice(device_);
+    context_ = nullptr;
+    device_ = nullptr;
+    pauseDevice_ = resumeDevice_ = nullptr;
+    paused_ = false;
+  }
+
+  bool IsOpen() const override { return device_ != nullptr; }
+
+  AudioHandle LoadSample(const std::string& path, int maxVoices) override {
+    if (!device_) return 0;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(Files::ResolvePath(path).c_str(), SFM_READ, &info);
+    if (!file) return 0;
+    ALenum format = FormatFor(info.channels);
+    // Samples are short effects; a sane bound keeps a broken header from asking for gigabytes.
+    constexpr sf_count_t kMaxFrames = 48000 * 120;
+    if (format == 0 || info.samplerate <= 0 || info.frames <= 0 || info.frames > kMaxFrames) {
+      sf_close(file);
+      return 0;
+    }
+    std::vector<short> pcm(static_cast<size_t>(info.frames * info.channels));
+    sf_count_t frames = sf_readf_short(file, pcm.data(), info.frames);
+    sf_close(file);
+    if (frames <= 0) return 0;
+    SampleData sample;
+    alGenBuffers(1, &sample.buffer);
+    alBufferData(sample.buffer, format, pcm.data(),
+                 static_cast<ALsizei>(frames * info.channels * sizeof(short)), info.samplerate);
+    if (alGetError() != AL_NO_ERROR) {
+      alDeleteBuffers(1, &sample.buffer);
+      return 0;
+    }
+    sample.frequency = static_cast<unsigned>(info.samplerate);
+    sample.maxVoices = std::max(1, maxVoices);
+    AudioHandle handle = nextHandle_++;
+    samples_[handle] = sample;
+    return handle;
+  }
+
+  unsigned SampleFrequency(AudioHandle sample) const override {
+    auto it = samples_.find(sample);
+    return it == samples_.end() ? 0 : it->second.frequency;
+  }
+
+  AudioHandle PlaySample(AudioHandle sampleHandle, int frequency, int volume, int pan) override {
+    auto it = samples_.find(sampleHandle);
+    if (it == samples_.end()) return 0;
+    const SampleData& sample = it->second;
+    int busy = 0;
+    Voice* freeVoice = nullptr;
+    for (Voice& voice : voices_) {
+      if (SourceBusy(voice.source)) {
+        if (voice.sample == sampleHandle) ++busy;
+      } else if (!freeVoice) {
+        freeVoice = &voice;
+      }
+    }
+    if (busy >= sample.maxVoices) return 0;
+    if (!freeVoice) {
+      if (voices_.size() >= kMaxVoices) return 0;
+      Voice voice;
+      alGenSources(1, &voice.source);
+      if (alGetError() != AL_NO_ERROR) return 0;
+      PrepareSource(voice.source);
+      voices_.push_back(voice);
+      freeVoice = &voices_.back();
+    }
+    ALuint source = freeVoice->source;
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(sample.buffer));
+    float pitch = frequency > 0 ? static_cast<float>(frequency) / static_cast<float>(sample.frequency)
+                                : 1.0f;
+    alSourcef(source, AL_PITCH, std::clamp(pitch, 0.1f, 10.0f));
+    alSourcef(source, AL_GAIN, volume == kKeepVolume ? 1.0f : GainOf(volume));
+    ApplyPan(source, pan == kKeepPan ? 0 : pan);
+    alSourcePlay(source);
+    freeVoice->handle = nextHandle_++;
+    freeVoice->sample = sampleHandle;
+    return freeVoice->handle;
+  }
+
+  AudioHandle CreateStream(const std::string& path) override {
+    if (!device_) return 0;
+    auto stream = std::make_unique<FileStream>();
+    if (!stream->Open(Files::ResolvePath(path))) return 0;
+    AudioHandle handle = nextHandle_++;
+    streams_[handle] = std::move(stream);
+    return handle;
+  }
+
+  void PlayStream(AudioHandle handle, bool fromStart, bool loop) override {
+    if (FileStream* stream = FindStream(handle)) stream->Play(fromStart, loop);
+  }
+
+  void StopStream(AudioHandle handle) override {
+    if (FileStream* stream = FindStream(handle)) stream->Stop();
+  }
+
+  void SetChannelVolume(AudioHandle channel, int volume) override {
+    if (volume == kKeepVolume) return;
+    if (FileStream* stream = FindStream(channel)) stream->SetVolume(volume);
+    if (Voice* voice = FindVoice(channel)) alSourcef(voice->source, AL_GAIN, GainOf(volume));
+  }
+
+  void StopChannel(AudioHandle channel) override {
+    if (FileStream* stream = FindStream(channel)) stream->Stop();
+    if (Voice* voice = FindVoice(channel)) alSourceStop(voice->source);
+  }
+
+  bool IsChannelPlaying(AudioHandle channel) const override {
+    auto it = streams_.find(channel);
+    if (it != streams_.end()) return it->second->Playing();
+    for (const Voice& voice : voices_)
+      if (voice.handle == channel) return SourceBusy(voice.source);
+    return false;
+  }
+
+  void Update() override {
+    if (!device_) return;
+    for (auto& [handle, stream] : streams_) stream->Update();
+  }
+
+ private:
+  void PauseSource(ALuint source) {
+    if (SourceState(source) != AL_PLAYING) return;
+    alSourcePause(source);
+    pausedSources_.push_back(source);
+  }
+
+  FileStream* FindStream(AudioHandle handle) {
+    auto it = streams_.find(handle);
+    return it == streams_.end() ? nullptr : it->second.get();
+  }
+
+  Voice* FindVoice(AudioHandle handle) {
+    if (handle == 0) return nullptr;
+    for (Voice& voice : voices_)
+      if (voice.handle == handle) return &voice;
+    return nullptr;
+  }
+
+  ALCdevice* device_ = nullptr;
+  ALCcontext* context_ = nullptr;
+  DevicePauseFunction pauseDevice_ = nullptr;
+  DevicePauseFunction resumeDevice_ = nullptr;
+  bool paused_ = false;
+  std::vector<ALuint> pausedSources_;
+  std::map<AudioHandle, SampleData> samples_;
+  std::vector<Voice> voices_;
+  std::map<AudioHandle, std::unique_ptr<FileStream>> streams_;
+  AudioHandle nextHandle_ = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> CreateOpenAlAudioDevice() {
+  return std::make_unique<OpenAlAudioDevice>();
+}
+
+}  // namespace Platform
