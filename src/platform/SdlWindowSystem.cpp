@@ -1,0 +1,211 @@
+#include "platform/SdlWindowSystem.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+
+#include "platform/Cp1251.h"
+#include "platform/SystemInfo.h"
+
+namespace Platform {
+
+namespace {
+
+void SetGlAttributes() {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+
+// "2.1 Mesa 22.3.6" and the like: at least 2.1?
+bool VersionAtLeast21(const char* text) {
+  int major = 0, minor = 0;
+  if (!text || std::sscanf(text, "%d.%d", &major, &minor) != 2) return false;
+  return major > 2 || (major == 2 && minor >= 1);
+}
+
+}  // namespace
+
+// The main window. At most one exists; the event source and the error boxes find it here.
+class SdlWindow : public Window {
+ public:
+  static SdlWindow* current;
+
+  SdlWindow(SDL_Window* window, SDL_GLContext context, bool fullScreen)
+      : window_(window), context_(context), fullScreen_(fullScreen) {
+    arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    if (arrow_) SDL_SetCursor(arrow_);
+    current = this;
+  }
+  ~SdlWindow() override {
+    if (current == this) current = nullptr;
+    SDL_ShowCursor(SDL_ENABLE);
+    if (arrow_) SDL_FreeCursor(arrow_);
+    if (hand_) SDL_FreeCursor(hand_);
+    // The context goes last but one: every texture was released while it was current.
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+  }
+
+  bool MakeCurrent() override { return SDL_GL_MakeCurrent(window_, context_) == 0; }
+  void SwapBuffers() override {
+    if (!hidden_) SDL_GL_SwapWindow(window_);
+  }
+  void DrawableSize(int& width, int& height) const override {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+  }
+  bool IsFullScreen() const override { return fullScreen_; }
+  void SetFullScreen(bool fullScreen) override {
+    if (fullScreen == fullScreen_) return;
+    fullScreen_ = fullScreen;
+    SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullScreen) {
+      SDL_SetWindowSize(window_, kLogicalWidth, kLogicalHeight);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    SDL_RaiseWindow(window_);
+  }
+  void Hide() override {
+    hidden_ = true;
+    SDL_HideWindow(window_);
+  }
+  bool IsHidden() const override { return hidden_; }
+  void Raise() override { SDL_RaiseWindow(window_); }
+  bool PointerInside() const override {
+    int gx = 0, gy = 0, wx = 0, wy = 0, w = 0, h = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window_, &wx, &wy);
+    SDL_GetWindowSize(window_, &w, &h);
+    return gx >= wx && gx <= wx + w && gy >= wy && gy <= wy + h;
+  }
+  void SetSystemCursor(SystemCursor cursor) override {
+    SDL_Cursor* wanted = cursor == SystemCursor::Hand ? hand_ : arrow_;
+    if (wanted && SDL_GetCursor() != wanted) SDL_SetCursor(wanted);
+  }
+  void ShowSystemCursor(bool show) override {
+    int want = show ? SDL_ENABLE : SDL_DISABLE;
+    if (SDL_ShowCursor(SDL_QUERY) != want) SDL_ShowCursor(want);
+  }
+
+  InputContext Context() const {
+    InputContext context;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    context.view = LetterboxRect(w, h);
+    context.minimised = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+    return context;
+  }
+  SDL_Window* Handle() const { return window_; }
+
+ private:
+  SDL_Window* window_;
+  SDL_GLContext context_;
+  bool fullScreen_;
+  bool hidden_ = false;
+  SDL_Cursor* arrow_ = nullptr;
+  SDL_Cursor* hand_ = nullptr;
+};
+
+SdlWindow* SdlWindow::current = nullptr;
+
+void SdlEventSource::Translate(const SDL_Event& sdl) {
+  InputContext context;
+  if (SdlWindow::current) context = SdlWindow::current->Context();
+  translator_.Translate(sdl, context, pending_);
+}
+
+bool SdlEventSource::Poll(Event& event) {
+  SDL_Event sdl;
+  while (pending_.Empty() && SDL_PollEvent(&sdl)) Translate(sdl);
+  return pending_.Pop(event);
+}
+
+bool SdlEventSource::Wait(Event& event) {
+  SDL_Event sdl;
+  while (pending_.Empty()) {
+    if (!SDL_WaitEvent(&sdl)) return false;
+    Translate(sdl);
+  }
+  return pending_.Pop(event);
+}
+
+SdlWindowSystem::SdlWindowSystem() {
+  ready_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (!ready_) std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+}
+
+SdlWindowSystem::~SdlWindowSystem() {
+  if (ready_) SDL_Quit();
+}
+
+bool SdlWindowSystem::CheckOpenGl(std::string& version) {
+  version.clear();
+  if (!ready_) return false;
+  SetGlAttributes();
+  SDL_Window* probe = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!probe) return false;
+  bool ok = false;
+  if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+    const char* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (text) version = text;
+    ok = VersionAtLeast21(text);
+    SDL_GL_MakeCurrent(probe, nullptr);
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(probe);
+  return ok;
+}
+
+void SdlWindowSystem::DesktopSize(int& width, int& height) const {
+  SDL_DisplayMode mode;
+  if (ready_ && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    width = mode.w;
+    height = mode.h;
+  } else {
+    width = kLogicalWidth;
+    height = kLogicalHeight;
+  }
+}
+
+std::unique_ptr<Window> SdlWindowSystem::CreateMainWindow(const std::string& title,
+                                                          bool fullScreen) {
+  if (!ready_) return nullptr;
+  SetGlAttributes();
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+  if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow(Cp1251::ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, kLogicalWidth, kLogicalHeight,
+                                        flags);
+  if (!window) return nullptr;
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) {
+    SDL_DestroyWindow(window);
+    return nullptr;
+  }
+  SDL_GL_SetSwapInterval(1);
+  SDL_StartTextInput();
+  SDL_RaiseWindow(window);
+  return std::make_unique<SdlWindow>(window, context, fullScreen);
+}
+
+std::string SdlWindowSystem::OsDescription() const { return ReadOsDescription(); }
+
+MemoryStatus SdlWindowSystem::Memory() const { return ReadMemoryStatus(); }
+
+void SdlMessageBoxes::ShowError(const std::string& caption, const std::string& text) {
+  std::string utf8Caption = Cp1251::ToUtf8(caption);
+  std::string utf8Text = Cp1251::ToUtf8(text);
+  std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
+  SDL_Window* owner = SdlWindow::current ? SdlWindow::current->Handle() : nullptr;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Caption.c_str(), utf8Text.c_str(), owner);
+}
+
+}  // namespace Platform
