@@ -1,0 +1,65 @@
+#include "render/DeviceFont.h"
+
+#include "render/TextVariables.h"
+
+namespace {
+// A text variable whose text names itself (directly or through others) would otherwise
+// recurse without end; deeper nesting than this measures as empty.
+constexpr int kMaxVariableNesting = 8;
+}  // namespace
+
+bool FontMap::Register(const std::string& name, const DeviceFont& font) {
+  return fonts_.emplace(name, font).second;
+}
+
+float FontMap::SpanWidth(const DeviceFont& font, const std::string& text, int depth) const {
+  float sum = 0.0f;
+  bool inSpan = false;
+  std::string id;
+  for (char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (inSpan && c != '#') id += ch;
+    if (c == '#' && !inSpan) {
+      inSpan = true;
+      id.clear();
+    }
+    if (c == ' ')
+      sum += font.spaceSize + font.track;
+    else if (!inSpan)
+      sum += font.track + (font.A[c] + font.B[c] + font.C[c] - font.xOffset);
+    if (c == '#' && inSpan && !id.empty()) {
+      inSpan = false;
+      if (depth < kMaxVariableNesting)
+        sum += static_cast<float>(
+            static_cast<int>(SpanWidth(font, TextVariableText(id), depth + 1)));
+    }
+  }
+  return sum;
+}
+
+int FontMap::TextWidth(const DeviceFont& font, const std::string& text) const {
+  return static_cast<int>(SpanWidth(font, text, 0));
+}
+
+int FontMap::SpaceWidth(const std::string& fontName) {
+  const DeviceFont& font = FindOrInsert(fontName);
+  return static_cast<int>(font.spaceSize + font.track);
+}
+
+void FontMap::GlyphBoxes(const std::string& text, const std::string& fontName,
+                         std::vector<GlyphBox>& out) {
+  const DeviceFont& font = FindOrInsert(fontName);
+  out.reserve(out.size() + text.size());
+  float pos = 0.0f;
+  for (char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == ' ') {
+      pos += font.spaceSize;
+    } else if (font.Has(c)) {
+      const float x0 = pos + (font.A[c] - font.xOffset);
+      out.push_back({x0, x0 + font.cellWidth[c], 0.0f, static_cast<float>(font.height)});
+      // Glyph boxes advance by 2 where drawing uses the track (the same for the default).
+      pos = x0 + font.B[c] + font.C[c] + 2;
+    }
+  }
+}
