@@ -1,0 +1,6 @@
+#include "kernel/ControllerFactory.h"
+
+TControllerFactory& GetControllerFactory() {
+  static TControllerFactory factory;
+  return factory;
+}
