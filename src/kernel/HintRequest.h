@@ -1,0 +1,64 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kernel/Message.h"
+#include "kernel/Spline.h"
+
+class Widget;
+
+// A particle effect started during a fairy step, time seconds into it.
+struct HintEffect {
+  std::string name;
+  float time = 0.0f;
+  bool started = false;
+};
+
+// One step of the fairy's job queue: a move step (a flight along xKeys/yKeys lasting time)
+// or a play step (an animation and its loop count), with an optional message delivered
+// during the step and an optional hint shown in the hint box. A plain value.
+struct HintRequest {
+  enum Type { kMove = 0, kPlay = 1 };
+
+  int type = kMove;
+  SplinePath<float> xKeys;
+  SplinePath<float> yKeys;
+  std::vector<HintEffect> effects;
+  std::vector<HintEffect> handEffects;
+  std::string animation;
+  bool looped = true;
+  float time = 1.0f;
+  int loops = 0;  // -1 plays without end
+
+  Message endMessage;
+  float endMessageAt = 0.0f;      // fraction of the step
+  bool endMessageDone = true;     // nothing to deliver
+  Widget* endMessageTarget = nullptr;  // none: through the message manager
+
+  float hintAt = 0.0f;  // fraction of the step
+  bool hintDone = true;  // no hint
+  std::string hintText;  // key of the hint's text
+  bool hintHold = false;
+  bool hintLeftToRight = false;
+  bool hintShift = false;
+  int hintShiftX = 0;
+  int hintShiftY = 0;
+  float hintFreezeTime = 0.0f;
+  Widget* hintTarget = nullptr;  // none: no message
+  Message hintMessage;
+
+  // Appends (x, gradient 0) to xKeys and (y, gradient 0) to yKeys.
+  void AddPoint(float x, float y);
+  // at is the fraction of the step (1: its end).
+  void SetEndMessage(const Message& message, float at, Widget* target);
+  void SetHint(float at, const std::string& textKey, bool leftToRight, Widget* target,
+               const Message& message);
+  void SetHintShift(int x, int y);
+  void SetHintFreezeTime(float seconds);
+
+  // The game-info store looks up its hint-message record of a text key as soon as a hint
+  // is set; it installs that lookup here.
+  using HintLookup = std::function<void(const std::string& textKey)>;
+  static void SetHintLookup(HintLookup lookup);
+};
