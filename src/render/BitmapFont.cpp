@@ -5,6 +5,8 @@
 #include "kernel/ErrorReport.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
+#include "render/ImageFiles.h"
+#include "render/Texture.h"
 
 namespace {
 
@@ -127,4 +129,60 @@ DeviceFont MakeDeviceFont(const BitmapFont& font) {
                      font.track);
   deviceFont.glyphTexture = font.glyphTexture;
   return deviceFont;
+}
+
+// ---------------------------------------------------------------------------------------
+
+BitmapFont::BitmapFont(const std::string& fontName, bool texturePrint, float scale)
+    : name(fontName) {
+  Load(fontName, texturePrint, scale);
+}
+
+BitmapFont::~BitmapFont() = default;
+
+bool BitmapFont::Load(const std::string& fontName, bool texturePrint, float scale) {
+  loaded_ = false;
+  name = fontName;
+  const std::string descriptionPath = "font\\" + fontName + ".txt";
+  std::string contents;
+  if (!Files::ReadWholeFile(Files::ResolvePath(descriptionPath), contents)) {
+    ReportError(W("Ошибка загрузки шрифта"), W("Не найден файл ") + descriptionPath);
+    return false;
+  }
+  FontDescription description;
+  std::string error;
+  if (!ParseFontDescription(contents, description, error)) {
+    ReportError(W("Ошибка загрузки шрифта"),
+                W("Неверный формат файла ") + descriptionPath + ": " + error);
+    return false;
+  }
+  ScaleFontDescription(description, scale);
+
+  const std::string base = "font\\" + fontName;
+  std::string picturePath;
+  if (JpegPairs())
+    picturePath = FileExists(base + "_tga_base.jpg") ? base + ".tga" : base + ".png";
+  else
+    picturePath = FileExists(base + ".tga") ? base + ".tga" : base + ".png";
+
+  auto texture = std::make_shared<Texture>();
+  if (!texture->LoadPixels(picturePath)) {
+    ReportError(W("Ошибка загрузки шрифта"), W("Не найдена картинка шрифта ") + picturePath);
+    return false;
+  }
+  texture->linearFilter = 1;
+  if (texturePrint) texture->KeepPixelCopy();
+  texture->Upload(false);
+
+  glyphTexture = std::move(texture);
+  pictureWidth = glyphTexture->image.width;
+  pictureHeight = glyphTexture->image.height;
+  height = description.height;
+  ascent = description.ascent;
+  descent = description.descent;
+  xOffset = description.xOffset;
+  yOffset = description.yOffset;
+  glyphs = std::move(description.glyphs);
+  loaded_ = true;
+  return true;
 }

@@ -66,10 +66,7 @@ std::string ReadStringAttribute(const TiXmlElement& element, const char* name,
 
 }  // namespace
 
-FontMap& LayoutFonts() {
-  static FontMap placeholder;  // TODO: the device's map
-  return installedFonts ? *installedFonts : placeholder;
-}
+FontMap* InstalledLayoutFonts() { return installedFonts; }
 
 void SetLayoutFonts(FontMap* fonts) { installedFonts = fonts; }
 

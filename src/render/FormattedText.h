@@ -72,3 +72,4 @@ class FormattedText {
 // its own (nullptr restores the device's).
 FontMap& LayoutFonts();
 void SetLayoutFonts(FontMap* fonts);
+FontMap* InstalledLayoutFonts();

@@ -1,0 +1,160 @@
+#include "render/BinaryMesh.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "kernel/ErrorReport.h"
+#include "platform/Cp1251.h"
+#include "platform/Files.h"
+#include "render/Mesh.h"
+#include "render/RenderDevice.h"
+
+namespace {
+
+class Reader {
+ public:
+  explicit Reader(const std::string& bytes) : bytes_(bytes) {}
+  bool Skip(size_t n) {
+    if (Remaining() < n) return false;
+    pos_ += n;
+    return true;
+  }
+  bool Int(int32_t& out) {
+    if (Remaining() < 4) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
+    out = static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                               uint32_t(p[3]) << 24);
+    pos_ += 4;
+    return true;
+  }
+  bool Float(float& out) {
+    int32_t bits;
+    if (!Int(bits)) return false;
+    std::memcpy(&out, &bits, 4);
+    return true;
+  }
+  size_t Remaining() const { return bytes_.size() - pos_; }
+  size_t Position() const { return pos_; }
+
+ private:
+  const std::string& bytes_;
+  size_t pos_ = 0;
+};
+
+bool Fits(int32_t count, size_t recordSize, size_t remaining) {
+  return count >= 0 && static_cast<size_t>(count) <= remaining / recordSize;
+}
+
+bool InRange(const Mesh::Index3& i, size_t count) {
+  auto ok = [count](int32_t v) { return v >= 0 && static_cast<size_t>(v) < count; };
+  return ok(i.a) && ok(i.b) && ok(i.c);
+}
+
+void ClearGeometry(Mesh& mesh) {
+  mesh.faceIndices.clear();
+  mesh.positions.clear();
+  mesh.faceRecords.clear();
+  mesh.texCoords.clear();
+  mesh.faceTexIndices.clear();
+  mesh.vertices.clear();
+  mesh.vertexCount = 0;
+  mesh.primitiveCount = 0;
+  mesh.hasFaceRecords = false;
+  mesh.secondFlag = false;
+  mesh.uvFlag = 0;
+}
+
+}  // namespace
+
+bool ParseBinaryMesh(const std::string& bytes, Mesh& mesh, std::string& error) {
+  ClearGeometry(mesh);
+  Reader in(bytes);
+  int32_t vertexCount, faceCount, uvFlag, recordFlag, secondFlag;
+  if (!in.Skip(28) || !in.Int(vertexCount) || !in.Int(faceCount) || !in.Int(uvFlag) ||
+      !in.Int(recordFlag) || !in.Int(secondFlag)) {
+    error = W("нет заголовка");
+    return false;
+  }
+  auto fail = [&](const char* what) {
+    ClearGeometry(mesh);
+    error = W(what);
+    return false;
+  };
+  if (!Fits(vertexCount, 12, in.Remaining())) return fail("число вершин не сходится с размером");
+  mesh.positions.resize(vertexCount);
+  for (Mesh::Float3& p : mesh.positions) in.Float(p.x), in.Float(p.y), in.Float(p.z);
+  if (!Fits(faceCount, 12, in.Remaining())) return fail("число граней не сходится с размером");
+  mesh.faceIndices.resize(faceCount);
+  for (Mesh::Index3& f : mesh.faceIndices) {
+    in.Int(f.a), in.Int(f.b), in.Int(f.c);
+    if (!InRange(f, mesh.positions.size())) return fail("индекс вершины вне списка");
+  }
+  mesh.uvFlag = uvFlag;
+  if (uvFlag > 0) {
+    int32_t uvCount;
+    if (!in.Int(uvCount) || !Fits(uvCount, 8, in.Remaining()))
+      return fail("число текстурных координат не сходится с размером");
+    mesh.texCoords.resize(uvCount);
+    for (Mesh::Float3& t : mesh.texCoords) in.Float(t.x), in.Float(t.y), t.z = 0.0f;
+    if (!Fits(faceCount, 12, in.Remaining())) return fail("файл обрезан");
+    mesh.faceTexIndices.resize(faceCount);
+    for (Mesh::Index3& f : mesh.faceTexIndices) {
+      in.Int(f.a), in.Int(f.b), in.Int(f.c);
+      if (!InRange(f, mesh.texCoords.size())) return fail("индекс текстурной координаты вне списка");
+    }
+  }
+  mesh.hasFaceRecords = recordFlag != 0;
+  mesh.secondFlag = secondFlag != 0;
+  if (mesh.hasFaceRecords) {
+    if (!Fits(faceCount, 36, in.Remaining())) return fail("файл обрезан");
+    mesh.faceRecords.assign(bytes.begin() + in.Position(),
+                            bytes.begin() + in.Position() + 36 * static_cast<size_t>(faceCount));
+  }
+
+  mesh.vertexCount = 3 * faceCount;
+  mesh.primitiveCount = faceCount;
+  mesh.vertices.assign(mesh.vertexCount, DrawVertex());
+  const bool textured = uvFlag > 0;
+  for (int32_t j = 0; j < faceCount; ++j) {
+    const Mesh::Index3& f = mesh.faceIndices[j];
+    const int32_t corners[3] = {f.a, f.b, f.c};
+    int32_t tex[3] = {0, 0, 0};
+    if (textured) {
+      const Mesh::Index3& t = mesh.faceTexIndices[j];
+      tex[0] = t.a, tex[1] = t.b, tex[2] = t.c;
+    }
+    for (int k = 0; k < 3; ++k) {
+      DrawVertex& v = mesh.vertices[3 * j + k];
+      const Mesh::Float3& p = mesh.positions[corners[k]];
+      v.x = p.x, v.y = p.y, v.z = p.z;
+      v.colour = 0xFFFFFFFF;
+      v.u = textured ? mesh.texCoords[tex[k]].x : 0.0f;
+      v.v = textured ? mesh.texCoords[tex[k]].y : 0.0f;
+    }
+  }
+  return true;
+}
+
+bool LoadBinaryMesh(const std::string& path, Mesh& mesh) {
+  std::string bytes;
+  if (!Files::ReadWholeFile(Files::ResolvePath(path), bytes)) {
+    ClearGeometry(mesh);
+    ReportError(W("Ошибка загрузки меша"), W("Файл не найден: ") + path);
+    return false;
+  }
+  std::string error;
+  if (!ParseBinaryMesh(bytes, mesh, error)) {
+    ReportError(W("Ошибка загрузки меша"), W("Неверный файл меша ") + path + ": " + error);
+    return false;
+  }
+  if (mesh.vertexCount == 0) return false;
+  std::vector<DrawVertex> vertices = mesh.vertices;
+  const int count = mesh.vertexCount;
+  const int faces = mesh.primitiveCount;
+  mesh.SetVertexCount(count);
+  mesh.vertices = std::move(vertices);
+  mesh.vertexCount = count;
+  mesh.primitiveCount = faces;
+  GetRenderDevice().UploadVertices(mesh);
+  return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include <unordered_map>
+#include <vector>
+
+#include "render/RenderBackend.h"
+
+namespace Platform {
+class GlSurface;
+}
+
+// The render device over OpenGL 2.1's fixed-function pipeline. Matrices are loaded as they
+// are (their layout is OpenGL's); depth is mapped from 0..1 clip space; the 800 x 600 view is
+// letter-boxed into the drawable; texture stage modes use texture-env combine.
+class GlRenderBackend : public RenderBackend {
+ public:
+  explicit GlRenderBackend(Platform::GlSurface* surface);
+  ~GlRenderBackend() override;
+
+  bool Create(bool windowed, std::string& error) override;
+  bool Reset(bool windowed, std::string& error) override;
+  void Release() override;
+  DriverInfo GetDriverInfo() override;
+
+  void SetRenderState(RenderState state, uint32_t value) override;
+  void SetStageState(StageState state, uint32_t value) override;
+  void SetTexture(TextureHandle texture) override;
+  void SetTransform(TransformKind kind, const Matrix& matrix) override;
+  void SetViewport(const Viewport& viewport) override;
+
+  void Clear(uint32_t argb, float depth) override;
+  void BeginScene() override;
+  void EndScene() override {}
+  void Present() override;
+
+  TextureHandle CreateTexture(int width, int height, bool hasAlpha, const uint8_t* pixels,
+                              int rowPixels) override;
+  void ReleaseTexture(TextureHandle texture) override;
+
+  VertexBufferHandle CreateVertexBuffer(int vertexCount) override;
+  bool UploadVertexBuffer(VertexBufferHandle buffer, const DrawVertex* vertices,
+                          int count) override;
+  void ReleaseVertexBuffer(VertexBufferHandle buffer) override;
+  void DrawVertexBuffer(VertexBufferHandle buffer, PrimitiveType type, int vertexCount) override;
+  void DrawVertices(PrimitiveType type, const DrawVertex* vertices, int count) override;
+
+ private:
+  struct TextureRecord {
+    unsigned name = 0;
+    int wrap = -1, magFilter = -1, minFilter = -1;
+  };
+  void ApplyDefaults();
+  void ApplyBlend();
+  void ApplyAlphaTest();
+  void ApplyDepth();
+  void ApplyCull();
+  void ApplyFog();
+  void ApplyTextureEnv();
+  void ApplySampling();
+  void ApplyModelView();
+  void ApplyProjection();
+  void ApplyTextureMatrix();
+  void ApplyViewport();
+  void SetPointers(const DrawVertex* base);
+
+  Platform::GlSurface* surface_;
+  bool created_ = false;
+  uint32_t render_[static_cast<size_t>(RenderState::Count)] = {};
+  uint32_t stage_[static_cast<size_t>(StageState::Count)] = {};
+  Matrix world_, view_, projection_, texture_;
+  Viewport viewport_;
+  TextureHandle bound_ = 0;
+  std::unordered_map<TextureHandle, TextureRecord> textures_;
+  std::unordered_map<VertexBufferHandle, unsigned> buffers_;
+  std::vector<uint32_t> quadIndices_;
+  int drawableWidth_ = 800, drawableHeight_ = 600;
+};

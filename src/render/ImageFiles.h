@@ -1,0 +1,78 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "render/ImageInfo.h"
+
+// Picture files: TGA (plain and run-length), PNG, JPEG and JPEG pairs (a colour JPEG and a grey
+// one for the alpha channel). Every load leaves BGRA pixels, rows from the bottom, at the start
+// of the image scratch buffer and describes them in an ImageInfo. A picture that cannot be read
+// is reported (unless the file is simply missing) and leaves the record unloaded.
+
+// A growable pixel buffer reused by every load (no allocation once it is large enough).
+class PixelScratch {
+ public:
+  explicit PixelScratch(size_t initialBytes) : bytes_(initialBytes) {}
+  // Grows to at least the given size, keeping the content; answers the data.
+  uint8_t* Reserve(size_t bytes) {
+    if (bytes > bytes_.size()) bytes_.resize(bytes);
+    return bytes_.data();
+  }
+  uint8_t* Data() { return bytes_.data(); }
+  size_t Size() const { return bytes_.size(); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// The result of every load (uploads read it).
+PixelScratch& ImageScratch();
+// Intermediate rows of the decoders and the padding.
+PixelScratch& DecodeScratch();
+
+// The largest picture side accepted.
+constexpr int kMaxPictureSide = 4096;
+
+// Line 4 of the start-up settings: PNG and TGA pictures come from JPEG pairs.
+void SetJpegPairs(bool on);
+bool JpegPairs();
+
+// Chooses the reader by the exact last three characters ("jpg"/"JPG", "tga"/"TGA",
+// "png"/"PNG", "msk"/"MSK"). False when nothing was read.
+bool LoadImageFile(ImageInfo& image, const std::string& fileName);
+bool ReadJpegFile(ImageInfo& image, const std::string& fileName);
+bool ReadTgaFile(ImageInfo& image, const std::string& fileName);
+bool ReadPngFile(ImageInfo& image, const std::string& fileName);
+bool LoadJpegPair(ImageInfo& image, const std::string& fileName);
+// The two file names of a pair: pic.png -> pic_png_base.jpg, pic_png_alpha.jpg; pic.msk ->
+// pic_base.jpg, pic_alpha.jpg.
+void JpegPairNames(const std::string& fileName, std::string& base, std::string& alpha);
+// The name the reader opens when the JPEG-pairs setting is on ("" when nothing is read).
+std::string JpegPairsPlainName(const std::string& fileName);
+
+// The power of two p with p / 2 < n <= p (1 for n <= 1).
+int NextPowerOfTwo(int n);
+// Pads the picture in the image scratch buffer; the record takes the padded size. The
+// picture keeps its lower-left corner, the rest is transparent black.
+void PadImageToPowerOfTwo(ImageInfo& image);
+// Puts the alpha record's pixel copy (one byte per pixel) into the colour record's copy.
+void MergeAlphaChannel(ImageInfo& colour, const ImageInfo& alpha);
+// Writes width x height BGRA pixels of the image scratch buffer to name + ".png".
+bool SavePngFile(const std::string& name, int width, int height);
+
+// The picture-size cache.
+struct GfxFileInfo {
+  int width = 0, height = 0, origWidth = 0, origHeight = 0, components = 0;
+  bool alphaChannel = false;
+};
+std::map<std::string, GfxFileInfo>& GfxFileInfoCache();
+// Empties the cache and fills it from "GfxFileInfo.xml" when that file exists.
+void LoadGfxFileInfo();
+// Writes the cache as "GfxFileInfo.xml" (root "root", one "File" element per picture).
+bool SaveGfxFileInfo(const std::string& fileName);
+// Fills the record's size without decoding pixels.
+bool ReadImageInfo(ImageInfo& image, const std::string& fileName);
+bool FileExists(const std::string& fileName);

@@ -1,0 +1,394 @@
+#include "render/RenderDevice.h"
+
+#include <cstdio>
+
+#include "kernel/ErrorReport.h"
+#include "kernel/HtmlLog.h"
+#include "platform/Cp1251.h"
+#include "render/GlRenderBackend.h"
+#include "render/ImageFiles.h"
+#include "render/Mesh.h"
+#include "render/Texture.h"
+
+namespace {
+// Quads collected before they are sent as one draw.
+constexpr int kBatchQuads = 4096;
+}  // namespace
+
+RenderDevice& GetRenderDevice() {
+  static RenderDevice device;
+  return device;
+}
+
+RenderDevice::RenderDevice()
+    : world_(Matrix::Identity()),
+      view_(Matrix::Identity()),
+      projection_(Matrix::Identity()),
+      texture_(Matrix::Identity()),
+      batch_(kBatchQuads * 4) {
+  worldStack_.reserve(8);
+  projectionStack_.reserve(8);
+  textureStack_.reserve(8);
+}
+
+RenderDevice::~RenderDevice() = default;
+
+void RenderDevice::SetBackend(std::unique_ptr<RenderBackend> backend) {
+  if (backend_ && created_) Release();
+  backend_ = std::move(backend);
+  created_ = false;
+}
+
+bool RenderDevice::CreateDevice(Platform::GlSurface* surface, bool windowed) {
+  surface_ = surface;
+  windowed_ = windowed;
+  if (!backend_) {
+    if (!surface) {
+      ShowError("Can't create the render device: no window.");
+      return false;
+    }
+    backend_ = std::make_unique<GlRenderBackend>(surface);
+  }
+  std::string error;
+  if (!backend_->Create(windowed, error)) {
+    ShowError("Can't create the render device: " + error);
+    created_ = false;
+    return false;
+  }
+  created_ = true;
+  batchVertices_ = 0;
+  ApplyStandardState();
+  ResetTransforms();
+  SetViewport(Viewport());
+  for (auto& listener : creationListeners_) listener();
+  return true;
+}
+
+void RenderDevice::AddCreationListener(std::function<void()> listener) {
+  creationListeners_.push_back(std::move(listener));
+}
+
+bool RenderDevice::IsDeviceLost() {
+  if (!Ready()) return false;
+  switch (backend_->CooperativeLevel()) {
+    case RenderBackend::Cooperation::Lost:
+      return true;
+    case RenderBackend::Cooperation::NotReset:
+      Reset();
+      return false;
+    default:
+      return false;
+  }
+}
+
+void RenderDevice::Reset() {
+  if (!Ready()) return;
+  SetWindowed(windowed_);
+}
+
+void RenderDevice::SetWindowed(bool windowed) {
+  windowed_ = windowed;
+  if (!Ready()) return;
+  batchVertices_ = 0;
+  std::string error;
+  if (!backend_->Reset(windowed, error)) {
+    ShowError("Can't reset the render device: " + error);
+    return;
+  }
+  ApplyStandardState();
+  ResetTransforms();
+  SetViewport(Viewport());
+}
+
+void RenderDevice::Release() {
+  if (!backend_) return;
+  batchVertices_ = 0;
+  if (created_) backend_->Release();
+  created_ = false;
+  boundTexture_ = currentTexture_ = 0;
+}
+
+std::string RenderDevice::DriverVersionLine(uint32_t product, uint32_t version,
+                                            uint32_t subversion, uint32_t build) {
+  char line[96];
+  std::snprintf(line, sizeof line, "Version: %u.%u.%u.%u.", product, version, subversion, build);
+  return line;
+}
+
+void RenderDevice::LogDriverInfo() {
+  if (!Ready()) return;
+  RenderBackend::DriverInfo info = backend_->GetDriverInfo();
+  Log().WritePlain("D3D Driver: " + info.driver);
+  Log().WritePlain("Description: " + info.description);
+  Log().WritePlain(DriverVersionLine(info.product, info.version, info.subversion, info.build));
+}
+
+void RenderDevice::ApplyStandardState() {
+  // Everything the device draws with, in a known state after creation, reset and mode switch.
+  renderStates_[Index(RenderState::CullMode)] = Cull::None;
+  renderStates_[Index(RenderState::Lighting)] = 0;
+  renderStates_[Index(RenderState::ZEnable)] = 1;
+  renderStates_[Index(RenderState::ZWriteEnable)] = 0;
+  renderStates_[Index(RenderState::ZFunc)] = Cmp::LessEqual;
+  renderStates_[Index(RenderState::AlphaRef)] = 1;
+  renderStates_[Index(RenderState::AlphaTestEnable)] = 1;
+  renderStates_[Index(RenderState::AlphaFunc)] = Cmp::GreaterEqual;
+  renderStates_[Index(RenderState::AlphaBlendEnable)] = 0;
+  renderStates_[Index(RenderState::SrcBlend)] = Blend::One;
+  renderStates_[Index(RenderState::DestBlend)] = Blend::Zero;
+  renderStates_[Index(RenderState::FogEnable)] = 0;
+  renderStates_[Index(RenderState::FogStart)] = FloatBits(0.0f);
+  renderStates_[Index(RenderState::FogEnd)] = FloatBits(1.0f);
+  renderStates_[Index(RenderState::FogTableMode)] = FogMode::Linear;
+  renderStates_[Index(RenderState::FogColor)] = 0xFF012F8D;
+  stageStates_[Index(StageState::ColorOp)] = TexOp::Modulate;
+  stageStates_[Index(StageState::ColorArg1)] = TexArg::Texture;
+  stageStates_[Index(StageState::AlphaOp)] = TexOp::SelectArg1;
+  stageStates_[Index(StageState::AddressU)] = TexAddress::Wrap;
+  stageStates_[Index(StageState::AddressV)] = TexAddress::Wrap;
+  stageStates_[Index(StageState::MagFilter)] = TexFilter::Point;
+  stageStates_[Index(StageState::MinFilter)] = TexFilter::Point;
+  stageStates_[Index(StageState::MipFilter)] = TexFilter::None;
+  stageStates_[Index(StageState::TextureTransformFlags)] = TexTransform::Disable;
+  boundTexture_ = 0;
+  ApplyAllStates();
+}
+
+void RenderDevice::ApplyAllStates() {
+  for (size_t i = 0; i < renderStates_.size(); ++i)
+    backend_->SetRenderState(static_cast<RenderState>(i), renderStates_[i]);
+  for (size_t i = 0; i < stageStates_.size(); ++i)
+    backend_->SetStageState(static_cast<StageState>(i), stageStates_[i]);
+  backend_->SetTexture(boundTexture_);
+}
+
+void RenderDevice::ResetTransforms() {
+  // The device's transforms go back to the identity; the stacks keep their copies.
+  world_ = view_ = projection_ = texture_ = Matrix::Identity();
+  backendWorldIdentity_ = true;
+  backend_->SetTransform(TransformKind::World, world_);
+  backend_->SetTransform(TransformKind::View, view_);
+  backend_->SetTransform(TransformKind::Projection, projection_);
+  backend_->SetTransform(TransformKind::Texture0, texture_);
+}
+
+void RenderDevice::BeginFrame() {
+  if (!Ready()) return;
+  Flush();
+  backend_->Clear(0xFF3C3C3C, 1.0f);
+  backend_->BeginScene();
+}
+
+void RenderDevice::EndFrame() {
+  if (!Ready()) return;
+  Flush();
+  backend_->EndScene();
+  backend_->Present();
+}
+
+void RenderDevice::Flush() {
+  if (batchVertices_ == 0) return;
+  if (Ready()) backend_->DrawVertices(PrimitiveType::QuadList, batch_.data(), batchVertices_);
+  batchVertices_ = 0;
+}
+
+void RenderDevice::SetRenderState(RenderState state, uint32_t value) {
+  uint32_t& slot = renderStates_[Index(state)];
+  if (slot == value) return;
+  Flush();
+  slot = value;
+  if (Ready()) backend_->SetRenderState(state, value);
+}
+
+void RenderDevice::SetStageState(StageState state, uint32_t value) {
+  uint32_t& slot = stageStates_[Index(state)];
+  if (slot == value) return;
+  Flush();
+  slot = value;
+  if (Ready()) backend_->SetStageState(state, value);
+}
+
+void RenderDevice::SetTexture(TextureHandle texture) {
+  if (boundTexture_ == texture) return;
+  Flush();
+  boundTexture_ = texture;
+  if (Ready()) backend_->SetTexture(texture);
+}
+
+void RenderDevice::SetViewport(const Viewport& viewport) {
+  Flush();
+  viewport_ = viewport;
+  if (Ready()) backend_->SetViewport(viewport);
+}
+
+void RenderDevice::SetBlendMode(int mode) {
+  switch (mode) {
+    case 0:
+      SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+      SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+      break;
+    case 1:
+      SetRenderState(RenderState::SrcBlend, Blend::DestColor);
+      SetRenderState(RenderState::DestBlend, Blend::Zero);
+      break;
+    case 2:
+      SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+      SetRenderState(RenderState::DestBlend, Blend::One);
+      break;
+    default:
+      break;
+  }
+}
+
+void RenderDevice::SetAlphaBlend(bool on) { SetRenderState(RenderState::AlphaBlendEnable, on); }
+
+void RenderDevice::SetDepthTest(bool on) {
+  SetRenderState(RenderState::ZEnable, on);
+  SetRenderState(RenderState::ZWriteEnable, on);
+}
+
+void RenderDevice::SetCulling(bool on) {
+  SetRenderState(RenderState::CullMode, on ? Cull::CW : Cull::None);
+}
+
+void RenderDevice::EnableTexture(bool on) { SetTexture(on ? currentTexture_ : 0); }
+
+// ---- Textures ----
+
+bool RenderDevice::UploadTexture(Texture& texture) {
+  const ImageInfo& image = texture.image;
+  if (!image.IsLoaded()) return false;
+  size_t bytes = size_t(image.width) * image.height * 4;
+  if (image.bytesPerPixel != 4 || bytes > ImageScratch().Size()) {
+    ReportError(W("Ошибка Upload"), "Can't upload texture #" + texture.id + ": the picture is not " +
+                                        "4 bytes per pixel.");
+    return false;
+  }
+  return UploadTextureFrom(texture, ImageScratch().Data());
+}
+
+bool RenderDevice::UploadTextureFrom(Texture& texture, const uint8_t* pixels) {
+  const ImageInfo& image = texture.image;
+  if (!Ready() || !image.IsLoaded() || !pixels) return false;
+  if (image.bytesPerPixel != 4) {
+    ReportError(W("Ошибка Upload"), "Can't upload texture #" + texture.id + ": the picture is not " +
+                                        "4 bytes per pixel.");
+    return false;
+  }
+  ReleaseTexture(texture);
+  texture.deviceTexture =
+      backend_->CreateTexture(image.width, image.height, image.hasAlpha, pixels, image.width);
+  if (texture.deviceTexture == 0) {
+    ReportError(W("Ошибка Upload"), "Can't create a " + std::to_string(image.width) + " x " +
+                                        std::to_string(image.height) + " texture #" + texture.id +
+                                        ".");
+    return false;
+  }
+  texture.bindErrorReported = false;
+  return true;
+}
+
+void RenderDevice::ReleaseTexture(Texture& texture) {
+  if (texture.deviceTexture == 0) return;
+  if (boundTexture_ == texture.deviceTexture) SetTexture(0);
+  if (currentTexture_ == texture.deviceTexture) currentTexture_ = 0;
+  if (Ready()) backend_->ReleaseTexture(texture.deviceTexture);
+  texture.deviceTexture = 0;
+}
+
+void RenderDevice::BindCommon(Texture& texture) {
+  if (texture.deviceTexture == 0) {
+    std::string text = W("Не вызван Upload текстуры #") + texture.id;
+    if (!texture.bindErrorReported) {
+      texture.bindErrorReported = true;
+      ReportError(W("Ошибка Bind"), text);
+    } else {
+      Log().WriteError(W("Ошибка Bind"), text);
+    }
+  }
+  currentTexture_ = texture.deviceTexture;
+  SetTexture(currentTexture_);
+}
+
+void RenderDevice::BindTexture(Texture& texture) {
+  BindCommon(texture);
+  uint32_t address = texture.clampAddress == 1 ? TexAddress::Clamp : TexAddress::Wrap;
+  uint32_t filter = texture.linearFilter ? TexFilter::Linear : TexFilter::Point;
+  SetStageState(StageState::AddressU, address);
+  SetStageState(StageState::AddressV, address);
+  SetStageState(StageState::MagFilter, filter);
+  SetStageState(StageState::MinFilter, filter);
+  SetStageState(StageState::ColorArg1, TexArg::Texture);
+  SetStageState(StageState::MipFilter, TexFilter::None);
+  SetStageState(StageState::TextureTransformFlags, TexTransform::Count2);
+  SetStageState(StageState::AlphaOp, TexOp::Modulate);
+  SetStageState(StageState::ColorOp, texture.modulate ? TexOp::Modulate : TexOp::Add);
+}
+
+void RenderDevice::BindTextureAlpha(Texture& texture) {
+  BindCommon(texture);
+  uint32_t filter = texture.linearFilter ? TexFilter::Linear : TexFilter::Point;
+  SetStageState(StageState::MagFilter, filter);
+  SetStageState(StageState::MinFilter, filter);
+  SetStageState(StageState::ColorArg1, TexArg::Diffuse);
+  SetStageState(StageState::MipFilter, TexFilter::None);
+  SetStageState(StageState::TextureTransformFlags, TexTransform::Count2);
+  SetStageState(StageState::AlphaOp, TexOp::Modulate);
+}
+
+// ---- Vertex buffers ----
+
+bool RenderDevice::CreateVertexBuffer(VertexBufferHandle& buffer, int count) {
+  ReleaseVertexBuffer(buffer);
+  if (!Ready() || count <= 0) return false;
+  buffer = backend_->CreateVertexBuffer(count);
+  if (buffer == 0) {
+    ReportError(W("Ошибка"), "Can't create a vertex buffer of " + std::to_string(count) +
+                                 " vertices.");
+    return false;
+  }
+  return true;
+}
+
+void RenderDevice::ReleaseVertexBuffer(VertexBufferHandle& buffer) {
+  if (buffer == 0) return;
+  if (Ready()) backend_->ReleaseVertexBuffer(buffer);
+  buffer = 0;
+}
+
+void RenderDevice::UploadVertices(Mesh& mesh) {
+  if (!Ready() || mesh.vertexBuffer == 0) return;
+  int count = mesh.vertexCount;
+  if (count > mesh.bufferCapacity) count = mesh.bufferCapacity;
+  if (count > static_cast<int>(mesh.vertices.size())) count = static_cast<int>(mesh.vertices.size());
+  if (count <= 0) return;
+  if (!backend_->UploadVertexBuffer(mesh.vertexBuffer, mesh.vertices.data(), count))
+    ReportError(W("Ошибка"), "Can't fill a vertex buffer.");
+}
+
+void RenderDevice::DrawTriangles(Mesh& mesh) {
+  if (!Ready() || mesh.vertexBuffer == 0) return;
+  int count = mesh.vertexCount < mesh.bufferCapacity ? mesh.vertexCount : mesh.bufferCapacity;
+  count -= count % 3;
+  if (count <= 0) return;
+  Flush();
+  if (!backendWorldIdentity_ || !(world_ == Matrix::Identity())) {
+    backend_->SetTransform(TransformKind::World, world_);
+    backendWorldIdentity_ = world_ == Matrix::Identity();
+  }
+  backend_->DrawVertexBuffer(mesh.vertexBuffer, PrimitiveType::TriangleList, count);
+}
+
+void RenderDevice::DrawTriangleStrip(Mesh& mesh) {
+  SetRenderState(RenderState::ZEnable, 1);
+  SetRenderState(RenderState::ZFunc, Cmp::LessEqual);
+  if (!Ready()) return;
+  int count = mesh.primitiveCount + 2;
+  if (mesh.primitiveCount <= 0 || count > static_cast<int>(mesh.vertices.size())) return;
+  Flush();
+  if (!backendWorldIdentity_ || !(world_ == Matrix::Identity())) {
+    backend_->SetTransform(TransformKind::World, world_);
+    backendWorldIdentity_ = world_ == Matrix::Identity();
+  }
+  backend_->DrawVertices(PrimitiveType::TriangleStrip, mesh.vertices.data(), count);
+}

@@ -1,0 +1,317 @@
+// The matrix stacks, the 2D set-up, the current colour and the quads of the render device.
+#include <cstring>
+
+#include "render/RenderDevice.h"
+
+namespace {
+constexpr float kDegreesToRadians = 0.017453292f;
+}  // namespace
+
+Matrix& RenderDevice::TransformOf(int mode) {
+  switch (mode) {
+    case kProjection:
+      return projection_;
+    case kTexture:
+      return texture_;
+    default:
+      return world_;
+  }
+}
+
+std::vector<Matrix>& RenderDevice::StackOf(int mode) {
+  switch (mode) {
+    case kProjection:
+      return projectionStack_;
+    case kTexture:
+      return textureStack_;
+    default:
+      return worldStack_;
+  }
+}
+
+size_t RenderDevice::StackDepth(int mode) const {
+  return const_cast<RenderDevice*>(this)->StackOf(mode).size();
+}
+
+const Matrix& RenderDevice::GetTransform(TransformKind kind) const {
+  switch (kind) {
+    case TransformKind::View:
+      return view_;
+    case TransformKind::Projection:
+      return projection_;
+    case TransformKind::Texture0:
+      return texture_;
+    default:
+      return world_;
+  }
+}
+
+void RenderDevice::SetTransform(TransformKind kind, const Matrix& matrix) {
+  switch (kind) {
+    case TransformKind::World:
+      world_ = matrix;  // quads are moved on the CPU; meshes send it when they draw
+      return;
+    case TransformKind::View:
+      if (view_ == matrix) return;
+      Flush();
+      view_ = matrix;
+      break;
+    case TransformKind::Projection:
+      if (projection_ == matrix) return;
+      Flush();
+      projection_ = matrix;
+      break;
+    case TransformKind::Texture0:
+      if (texture_ == matrix) return;
+      Flush();
+      texture_ = matrix;
+      break;
+  }
+  SendTransform(kind);
+}
+
+void RenderDevice::SendTransform(TransformKind kind) {
+  if (Ready()) backend_->SetTransform(kind, GetTransform(kind));
+}
+
+void RenderDevice::SetMatrixMode(int mode) {
+  if (mode == kWorld || mode == kProjection || mode == kTexture) matrixMode_ = mode;
+}
+
+static TransformKind KindOf(int mode) {
+  return mode == RenderDevice::kProjection ? TransformKind::Projection
+         : mode == RenderDevice::kTexture  ? TransformKind::Texture0
+                                           : TransformKind::World;
+}
+
+void RenderDevice::PushMatrix() { StackOf(matrixMode_).push_back(TransformOf(matrixMode_)); }
+
+void RenderDevice::PopMatrix() {
+  std::vector<Matrix>& stack = StackOf(matrixMode_);
+  if (stack.empty()) return;
+  Matrix top = stack.back();
+  stack.pop_back();
+  SetTransform(KindOf(matrixMode_), top);
+}
+
+void RenderDevice::LoadIdentity() { SetTransform(KindOf(matrixMode_), Matrix::Identity()); }
+
+void RenderDevice::Translate(const Vec3& v) {
+  if (matrixMode_ == kTexture) {
+    // Two-component texture coordinates take their offset from the third row.
+    Matrix m = Matrix::Identity();
+    m.m[2][0] = v.x;
+    m.m[2][1] = v.y;
+    SetTransform(TransformKind::Texture0, m);
+    return;
+  }
+  SetTransform(KindOf(matrixMode_),
+               Matrix::Translation(v.x, v.y, v.z) * TransformOf(matrixMode_));
+}
+
+void RenderDevice::Rotate(const Vec3& axis, float degrees) {
+  SetTransform(KindOf(matrixMode_), Matrix::RotationAxis(axis.x, axis.y, axis.z,
+                                                         degrees * kDegreesToRadians) *
+                                        TransformOf(matrixMode_));
+}
+
+void RenderDevice::Scale(float s) {
+  if (matrixMode_ == kTexture) {
+    Matrix m = Matrix::Scaling(s, s, s);
+    m.m[3][3] = s;
+    m.m[2][0] = texture_.m[2][0];
+    m.m[2][1] = texture_.m[2][1];
+    SetTransform(TransformKind::Texture0, m);
+    return;
+  }
+  SetTransform(KindOf(matrixMode_), Matrix::Scaling(s, s, s) * TransformOf(matrixMode_));
+}
+
+void RenderDevice::ScaleXYZ(float x, float y, float z) {
+  SetTransform(KindOf(matrixMode_), Matrix::Scaling(x, y, z) * TransformOf(matrixMode_));
+}
+
+// ---- 2D and 3D set-up ----
+// Under OpenGL pixel edges lie on whole coordinates, so the 2D translation is a whole number
+// of pixels: texels land 1:1 on pixels and (0, 0) is the lower-left corner of the screen.
+
+void RenderDevice::Begin2D() {
+  SetMatrixMode(kProjection);
+  PushMatrix();
+  SetMatrixMode(kWorld);
+  PushMatrix();
+  SetTransform(TransformKind::Projection, Matrix::OrthoLH(800.0f, 600.0f, -100.0f, 100.0f));
+  SetTransform(TransformKind::World, Matrix::Translation(-400.0f, -300.0f, 0.0f));
+  SetTransform(TransformKind::View, Matrix::Identity());
+}
+
+void RenderDevice::End2D() {
+  SetMatrixMode(kWorld);
+  PopMatrix();
+  SetMatrixMode(kProjection);
+  PopMatrix();
+  SetMatrixMode(kWorld);
+}
+
+void RenderDevice::Begin2DViewport(int x, int y, int w, int h) {
+  Viewport vp;
+  vp.x = x, vp.y = y, vp.width = w, vp.height = h;
+  SetViewport(vp);
+  SetMatrixMode(kProjection);
+  PushMatrix();
+  SetMatrixMode(kWorld);
+  PushMatrix();
+  SetTransform(TransformKind::Projection,
+               Matrix::OrthoLH(float(w), float(h), -100.0f, 100.0f));
+  // The sub-viewport set-up sits one pixel lower than the full-screen one.
+  SetTransform(TransformKind::World, Matrix::Translation(-w / 2.0f, -h / 2.0f - 1.0f, 0.0f));
+  SetTransform(TransformKind::View, Matrix::Identity());
+}
+
+void RenderDevice::SetPerspective(float left, float right, float bottom, float top, float zNear,
+                                  float zFar) {
+  SetTransform(TransformKind::Projection,
+               Matrix::PerspectiveOffCenterRH(left, right, bottom, top, zNear, zFar));
+}
+
+void RenderDevice::LookAt(const Vec3& eye, const Vec3& target) {
+  SetTransform(TransformKind::World, Matrix::LookAtRH(eye.x, eye.y, eye.z, target.x, target.y,
+                                                      target.z, 0.0f, 1.0f, 0.0f));
+}
+
+// ---- Colour ----
+
+void RenderDevice::SetColor(const Color& c) { colour_ = c.Argb(); }
+
+void RenderDevice::SetAlpha(int a) { colour_ = (uint32_t(a) & 0xFF) << 24 | 0x00FFFFFF; }
+
+// ---- Quads ----
+
+void RenderDevice::DrawQuadVertices(const DrawVertex* corners) {
+  if (!Ready()) return;
+  if (!world_.IsAffine()) {
+    // A projective world transform: the back end transforms this quad itself.
+    Flush();
+    backend_->SetTransform(TransformKind::World, world_);
+    backendWorldIdentity_ = false;
+    backend_->DrawVertices(PrimitiveType::QuadList, corners, 4);
+    return;
+  }
+  if (!backendWorldIdentity_) {
+    Flush();
+    backend_->SetTransform(TransformKind::World, Matrix::Identity());
+    backendWorldIdentity_ = true;
+  }
+  if (batchVertices_ + 4 > static_cast<int>(batch_.size())) Flush();
+  DrawVertex* out = &batch_[batchVertices_];
+  for (int i = 0; i < 4; ++i) {
+    out[i] = corners[i];
+    world_.TransformPoint(corners[i].x, corners[i].y, corners[i].z, out[i].x, out[i].y, out[i].z);
+  }
+  batchVertices_ += 4;
+}
+
+void RenderDevice::EmitQuad(float l, float b, float r, float t, const float uv[8]) {
+  if (colour_ < 0x01000000u) return;
+  DrawVertex v[4];
+  const float xs[4] = {l, r, l, r};
+  const float ys[4] = {b, b, t, t};
+  for (int i = 0; i < 4; ++i) {
+    v[i].x = xs[i];
+    v[i].y = ys[i];
+    v[i].z = 0.0f;
+    v[i].colour = colour_;
+    v[i].u = uv[2 * i];
+    v[i].v = uv[2 * i + 1];
+  }
+  DrawQuadVertices(v);
+}
+
+void RenderDevice::DrawRect(int x, int y, int w, int h) {
+  const float uv[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+  EmitQuad(float(x), float(y), float(x + w), float(y + h), uv);
+}
+
+void RenderDevice::DrawRect(const IntRect& r) { DrawRect(r.x, r.y, r.width, r.height); }
+
+void RenderDevice::DrawRectRegion(const IntRect& r, float uLeft, float uRight, float vBottom,
+                                  float vTop) {
+  const float uv[8] = {uLeft, vBottom, uRight, vBottom, uLeft, vTop, uRight, vTop};
+  EmitQuad(float(r.x), float(r.y), float(r.x + r.width), float(r.y + r.height), uv);
+}
+
+void RenderDevice::DrawRectUV(float x, float y, float w, float h, float u, float v) {
+  const float uv[8] = {0, 0, u, 0, 0, v, u, v};
+  EmitQuad(x, y, x + w, y + h, uv);
+}
+
+void RenderDevice::DrawColouredRect(int x, int y, int w, int h, float u, float v) {
+  const float uv[8] = {0, 0, u, 0, 0, v, u, v};
+  EmitQuad(float(x), float(y), float(x + w), float(y + h), uv);
+}
+
+void RenderDevice::DrawRectInset(float x, float y, float w, float h, float e) {
+  const float uv[8] = {e, e, 1 - e, e, e, 1 - e, 1 - e, 1 - e};
+  EmitQuad(x, y, x + w, y + h, uv);
+}
+
+void RenderDevice::DrawQuad(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3,
+                            float uLeft, float uRight, float vBottom, float vTop) {
+  if (colour_ < 0x01000000u) return;
+  const Vec3* p[4] = {&p0, &p1, &p2, &p3};
+  const float uv[8] = {uLeft, vBottom, uRight, vBottom, uLeft, vTop, uRight, vTop};
+  DrawVertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    v[i].x = p[i]->x;
+    v[i].y = p[i]->y;
+    v[i].z = p[i]->z;
+    v[i].colour = colour_;
+    v[i].u = uv[2 * i];
+    v[i].v = uv[2 * i + 1];
+  }
+  DrawQuadVertices(v);
+}
+
+void RenderDevice::DrawRectOriented(const IntRect& r, float uL, float uR, float vB, float vT,
+                                    int kind) {
+  float l = float(r.x), b = float(r.y);
+  switch (kind) {
+    case 0:
+      DrawRectRegion(r, uL, uR, vB, vT);
+      return;
+    case 1: {
+      const float uv[8] = {uR, vB, uR, vT, uL, vB, uL, vT};
+      EmitQuad(l, b, l + r.height, b + r.width, uv);
+      return;
+    }
+    case 2: {
+      const float uv[8] = {uR, vT, uL, vT, uR, vB, uL, vB};
+      EmitQuad(l, b, l + r.width, b + r.height, uv);
+      return;
+    }
+    case 3: {
+      const float uv[8] = {uL, vT, uL, vB, uR, vT, uR, vB};
+      EmitQuad(l, b, l + r.height, b + r.width, uv);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void RenderDevice::DrawTextureOriented(const IntRect& r, int kind) {
+  if (kind == 0) {
+    DrawRect(r);
+    return;
+  }
+  DrawRectOriented(r, 0.0f, 1.0f, 0.0f, 1.0f, kind);
+}
+
+void RenderDevice::DrawRectOutline(const IntRect& r) {
+  SetTexture(0);
+  DrawRect(r.x, r.y, r.width, 1);
+  DrawRect(r.x, r.y + r.height - 1, r.width, 1);
+  DrawRect(r.x, r.y + 1, 1, r.height - 2);
+  DrawRect(r.x + r.width - 1, r.y + 1, 1, r.height - 2);
+  SetTexture(currentTexture_);
+}

@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kernel/Point.h"
+#include "render/ImageInfo.h"
+#include "render/RenderTypes.h"
+
+class TiXmlElement;
+
+// A picture that can be made resident on the render device. Loading leaves the decoded
+// picture in the image scratch buffer; upload it (and build its hit mask) before loading
+// another picture.
+class Texture {
+ public:
+  Texture() = default;
+  // Releases the device texture and a pixel copy still held.
+  virtual ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  // Decodes the picture into the image scratch buffer and describes it in image. False (and
+  // the texture unloaded) when the picture cannot be read.
+  bool LoadPixels(const std::string& fileName);
+  // Uploads the picture last loaded; frees an owned pixel copy when asked.
+  bool Upload(bool freePixels);
+  // Keeps a copy of the loaded picture for later use.
+  void KeepPixelCopy();
+  void Release();
+  void Bind();
+  void BindAlpha();
+  bool IsUploaded() const { return deviceTexture != 0; }
+
+  std::string id;
+  std::string group;
+  TextureHandle deviceTexture = 0;
+  int linearFilter = 0;  // non-zero: linear filtering, else point sampling
+  int clampAddress = 0;  // exactly 1: clamp addressing, else wrap
+  int modulate = 1;      // texture x vertex colour; 0: texture + vertex colour
+  ImageInfo image;
+  bool bindErrorReported = false;
+};
+
+// A 2D picture with its own size beside the power-of-two texture size, and an optional
+// one-bit hit mask: row y is the picture's row y from the bottom, pixel x is bit x % 8 of
+// byte x / 8, a set bit means alpha >= alphaLimit.
+class Texture2D : public Texture {
+ public:
+  Texture2D() = default;
+  // Loads the picture (the caller uploads it).
+  Texture2D(const std::string& fileName, bool withHitMask, int alphaLimit);
+  ~Texture2D() override;
+
+  bool Load(const std::string& fileName);
+  // Reads only the picture's size.
+  bool ReadInfo(const std::string& fileName);
+  // Both read the padded picture in the image scratch buffer: call right after Load.
+  void BuildHitMask();
+  void FreeHitMask();
+  void CollectOpaquePixels();
+
+  // Without a mask: false. Outside the picture: true.
+  bool IsTransparentAt(int x, int y) const;
+  // Outside the picture or without a mask: false.
+  bool HitTest(int x, int y) const;
+  IntRect GetImageRect() const { return IntRect(0, 0, imageWidth, imageHeight); }
+  // The whole padded texture at 1:1 with its lower-left corner at p, with whatever texture is
+  // bound.
+  void DrawAt(const Point& p) const;
+
+  int paddedWidth = 0, paddedHeight = 0;
+  int imageWidth = 0, imageHeight = 0;
+  int alphaLimit = 1;
+  bool hasHitMask = false;
+  std::vector<uint8_t> hitMask;  // empty when there is none
+  int maskRowBytes = 0, maskRows = 0;
+  std::vector<uint32_t> opaquePixels;  // y << 16 | x
+
+ private:
+  bool MaskBit(int x, int y) const;
+};
+
+// Resource-list entries. Both answer nullptr when "path" is missing.
+Texture* CreateTextureFromElement(const TiXmlElement* element);
+Texture2D* CreateTexture2DFromElement(const TiXmlElement* element);
