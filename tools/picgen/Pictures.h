@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Canvas.h"
+
+// Every drawing function of the picture table. Each paints a whole canvas of the size
+// its table entry gives.
+namespace picgen {
+
+// Mouse pointers: the tip sits 20 pixels from the left and 18 from the top.
+void DrawCursorNormal(Canvas& canvas);
+void DrawCursorActive(Canvas& canvas);
+void DrawCursorPressed(Canvas& canvas);
+
+// Control looks.
+enum class Look { Normal, Active, Pressed, Inactive };
+void DrawButton(Canvas& canvas, Look look);
+// The pill body alone; ornaments are the small stars at its two ends.
+void DrawButtonBody(Canvas& canvas, Look look, bool ornaments);
+void DrawScrollButton(Canvas& canvas, Look look, bool up);
+void DrawCheckBoxOff(Canvas& canvas);
+void DrawCheckBoxOn(Canvas& canvas);
+void DrawSliderTrack(Canvas& canvas);
+void DrawSliderFill(Canvas& canvas);
+void DrawSliderKnob(Canvas& canvas);
+void DrawRoundCore(Canvas& canvas);
+void DrawRoundCoreFilled(Canvas& canvas);
+void DrawRoundShading(Canvas& canvas, bool pressed);
+void DrawRoundBoard(Canvas& canvas);
+void DrawRoundCaption(Canvas& canvas, bool shadow);
+void DrawEditField(Canvas& canvas);
+void DrawPanel(Canvas& canvas);
+
+// Dialog frames and dialog buttons (captions drawn into the picture).
+void DrawDialogFrameAtlas(Canvas& canvas);
+void DrawContinuePanel(Canvas& canvas);
+void DrawCaptionButton(Canvas& canvas, Look look, const char* caption, double fontSize);
+
+// Screens.
+void DrawLoadScreen(Canvas& canvas);
+void DrawClickToStartScreen(Canvas& canvas);
+void DrawLoadLabel(Canvas& canvas);
+void DrawLoadName(Canvas& canvas);
+void DrawLoadPanel(Canvas& canvas);
+void DrawLoadFill(Canvas& canvas);
+void DrawLoadEmpty(Canvas& canvas);
+void DrawStudioSplash(Canvas& canvas);
+void DrawTitleSplash(Canvas& canvas);
+void DrawSoundSplash(Canvas& canvas);
+void DrawMenuBackground(Canvas& canvas);
+void DrawIcon(Canvas& canvas);
+
+}  // namespace picgen
