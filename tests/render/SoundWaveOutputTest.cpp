@@ -1,0 +1,127 @@
+// Plays a cross-fade of two music tracks through OpenAL Soft's wave-file writer and listens
+// to the file. OpenAL reads its driver choice once per process, so this test runs only as
+// the first OpenAL user of its process (as ctest runs it); the other sound tests use the
+// recording device.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Files.h"
+#include "render/SoundSystem.h"
+
+namespace {
+
+// A sine tone with a whole number of cycles per second, so that it loops without a seam.
+void WriteTone(const std::string& path, float hz, int format) {
+  const int rate = 22050;
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = 1;
+  info.format = format;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+  std::vector<float> frames(rate);
+  for (size_t i = 0; i < frames.size(); ++i)
+    frames[i] = 0.3f * std::sin(2.0f * 3.14159265f * hz * static_cast<float>(i) / rate);
+  sf_writef_float(file, frames.data(), static_cast<sf_count_t>(frames.size()));
+  sf_close(file);
+}
+
+// Power of one frequency in a stretch of signal (Goertzel).
+double ToneLevel(const std::vector<float>& signal, size_t from, size_t to, double hz, double rate) {
+  double coefficient = 2.0 * std::cos(2.0 * M_PI * hz / rate);
+  double s1 = 0.0, s2 = 0.0;
+  for (size_t i = from; i < to && i < signal.size(); ++i) {
+    double s0 = signal[i] + coefficient * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  return (s1 * s1 + s2 * s2 - coefficient * s1 * s2) / static_cast<double>(to - from);
+}
+
+// Runs the sound system's frame updates in real time for a while.
+void PlayFor(Sound::SoundSystemImpl& sound, double seconds) {
+  using Clock = std::chrono::steady_clock;
+  auto start = Clock::now(), last = start;
+  while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto now = Clock::now();
+    sound.Update(static_cast<float>(std::chrono::duration<double>(now - last).count()));
+    last = now;
+  }
+}
+
+TEST(SoundWaveOutput, TwoTracksCrossFade) {
+  std::string oldFolder = Files::CurrentFolder();
+  char pattern[] = "/tmp/glimmer_wave_XXXXXX";
+  std::string folder = mkdtemp(pattern);
+  ASSERT_TRUE(Files::CreateFolderPath(folder + "/sound"));
+  WriteTone(folder + "/sound/low.wav", 440.0f, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  WriteTone(folder + "/sound/high.ogg", 660.0f, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+  std::string wave = folder + "/out.wav";
+  // Older OpenAL Soft takes the file name from its configuration only, newer ones from the
+  // environment too.
+  std::string config = folder + "/alsoft.conf";
+  ASSERT_TRUE(Files::WriteFileAtomically(config, "[wave]\nfile = " + wave + "\n"));
+  setenv("ALSOFT_CONF", config.c_str(), 1);
+  setenv("ALSOFT_DRIVERS", "wave", 1);
+  setenv("ALSOFT_WAVEFILE", wave.c_str(), 1);
+  ASSERT_TRUE(Files::SetCurrentFolder(folder));
+
+  std::unique_ptr<Platform::AudioDevice> device = Platform::CreateOpenAlAudioDevice();
+  Sound::SoundSystemImpl sound(device.get());
+  sound.InitSound();
+  ASSERT_TRUE(device->IsOpen());
+  sound.AddTrack("Low", "Common", "low.wav", false);
+  sound.AddTrack("High", "Common", "high.ogg", false);
+  sound.SetMusicVolume(100);
+  sound.PlayTrack("Low", true);
+  PlayFor(sound, 0.6);
+  sound.FadeOutTrack("Low", 0.5f);
+  sound.FadeInTrack("High", 0.5f, true);
+  PlayFor(sound, 1.2);
+  EXPECT_FALSE(sound.Track("Low")->playing);
+  sound.FreeSound();
+  Files::SetCurrentFolder(oldFolder);
+  setenv("ALSOFT_DRIVERS", "null", 1);
+
+  SF_INFO info{};
+  SNDFILE* file = sf_open(wave.c_str(), SFM_READ, &info);
+  ASSERT_NE(file, nullptr) << "no wave file written";
+  std::vector<float> frames(static_cast<size_t>(info.frames * info.channels));
+  sf_readf_float(file, frames.data(), info.frames);
+  sf_close(file);
+  ASSERT_GT(info.frames, info.samplerate);
+  std::vector<float> mono(static_cast<size_t>(info.frames));
+  for (size_t i = 0; i < mono.size(); ++i) {
+    for (int c = 0; c < info.channels; ++c) mono[i] += frames[i * info.channels + c];
+    mono[i] /= static_cast<float>(info.channels);
+  }
+  double rate = info.samplerate;
+  // Before the cross-fade only the low track sounds, at its end only the high one.
+  size_t rate10 = static_cast<size_t>(rate / 10);
+  size_t earlyFrom = rate10, earlyTo = 5 * rate10;
+  size_t lateFrom = mono.size() - 5 * rate10, lateTo = mono.size() - rate10;
+  double earlyLow = ToneLevel(mono, earlyFrom, earlyTo, 440.0, rate);
+  double earlyHigh = ToneLevel(mono, earlyFrom, earlyTo, 660.0, rate);
+  double lateLow = ToneLevel(mono, lateFrom, lateTo, 440.0, rate);
+  double lateHigh = ToneLevel(mono, lateFrom, lateTo, 660.0, rate);
+  EXPECT_GT(earlyLow, 1e-3);
+  EXPECT_GT(earlyLow, 100.0 * earlyHigh);
+  EXPECT_GT(lateHigh, 1e-3);
+  EXPECT_GT(lateHigh, 100.0 * lateLow);
+  // During the cross-fade both are heard together.
+  size_t middle = static_cast<size_t>(0.85 * rate);
+  EXPECT_GT(ToneLevel(mono, middle - rate10, middle + rate10, 440.0, rate), 1e-4);
+  EXPECT_GT(ToneLevel(mono, middle - rate10, middle + rate10, 660.0, rate), 1e-4);
+}
+
+}  // namespace
