@@ -1,0 +1,544 @@
+#include "gameinfo/GameInfo.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+#include "gameinfo/LogReport.h"
+#include "gameinfo/TextNumbers.h"
+#include "kernel/ErrorReport.h"
+#include "kernel/HtmlLog.h"
+#include "kernel/StartupSettings.h"
+#include "kernel/Xml.h"
+#include "platform/Cp1251.h"
+#include "platform/Files.h"
+
+namespace {
+
+const char* const kGameInfoFile = "GameInfo.xml";
+const char* const kLevelMapFile = "LevelMap.xml";
+const char* const kMusicMapFile = "MusicMap.xml";
+
+// The settings of a store whose file did not load; the shipped "GameInfo.xml" carries the
+// same values.
+struct DefaultSetting {
+  const char* name;
+  const char* type;
+  const char* value;
+};
+const DefaultSetting kDefaultSettings[] = {
+    {"AddBonusK0", "string", "0.05"},   {"AddBonusK1", "string", "0.04"},
+    {"AddBonusK2", "string", "0.03"},   {"AddBonusK3", "string", "0.025"},
+    {"ChipCost", "int", "10"},          {"CustomCursor", "bool", "1"},
+    {"DebugFieldStyle", "int", "0"},    {"Explode1Cost", "int", "100"},
+    {"Explode2Cost", "int", "200"},     {"Explode3Cost", "int", "300"},
+    {"FirstFreeHighScoresID", "int", "10"}, {"FullScreen", "bool", "0"},
+    {"LongChain1", "int", "5"},         {"LongChain2", "int", "7"},
+    {"LongChain3", "int", "9"},         {"LongChainForText1", "int", "5"},
+    {"LongChainForText2", "int", "7"},  {"MinIncBonusSeqLength", "int", "4"},
+    {"MusicVolume", "int", "70"},       {"NeedZipLog", "bool", "0"},
+    {"SoundVolume", "int", "80"},       {"ZipReportTo", "string", ""},
+};
+
+// The do-nothing services in force until real ones are installed.
+GameInfoServices::Gui noGui;
+GameInfoServices::Sound noSound;
+GameInfoServices::Resources noResources;
+GameInfoServices::PlayScreens noPlayScreens;
+
+void WriteNameList(TiXmlElement& parent, const char* container, const char* item,
+                   const std::set<std::string>& names) {
+  TiXmlElement list(container);
+  for (const std::string& name : names) {
+    TiXmlElement elem(item);
+    elem.SetAttribute("name", name);
+    list.InsertEndChild(elem);
+  }
+  parent.InsertEndChild(list);
+}
+
+void ReadNameList(const TiXmlElement& parent, const char* container, const char* item,
+                  std::set<std::string>& names) {
+  const TiXmlElement* list = parent.FirstChildElement(container);
+  if (!list) return;
+  for (const TiXmlElement* elem = list->FirstChildElement(item); elem;
+       elem = elem->NextSiblingElement(item)) {
+    if (const char* name = elem->Attribute("name")) names.insert(name);
+  }
+}
+
+}  // namespace
+
+GameInfo::GameInfo() = default;
+GameInfo::~GameInfo() = default;
+
+GameInfoServices::Gui& GameInfo::Gui() { return services_.gui ? *services_.gui : noGui; }
+GameInfoServices::Sound& GameInfo::Sound() { return services_.sound ? *services_.sound : noSound; }
+GameInfoServices::Resources& GameInfo::Resources() {
+  return services_.resources ? *services_.resources : noResources;
+}
+GameInfoServices::PlayScreens& GameInfo::PlayScreens() {
+  return services_.playScreens ? *services_.playScreens : noPlayScreens;
+}
+
+void GameInfo::Reset() {
+  activePlayerName_.clear();
+  activePlayer_ = nullptr;
+  anonymousPlayer_ = Player{};
+  settings_.Clear();
+  players_.clear();
+  levelMap_.Clear();
+  hintMessages_.Clear();
+  pendingMessages_.Clear();
+  addBonusK_ = {};
+  loadScreenCallsExpected_ = 100;
+  loadScreenCallsCounted_ = 0;
+  highScores_ = HighScoreTable{};
+  debugScreenMode_ = 0;
+  chipCost_ = 0;
+  explodeCost_ = {};
+  minIncBonusSeqLength_ = 0;
+  longChainForText_ = {};
+  musicTracks_ = {};
+  menuInGameOnScreen_ = false;
+  currentGameTrack_.clear();
+  hintState_ = HintWidgetState{};
+}
+
+// ---------------------------------------------------------------- loading and saving
+
+std::string GameInfo::GetDataFolder() const {
+  std::string folder = dataFolderOverride_.empty() ? StartupDataFolder() : dataFolderOverride_;
+  return Files::RemoveTrailingSlash(folder);
+}
+
+std::string GameInfo::SavedGamePath(const std::string& playerName) const {
+  return GetDataFolder() + "/" + Files::SanitiseFileName(playerName) + "_state.bin";
+}
+
+bool GameInfo::LoadGameInfo() {
+  levelMap_.Load(kLevelMapFile);
+
+  const std::string path = GetDataFolder() + "/" + kGameInfoFile;
+  TiXmlDocument document;
+  const bool loaded = LoadXmlFile(document, path) && document.RootElement();
+  if (!loaded) {
+    if (Files::FileExists(path)) KeepBrokenFileAside(path);
+    // A fresh store: default settings and table, an anonymous player, no music map.
+    SetDefaultSettings();
+    highScores_.SetDefault();
+    UseAnonymousPlayer();
+    ParseTuningValues();
+    Log().Print(W("Выбран игрок: ") + activePlayerName_);
+    return false;
+  }
+
+  ReadDocument(*document.RootElement());
+  ParseTuningValues();
+  Log().Print(W("Выбран игрок: ") + activePlayerName_);
+
+  TiXmlDocument musicMap;
+  LoadXmlFile(musicMap, kMusicMapFile);
+  musicTracks_ = {};
+  if (const TiXmlElement* root = musicMap.RootElement()) {
+    if (const TiXmlElement* map = root->FirstChildElement("MusicTrackMap")) {
+      size_t i = 0;
+      for (const TiXmlElement* track = map->FirstChildElement("Track");
+           track && i < musicTracks_.size(); track = track->NextSiblingElement("Track"), ++i) {
+        const char* name = track->Attribute("name");
+        musicTracks_[i] = name ? name : "";
+      }
+    }
+  }
+  return true;
+}
+
+void GameInfo::ReadDocument(const TiXmlElement& root) {
+  highScores_.Load(root);
+
+  settings_.Clear();
+  loadScreenCallsExpected_ = 100;
+  if (const TiXmlElement* gameInfo = root.FirstChildElement("GameInfo")) {
+    settings_.ReadDataElems(*gameInfo);
+    if (const char* calls = gameInfo->Attribute("loadScreenCalls"))
+      loadScreenCallsExpected_ = TextNumbers::ParseInt(calls, 100);
+  }
+
+  ReadPlayers(root);
+  if (players_.empty()) {
+    UseAnonymousPlayer();
+    return;
+  }
+  const TiXmlElement* active = root.FirstChildElement("ActivePlayer");
+  const char* activeName = active ? active->Attribute("name") : nullptr;
+  activePlayerName_ = activeName ? activeName : "";
+  RefreshActivePlayer();
+}
+
+void GameInfo::ReadPlayers(const TiXmlElement& root) {
+  players_.clear();
+  const TiXmlElement* list = root.FirstChildElement("Players");
+  if (!list) return;
+  for (const TiXmlElement* elem = list->FirstChildElement("Player"); elem;
+       elem = elem->NextSiblingElement("Player")) {
+    const char* name = elem->Attribute("name");
+    if (!name || players_.count(name)) continue;  // the first of a repeated name stays
+
+    Player player;
+    player.variables.ReadDataElems(*elem);
+    player.variables.setBool(PlayerVar::kWelcomeBack, true);
+    const char* scoresId = elem->Attribute("highScoresId");
+    player.highScoresId = scoresId ? TextNumbers::ParseInt(scoresId) : TakeFreeHighScoresId();
+    const char* ignore = elem->Attribute("ignoreShowedHints");
+    player.ignoreShowedHints = ignore && std::string(ignore) == "true";
+    if (player.ignoreShowedHints) {
+      for (int i = 0; i < 4; ++i) player.variables.setBool(PlayerVar::FirstUsingBonus(i), true);
+    } else {
+      ReadNameList(*elem, "ShowedHints", "Hint", player.showedHints);
+    }
+    ReadNameList(*elem, "FoundItems", "Item", player.foundItems);
+    ReadNameList(*elem, "FoundRegions", "Region", player.foundRegions);
+    players_.emplace(name, std::move(player));
+  }
+}
+
+void GameInfo::UseAnonymousPlayer() {
+  anonymousPlayer_ = Player{};
+  anonymousPlayer_.StartFresh();
+  anonymousPlayer_.variables.setInt(PlayerVar::kSavedInfo, 0);
+  activePlayer_ = &anonymousPlayer_;
+}
+
+void GameInfo::SetDefaultSettings() {
+  settings_.Clear();
+  for (const DefaultSetting& s : kDefaultSettings) {
+    if (std::string(s.type) == "int")
+      settings_.setInt(s.name, TextNumbers::ParseInt(s.value));
+    else if (std::string(s.type) == "bool")
+      settings_.setBool(s.name, DataElemMap::IsTrueText(s.value));
+    else
+      settings_.setString(s.name, s.value);
+  }
+}
+
+void GameInfo::ParseTuningValues() {
+  for (int k = 0; k < 4; ++k)
+    addBonusK_[k] = settings_.getFloatOr("AddBonusK" + TextNumbers::IntToText(k), 1.0f);
+  chipCost_ = settings_.getInt("ChipCost");
+  for (int i = 0; i < 3; ++i)
+    explodeCost_[i] = settings_.getInt("Explode" + TextNumbers::IntToText(i + 1) + "Cost");
+  minIncBonusSeqLength_ = settings_.getInt("MinIncBonusSeqLength");
+  longChainForText_[0] = settings_.getInt("LongChainForText1");
+  longChainForText_[1] = settings_.getInt("LongChainForText2");
+}
+
+void GameInfo::KeepBrokenFileAside(const std::string& path) {
+  // Never let the next save overwrite a file we could not read: it may be the only copy
+  // of the players' progress.
+  std::string aside = path + ".broken";
+  for (int n = 1; Files::FileExists(aside) && n < 100; ++n)
+    aside = path + ".broken" + TextNumbers::IntToText(n);
+  if (std::rename(path.c_str(), aside.c_str()) == 0)
+    LogError(W("Файл ") + path + W(" не прочитан и сохранён как ") + aside);
+  else
+    LogError(W("Файл ") + path + W(" не прочитан и не может быть сохранён как ") + aside);
+}
+
+bool GameInfo::SaveGameInfo() {
+  AddResultToHighScores();
+  PlayScreens().SaveState();
+  const std::string path = GetDataFolder() + "/" + kGameInfoFile;
+  if (!Files::WriteFileAtomically(path, BuildDocumentText())) {
+    ShowError(W("Не удалось сохранить файл ") + path);
+    return false;
+  }
+  return true;
+}
+
+std::string GameInfo::BuildDocumentText() const {
+  TiXmlDocument document;
+  document.InsertEndChild(TiXmlDeclaration("1.0", "windows-1251", ""));
+  TiXmlElement root("root");
+
+  TiXmlElement gameInfo("GameInfo");
+  gameInfo.SetAttribute("loadScreenCalls", loadScreenCallsCounted_);
+  settings_.WriteDataElems(gameInfo);
+  root.InsertEndChild(gameInfo);
+
+  TiXmlElement players("Players");
+  for (const auto& [name, player] : players_) {
+    TiXmlElement elem("Player");
+    elem.SetAttribute("name", name);
+    elem.SetAttribute("ignoreShowedHints", player.ignoreShowedHints ? "true" : "false");
+    elem.SetAttribute("highScoresId", player.highScoresId);
+    player.variables.WriteDataElems(elem);
+    WriteNameList(elem, "ShowedHints", "Hint", player.showedHints);
+    WriteNameList(elem, "FoundItems", "Item", player.foundItems);
+    WriteNameList(elem, "FoundRegions", "Region", player.foundRegions);
+    players.InsertEndChild(elem);
+  }
+  root.InsertEndChild(players);
+
+  TiXmlElement active("ActivePlayer");
+  active.SetAttribute("name", activePlayerName_);
+  root.InsertEndChild(active);
+
+  highScores_.Save(root);
+  document.InsertEndChild(root);
+
+  TiXmlPrinter printer;
+  printer.SetIndent("  ");
+  document.Accept(&printer);
+  return printer.Str();
+}
+
+// ---------------------------------------------------------------- settings
+
+void GameInfo::setMusicVolume(int volume) { settings_.setInt("MusicVolume", volume); }
+int GameInfo::getMusicVolume() { return settings_.getInt("MusicVolume"); }
+void GameInfo::setSoundVolume(int volume) { settings_.setInt("SoundVolume", volume); }
+int GameInfo::getSoundVolume() { return settings_.getInt("SoundVolume"); }
+void GameInfo::setFullScreen(bool fullScreen) { settings_.setBool("FullScreen", fullScreen); }
+bool GameInfo::isFullScreen() { return settings_.getBool("FullScreen"); }
+void GameInfo::setCustomCursor(bool customCursor) {
+  settings_.setBool("CustomCursor", customCursor);
+}
+bool GameInfo::isCustomCursor() { return settings_.getBool("CustomCursor"); }
+int GameInfo::getDebugFieldStyle() { return settings_.getInt("DebugFieldStyle"); }
+
+int GameInfo::getExplodeCost(int index) const {
+  return index >= 0 && index < 3 ? explodeCost_[index] : 0;
+}
+
+int GameInfo::getLongChainForText(int index) const {
+  return index == 0 || index == 1 ? longChainForText_[index] : 0;
+}
+
+// ---------------------------------------------------------------- players
+
+void GameInfo::RefreshActivePlayer() {
+  if (players_.empty()) return;
+  Gui().SetTextVariable("PlayerName", activePlayerName_);
+  Gui().RelayoutFormattedTexts();
+  auto it = players_.find(activePlayerName_);
+  activePlayer_ = it == players_.end() ? nullptr : &it->second;
+}
+
+bool GameInfo::AddNewPlayer(const std::string& name) {
+  if (players_.count(name)) return false;
+  players_.emplace(name, Player{});
+  activePlayerName_ = name;
+  RefreshActivePlayer();
+  Player& player = players_[name];
+  player.StartFresh();
+  player.highScoresId = TakeFreeHighScoresId();
+  player.variables.setInt(PlayerVar::kSavedInfo, 0);
+  return true;
+}
+
+void GameInfo::DeletePlayer(const std::string& name) {
+  auto it = players_.find(name);
+  if (it == players_.end()) return;
+  const std::string savedGame = SavedGamePath(name);
+  if (Files::FileExists(savedGame)) std::remove(savedGame.c_str());
+  // The active name stays (the profile screen chooses another one next); the reference
+  // must not outlive the record.
+  if (activePlayer_ == &it->second) activePlayer_ = nullptr;
+  players_.erase(it);
+}
+
+void GameInfo::setActivePlayer(const std::string& name) {
+  activePlayerName_ = name;
+  Log().Print(W("Выбран игрок: ") + name);
+  RefreshActivePlayer();
+}
+
+std::string GameInfo::getPlayerName(int index) const {
+  if (index < 0 || index >= getNumberOfPlayers()) return "";
+  return std::next(players_.begin(), index)->first;
+}
+
+void GameInfo::setHintsEnabled(bool enabled) {
+  if (activePlayer_) activePlayer_->variables.setBool(PlayerVar::kHintsEnabled, enabled);
+}
+
+bool GameInfo::isHintsEnabled() {
+  return activePlayer_ && activePlayer_->variables.getBool(PlayerVar::kHintsEnabled);
+}
+
+int GameInfo::getLevel() {
+  return activePlayer_ ? activePlayer_->variables.getInt(PlayerVar::kLevel) : 0;
+}
+
+int GameInfo::getScore() {
+  return activePlayer_ ? activePlayer_->variables.getInt(PlayerVar::kScore) : 0;
+}
+
+void GameInfo::setScore(int score) {
+  if (activePlayer_) activePlayer_->variables.setInt(PlayerVar::kScore, score);
+}
+
+bool GameInfo::isFirstUsingBonus(int index) {
+  return activePlayer_ && activePlayer_->variables.getBool(PlayerVar::FirstUsingBonus(index));
+}
+
+void GameInfo::ResetFirstUsingBonus(int index) {
+  if (activePlayer_) activePlayer_->variables.setBool(PlayerVar::FirstUsingBonus(index), false);
+}
+
+bool GameInfo::isWelcomeBack() {
+  return activePlayer_ && activePlayer_->variables.getBool(PlayerVar::kWelcomeBack);
+}
+
+int GameInfo::getSavedInfo() {
+  return activePlayer_ ? activePlayer_->variables.getInt(PlayerVar::kSavedInfo) : 0;
+}
+
+void GameInfo::setSavedInfo(int savedInfo) {
+  if (activePlayer_) activePlayer_->variables.setInt(PlayerVar::kSavedInfo, savedInfo);
+}
+
+// ---------------------------------------------------------------- level sequencing
+
+void GameInfo::setLevel(int level) {
+  if (activePlayer_) activePlayer_->variables.setInt(PlayerVar::kLevel, level);
+}
+
+void GameInfo::IncLevel() { setLevel(getLevel() + 1); }
+
+bool GameInfo::NeedStartISpyLevel() {
+  if (!activePlayer_) return false;
+  return LevelSequence::IsHiddenObjectDue(getLevel(), getCompletedISpyLevels());
+}
+
+int GameInfo::getCompletedISpyLevels() {
+  return activePlayer_ ? activePlayer_->variables.getInt(PlayerVar::kCompleteISpyLevels) : 0;
+}
+
+void GameInfo::CompleteISpyLevel() {
+  if (!activePlayer_) return;
+  activePlayer_->variables.setInt(PlayerVar::kCompleteISpyLevels, getCompletedISpyLevels() + 1);
+  setSavedInfo(2);  // the books menu holds the game
+}
+
+int GameInfo::getCurrentBook() { return LevelSequence::Book(getLevel()); }
+
+LevelSequence::LevelKind GameInfo::getNextLevelKind() {
+  return LevelSequence::NextLevelKind(getLevel(), getCompletedISpyLevels());
+}
+
+float GameInfo::getAddBonusK(int k, int level) const {
+  const int row = LevelSequence::TableRow(level);
+  if (row < 0 || k < 0 || k > 3) return 0.0f;
+  return levelMap_.At(row).addBonusK[k] * addBonusK_[k];
+}
+
+float GameInfo::getMaybeMoveHintTime(int level) const {
+  const int row = LevelSequence::TableRow(level);
+  return row < 0 ? 10.0f : levelMap_.At(row).maybeMoveHintTime;
+}
+
+std::string GameInfo::getMusicTrack(int index) const {
+  if (index < 0 || index >= static_cast<int>(musicTracks_.size())) return "";
+  return musicTracks_[index];
+}
+
+void GameInfo::FadeInGameTrack() {
+  const std::string track = getMusicTrack(LevelSequence::MusicTrackIndex(getLevel()));
+  if (track.empty()) return;
+  currentGameTrack_ = track;
+  Sound().FadeInTrack(track, 2.0f, true);
+}
+
+void GameInfo::PlayEnergyMoveTrack() {
+  const std::string track =
+      "EnergyMove" + TextNumbers::IntToText(LevelSequence::EnergyMoveTrackNumber(getLevel()));
+  Sound().PlayTrackMuted(track, true);
+  Sound().SetTrackVolume(track, 0);
+}
+
+void GameInfo::StopEnergyMoveTrack() {
+  Sound().StopTrack("EnergyMove" +
+                    TextNumbers::IntToText(LevelSequence::EnergyMoveTrackNumber(getLevel())));
+}
+
+void GameInfo::SetEnergyMoveVolume(int volume) {
+  const int book = LevelSequence::EnergyMoveTrackNumber(getLevel()) - 1;
+  // The second book's track is mixed louder than the others.
+  if (book == 1) volume = static_cast<int>(static_cast<float>(volume) * 0.6f);
+  Sound().SetTrackVolume("EnergyMove" + TextNumbers::IntToText(book + 1), volume);
+}
+
+void GameInfo::UploadBooksAndBonus() {
+  const int level = getLevel();
+  if (LevelSequence::IsDifferencesLevel(level)) Resources().UploadResourceGroup("BonusLevelRes");
+  Resources().UploadResourceGroup("BooksLayerRes");
+  const int books = std::min(LevelSequence::Book(level) + 1, LevelSequence::kBooks);
+  for (int i = 1; i <= books; ++i) Resources().UploadResourceGroup("Book" + TextNumbers::IntToText(i));
+}
+
+void GameInfo::ReleaseBooksAndBonus() {
+  Resources().ReleaseResourceGroup("BonusLevelRes");
+  Resources().ReleaseResourceGroup("BooksLayerRes");
+  for (int i = 1; i <= LevelSequence::kBooks; ++i)
+    Resources().ReleaseResourceGroup("Book" + TextNumbers::IntToText(i));
+}
+
+// ---------------------------------------------------------------- high scores
+
+void GameInfo::AddResultToHighScores() {
+  // The anonymous record of a store without players is not a profile: it owns no line.
+  if (!activePlayer_ || activePlayer_ == &anonymousPlayer_) return;
+  highScores_.AddResult(activePlayer_->highScoresId, activePlayerName_, getLevel(), getScore());
+}
+
+int GameInfo::TakeFreeHighScoresId() {
+  const int id = settings_.getInt("FirstFreeHighScoresID");
+  settings_.setInt("FirstFreeHighScoresID", id + 1);
+  return id;
+}
+
+// ---------------------------------------------------------------- hints
+
+void GameInfo::AddShowedHint(const std::string& id) {
+  if (activePlayer_) activePlayer_->showedHints.insert(id);
+}
+
+bool GameInfo::isHintShowed(const std::string& id) {
+  return activePlayer_ && activePlayer_->showedHints.count(id) != 0;
+}
+
+void GameInfo::ClearShowedHints() {
+  if (activePlayer_) activePlayer_->showedHints.clear();
+}
+
+// ---------------------------------------------------------------- log report
+
+std::string GameInfo::GetMyDocumentsFolder() const { return LogReport::DocumentsFolder(); }
+
+void GameInfo::SendLogReport() {
+  if (!settings_.getBool("NeedZipLog")) return;
+  const std::string documents = GetMyDocumentsFolder();
+  if (documents.empty()) return;
+  const std::string folder = documents + "/Glimmerwood";
+  Files::CreateFolderPath(folder);
+  const std::string archive = folder + "/log.zip";
+  std::remove(archive.c_str());
+
+  std::string savedGame;
+  if (activePlayer_ && activePlayer_ != &anonymousPlayer_) {
+    savedGame = SavedGamePath(activePlayerName_);
+    if (!Files::FileExists(savedGame)) savedGame.clear();
+  }
+  ProcessLauncher& launcher = launcher_ ? *launcher_ : DefaultProcessLauncher();
+  if (!launcher.Start(LogReport::ArchiveCommand(archive, GetDataFolder(), savedGame))) return;
+  const std::string address = settings_.getString("ZipReportTo");
+  if (LogReport::IsWebAddress(address)) launcher.Start({"xdg-open", address});
+}
+
+GameInfo& GetGameInfo() {
+  static GameInfo gameInfo;
+  return gameInfo;
+}

@@ -1,0 +1,211 @@
+#include <tinyxml.h>
+
+#include "GameInfoFixture.h"
+#include "platform/Cp1251.h"
+
+namespace {
+
+const char* const kStoredFile = R"(<?xml version="1.0" ?>
+<root>
+  <GameInfo>
+    <DataElem name="MusicVolume" type="int" value="55" />
+    <DataElem name="MusicVolume" type="int" value="99" />
+    <DataElem name="FullScreen" type="bool" value="true" />
+    <DataElem name="CustomCursor" type="bool" value="yes" />
+    <DataElem name="AddBonusK1" type="string" value="0.5" />
+    <DataElem name="ChipCost" type="int" value="12" />
+    <DataElem name="LongChainForText2" type="int" value="8" />
+    <DataElem name="FirstFreeHighScoresID" type="int" value="20" />
+  </GameInfo>
+  <Players>
+    <Player name="zoe" ignoreShowedHints="1" highScoresId="3">
+      <DataElem name="Level" type="int" value="7" />
+      <ShowedHints><Hint name="tipA" /></ShowedHints>
+      <FoundItems><Item name="key" /></FoundItems>
+    </Player>
+    <Player name="Bob" ignoreShowedHints="true">
+      <DataElem name="IsFirstUsingBonus2" type="bool" value="0" />
+      <ShowedHints><Hint name="tipB" /></ShowedHints>
+    </Player>
+    <Player name="zoe" ignoreShowedHints="false" highScoresId="99" />
+  </Players>
+  <ActivePlayer name="zoe" />
+</root>
+)";
+
+TEST_F(GameInfoTest, ReadsSettingsAndProfilesAsStored) {
+  Write("GameInfo.xml", kStoredFile);
+  ASSERT_TRUE(info_.LoadGameInfo());
+
+  EXPECT_EQ(info_.getMusicVolume(), 55);  // the first of two entries wins
+  EXPECT_TRUE(info_.isFullScreen());      // "true" reads as true
+  EXPECT_FALSE(info_.isCustomCursor());   // "yes" does not
+  EXPECT_EQ(info_.getLoadScreenCalls(), 100);
+  EXPECT_EQ(info_.getChipCost(), 12);
+  EXPECT_EQ(info_.getLongChainForText(1), 8);
+  EXPECT_EQ(info_.getLongChainForText(5), 0);
+
+  ASSERT_EQ(info_.getNumberOfPlayers(), 2);  // the second "zoe" is dropped
+  EXPECT_EQ(info_.getPlayerName(0), "Bob");
+  EXPECT_EQ(info_.getPlayerName(1), "zoe");
+  EXPECT_EQ(info_.getName(), "zoe");
+  EXPECT_EQ(services_.playerNameVariable, "zoe");
+  EXPECT_EQ(info_.getLevel(), 7);
+  EXPECT_TRUE(info_.isWelcomeBack());
+  EXPECT_EQ(info_.ActivePlayer()->highScoresId, 3);
+  // ignoreShowedHints "1" is not "true": the shown hints are read.
+  EXPECT_TRUE(info_.isHintShowed("tipA"));
+  EXPECT_EQ(info_.ActivePlayer()->foundItems.count("key"), 1u);
+
+  // "true" drops the shown hints and sets the four first-use flags; the profile without
+  // "highScoresId" takes the next free id.
+  info_.setActivePlayer("Bob");
+  EXPECT_FALSE(info_.isHintShowed("tipB"));
+  EXPECT_TRUE(info_.isFirstUsingBonus(2));
+  EXPECT_EQ(info_.ActivePlayer()->highScoresId, 20);
+  EXPECT_EQ(info_.Settings().getInt("FirstFreeHighScoresID"), 21);
+}
+
+TEST_F(GameInfoTest, RoundTripKeepsEverything) {
+  Write("GameInfo.xml", kStoredFile);
+  ASSERT_TRUE(info_.LoadGameInfo());
+  const std::string russian = W("Алиса");
+  ASSERT_TRUE(info_.AddNewPlayer(russian));
+  info_.setScore(5000);
+  info_.setLevel(23);
+  info_.setSoundVolume(33);
+  info_.setFullScreen(false);
+  info_.AddShowedHint("hello");
+  info_.ActivePlayer()->foundRegions.insert("attic");
+  info_.ActivePlayer()->variables.setString("Note", "a \"quoted\" <text> & more");
+  info_.getDebugFieldStyle();  // looked up while absent: saved empty
+  for (int i = 0; i < 42; ++i) info_.IncLoadScreenCalls();
+  ASSERT_TRUE(info_.SaveGameInfo());
+
+  // The written file as the format says: settings in name order, types as written.
+  TiXmlDocument doc;
+  ASSERT_TRUE(doc.LoadFile((folder_ + "/GameInfo.xml").c_str(), TIXML_ENCODING_LEGACY));
+  const TiXmlElement* gameInfo = doc.RootElement()->FirstChildElement("GameInfo");
+  EXPECT_STREQ(gameInfo->Attribute("loadScreenCalls"), "42");
+  const TiXmlElement* first = gameInfo->FirstChildElement("DataElem");
+  EXPECT_STREQ(first->Attribute("name"), "AddBonusK0");
+  bool sawDebugStyle = false, sawFullScreen = false;
+  for (const TiXmlElement* e = first; e; e = e->NextSiblingElement("DataElem")) {
+    std::string name = e->Attribute("name");
+    if (name == "DebugFieldStyle") {
+      sawDebugStyle = true;
+      EXPECT_STREQ(e->Attribute("type"), "");
+      EXPECT_STREQ(e->Attribute("value"), "");
+    }
+    if (name == "FullScreen") {
+      sawFullScreen = true;
+      EXPECT_STREQ(e->Attribute("type"), "bool");
+      EXPECT_STREQ(e->Attribute("value"), "0");
+    }
+  }
+  EXPECT_TRUE(sawDebugStyle && sawFullScreen);
+  const TiXmlElement* player = doc.RootElement()->FirstChildElement("Players")->FirstChildElement();
+  EXPECT_STREQ(player->Attribute("name"), "Bob");  // name order, whatever the file's order
+  EXPECT_TRUE(player->FirstChildElement("FoundRegions") != nullptr);  // written when empty
+
+  Restart();
+  EXPECT_EQ(info_.getName(), russian);
+  EXPECT_EQ(info_.getNumberOfPlayers(), 3);
+  EXPECT_EQ(info_.getScore(), 5000);
+  EXPECT_EQ(info_.getLevel(), 23);
+  EXPECT_TRUE(info_.isWelcomeBack());  // false while new, true once read back
+  EXPECT_TRUE(info_.isHintShowed("hello"));
+  EXPECT_EQ(info_.ActivePlayer()->foundRegions.count("attic"), 1u);
+  EXPECT_EQ(info_.ActivePlayer()->variables.getString("Note"), "a \"quoted\" <text> & more");
+  EXPECT_EQ(info_.getSoundVolume(), 33);
+  EXPECT_FALSE(info_.isFullScreen());
+  EXPECT_EQ(info_.getLoadScreenCalls(), 42);
+  // The profile's result entered the high scores before the save and came back.
+  EXPECT_EQ(info_.getHighScoreLine(0).playerName, russian);
+  EXPECT_EQ(info_.getHighScoreLine(0).score, 5000);
+  EXPECT_EQ(info_.getHighScoreLine(0).level, 23);
+  // The running play screen was asked to save before the file was written.
+  EXPECT_NE(std::find(services_.calls.begin(), services_.calls.end(), "save state"),
+            services_.calls.end());
+}
+
+TEST_F(GameInfoTest, MissingFileGivesDefaultsAndAnAnonymousPlayer) {
+  EXPECT_FALSE(info_.LoadGameInfo());
+  EXPECT_EQ(Boxes().size(), 2u);  // LevelMap.xml and GameInfo.xml are reported missing;
+  //                                 the music map is not read
+  EXPECT_TRUE(info_.NoPlayers());
+  EXPECT_EQ(info_.getName(), "");
+  ASSERT_NE(info_.ActivePlayer(), nullptr);
+  EXPECT_TRUE(info_.isHintsEnabled());
+  EXPECT_FALSE(info_.isWelcomeBack());
+  EXPECT_EQ(info_.getMusicVolume(), 70);
+  EXPECT_EQ(info_.getMinIncBonusSeqLength(), 4);
+  EXPECT_TRUE(info_.isCustomCursor());
+  EXPECT_EQ(info_.getHighScoreLine(9).playerName, "Noname");
+  EXPECT_EQ(info_.getMusicTrack(0), "");
+
+  // Saving writes an empty "Players" and an "ActivePlayer" without a name; the anonymous
+  // record is never saved and owns no high-score line.
+  ASSERT_TRUE(info_.SaveGameInfo());
+  TiXmlDocument doc;
+  ASSERT_TRUE(doc.LoadFile((folder_ + "/GameInfo.xml").c_str(), TIXML_ENCODING_LEGACY));
+  EXPECT_EQ(doc.RootElement()->FirstChildElement("Players")->FirstChildElement(), nullptr);
+  EXPECT_STREQ(doc.RootElement()->FirstChildElement("ActivePlayer")->Attribute("name"), "");
+  Restart();
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(info_.getHighScoreLine(i).id, i);
+}
+
+TEST_F(GameInfoTest, BrokenFileIsKeptAsideNotOverwritten) {
+  const std::string broken = "<root><GameInfo><DataElem name=";
+  Write("GameInfo.xml", broken);
+  EXPECT_FALSE(info_.LoadGameInfo());
+  EXPECT_TRUE(info_.NoPlayers());
+  EXPECT_NE(info_.ActivePlayer(), nullptr);
+  EXPECT_EQ(Read("GameInfo.xml.broken"), broken);
+  EXPECT_FALSE(Files::FileExists(folder_ + "/GameInfo.xml"));
+
+  // The store works on; the next save writes a fresh file beside the kept one.
+  EXPECT_TRUE(info_.AddNewPlayer("Ann"));
+  ASSERT_TRUE(info_.SaveGameInfo());
+  EXPECT_EQ(Read("GameInfo.xml.broken"), broken);
+  Restart();
+  EXPECT_EQ(info_.getName(), "Ann");
+}
+
+TEST_F(GameInfoTest, FailedSaveIsReportedAndKeepsTheOldFile) {
+  Write("GameInfo.xml", kStoredFile);
+  ASSERT_TRUE(info_.LoadGameInfo());
+  info_.AddNewPlayer("Newcomer");
+  // The temporary file cannot be made: a folder stands in its place.
+  ASSERT_TRUE(Files::CreateFolderPath(folder_ + "/GameInfo.xml.tmp"));
+  Boxes().clear();
+  EXPECT_FALSE(info_.SaveGameInfo());
+  EXPECT_EQ(Read("GameInfo.xml"), kStoredFile);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].text.find("GameInfo.xml"), std::string::npos);
+}
+
+TEST_F(GameInfoTest, MusicMapTakesTheFirstSixteenTracksOnlyWhenTheStoreLoaded) {
+  std::string map = "<root><MusicTrackMap>";
+  for (int i = 0; i < 18; ++i) map += "<Track name=\"T" + std::to_string(i) + "\"/>";
+  map += "</MusicTrackMap></root>";
+  Write("MusicMap.xml", map);
+  EXPECT_FALSE(info_.LoadGameInfo());  // no GameInfo.xml: the music map is not read
+  EXPECT_EQ(info_.getMusicTrack(0), "");
+
+  Write("GameInfo.xml", "<root><GameInfo/><Players/></root>");
+  Restart();
+  EXPECT_EQ(info_.getMusicTrack(0), "T0");
+  EXPECT_EQ(info_.getMusicTrack(15), "T15");
+  EXPECT_EQ(info_.getMusicTrack(16), "");
+}
+
+TEST_F(GameInfoTest, DataFolderComesFromStartUpWithoutTrailingSeparator) {
+  GameInfo plain;
+  EXPECT_EQ(plain.GetDataFolder(), Files::CurrentFolder());
+  plain.SetDataFolder("/some/where/");
+  EXPECT_EQ(plain.GetDataFolder(), "/some/where");
+  EXPECT_EQ(plain.SavedGamePath("../x"), "/some/where/___x_state.bin");
+}
+
+}  // namespace
