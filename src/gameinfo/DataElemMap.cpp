@@ -2,18 +2,22 @@
 
 #include <tinyxml.h>
 
-#include "gameinfo/TextNumbers.h"
+#include "kernel/Xml.h"
 
 int DataElemMap::getInt(const std::string& name) { return getIntOr(name, 0); }
 
 float DataElemMap::getFloat(const std::string& name) { return getFloatOr(name, 0.0f); }
 
 int DataElemMap::getIntOr(const std::string& name, int fallback) {
-  return TextNumbers::ParseInt(Lookup(name).value, fallback);
+  int value = fallback;
+  TryStringToInt(Lookup(name).value, value);
+  return value;
 }
 
 float DataElemMap::getFloatOr(const std::string& name, float fallback) {
-  return TextNumbers::ParseFloat(Lookup(name).value, fallback);
+  float value = fallback;
+  TryStringToFloat(Lookup(name).value, value);
+  return value;
 }
 
 bool DataElemMap::getBool(const std::string& name) { return IsTrueText(Lookup(name).value); }
@@ -21,7 +25,7 @@ bool DataElemMap::getBool(const std::string& name) { return IsTrueText(Lookup(na
 std::string DataElemMap::getString(const std::string& name) { return Lookup(name).value; }
 
 void DataElemMap::setInt(const std::string& name, int value) {
-  entries_[name] = Entry{"int", TextNumbers::IntToText(value)};
+  entries_[name] = Entry{"int", IntToString(value)};
 }
 
 void DataElemMap::setBool(const std::string& name, bool value) {

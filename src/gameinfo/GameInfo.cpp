@@ -7,7 +7,6 @@
 #include <iterator>
 
 #include "gameinfo/LogReport.h"
-#include "gameinfo/TextNumbers.h"
 #include "kernel/ErrorReport.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/StartupSettings.h"
@@ -162,8 +161,7 @@ void GameInfo::ReadDocument(const TiXmlElement& root) {
   loadScreenCallsExpected_ = 100;
   if (const TiXmlElement* gameInfo = root.FirstChildElement("GameInfo")) {
     settings_.ReadDataElems(*gameInfo);
-    if (const char* calls = gameInfo->Attribute("loadScreenCalls"))
-      loadScreenCallsExpected_ = TextNumbers::ParseInt(calls, 100);
+    ReadIntAttribute(gameInfo, "loadScreenCalls", loadScreenCallsExpected_);
   }
 
   ReadPlayers(root);
@@ -189,8 +187,10 @@ void GameInfo::ReadPlayers(const TiXmlElement& root) {
     Player player;
     player.variables.ReadDataElems(*elem);
     player.variables.setBool(PlayerVar::kWelcomeBack, true);
-    const char* scoresId = elem->Attribute("highScoresId");
-    player.highScoresId = scoresId ? TextNumbers::ParseInt(scoresId) : TakeFreeHighScoresId();
+    if (elem->Attribute("highScoresId"))
+      player.highScoresId = StringToInt(elem->Attribute("highScoresId"));
+    else
+      player.highScoresId = TakeFreeHighScoresId();
     const char* ignore = elem->Attribute("ignoreShowedHints");
     player.ignoreShowedHints = ignore && std::string(ignore) == "true";
     if (player.ignoreShowedHints) {
@@ -215,7 +215,7 @@ void GameInfo::SetDefaultSettings() {
   settings_.Clear();
   for (const DefaultSetting& s : kDefaultSettings) {
     if (std::string(s.type) == "int")
-      settings_.setInt(s.name, TextNumbers::ParseInt(s.value));
+      settings_.setInt(s.name, StringToInt(s.value));
     else if (std::string(s.type) == "bool")
       settings_.setBool(s.name, DataElemMap::IsTrueText(s.value));
     else
@@ -225,10 +225,10 @@ void GameInfo::SetDefaultSettings() {
 
 void GameInfo::ParseTuningValues() {
   for (int k = 0; k < 4; ++k)
-    addBonusK_[k] = settings_.getFloatOr("AddBonusK" + TextNumbers::IntToText(k), 1.0f);
+    addBonusK_[k] = settings_.getFloatOr("AddBonusK" + IntToString(k), 1.0f);
   chipCost_ = settings_.getInt("ChipCost");
   for (int i = 0; i < 3; ++i)
-    explodeCost_[i] = settings_.getInt("Explode" + TextNumbers::IntToText(i + 1) + "Cost");
+    explodeCost_[i] = settings_.getInt("Explode" + IntToString(i + 1) + "Cost");
   minIncBonusSeqLength_ = settings_.getInt("MinIncBonusSeqLength");
   longChainForText_[0] = settings_.getInt("LongChainForText1");
   longChainForText_[1] = settings_.getInt("LongChainForText2");
@@ -239,7 +239,7 @@ void GameInfo::KeepBrokenFileAside(const std::string& path) {
   // of the players' progress.
   std::string aside = path + ".broken";
   for (int n = 1; Files::FileExists(aside) && n < 100; ++n)
-    aside = path + ".broken" + TextNumbers::IntToText(n);
+    aside = path + ".broken" + IntToString(n);
   if (std::rename(path.c_str(), aside.c_str()) == 0)
     LogError(W("Файл ") + path + W(" не прочитан и сохранён как ") + aside);
   else
@@ -454,21 +454,21 @@ void GameInfo::FadeInGameTrack() {
 
 void GameInfo::PlayEnergyMoveTrack() {
   const std::string track =
-      "EnergyMove" + TextNumbers::IntToText(LevelSequence::EnergyMoveTrackNumber(getLevel()));
+      "EnergyMove" + IntToString(LevelSequence::EnergyMoveTrackNumber(getLevel()));
   Sound().PlayTrackMuted(track, true);
   Sound().SetTrackVolume(track, 0);
 }
 
 void GameInfo::StopEnergyMoveTrack() {
   Sound().StopTrack("EnergyMove" +
-                    TextNumbers::IntToText(LevelSequence::EnergyMoveTrackNumber(getLevel())));
+                    IntToString(LevelSequence::EnergyMoveTrackNumber(getLevel())));
 }
 
 void GameInfo::SetEnergyMoveVolume(int volume) {
   const int book = LevelSequence::EnergyMoveTrackNumber(getLevel()) - 1;
   // The second book's track is mixed louder than the others.
   if (book == 1) volume = static_cast<int>(static_cast<float>(volume) * 0.6f);
-  Sound().SetTrackVolume("EnergyMove" + TextNumbers::IntToText(book + 1), volume);
+  Sound().SetTrackVolume("EnergyMove" + IntToString(book + 1), volume);
 }
 
 void GameInfo::UploadBooksAndBonus() {
@@ -476,14 +476,14 @@ void GameInfo::UploadBooksAndBonus() {
   if (LevelSequence::IsDifferencesLevel(level)) Resources().UploadResourceGroup("BonusLevelRes");
   Resources().UploadResourceGroup("BooksLayerRes");
   const int books = std::min(LevelSequence::Book(level) + 1, LevelSequence::kBooks);
-  for (int i = 1; i <= books; ++i) Resources().UploadResourceGroup("Book" + TextNumbers::IntToText(i));
+  for (int i = 1; i <= books; ++i) Resources().UploadResourceGroup("Book" + IntToString(i));
 }
 
 void GameInfo::ReleaseBooksAndBonus() {
   Resources().ReleaseResourceGroup("BonusLevelRes");
   Resources().ReleaseResourceGroup("BooksLayerRes");
   for (int i = 1; i <= LevelSequence::kBooks; ++i)
-    Resources().ReleaseResourceGroup("Book" + TextNumbers::IntToText(i));
+    Resources().ReleaseResourceGroup("Book" + IntToString(i));
 }
 
 // ---------------------------------------------------------------- high scores

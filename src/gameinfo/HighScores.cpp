@@ -2,7 +2,7 @@
 
 #include <tinyxml.h>
 
-#include "gameinfo/TextNumbers.h"
+#include "kernel/Xml.h"
 
 void HighScoreTable::SetDefault() {
   for (int i = 0; i < kLines; ++i) lines_[i] = HighScoreLine{"Noname", 1, 1, 1000, i};
@@ -21,9 +21,9 @@ void HighScoreTable::Load(const TiXmlElement& root) {
     const char* level = line->Attribute("level");
     const char* levelType = line->Attribute("levelType");
     if (!id || !name || !score || !level || !levelType) continue;
-    lines_[index] = HighScoreLine{name, TextNumbers::ParseInt(level),
-                                  TextNumbers::ParseInt(levelType), TextNumbers::ParseInt(score),
-                                  TextNumbers::ParseInt(id)};
+    lines_[index] = HighScoreLine{name, StringToInt(level),
+                                  StringToInt(levelType), StringToInt(score),
+                                  StringToInt(id)};
   }
 }
 

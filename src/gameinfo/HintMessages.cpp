@@ -2,7 +2,6 @@
 
 #include <tinyxml.h>
 
-#include "gameinfo/TextNumbers.h"
 #include "kernel/ErrorReport.h"
 #include "kernel/Xml.h"
 #include "platform/Cp1251.h"
@@ -15,8 +14,8 @@ bool IsTrueAttribute(const TiXmlElement& elem, const char* name) {
 }
 
 int IntAttribute(const TiXmlElement& elem, const char* name, int fallback) {
-  const char* value = elem.Attribute(name);
-  return value ? TextNumbers::ParseInt(value, fallback) : fallback;
+  ReadIntAttribute(&elem, name, fallback);
+  return fallback;
 }
 
 }  // namespace
@@ -32,13 +31,12 @@ void HintMessageTable::Load(const std::string& fileName) {
     if (!id || !elem->Attribute("onlyOkButton") || !elem->Attribute("needDrawPalka")) continue;
 
     HintMessage hint;
-    hint.textSource = std::make_shared<const TiXmlElement>(*elem);
+    hint.text = std::make_shared<FormattedText>(*elem);
     hint.onlyOkButton = IsTrueAttribute(*elem, "onlyOkButton");
     hint.needDrawPalka = IsTrueAttribute(*elem, "needDrawPalka");
     hint.onlyShow = IsTrueAttribute(*elem, "onlyShow");
     hint.yesNo = IsTrueAttribute(*elem, "yesNo");
-    if (const char* showTime = elem->Attribute("showTime"))
-      hint.showTime = TextNumbers::ParseFloat(showTime);
+    ReadFloatAttribute(elem, "showTime", hint.showTime);
     hint.fromLevel = IntAttribute(*elem, "fromLevel", 0);
     if (const TiXmlElement* right = elem->FirstChildElement("ToRightOrientShift")) {
       hint.toRightOrientShiftX = IntAttribute(*right, "x", 0);

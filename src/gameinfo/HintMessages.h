@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
-class TiXmlElement;
+#include "render/FormattedText.h"
 
 // One fairy hint as a hint-message file defines it. The look of the box (buttons, timing,
 // offsets) is the hint widget's business; the store only keeps the record.
 struct HintMessage {
-  // The "Message" element the hint's formatted text is built from (its attributes and
-  // content), made once at loading and shared by every copy of the record.
-  std::shared_ptr<const TiXmlElement> textSource;
+  // The hint's text, built from the "Message" element once at loading and shared by every
+  // copy of the record (the hint widget lays it out).
+  std::shared_ptr<FormattedText> text;
   bool onlyOkButton = false;
   bool needDrawPalka = false;
   bool onlyShow = false;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "gameinfo/TextNumbers.h"
 #include "kernel/Xml.h"
 
 namespace LevelSequence {
@@ -42,19 +41,17 @@ void LevelMap::Load(const std::string& fileName) {
   if (!root) return;
   for (const TiXmlElement* elem = root->FirstChildElement("Level"); elem;
        elem = elem->NextSiblingElement("Level")) {
-    const char* number = elem->Attribute("number");
-    const char* name = elem->Attribute("levelName");
-    if (!number || !name || !TextNumbers::StartsWithNumber(number)) continue;
-    int m = TextNumbers::ParseInt(number);
-    if (m < 0 || m >= LevelSequence::kMatch3Levels) continue;
+    int m = -1;
     Row row;
-    row.name = name;
+    if (!ReadIntAttribute(elem, "number", m) || !ReadStringAttribute(elem, "levelName", row.name))
+      continue;
+    if (m < 0 || m >= LevelSequence::kMatch3Levels) continue;
     for (int k = 0; k < 4; ++k) {
-      const char* factor = elem->Attribute(("addBonusK" + TextNumbers::IntToText(k)).c_str());
-      row.addBonusK[k] = factor ? TextNumbers::ParseFloat(factor, 1.0f) : 1.0f;
+      row.addBonusK[k] = 1.0f;
+      ReadFloatAttribute(elem, "addBonusK" + IntToString(k), row.addBonusK[k]);
     }
-    const char* hintTime = elem->Attribute("maybeMoveHintTime");
-    row.maybeMoveHintTime = hintTime ? TextNumbers::ParseFloat(hintTime, 10.0f) : 10.0f;
+    row.maybeMoveHintTime = 10.0f;
+    ReadFloatAttribute(elem, "maybeMoveHintTime", row.maybeMoveHintTime);
     rows_[m] = row;
   }
 }

@@ -1,9 +1,9 @@
 #include "gameinfo/Player.h"
 
-#include "gameinfo/TextNumbers.h"
+#include "kernel/Xml.h"
 
 std::string PlayerVar::FirstUsingBonus(int index) {
-  return "IsFirstUsingBonus" + TextNumbers::IntToText(index);
+  return "IsFirstUsingBonus" + IntToString(index);
 }
 
 void Player::StartFresh() {

@@ -2,7 +2,6 @@
 #include <tinyxml.h>
 
 #include "gameinfo/DataElemMap.h"
-#include "gameinfo/TextNumbers.h"
 
 namespace {
 

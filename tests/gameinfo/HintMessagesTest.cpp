@@ -6,7 +6,9 @@
 namespace {
 
 const char* const kHints = R"(<Messages>
-  <Message id="plain" onlyOkButton="true" needDrawPalka="false">Hello</Message>
+  <Message id="plain" onlyOkButton="true" needDrawPalka="false">
+    <text text="Hello" font="Interface18"/>
+  </Message>
   <Message id="full" onlyOkButton="1" needDrawPalka="true" onlyShow="true" yesNo="true"
            showTime="2.5" fromLevel="7">
     <ToRightOrientShift x="30" y="5"/>
@@ -32,10 +34,11 @@ TEST_F(GameInfoTest, HintMessagesReadAsWritten) {
   EXPECT_EQ(plain.fromLevel, 0);
   EXPECT_EQ(plain.toRightOrientShiftX, 0);
   EXPECT_EQ(plain.toLeftOrientShiftX, 0);
-  ASSERT_TRUE(plain.textSource);
-  EXPECT_STREQ(plain.textSource->GetText(), "Hello");
+  ASSERT_TRUE(plain.text);
+  ASSERT_EQ(plain.text->paragraphs.size(), 1u);
+  EXPECT_EQ(plain.text->paragraphs[0].text, "Hello");
   // Copies share the text.
-  EXPECT_EQ(info_.getHintMessage("plain").textSource, plain.textSource);
+  EXPECT_EQ(info_.getHintMessage("plain").text, plain.text);
 
   HintMessage full = info_.getHintMessage("full");
   EXPECT_FALSE(full.onlyOkButton);  // "1" is not "true"
@@ -52,7 +55,7 @@ TEST_F(GameInfoTest, HintMessagesReadAsWritten) {
   EXPECT_EQ(both.toLeftOrientShiftY, -4);
 
   EXPECT_FALSE(info_.hasHintMessage("missing"));
-  EXPECT_FALSE(info_.getHintMessage("missing").textSource);
+  EXPECT_FALSE(info_.getHintMessage("missing").text);
 
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].caption, W("Ошибка!"));
