@@ -34,7 +34,7 @@ void BubbleShape(cairo_t* cr) {
 }
 
 // Where the small popup box lives in the same picture: 25..155 x 186..251 (from the top).
-constexpr double kPopLeft = 28, kPopTop = 193, kPopRight = 152, kPopBottom = 248;
+constexpr double kPopLeft = 28, kPopTop = 196, kPopRight = 152, kPopBottom = 247;
 
 void CornerOrnament(cairo_t* cr, double cx, double cy) {
     Star(cr, cx, cy, 9, 2.6, 4);
@@ -171,11 +171,9 @@ void DrawCaptionButton(Canvas& canvas, Look look, const char* caption, double fo
                  SetFont(g, Face::Bold, fontSize);
                  TextPath(g, caption, cx, cy);
                  SetColour(g, palette::kGlowWarm);
-                 cairo_set_line_width(g, 3);
-                 cairo_stroke_preserve(g);
                  cairo_fill(g);
              },
-             4, 0.7);
+             5, 0.45);
     }
     SetFont(cr, Face::Bold, fontSize);
     cairo_new_path(cr);

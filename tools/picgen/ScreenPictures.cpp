@@ -15,15 +15,30 @@ constexpr const char* kTitle = "Glimmerwood";
 // name at (398, 341), both counted from the bottom.
 constexpr double kTitleX = 398, kTitleY = 600 - 341;
 constexpr double kLabelLeft = 218, kLabelTop = 600 - 168 - 256;
-constexpr double kTitleSize = 60;
+constexpr double kTitleWidth = 300;
+
+// The letter size at which the name is kTitleWidth wide, so that its flourish and
+// sparkles fit inside the 360-pixel label.
+double TitleSize() {
+    static double size = 0;
+    if (size == 0) {
+        Canvas probe(1, 1);
+        SetFont(probe.Context(), Face::Bold, 100);
+        cairo_text_extents_t e;
+        cairo_text_extents(probe.Context(), kTitle, &e);
+        size = 100 * kTitleWidth / e.width;
+    }
+    return size;
+}
 
 // The game's name with its crown of sparkles and a flourish, centred on (cx, cy).
 void TitleLogo(Canvas& canvas, double cx, double cy, double scale, double glow) {
     cairo_t* cr = canvas.Context();
-    const double size = kTitleSize * scale;
+    const double size = TitleSize() * scale;
     GoldText(canvas, kTitle, Face::Bold, size, cx, cy, glow, 1.05);
     // Flourish under the letters, with a gem at its heart.
-    const double y = cy + size * 0.62, half = size * 2.6;
+    const double y = cy + size * 0.62;
+    const double half = kTitleWidth * scale * 0.5;
     cairo_new_path(cr);
     cairo_move_to(cr, cx - half, y);
     cairo_curve_to(cr, cx - half * 0.6, y + size * 0.12, cx - half * 0.3, y - size * 0.1, cx - size * 0.3, y);
@@ -37,9 +52,9 @@ void TitleLogo(Canvas& canvas, double cx, double cy, double scale, double glow) 
     SetColour(cr, palette::kGold);
     cairo_stroke(cr);
     Gem(cr, 3, cx, y, size * 0.42);
-    Twinkle(cr, cx - size * 2.55, cy - size * 0.5, size * 0.22, palette::kGlowWarm, 0.9);
-    Twinkle(cr, cx + size * 2.5, cy - size * 0.45, size * 0.16, palette::kGlowWarm, 0.8);
-    Twinkle(cr, cx - size * 1.05, cy - size * 0.62, size * 0.13, palette::kMoon, 0.9);
+    Twinkle(cr, cx - half - size * 0.1, cy - size * 0.45, size * 0.24, palette::kGlowWarm, 0.9);
+    Twinkle(cr, cx + half + size * 0.05, cy - size * 0.35, size * 0.17, palette::kGlowWarm, 0.8);
+    Twinkle(cr, cx - half * 0.42, cy - size * 0.6, size * 0.14, palette::kMoon, 0.9);
 }
 
 void Subtitle(Canvas& canvas, const char* text, double cx, double cy, double size, double alpha) {
@@ -125,7 +140,7 @@ void DrawLoadName(Canvas& canvas) {
     const double cx = canvas.Width() / 2.0, cy = canvas.Height() / 2.0;
     Glow(canvas,
          [&](cairo_t* g) {
-             SetFont(g, Face::Bold, kTitleSize);
+             SetFont(g, Face::Bold, TitleSize());
              TextPath(g, kTitle, cx, cy);
              SetColour(g, palette::kGlowWarm);
              cairo_set_line_width(g, 10);
@@ -134,7 +149,7 @@ void DrawLoadName(Canvas& canvas) {
          },
          14, 0.8);
     cairo_t* cr = canvas.Context();
-    SetFont(cr, Face::Bold, kTitleSize);
+    SetFont(cr, Face::Bold, TitleSize());
     cairo_new_path(cr);
     TextPath(cr, kTitle, cx, cy);
     cairo_set_source_rgba(cr, 1.0, 0.97, 0.85, 0.9);

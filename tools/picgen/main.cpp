@@ -1,5 +1,5 @@
 // picgen: draws every picture of the game folder. Usage:
-//   picgen <game folder> [--sheet <contact sheet.png>]
+//   picgen <game folder> [--sheet <contact sheet.png>] [--preview <load screen.png>]
 // Pictures go below the game folder; paths beginning with "../" land beside it.
 
 #include "Canvas.h"
@@ -8,8 +8,10 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -84,21 +86,21 @@ const PictureEntry kPictures[] = {
     {"textures/gui/CancelNormal.png", 220, 38, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "Cancel", 19); }},
     {"textures/gui/CancelActive.png", 220, 38, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "Cancel", 19); }},
     {"textures/gui/CancelPressed.png", 220, 38, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "Cancel", 19); }},
-    {"textures/gui/HintContinueNormal.png", 118, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "Continue", 16); }},
-    {"textures/gui/HintContinueActive.png", 118, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "Continue", 16); }},
-    {"textures/gui/HintContinuePressed.png", 118, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "Continue", 16); }},
-    {"textures/gui/HintDontShowAgainNormal.png", 118, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "Don't show again", 13); }},
-    {"textures/gui/HintDontShowAgainActive.png", 118, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "Don't show again", 13); }},
-    {"textures/gui/HintDontShowAgainPressed.png", 118, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "Don't show again", 13); }},
-    {"textures/gui/OkNormal.png", 118, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "OK", 17); }},
-    {"textures/gui/OkActive.png", 118, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "OK", 17); }},
-    {"textures/gui/OkPressed.png", 118, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "OK", 17); }},
-    {"textures/gui/YesNormal.png", 118, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "Yes", 17); }},
-    {"textures/gui/YesActive.png", 118, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "Yes", 17); }},
-    {"textures/gui/YesPressed.png", 118, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "Yes", 17); }},
-    {"textures/gui/NoNormal.png", 118, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "No", 17); }},
-    {"textures/gui/NoActive.png", 118, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "No", 17); }},
-    {"textures/gui/NoPressed.png", 118, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "No", 17); }},
+    {"textures/gui/HintContinueNormal.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "Continue", 16); }},
+    {"textures/gui/HintContinueActive.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "Continue", 16); }},
+    {"textures/gui/HintContinuePressed.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "Continue", 16); }},
+    {"textures/gui/HintDontShowAgainNormal.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "Don't show again", 12.5); }},
+    {"textures/gui/HintDontShowAgainActive.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "Don't show again", 12.5); }},
+    {"textures/gui/HintDontShowAgainPressed.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "Don't show again", 12.5); }},
+    {"textures/gui/OkNormal.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "OK", 17); }},
+    {"textures/gui/OkActive.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "OK", 17); }},
+    {"textures/gui/OkPressed.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "OK", 17); }},
+    {"textures/gui/YesNormal.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "Yes", 17); }},
+    {"textures/gui/YesActive.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "Yes", 17); }},
+    {"textures/gui/YesPressed.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "Yes", 17); }},
+    {"textures/gui/NoNormal.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "No", 17); }},
+    {"textures/gui/NoActive.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "No", 17); }},
+    {"textures/gui/NoPressed.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "No", 17); }},
 };
 
 bool EndsWith(const std::string& text, const char* tail) {
@@ -129,7 +131,7 @@ void WriteSheet(const std::vector<std::unique_ptr<Canvas>>& pictures, const std:
         }
     for (size_t i = 0; i < pictures.size(); ++i) {
         const Canvas& p = *pictures[i];
-        const double scale = std::min(1.0, (cell - 8.0) / std::max(p.Width(), p.Height()));
+        const double scale = std::min(3.0, (cell - 8.0) / std::max(p.Width(), p.Height()));
         cairo_save(cr);
         cairo_translate(cr, (i % columns) * cell + (cell - p.Width() * scale) / 2,
                         (i / columns) * cell + (cell - p.Height() * scale) / 2);
@@ -141,6 +143,110 @@ void WriteSheet(const std::vector<std::unique_ptr<Canvas>>& pictures, const std:
     sheet.SavePng(file);
 }
 
+// One piece of the frame atlas: a rectangle given from the lower left with the screen's
+// y upward around (ox, oy), textured by a u and a v range (v = 0 at the picture's bottom).
+void AtlasPiece(cairo_t* cr, const Canvas& atlas, double ox, double oy, double x, double y,
+                double w, double h, double u0, double u1, double v0, double v1) {
+    if (w <= 0 || h <= 0) return;
+    const double size = atlas.Width();
+    const double left = ox + x, top = oy - (y + h);
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(atlas.Surface());
+    cairo_matrix_t m;
+    const double sx = size * (u1 - u0) / w, sy = size * (v1 - v0) / h;
+    cairo_matrix_init(&m, sx, 0, 0, sy, size * u0 - left * sx, size * (1 - v1) - top * sy);
+    cairo_pattern_set_matrix(p, &m);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
+    cairo_set_source(cr, p);
+    cairo_rectangle(cr, left, top, w, h);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+// The speech bubble (both tails) and the popup box assembled from the atlas as the frames
+// cut it, to check that the pieces meet without seams.
+void DialogPreview(cairo_t* cr, const Canvas& atlas) {
+    const double W = 300, H = 90;
+    for (int tailLeft = 0; tailLeft < 2; ++tailLeft) {
+        const double ox = 60 + tailLeft * 560, oy = 960;
+        auto piece = [&](double x, double y, double w, double h, double u0, double u1, double v0,
+                         double v1) {
+            if (tailLeft) std::swap(u0, u1);
+            AtlasPiece(cr, atlas, ox, oy, x, y, w, h, u0, u1, v0, v1);
+        };
+        const double l = 0, b = 0;
+        if (!tailLeft) {
+            piece(l + W + 64, b, 128, 96, 0.5, 1.0, 0.25, 0.625);
+            piece(l, b, 64, 64, 0, 0.25, 0.25, 0.5);
+            piece(l + W + 64, b + H + 64, 64, 64, 0.5, 0.75, 0.75, 1.0);
+            piece(l, b + H + 64, 64, 64, 0, 0.25, 0.75, 1.0);
+            piece(l + 64, b, W, 64, 0.25, 0.5, 0.25, 0.5);
+            piece(l + 64, b + H + 64, W, 64, 0.25, 0.5, 0.75, 1.0);
+            piece(l, b + 64, 64, H, 0, 0.25, 0.5, 0.75);
+            if (H > 32) piece(l + W + 64, b + 96, 64, H - 32, 0.5, 0.75, 0.625, 0.75);
+            piece(l + 64, b + 64, W, H, 0.25, 0.5, 0.5, 0.75);
+        } else {
+            piece(l, b, 128, 96, 0.5, 1.0, 0.25, 0.625);
+            piece(l + W + 128, b, 64, 64, 0, 0.25, 0.25, 0.5);
+            piece(l + 64, b + H + 64, 64, 64, 0.5, 0.75, 0.75, 1.0);
+            piece(l + W + 128, b + H + 64, 64, 64, 0, 0.25, 0.75, 1.0);
+            piece(l + 128, b, W, 64, 0.25, 0.5, 0.25, 0.5);
+            piece(l + 128, b + H + 64, W, 64, 0.25, 0.5, 0.75, 1.0);
+            piece(l + W + 128, b + 64, 64, H, 0, 0.25, 0.5, 0.75);
+            if (H > 32) piece(l + 64, b + 96, 64, H - 32, 0.5, 0.75, 0.625, 0.75);
+            piece(l + 128, b + 64, W, H, 0.25, 0.5, 0.5, 0.75);
+        }
+    }
+    // The popup box, W x H = 200 x 50.
+    const double pw = 200, ph = 50, ox = 1180, oy = 900, k = 1.0 / 256;
+    AtlasPiece(cr, atlas, ox, oy, 0, 0, 36, 22, 25 * k, 61 * k, 5 * k, 27 * k);
+    AtlasPiece(cr, atlas, ox, oy, pw + 27, 0, 27, 22, 128 * k, 155 * k, 5 * k, 27 * k);
+    AtlasPiece(cr, atlas, ox, oy, 0, 22 + ph, 36, 24, 25 * k, 61 * k, 46 * k, 70 * k);
+    AtlasPiece(cr, atlas, ox, oy, pw + 27, 22 + ph, 27, 24, 128 * k, 155 * k, 46 * k, 70 * k);
+    AtlasPiece(cr, atlas, ox, oy, 36, 0, pw - 9, 22, 61 * k, 128 * k, 5 * k, 27 * k);
+    AtlasPiece(cr, atlas, ox, oy, 36, 22 + ph, pw - 9, 24, 61 * k, 128 * k, 46 * k, 70 * k);
+    AtlasPiece(cr, atlas, ox, oy, 0, 22, 36, ph, 25 * k, 61 * k, 27 * k, 46 * k);
+    AtlasPiece(cr, atlas, ox, oy, pw + 27, 22, 27, ph, 128 * k, 155 * k, 27 * k, 46 * k);
+    AtlasPiece(cr, atlas, ox, oy, 36, 22, pw - 9, ph, 61 * k, 128 * k, 27 * k, 46 * k);
+}
+
+// The load screen as the game lays it out (bar at 60 %) beside the click-to-start picture
+// with the shine half over the name: a check that the pieces meet where they should.
+void WritePreview(const std::vector<std::unique_ptr<Canvas>>& pictures, const std::string& file) {
+    auto find = [&](const char* path) -> const Canvas& {
+        for (size_t i = 0; i < pictures.size(); ++i)
+            if (std::strcmp(kPictures[i].path, path) == 0) return *pictures[i];
+        std::fprintf(stderr, "picgen: no picture %s\n", path);
+        std::exit(1);
+    };
+    const std::string dir = "textures/Local/LoadScreen/";
+    auto at = [&](cairo_t* cr, const std::string& name, double x, double y, double alpha = 1,
+                  double width = -1) {
+        const Canvas& p = find(name.c_str());
+        cairo_save(cr);
+        cairo_rectangle(cr, x, y, width < 0 ? p.Width() : width, p.Height());
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, p.Surface(), x, y);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+    };
+    Canvas preview(1600, 1000);
+    cairo_t* cr = preview.Context();
+    cairo_set_source_rgb(cr, 0.25, 0.3, 0.25);
+    cairo_paint(cr);
+    at(cr, dir + "LoadScreen.jpg", 0, 0);
+    at(cr, dir + "LoadProgressEmpty.png", 228, 600 - 129 - 24);
+    at(cr, dir + "LoadProgressFill.png", 228, 600 - 129 - 24, 1, 344 * 0.6);
+    at(cr, dir + "LoadPanel.png", 218, 600 - 119 - 44);
+    at(cr, dir + "LoadScreen2.png", 800, 0);
+    at(cr, dir + "LoadLabel.png", 800 + 218, 600 - 168 - 256);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    at(cr, dir + "LoadName.png", 800 + 398 - 256, 600 - 341 - 128, 0.5, 256);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    DialogPreview(cr, find("textures/gui/RamkaDialog.png"));
+    preview.SavePng(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,9 +255,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path gameDir = argv[1];
-    std::string sheet;
-    for (int i = 2; i + 1 < argc; ++i)
+    std::string sheet, preview;
+    for (int i = 2; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--sheet") == 0) sheet = argv[i + 1];
+        if (std::strcmp(argv[i], "--preview") == 0) preview = argv[i + 1];
+    }
+    const bool keep = !sheet.empty() || !preview.empty();
 
     std::vector<std::unique_ptr<Canvas>> drawn;
     int failures = 0;
@@ -163,8 +272,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "picgen: cannot write %s\n", file.string().c_str());
             ++failures;
         }
-        if (!sheet.empty()) drawn.push_back(std::move(canvas));
+        if (keep) drawn.push_back(std::move(canvas));
     }
     if (!sheet.empty()) WriteSheet(drawn, sheet);
+    if (!preview.empty()) WritePreview(drawn, preview);
     return failures == 0 ? 0 : 1;
 }
