@@ -459,6 +459,8 @@ GemCut CutFor(int kind) {
 
 }  // namespace
 
+Rgb GemColour(int kind) { return CutFor(kind).base; }
+
 void Gem(cairo_t* cr, int kind, double cx, double cy, double size) {
     const GemCut cut = CutFor(kind);
     const size_t n = cut.outline.size();

@@ -90,6 +90,8 @@ void NightForest(Canvas& canvas, uint32_t seed, double brightness);
 
 // A cut gem of the chip set (0..5), each colour with its own cut, centred on (cx, cy).
 void Gem(cairo_t* cr, int kind, double cx, double cy, double size);
+// The main colour of a gem kind, for the light it throws.
+Rgb GemColour(int kind);
 
 // A dark glass panel with a gold rim: the body of buttons, boxes and frames.
 void GoldRimmedPanel(Canvas& canvas, double x, double y, double w, double h, double radius,

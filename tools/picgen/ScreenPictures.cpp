@@ -246,6 +246,22 @@ void DrawStudioSplash(Canvas& canvas) {
     cairo_set_source_rgba(cr, 0.3, 0.2, 0.55, 0.9);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
+    // Fine barbs slanting away from the shaft.
+    cairo_save(cr);
+    cairo_translate(cr, mx + 10, my + 4);
+    cairo_rotate(cr, -0.9);
+    for (double t = -100; t < 105; t += 9) {
+        const double shaft = -3;
+        const double reach = 18 * std::sin((t + 125) / 245.0 * kPi);
+        cairo_move_to(cr, t, shaft - 2);
+        cairo_line_to(cr, t + reach * 0.6, shaft - 2 - reach);
+        cairo_move_to(cr, t, shaft + 1);
+        cairo_line_to(cr, t + reach * 0.5, shaft + 1 + reach * 0.6);
+    }
+    cairo_restore(cr);
+    cairo_set_source_rgba(cr, 0.35, 0.25, 0.65, 0.45);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
     GoldText(canvas, "Quillmoor Studios", Face::Display, 54, w / 2, h * 0.7, 0.6);
     Subtitle(canvas, "presents", w / 2, h * 0.79, 22, 0.85);
 }
@@ -275,7 +291,9 @@ void DrawSoundSplash(Canvas& canvas) {
     Twinkle(cr, cx, cy, 34, palette::kGlowWarm, 1.0);
     for (int i = 0; i < 6; ++i) {
         const double a = -kPi / 2 + i * kPi / 3;
-        Gem(cr, i, cx + 150 * std::cos(a), cy + 150 * std::sin(a), 70);
+        const double gx = cx + 150 * std::cos(a), gy = cy + 150 * std::sin(a);
+        Light(cr, gx, gy, 100, GemColour(i), 0.6);
+        Gem(cr, i, gx, gy, 80);
     }
     Subtitle(canvas, "Match the gems. Wake the forest.", w / 2, h * 0.8, 34, 1.0);
     Subtitle(canvas, "Best enjoyed with sound on", w / 2, h * 0.88, 20, 0.7);
@@ -290,7 +308,6 @@ void DrawMenuBackground(Canvas& canvas) {
     cairo_scale(cr, 1.5, 1.0);
     Light(cr, 0, 0, 230, palette::kLilac, 0.3);
     cairo_restore(cr);
-    Mist(cr, 800, 470, 40, palette::kMist, 0.12);
 }
 
 void DrawIcon(Canvas& canvas) {

@@ -1,5 +1,6 @@
 // picgen: draws every picture of the game folder. Usage:
 //   picgen <game folder> [--sheet <contact sheet.png>] [--preview <load screen.png>]
+//          [--png <folder for PNG copies of every picture>]
 // Pictures go below the game folder; paths beginning with "../" land beside it.
 
 #include "Canvas.h"
@@ -74,6 +75,8 @@ const PictureEntry kPictures[] = {
     {"textures/gui/round_text_shadow.png", 128, 64, [](Canvas& c) { DrawRoundCaption(c, true); }},
     {"textures/gui/edit_field.png", 300, 40, DrawEditField},
     {"textures/gui/panel.png", 512, 384, DrawPanel},
+    {"textures/gui/panel_small.png", 400, 260, DrawPanel},
+    {"textures/gui/panel_tall.png", 360, 440, DrawPanel},
 
     {"textures/gui/RamkaDialog.png", 256, 256, DrawDialogFrameAtlas},
     {"textures/gui/ContinueSavedGamePanel.png", 420, 340, DrawContinuePanel},
@@ -230,7 +233,7 @@ void WritePreview(const std::vector<std::unique_ptr<Canvas>>& pictures, const st
         cairo_paint_with_alpha(cr, alpha);
         cairo_restore(cr);
     };
-    Canvas preview(1600, 1000);
+    Canvas preview(1600, 1600);
     cairo_t* cr = preview.Context();
     cairo_set_source_rgb(cr, 0.25, 0.3, 0.25);
     cairo_paint(cr);
@@ -244,6 +247,40 @@ void WritePreview(const std::vector<std::unique_ptr<Canvas>>& pictures, const st
     at(cr, dir + "LoadName.png", 800 + 398 - 256, 600 - 341 - 128, 0.5, 256);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     DialogPreview(cr, find("textures/gui/RamkaDialog.png"));
+
+    // Controls over the menu background, placed as layer files would place them.
+    const std::string gui = "textures/gui/";
+    at(cr, "textures/menu/mainmenu_bg.jpg", 0, 1000);
+    at(cr, gui + "panel.png", 144, 1108);
+    const char* looks[] = {"normal", "active", "pressed", "inactive"};
+    for (int i = 0; i < 4; ++i) {
+        at(cr, gui + "button_" + looks[i] + ".png", 180 + (i % 2) * 230, 1140 + (i / 2) * 60);
+        at(cr, gui + "scroll_up_" + looks[i] + ".png", 190 + i * 50, 1270);
+    }
+    at(cr, gui + "check_off.png", 420, 1270);
+    at(cr, gui + "check_off.png", 470, 1270);
+    at(cr, gui + "check_on.png", 470, 1270);
+    at(cr, gui + "edit_field.png", 190, 1330);
+    at(cr, gui + "slider_track.png", 190, 1400);
+    at(cr, gui + "slider_fill.png", 190, 1400, 1, 150);
+    at(cr, gui + "slider_knob.png", 190 + 150 - 16, 1400 - 6);
+    // A round button: board, core, half-filled second core, shading and caption.
+    const double bx = 1250, by = 1060;
+    at(cr, gui + "round_board.png", bx - 64, by - 64);
+    at(cr, gui + "round_core.png", bx, by);
+    const Canvas& core2 = find((gui + "round_core2.png").c_str());
+    cairo_save(cr);
+    cairo_rectangle(cr, bx, by + 64, 128, 64);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, core2.Surface(), bx, by);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    at(cr, gui + "round_text.png", bx, by + 32);
+    at(cr, gui + "round_shadow_normal.png", bx, by);
+    at(cr, gui + "ContinueSavedGamePanel.png", 820, 1240);
+    at(cr, gui + "ContinueSavedGameNormal.png", 920, 1240 + 181);
+    at(cr, gui + "StartNewGameActive.png", 920, 1240 + 224);
+    at(cr, gui + "CancelPressed.png", 920, 1240 + 267);
     preview.SavePng(file);
 }
 
@@ -255,10 +292,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path gameDir = argv[1];
-    std::string sheet, preview;
+    std::string sheet, preview, pngCopies;
     for (int i = 2; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--sheet") == 0) sheet = argv[i + 1];
         if (std::strcmp(argv[i], "--preview") == 0) preview = argv[i + 1];
+        if (std::strcmp(argv[i], "--png") == 0) pngCopies = argv[i + 1];
     }
     const bool keep = !sheet.empty() || !preview.empty();
 
@@ -271,6 +309,12 @@ int main(int argc, char** argv) {
         if (!Write(*canvas, file)) {
             std::fprintf(stderr, "picgen: cannot write %s\n", file.string().c_str());
             ++failures;
+        }
+        if (!pngCopies.empty()) {
+            // Every picture as a PNG in one folder, for viewers that read PNG only.
+            std::string flat = entry.path;
+            std::replace(flat.begin(), flat.end(), '/', '_');
+            Write(*canvas, std::filesystem::path(pngCopies) / (flat + ".png"));
         }
         if (keep) drawn.push_back(std::move(canvas));
     }
