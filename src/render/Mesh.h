@@ -20,6 +20,9 @@ class Mesh {
   ~Mesh();
   Mesh(const Mesh&) = delete;
   Mesh& operator=(const Mesh&) = delete;
+  // Moving hands the vertex buffer over; the source is left empty.
+  Mesh(Mesh&& other) noexcept;
+  Mesh& operator=(Mesh&& other) noexcept;
 
   // Sizes the vertex array for count vertices and makes a vertex buffer of that size.
   bool SetVertexCount(int count);
