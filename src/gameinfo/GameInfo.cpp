@@ -41,12 +41,6 @@ const DefaultSetting kDefaultSettings[] = {
     {"SoundVolume", "int", "80"},       {"ZipReportTo", "string", ""},
 };
 
-// The do-nothing services in force until real ones are installed.
-GameInfoServices::Gui noGui;
-GameInfoServices::Sound noSound;
-GameInfoServices::Resources noResources;
-GameInfoServices::PlayScreens noPlayScreens;
-
 void WriteNameList(TiXmlElement& parent, const char* container, const char* item,
                    const std::set<std::string>& names) {
   TiXmlElement list(container);
@@ -73,13 +67,17 @@ void ReadNameList(const TiXmlElement& parent, const char* container, const char*
 GameInfo::GameInfo() = default;
 GameInfo::~GameInfo() = default;
 
-GameInfoServices::Gui& GameInfo::Gui() { return services_.gui ? *services_.gui : noGui; }
-GameInfoServices::Sound& GameInfo::Sound() { return services_.sound ? *services_.sound : noSound; }
+GameInfoServices::Gui& GameInfo::Gui() {
+  return services_.gui ? *services_.gui : GameInfoServices::DefaultGui();
+}
+GameInfoServices::Sound& GameInfo::Sound() {
+  return services_.sound ? *services_.sound : GameInfoServices::DefaultSound();
+}
 GameInfoServices::Resources& GameInfo::Resources() {
-  return services_.resources ? *services_.resources : noResources;
+  return services_.resources ? *services_.resources : GameInfoServices::DefaultResources();
 }
 GameInfoServices::PlayScreens& GameInfo::PlayScreens() {
-  return services_.playScreens ? *services_.playScreens : noPlayScreens;
+  return services_.playScreens ? *services_.playScreens : GameInfoServices::DefaultPlayScreens();
 }
 
 void GameInfo::Reset() {
@@ -104,6 +102,7 @@ void GameInfo::Reset() {
   menuInGameOnScreen_ = false;
   currentGameTrack_.clear();
   hintState_ = HintWidgetState{};
+  loaded_ = false;
 }
 
 // ---------------------------------------------------------------- loading and saving
@@ -119,6 +118,7 @@ std::string GameInfo::SavedGamePath(const std::string& playerName) const {
 
 bool GameInfo::LoadGameInfo() {
   levelMap_.Load(kLevelMapFile);
+  loaded_ = true;
 
   const std::string path = GetDataFolder() + "/" + kGameInfoFile;
   TiXmlDocument document;
@@ -247,6 +247,7 @@ void GameInfo::KeepBrokenFileAside(const std::string& path) {
 }
 
 bool GameInfo::SaveGameInfo() {
+  if (!loaded_) return false;
   AddResultToHighScores();
   PlayScreens().SaveState();
   const std::string path = GetDataFolder() + "/" + kGameInfoFile;

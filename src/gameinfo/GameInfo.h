@@ -49,7 +49,8 @@ class GameInfo {
   bool LoadGameInfo();
   // Enters the active result into the high scores, asks the running play screen to save,
   // then writes "GameInfo.xml" through a temporary file; a failed write is reported and
-  // keeps the old file. True when the file was written.
+  // keeps the old file. True when the file was written. A store that was never loaded
+  // writes nothing: it would replace the players' file with an empty one.
   bool SaveGameInfo();
   // The data folder without a trailing separator: the shared folder chosen at start-up when
   // it was wanted and is known, else the current folder (or the folder given to
@@ -210,6 +211,7 @@ class GameInfo {
   std::string currentGameTrack_;
   HintWidgetState hintState_;
 
+  bool loaded_ = false;  // LoadGameInfo ran: the store may be saved
   std::string dataFolderOverride_;
   GameInfoServices::Set services_;
   ProcessLauncher* launcher_ = nullptr;

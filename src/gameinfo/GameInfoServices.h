@@ -2,8 +2,10 @@
 #include <string>
 
 // What the store asks of the subsystems that stand beside it (GUI, sound, resources and the
-// running play screens). Each has a do-nothing default until the program installs the real
-// one through GameInfo::SetServices; tests install recording ones.
+// running play screens). Tests install recording ones through GameInfo::SetServices. While
+// none is installed the store uses its defaults: the GUI through the kernel's engine hooks,
+// the sound system itself, and nothing for resources and play screens (they have no
+// service of their own yet).
 namespace GameInfoServices {
 
 class Gui {
@@ -38,12 +40,18 @@ class PlayScreens {
   virtual void SaveState() {}
 };
 
-// The services in force; null members mean the do-nothing defaults.
+// The services in force; null members mean the defaults.
 struct Set {
   Gui* gui = nullptr;
   Sound* sound = nullptr;
   Resources* resources = nullptr;
   PlayScreens* playScreens = nullptr;
 };
+
+// The defaults described above.
+Gui& DefaultGui();
+Sound& DefaultSound();
+Resources& DefaultResources();
+PlayScreens& DefaultPlayScreens();
 
 }  // namespace GameInfoServices

@@ -185,6 +185,12 @@ TEST_F(GameInfoTest, FailedSaveIsReportedAndKeepsTheOldFile) {
   EXPECT_NE(Boxes()[0].text.find("GameInfo.xml"), std::string::npos);
 }
 
+TEST_F(GameInfoTest, AStoreNeverLoadedNeverOverwritesTheFile) {
+  Write("GameInfo.xml", kStoredFile);
+  EXPECT_FALSE(info_.SaveGameInfo());
+  EXPECT_EQ(Read("GameInfo.xml"), kStoredFile);
+}
+
 TEST_F(GameInfoTest, MusicMapTakesTheFirstSixteenTracksOnlyWhenTheStoreLoaded) {
   std::string map = "<root><MusicTrackMap>";
   for (int i = 0; i < 18; ++i) map += "<Track name=\"T" + std::to_string(i) + "\"/>";
