@@ -1,2 +1,31 @@
-// The program's entry point; start-up lives in kernel/StartUp.
-int main() { return 0; }
+// The program's entry point: the real window system, its error boxes, the services of the
+// later subsystems, then start-up (kernel/StartUp).
+#include <cstdlib>
+
+#include "kernel/HtmlLog.h"
+#include "kernel/StartUp.h"
+#include "platform/MessageBox.h"
+#include "platform/SdlWindowSystem.h"
+
+namespace {
+
+// Installs the subsystems' implementations of the kernel's hooks (kernel/EngineServices.h).
+void InstallServices() {}
+
+}  // namespace
+
+int main() {
+  int result = 0;
+  {
+    Platform::SdlWindowSystem windowSystem;
+    Platform::SdlMessageBoxes boxes;
+    // Unattended runs (tests, CI) must never wait on a box: the log keeps every report.
+    const char* unattended = std::getenv("GLIMMERWOOD_UNATTENDED");
+    if (!unattended || !*unattended) Platform::SetMessageBoxes(&boxes);
+    InstallServices();
+    result = GameMain(windowSystem);
+    Platform::SetMessageBoxes(nullptr);
+  }
+  CloseHtmlLog();
+  return result;
+}

@@ -41,6 +41,7 @@ class GuiHooks {
   virtual std::string GetText(const std::string& /*id*/) { return std::string(); }
   virtual void UpdateTexts() {}  // re-lays out all texts after text variables changed
   virtual void LoadLayers(const std::string& /*fileName*/) {}
+  virtual bool HasLayer(const std::string& /*layerName*/) { return false; }
   // Makes the layer current the way the screen's pushLayer does (the old current layer
   // goes onto the stack, then the active widgets are rebuilt). A missing layer: nothing.
   virtual void PushLayer(const std::string& /*layerName*/) {}

@@ -1,0 +1,240 @@
+#include "kernel/Application.h"
+
+#include <new>
+
+#include "kernel/ControllerManager.h"
+#include "kernel/CustomCursor.h"
+#include "kernel/EngineServices.h"
+#include "kernel/ErrorReport.h"
+#include "kernel/HtmlLog.h"
+#include "kernel/Input.h"
+#include "kernel/MessageManager.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+
+bool loadScreenRedrawEnabled = false;
+unsigned char* ImageScratch = nullptr;
+unsigned char* DecodeScratch = nullptr;
+
+namespace {
+
+Application* g_application = nullptr;
+int g_displayMode = 1;
+
+const char* const kGuiTextVariables[] = {"BonusCharged", "ISpyItemHint", "PressToViewCard",
+                                         "ClickToOpenBook", "Card"};
+// Filled from the text resources once the splash screens are over.
+const char* const kLateTextVariables[] = {"PressToViewCard", "ClickToOpenBook", "Card"};
+
+void SeedRandom() { Random::Seed(static_cast<uint32_t>(Platform::GetClock().Counter())); }
+
+void FlushPendingControllers() {
+  Core::ControllerManager& controllers = Core::GetControllerManager();
+  if (controllers.HasPending()) controllers.FlushPending();
+}
+
+unsigned char* AllocateScratch() {
+  unsigned char* buffer = new (std::nothrow) unsigned char[kScratchBytes];
+  if (!buffer) LogError("Not enough memory for the picture buffers");
+  return buffer;
+}
+
+}  // namespace
+
+Application* TheApplication() { return g_application; }
+int CurrentDisplayMode() { return g_displayMode; }
+void StoreDisplayMode(int mode) { g_displayMode = mode; }
+
+void AddFrameTimeCorrection(int64_t ticks) {
+  if (g_application) g_application->Timer().AddCorrection(ticks);
+}
+
+Application::Application(Platform::WindowSystem& system, bool fullScreen) : system_(system) {
+  keys_.Clear();
+  timer_.ReadFrequency();
+  SeedRandom();
+  for (const char* name : kGuiTextVariables) Engine::Gui().SetTextVariable(name, "");
+  Log().Write("Application start!", "Green");
+  Engine::Gui().RegisterFactories();
+  Engine::Scripts().CreateState();
+  Engine::Scripts().RegisterBindings();
+  // Allocated once and kept for the whole run.
+  if (!ImageScratch) ImageScratch = AllocateScratch();
+  if (!DecodeScratch) DecodeScratch = AllocateScratch();
+  Engine::Media().LoadGfxFileInfo();
+  g_application = this;
+  inactive_ = false;
+  customCursorWanted_ = false;
+  fullScreen_ = fullScreen;
+
+  CreateMainWindow(fullScreen_ ? 0 : 1);
+  if (!window_) {
+    ShowError("Can't create the OpenGL 2.1 window");
+    return;  // running stays false: Run returns at once
+  }
+  LoadKeyMap();
+  customCursorShown_ = customCursorWanted_;
+  GetCustomCursor().Load();
+  Engine::Gui().SetGuiCursor(&GetCustomCursor());
+  window_->SetSystemCursor(Platform::SystemCursor::Arrow);
+  UpdateCursorVisibility();
+
+  loadScreenRedrawEnabled = false;
+  Engine::Gui().LoadLayers("Splashes.xml");
+  loadScreenRedrawEnabled = true;
+  Engine::Gui().PushLayer("Splashes");
+  Engine::Scripts().DoFile("gui.lua");
+  Engine::Media().CreateLoadScreenTextures();
+
+  timer_.Start();
+  running_ = true;
+  // Without the splash layer nothing would ever end the splash loop: it gets one pass.
+  splash_ = Engine::Gui().HasLayer("Splashes");
+  SplashLoop();
+
+  Engine::Gui().ClearScreen();
+  Engine::Gui().SendWidgetMessage("Splashes", "Splashes", "Release");
+  if (running_) {
+    Engine::Scripts().DoFile("start.lua");
+    for (const char* id : kLateTextVariables) {
+      Engine::Gui().SetTextVariable(id, Engine::Gui().GetText(id));
+      Engine::Gui().UpdateTexts();
+    }
+  }
+}
+
+Application::~Application() {
+  Engine::Store().SaveGameInfo();
+  Engine::Store().SendLogReport();
+  ReleaseWindow();  // when Shutdown did not run
+  if (g_application == this) g_application = nullptr;
+}
+
+bool Application::FetchEvent(bool& quit) {
+  Platform::Event event;
+  Platform::EventSource& events = system_.Events();
+  bool got = inactive_ ? events.Wait(event) : events.Poll(event);
+  if (inactive_ && !got) {
+    quit = true;  // nothing can ever wake the program
+    return true;
+  }
+  if (!got) return false;
+  GetCustomCursor().SetNormal();
+  if (event.type == Platform::Event::Type::Quit) {
+    quit = true;
+    return true;
+  }
+  HandleEvent(event);
+  return true;
+}
+
+void Application::SplashLoop() {
+  for (;;) {
+    const bool splashAtStart = splash_;
+    // A pass that begins with running false does nothing, and nothing sets it again.
+    if (!running_) break;
+    bool quit = false;
+    if (FetchEvent(quit)) {
+      if (quit) {
+        running_ = false;
+        break;
+      }
+    } else {
+      SplashFrame();
+    }
+    if (!splashAtStart) break;  // one more pass ran after the flag was cleared
+  }
+}
+
+void Application::SplashFrame() {
+  Engine::RenderHooks& render = Engine::Render();
+  if (render.IsDeviceLost()) return;
+  if (render.NeedsReset()) render.Reset();
+  Engine::Gui().ProcessMessages();
+  FlushPendingControllers();
+  // Clamped like the main loop's step, so the first frame after a stall does not jump.
+  float dt = timer_.Step();
+  timer_.Start();
+  Engine::Gui().UpdateLayers(dt);
+  render.BeginFrame(kClearColour, 1.0f);
+  render.Begin2D();
+  Engine::Gui().DrawScreen();
+  render.End2D();
+  render.EndFrame();
+  render.Present();
+  FlushPendingControllers();
+}
+
+void Application::Run() {
+  if (!running_) return;
+  timer_.Start();
+  Core::GetControllerManager().FlushPending();
+  Core::GetControllerManager().AddEffectObserver();
+  while (running_) {
+    bool quit = false;
+    if (FetchEvent(quit)) {
+      if (quit) {
+        running_ = false;
+        break;
+      }
+      continue;
+    }
+    Frame();
+  }
+  if (!quit_) DestroyMainWindow();
+}
+
+void Application::Frame() {
+  Engine::RenderHooks& render = Engine::Render();
+  if (render.IsDeviceLost()) return;
+  if (render.NeedsReset()) render.Reset();
+  Engine::Gui().ProcessMessages();
+  FlushPendingControllers();
+  float dt = timer_.Step();
+  timer_.Start();
+  Core::GetControllerManager().Update(dt);
+  Engine::Sound().Update(dt);
+  Engine::Gui().UpdateLayers(dt);
+  FlushPendingControllers();
+  render.BeginFrame(kClearColour, 1.0f);
+  render.Begin2D();
+  Engine::Gui().DrawScreen();
+  DrawCursor();
+  render.End2D();
+  render.EndFrame();
+  render.Present();
+  FlushPendingControllers();
+  Core::GetMessageManager().DispatchDeferred();
+}
+
+void Application::PaintFrame() {
+  Engine::RenderHooks& render = Engine::Render();
+  render.BeginFrame(kClearColour, 1.0f);
+  render.Begin2D();
+  Engine::Gui().DrawScreen();
+  render.End2D();
+  render.EndFrame();
+  render.Present();
+}
+
+void Application::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  Engine::Media().ReleaseAllResources();
+  Log().Write("Application shutdown!", "DarkBlue");
+  if (window_) window_->ShowSystemCursor(true);
+  ReleaseWindow();
+}
+
+void Application::ReleaseWindow() {
+  if (soundRunning_) {
+    Engine::Sound().Free();
+    soundRunning_ = false;
+  }
+  if (!window_) return;
+  // Every texture goes while the context still exists: the cursor's pictures, then the
+  // device; the window and its context last.
+  GetCustomCursor().Release();
+  Engine::Render().Release();
+  window_.reset();
+}

@@ -1,0 +1,150 @@
+#include "kernel/StartUp.h"
+
+#include <cstdio>
+
+#include "kernel/Application.h"
+#include "kernel/EngineServices.h"
+#include "kernel/ErrorReport.h"
+#include "kernel/HtmlLog.h"
+#include "kernel/Xml.h"
+#include "platform/Files.h"
+#include "platform/InstanceLock.h"
+
+namespace {
+
+const char* const kSharedFolderTail = "/Quillmoor Studios/Glimmerwood";
+const char* const kGameInfoFile = "GameInfo.xml";
+
+bool IsKeyCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsTrue(const std::string& value) { return value == "true" || value == "1"; }
+
+void MakeLogFolders(const std::string& folder) {
+  Files::CreateFolderPath(folder + "/Log");
+  Files::CreateFolderPath(folder + "/Log/CommonLog");
+}
+
+}  // namespace
+
+bool ParseSettingsLine(const std::string& line, std::string& key, std::string& value) {
+  size_t start = 0;
+  while (start < line.size() && !IsKeyCharacter(line[start])) ++start;
+  if (start == line.size()) return false;
+  size_t end = start;
+  while (end < line.size() && IsKeyCharacter(line[end])) ++end;
+  if (end == line.size()) return false;  // a key that runs to the end of the line
+  size_t equals = line.find('=', end);
+  if (equals == std::string::npos) return false;
+  size_t valueStart = equals + 1;
+  while (valueStart < line.size() && (line[valueStart] == ' ' || line[valueStart] == '='))
+    ++valueStart;
+  if (valueStart == line.size()) return false;
+  key = line.substr(start, end - start);
+  value = line.substr(valueStart);
+  return true;
+}
+
+void ReadSettingsFile(const std::string& fileName, StartupSettings& settings) {
+  std::string contents;
+  if (!Files::ReadWholeFile(fileName, contents)) return;
+  size_t position = 0;
+  for (int lineNumber = 1; lineNumber <= 5 && position < contents.size(); ++lineNumber) {
+    size_t newline = contents.find('\n', position);
+    std::string line = contents.substr(position, newline == std::string::npos
+                                                     ? std::string::npos
+                                                     : newline - position);
+    position = newline == std::string::npos ? contents.size() : newline + 1;
+    // A file written on Windows keeps its carriage returns: they are no part of a value.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+
+    std::string key, value;
+    if (!ParseSettingsLine(line, key, value)) continue;
+    switch (lineNumber) {
+      case 1:
+        if (key == "path") Files::SetCurrentFolder(value);
+        break;
+      case 3: {
+        int count = 0;
+        if (std::sscanf(value.c_str(), "%d", &count) != 1) count = 0;
+        settings.splashPictureCount = count < 0 ? 0 : (count > 3 ? 3 : count);
+        break;
+      }
+      case 4:
+        settings.jpegPairImages = IsTrue(value);
+        break;
+      case 5:
+        settings.sharedDataFolderWanted = IsTrue(value);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+std::string SharedDataFolderPath() {
+  std::string home = Files::RemoveTrailingSlash(Files::XdgDataHome());
+  if (home.empty()) return std::string();
+  return home + kSharedFolderTail;
+}
+
+void ChooseDataFolder(StartupSettings& settings) {
+  if (settings.sharedDataFolderWanted) {
+    std::string path = SharedDataFolderPath();
+    // Without a known home no path is set, and the data stay in the current folder.
+    if (!path.empty()) {
+      settings.sharedDataFolderPath = path;
+      Files::CreateFolderPath(path);
+      MakeLogFolders(path);
+      return;
+    }
+  }
+  MakeLogFolders(Files::CurrentFolder());
+}
+
+void CopyShippedGameInfo(const StartupSettings& settings) {
+  const std::string& folder = settings.sharedDataFolderPath;
+  if (folder.empty()) return;
+  std::string target = folder + "/" + kGameInfoFile;
+  if (FILE* existing = std::fopen(target.c_str(), "rb")) {
+    std::fclose(existing);
+    return;
+  }
+  TiXmlDocument document;
+  if (!LoadXmlFile(document, kGameInfoFile)) return;  // reported; nothing is written
+  std::string contents;
+  if (Files::ReadWholeFile(Files::ResolvePath(kGameInfoFile), contents))
+    Files::WriteFileAtomically(target, contents);
+}
+
+std::string InstanceLockPath() {
+  std::string shared = SharedDataFolderPath();
+  std::string folder = shared.empty() ? StartupDataFolder() : shared;
+  return folder + "/Glimmerwood.lock";
+}
+
+int GameMain(Platform::WindowSystem& windowSystem) {
+  StartupSettings& settings = GetStartupSettings();
+  ReadSettingsFile("settings.ini", settings);
+  ChooseDataFolder(settings);
+  CopyShippedGameInfo(settings);
+  Log().Open(Engine::Store().GetDataFolder() + "/Log/log.htm", false);
+
+  Platform::InstanceLock lock;
+  const bool anotherInstance = !lock.Acquire(InstanceLockPath());
+  Engine::Gui().SetTextVariable("PlayerName", "");
+  Engine::Store().LoadGameInfo();
+  const bool fullScreen = Engine::Store().isFullScreen();
+  if (anotherInstance) return 0;
+
+  std::string version;
+  if (!windowSystem.CheckOpenGl(version)) {
+    ReportError("OpenGL Version:", "Required OpenGL 2.1 or latest");
+    return 0;
+  }
+  Application application(windowSystem, fullScreen);
+  application.Run();
+  application.Shutdown();
+  return 0;
+}

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "kernel/ErrorReport.h"
+#include "kernel/HtmlLog.h"
+#include "platform/Cp1251.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+const char* const kHeader =
+    "<Title>Log File</Title>"
+    "<Meta Http-Equiv = \"Content-Type\" Content = \"text/html; charset=windows-1251\">"
+    "<Html> <Body BgColor = Cornsilk>"
+    "<B><Font Size = 3 Color = DarkBlue Face = Verdana>Log file</B><BR>";
+const char* const kStamp =
+    "<B><Font Size = 1 Color = DarkGreen Face = Verdana><05.03.2009 - 07:04:09> </Font></B>";
+const char* const kTail = "</Font> </P> </Body> </Html>";
+
+Platform::LocalTime March5() {
+  Platform::LocalTime t;
+  t.year = 2009;
+  t.month = 3;
+  t.day = 5;
+  t.hour = 7;
+  t.minute = 4;
+  t.second = 9;
+  return t;
+}
+
+std::string TempFolder() {
+  char pattern[] = "/tmp/glimmer_log_XXXXXX";
+  return mkdtemp(pattern);
+}
+
+std::string Read(const std::string& path) {
+  std::string contents;
+  Files::ReadWholeFile(path, contents);
+  return contents;
+}
+
+TEST(HtmlLog, GoldenFragments) {
+  EXPECT_EQ(HtmlLog::Header(), kHeader);
+  EXPECT_EQ(HtmlLog::Stamp(March5()), kStamp);
+  Platform::LocalTime late = March5();
+  late.day = 13, late.month = 12, late.year = 2026, late.hour = 23, late.minute = 59;
+  late.second = 10;
+  EXPECT_EQ(HtmlLog::Stamp(late),
+            "<B><Font Size = 1 Color = DarkGreen Face = Verdana><13.12.2026 - 23:59:10> </Font></B>");
+  EXPECT_EQ(HtmlLog::NormalLine(March5(), "Application start!", "Green"),
+            std::string(kStamp) +
+                "<Font Size = 1 Color = Green Face = Verdana>Application start!</Font><BR>");
+  EXPECT_EQ(HtmlLog::ErrorLine(March5(), "ERROR", "Can't load KeyMap.xml!"),
+            std::string(kStamp) +
+                "<B><Font Size = 1 Color = Red Face = Verdana>ERROR : </B></Font>"
+                "<Font Size = 1 Color = Black Face = Verdana>Can't load KeyMap.xml!</Font><BR>");
+  EXPECT_EQ(HtmlLog::PlainLine("OS: Linux"),
+            "<Font Size = 1 Color = Black Face = Verdana>OS: Linux</Font><BR>");
+  EXPECT_EQ(HtmlLog::Tail(), kTail);
+}
+
+TEST(HtmlLog, EscapesMarkupInTextsAndPlaces) {
+  EXPECT_EQ(HtmlLog::PlainLine("a<b>&c"),
+            "<Font Size = 1 Color = Black Face = Verdana>a&lt;b&gt;&amp;c</Font><BR>");
+  EXPECT_NE(HtmlLog::ErrorLine(March5(), "<x>", "t").find("&lt;x&gt; : "), std::string::npos);
+  // Code page 1251 bytes pass unchanged.
+  EXPECT_EQ(HtmlLog::Escape(W("Ошибка!")), W("Ошибка!"));
+}
+
+TEST(HtmlLog, FileGrowsFromStartToStartAndGetsItsTailOnce) {
+  Platform::FakeClock clock;
+  clock.now = March5();
+  Platform::SetClock(&clock);
+  std::string path = TempFolder() + "/log.htm";
+  {
+    HtmlLog log;
+    log.Open(path, false);
+    log.Write("one", "Black");
+    log.Close();
+    log.Close();
+  }
+  {
+    HtmlLog log;
+    log.Open(path, false);
+    log.WritePlain("two");
+  }  // the destructor writes the tail of a log that was not closed
+  Platform::SetClock(nullptr);
+  std::string expected = std::string(kHeader) + HtmlLog::NormalLine(March5(), "one", "Black") +
+                         kTail + kHeader + HtmlLog::PlainLine("two") + kTail;
+  EXPECT_EQ(Read(path), expected);
+
+  HtmlLog truncating;
+  truncating.Open(path, true);
+  EXPECT_EQ(Read(path), kHeader);
+}
+
+TEST(HtmlLog, UnopenablePathWritesNothingAndGoesOn) {
+  std::string folder = TempFolder();
+  HtmlLog log;
+  log.Open(folder + "/no/such/folder/log.htm", false);
+  log.Write("lost", "Black");
+  log.WriteError("ERROR", "lost");
+  log.Close();
+  EXPECT_FALSE(Files::FileExists(folder + "/no/such/folder/log.htm"));
+  // A long path is no problem: the path is not held in a fixed buffer.
+  std::string deep = folder + "/" + std::string(200, 'a') + "/" + std::string(200, 'b');
+  ASSERT_TRUE(Files::CreateFolderPath(deep));
+  log.Open(deep + "/log.htm", false);
+  log.Print("kept");
+  EXPECT_NE(Read(deep + "/log.htm").find(">kept<"), std::string::npos);
+}
+
+TEST(ErrorReport, ShowsABoxOnceAndLogsEveryReport) {
+  std::string path = TempFolder() + "/log.htm";
+  Log().Open(path, false);
+  Platform::RecordedMessageBoxes boxes;
+  Platform::SetMessageBoxes(&boxes);
+  ResetShownErrorReports();
+  ReportError("Caption", "same text");
+  ReportError("Caption", "same text");
+  ShowError("other");
+  LogError("no box");
+  Platform::SetMessageBoxes(nullptr);
+  ASSERT_EQ(boxes.boxes.size(), 2u);
+  EXPECT_EQ(boxes.boxes[1].caption, W("Ошибка!"));
+  std::string log = Read(path);
+  size_t first = log.find("Caption : ");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(log.find("Caption : ", first + 1), std::string::npos);
+  EXPECT_NE(log.find(W("Ошибка!") + " : </B></Font><Font Size = 1 Color = Black Face = Verdana>other"),
+            std::string::npos);
+  EXPECT_NE(log.find("ERROR : </B></Font><Font Size = 1 Color = Black Face = Verdana>no box"),
+            std::string::npos);
+}
+
+}  // namespace
