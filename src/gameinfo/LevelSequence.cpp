@@ -29,6 +29,29 @@ int MusicTrackIndex(int level) {
 
 int EnergyMoveTrackNumber(int level) { return std::clamp(level / kLevelsPerBook + 1, 1, 4); }
 
+LevelCaption CaptionOf(int level, int completedHiddenObjectLevels) {
+  LevelCaption caption;
+  if (level >= kLastLevel) {
+    caption.epilogue = true;
+    return caption;
+  }
+  caption.shownNumber = ShownNumber(level);
+  caption.chapterId = "LevelName" + IntToString(level / 5);
+  switch (NextLevelKind(level, completedHiddenObjectLevels)) {
+    case LevelKind::HiddenObject:
+      caption.kindId = "ISpyLevelName";
+      caption.bookId = "BookName" + IntToString(Book(level));
+      break;
+    case LevelKind::Differences:
+      caption.kindId = "DifferencesLevelName";
+      break;
+    default:
+      caption.kindId = "Match3LevelName";
+      break;
+  }
+  return caption;
+}
+
 }  // namespace LevelSequence
 
 void LevelMap::Clear() { rows_.fill(Row{}); }

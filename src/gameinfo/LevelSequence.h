@@ -35,6 +35,20 @@ int MusicTrackIndex(int level);
 // "EnergyMove" track number 1..4 of the book of L (book 4, the epilogue, uses 4).
 int EnergyMoveTrackNumber(int level);
 
+// How the screens name level L to the player, as ids of the text resources: the text
+// "Epilogue" at 80; otherwise "Level" + " " + the shown number, the chapter title
+// "LevelName" + L / 5, and the kind of the next level: "ISpyLevelName" with the book title
+// "BookName" + L / 20 when the hidden-object level is due, else "DifferencesLevelName" or
+// "Match3LevelName".
+struct LevelCaption {
+  bool epilogue = false;
+  int shownNumber = 0;
+  std::string chapterId;
+  std::string kindId;
+  std::string bookId;  // only with the hidden-object level
+};
+LevelCaption CaptionOf(int level, int completedHiddenObjectLevels);
+
 }  // namespace LevelSequence
 
 // "LevelMap.xml": per match-3 level its name and tuning values. Rows the file does not list

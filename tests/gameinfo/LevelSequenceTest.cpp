@@ -48,6 +48,30 @@ TEST(LevelSequence, HiddenObjectLevelOpensABookUntilDone) {
         << c.level << "/" << c.completed;
 }
 
+TEST(LevelSequence, CaptionsNameTheNextLevel) {
+  const struct {
+    int level, completed;
+    int shown;
+    const char *chapter, *kind, *book;
+  } cases[] = {
+      {0, 0, 1, "LevelName0", "ISpyLevelName", "BookName0"},
+      {0, 1, 1, "LevelName0", "Match3LevelName", ""},
+      {4, 1, 5, "LevelName0", "DifferencesLevelName", ""},
+      {5, 1, 5, "LevelName1", "Match3LevelName", ""},
+      {40, 2, 33, "LevelName8", "ISpyLevelName", "BookName2"},
+      {79, 4, 65, "LevelName15", "DifferencesLevelName", ""},
+  };
+  for (const auto& c : cases) {
+    LevelSequence::LevelCaption caption = LevelSequence::CaptionOf(c.level, c.completed);
+    EXPECT_FALSE(caption.epilogue);
+    EXPECT_EQ(caption.shownNumber, c.shown) << c.level;
+    EXPECT_EQ(caption.chapterId, c.chapter) << c.level;
+    EXPECT_EQ(caption.kindId, c.kind) << c.level;
+    EXPECT_EQ(caption.bookId, c.book) << c.level;
+  }
+  EXPECT_TRUE(LevelSequence::CaptionOf(80, 4).epilogue);
+}
+
 TEST_F(GameInfoTest, ProgressThroughTheStore) {
   info_.LoadGameInfo();
   info_.AddNewPlayer("p");
