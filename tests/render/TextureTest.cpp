@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <cstring>
+
+#include "RenderTestSupport.h"
+#include "render/ImageFiles.h"
+#include "render/Texture.h"
+
+namespace {
+
+using namespace render_test;
+
+class TextureFiles : public RecordingDevice {
+ protected:
+  void SetUp() override {
+    RecordingDevice::SetUp();
+    folder = MakeTempFolder() + "/";
+  }
+  std::string folder;
+};
+
+// A picture whose alpha is x + 10 y.
+Picture AlphaRamp(int width, int height) {
+  Picture p = Flat(width, height, 0, 0, 0, 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) p.At(x, y)[3] = uint8_t(x + 10 * y);
+  return p;
+}
+
+TEST_F(TextureFiles, HitMaskLayoutAndAlphaLimit) {
+  WriteBytes(folder + "ramp.tga", TgaFile(AlphaRamp(13, 3), 32));
+  Texture2D masked(folder + "ramp.tga", true, 12);
+  ASSERT_EQ(13, masked.imageWidth);
+  EXPECT_EQ(2, masked.maskRowBytes);
+  EXPECT_EQ(3, masked.maskRows);
+  ASSERT_EQ(6u, masked.hitMask.size());
+  // Row 0: alphas 0..12, only x = 12 reaches 12: bit 4 of the second byte.
+  EXPECT_EQ(0x00, masked.hitMask[0]);
+  EXPECT_EQ(0x10, masked.hitMask[1]);
+  // Row 1: alphas 10..22: x >= 2 is opaque.
+  EXPECT_EQ(0xFC, masked.hitMask[2]);
+  EXPECT_EQ(0x1F, masked.hitMask[3]);
+  EXPECT_TRUE(masked.HitTest(12, 0));
+  EXPECT_FALSE(masked.HitTest(11, 0));
+  EXPECT_TRUE(masked.HitTest(12, 2));  // the last bit of the last row
+  EXPECT_FALSE(masked.HitTest(13, 0));
+  EXPECT_FALSE(masked.HitTest(0, -1));
+  EXPECT_TRUE(masked.IsTransparentAt(-1, 0));
+  EXPECT_TRUE(masked.IsTransparentAt(13, 0));
+  EXPECT_TRUE(masked.IsTransparentAt(1, 1));
+  EXPECT_FALSE(masked.IsTransparentAt(2, 1));
+
+  Texture2D limitOne(folder + "ramp.tga", true, 1);
+  EXPECT_FALSE(limitOne.HitTest(0, 0));  // alpha 0
+  EXPECT_TRUE(limitOne.HitTest(1, 0));   // alpha 1
+  Texture2D limitFull(folder + "ramp.tga", true, 255);
+  EXPECT_FALSE(limitFull.HitTest(12, 2));  // alpha 32
+
+  Texture2D unmasked(folder + "ramp.tga", false, 1);
+  EXPECT_FALSE(unmasked.IsTransparentAt(-1, 0));
+  EXPECT_FALSE(unmasked.HitTest(5, 2));
+}
+
+TEST_F(TextureFiles, PaddedSizesUploadAndDrawAt) {
+  WriteBytes(folder + "p.tga", TgaFile(Gradient(100, 50), 24));
+  Texture2D texture(folder + "p.tga", false, 1);
+  EXPECT_EQ(100, texture.imageWidth);
+  EXPECT_EQ(128, texture.paddedWidth);
+  EXPECT_EQ(64, texture.paddedHeight);
+  EXPECT_EQ(IntRect(0, 0, 100, 50), texture.GetImageRect());
+  ASSERT_TRUE(texture.Upload(true));
+  const auto& upload = recorder->uploads.back();
+  EXPECT_EQ(128, upload.width);
+  EXPECT_TRUE(upload.hasAlpha);  // every 2D texture keeps an alpha channel
+  texture.Bind();
+  texture.DrawAt(Point(5, 6));
+  device.Flush();
+  const auto& v = recorder->draws.back().vertices;
+  EXPECT_EQ(5.0f, v[0].x);
+  EXPECT_EQ(6.0f, v[0].y);
+  EXPECT_EQ(133.0f, v[3].x);
+  EXPECT_EQ(70.0f, v[3].y);
+}
+
+TEST_F(TextureFiles, OpaquePixelsInColumnOrder) {
+  Picture p = Flat(6, 4, 0, 0, 0, 0);
+  p.At(5, 3)[3] = 255;
+  p.At(1, 2)[3] = 255;
+  p.At(1, 0)[3] = 255;
+  WriteBytes(folder + "o.tga", TgaFile(p, 32));
+  Texture2D texture(folder + "o.tga", false, 1);
+  texture.CollectOpaquePixels();
+  EXPECT_EQ((std::vector<uint32_t>{0x00000001, 0x00020001, 0x00030005}), texture.opaquePixels);
+}
+
+TEST_F(TextureFiles, UnreadablePictureStaysUnloaded) {
+  // Leave a picture in the scratch buffer: it must not reach the broken texture.
+  WriteBytes(folder + "ok.tga", TgaFile(Gradient(8, 8), 32));
+  Texture2D earlier(folder + "ok.tga", true, 1);
+  WriteBytes(folder + "bad.tga", TgaHeader(2, 8, 8, 16));
+  Texture2D broken(folder + "bad.tga", true, 1);
+  EXPECT_EQ(0, broken.imageWidth);
+  EXPECT_TRUE(broken.hitMask.empty());
+  EXPECT_FALSE(broken.Upload(true));
+  EXPECT_EQ(0u, broken.deviceTexture);
+  EXPECT_FALSE(broken.HitTest(0, 0));
+}
+
+TEST_F(TextureFiles, KeptPixelCopyIsFreedOnUpload) {
+  WriteBytes(folder + "k.tga", TgaFile(Gradient(4, 4), 32));
+  Texture texture;
+  ASSERT_TRUE(texture.LoadPixels(folder + "k.tga"));
+  texture.KeepPixelCopy();
+  ASSERT_NE(nullptr, texture.image.pixels);
+  EXPECT_EQ(0, std::memcmp(texture.image.pixels, Gradient(4, 4).bgra.data(), 64));
+  texture.Upload(false);
+  EXPECT_NE(nullptr, texture.image.pixels);
+  texture.Upload(true);
+  EXPECT_EQ(nullptr, texture.image.pixels);
+}
+
+TEST_F(TextureFiles, ResourceEntries) {
+  WritePng(folder + "e.png", Gradient(20, 10), PNG_COLOR_TYPE_RGBA);
+  const struct {
+    const char* xml;
+    bool made;
+    int linear;
+  } textures[] = {{"<texture id=\"t\"/>", false, 0},
+                  {"<texture path=\"x.png\"/>", true, 0},
+                  {"<texture path=\"x.png\" filter=\"NEAREST\"/>", true, 0},
+                  {"<texture path=\"x.png\" filter=\"LINEAR\"/>", true, 1}};
+  for (const auto& c : textures) {
+    TiXmlDocument doc;
+    doc.Parse(c.xml);
+    std::unique_ptr<Texture> texture(CreateTextureFromElement(doc.RootElement()));
+    EXPECT_EQ(c.made, texture != nullptr) << c.xml;
+    if (texture) {
+      EXPECT_EQ(c.linear, texture->linearFilter) << c.xml;
+    }
+  }
+  const struct {
+    std::string xml;
+    bool mask;
+    int limit;
+  } entries[] = {{"<texture2D path=\"" + folder + "e.png\" biteMask=\"true\"/>", true, 1},
+                 {"<texture2D path=\"" + folder + "e.png\" biteMask=\"1\" alphaLimit=\"40\"/>",
+                  false, 40}};
+  for (const auto& c : entries) {
+    TiXmlDocument doc;
+    doc.Parse(c.xml.c_str());
+    std::unique_ptr<Texture2D> texture(CreateTexture2DFromElement(doc.RootElement()));
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(c.mask, texture->hasHitMask) << c.xml;
+    EXPECT_EQ(c.limit, texture->alphaLimit) << c.xml;
+    EXPECT_EQ(20, texture->imageWidth);
+    EXPECT_EQ(32, texture->paddedWidth);
+    EXPECT_EQ(16, texture->paddedHeight);
+    EXPECT_EQ(0u, texture->deviceTexture);  // described only
+  }
+  TiXmlDocument doc;
+  doc.Parse("<texture2D id=\"x\"/>");
+  EXPECT_EQ(nullptr, CreateTexture2DFromElement(doc.RootElement()));
+  GfxFileInfoCache().clear();
+}
+
+}  // namespace
