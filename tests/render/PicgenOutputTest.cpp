@@ -138,6 +138,11 @@ TEST(PicgenOutput, DialogFrameAtlasStretchesWithoutSeams) {
         for (int y = 65; y < 128; ++y) ASSERT_TRUE(same(atlas.At(x, y), atlas.At(x, 64))) << x << "," << y;
     for (int x = 128; x < 192; ++x)
         for (int y = 65; y < 96; ++y) ASSERT_TRUE(same(atlas.At(x, y), atlas.At(x, 64))) << x << "," << y;
+    // The popup's cells (25..155 x 186..251 from the top) stretch the same way.
+    for (int y = 186; y < 251; ++y)
+        for (int x = 62; x < 128; ++x) ASSERT_TRUE(same(atlas.At(x, y), atlas.At(61, y))) << x << "," << y;
+    for (int x = 25; x < 155; ++x)
+        for (int y = 211; y < 229; ++y) ASSERT_TRUE(same(atlas.At(x, y), atlas.At(x, 210))) << x << "," << y;
     // Rows 186..191 belong to both the dialog's bottom cells and the popup's top cells.
     for (int y = 186; y < 192; ++y)
         for (int x = 0; x < 256; ++x) ASSERT_EQ(atlas.At(x, y)[3], 0) << x << "," << y;
