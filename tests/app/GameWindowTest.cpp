@@ -1,0 +1,156 @@
+// The real program in a real (virtual) X window: started in a temporary game folder, left
+// to run its frames, closed like a user closes it, and its log read afterwards.
+#include <gtest/gtest.h>
+
+// After gtest: Xlib's macros would clash with its names.
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/Files.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// libX11, loaded at run time (the program's own window system loads it the same way).
+struct X11 {
+  void* library = dlopen("libX11.so.6", RTLD_NOW);
+  decltype(&XOpenDisplay) openDisplay = Load<decltype(&XOpenDisplay)>("XOpenDisplay");
+  decltype(&XCloseDisplay) closeDisplay = Load<decltype(&XCloseDisplay)>("XCloseDisplay");
+  decltype(&XInternAtom) internAtom = Load<decltype(&XInternAtom)>("XInternAtom");
+  decltype(&XSendEvent) sendEvent = Load<decltype(&XSendEvent)>("XSendEvent");
+  decltype(&XFlush) flush = Load<decltype(&XFlush)>("XFlush");
+  decltype(&XGetImage) getImage = Load<decltype(&XGetImage)>("XGetImage");
+
+  template <class F>
+  F Load(const char* name) {
+    return library ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
+  }
+  bool Ready() const {
+    return openDisplay && closeDisplay && internAtom && sendEvent && flush && getImage;
+  }
+};
+
+std::string Capture(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+// The program's window, found by its process and title; 0 while there is none.
+unsigned long FindWindow(pid_t pid) {
+  std::string ids = Capture("xdotool search --all --pid " + std::to_string(pid) +
+                            " --name Vellowick 2>/dev/null");
+  return ids.empty() ? 0 : std::strtoul(ids.c_str(), nullptr, 10);
+}
+
+pid_t StartGame(const std::string& folder) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    setenv("XDG_DATA_HOME", (folder + "/xdg").c_str(), 1);
+    setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    execl(GLIMMER_BINARY_DIR "/glimmerwood", "glimmerwood", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// The exit status, or -1 when the process did not end in time (it is killed then).
+int WaitForExit(pid_t pid, std::chrono::seconds limit) {
+  auto deadline = Clock::now() + limit;
+  int status = 0;
+  while (Clock::now() < deadline) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(GameWindow, StartsDrawsClosesAndLogs) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  X11 x11;
+  ASSERT_TRUE(x11.Ready());
+  ASSERT_TRUE(Files::FileExists(GLIMMER_BINARY_DIR "/glimmerwood"));
+
+  char pattern[] = "/tmp/glimmer_game_XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  ASSERT_TRUE(Files::WriteFileAtomically(folder + "/settings.ini",
+                                         "path=.\nversion=1\nsplashes=0\njpeg=0\nshared=0\n"));
+  std::string keyMap;
+  ASSERT_TRUE(Files::ReadWholeFile(GLIMMER_SOURCE_DATA_DIR "/KeyMap.xml", keyMap));
+  ASSERT_TRUE(Files::WriteFileAtomically(folder + "/KeyMap.xml", keyMap));
+
+  pid_t game = StartGame(folder);
+  unsigned long window = 0;
+  for (auto deadline = Clock::now() + std::chrono::seconds(30); !window && Clock::now() < deadline;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    window = FindWindow(game);
+  }
+  ASSERT_NE(window, 0u) << "no window appeared";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // frames run meanwhile
+
+  // A second start ends at once, without a window of its own.
+  pid_t second = StartGame(folder);
+  EXPECT_EQ(WaitForExit(second, std::chrono::seconds(20)), 0);
+
+  Display* display = x11.openDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  // The empty frame clears the 800 x 600 view to the grey 0x3C3C3C.
+  XImage* image = x11.getImage(display, window, 400, 300, 1, 1, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  unsigned long pixel = image->f.get_pixel(image, 0, 0) & 0xFFFFFF;
+  image->f.destroy_image(image);
+  EXPECT_EQ(pixel, 0x3C3C3Cu);
+
+  // Closed as a window manager closes a window.
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window;
+  close.xclient.message_type = x11.internAtom(display, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(x11.internAtom(display, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  x11.sendEvent(display, window, False, NoEventMask, &close);
+  x11.flush(display);
+  x11.closeDisplay(display);
+  EXPECT_EQ(WaitForExit(game, std::chrono::seconds(30)), 0);
+
+  std::string log;
+  ASSERT_TRUE(Files::ReadWholeFile(folder + "/Log/log.htm", log));
+  EXPECT_EQ(log.find("<Title>Log File</Title>"), 0u);
+  EXPECT_EQ(Count(log, "<Title>Log File</Title>"), 2u);  // one for each start
+  EXPECT_EQ(Count(log, ">Application start!<"), 1u);
+  for (const char* line : {">System information<", ">OS: ", ">Memory: ", ">OpenGL: "})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  EXPECT_LT(log.find(">Application start!<"), log.find(">Application shutdown!<"));
+  EXPECT_EQ(Count(log, "Color = Red"), 0u) << log;
+  const std::string tail = "</Font> </P> </Body> </Html>";
+  ASSERT_GE(log.size(), tail.size());
+  EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+}
+
+}  // namespace
