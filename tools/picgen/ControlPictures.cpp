@@ -302,7 +302,29 @@ void DrawRoundBoard(Canvas& canvas) {
 void DrawRoundCaption(Canvas& canvas, bool shadow) {
     const double cx = canvas.Width() / 2.0, cy = canvas.Height() / 2.0;
     if (!shadow) {
-        GoldText(canvas, "Play", Face::Bold, 40, cx, cy, 0.6);
+        // Pale gold letters with a dark rim read over both the blue and the gold core.
+        Glow(canvas,
+             [&](cairo_t* g) {
+                 SetFont(g, Face::Bold, 40);
+                 TextPath(g, "Play", cx, cy);
+                 SetColour(g, palette::kGlowWarm);
+                 cairo_fill(g);
+             },
+             6, 0.6);
+        cairo_t* cr = canvas.Context();
+        SetFont(cr, Face::Bold, 40);
+        cairo_new_path(cr);
+        TextPath(cr, "Play", cx, cy);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_width(cr, 4);
+        cairo_set_source_rgb(cr, 0.12, 0.05, 0.16);
+        cairo_stroke_preserve(cr);
+        cairo_pattern_t* ink = cairo_pattern_create_linear(0, cy - 14, 0, cy + 14);
+        cairo_pattern_add_color_stop_rgb(ink, 0, 1.0, 1.0, 0.94);
+        cairo_pattern_add_color_stop_rgb(ink, 1, 1.0, 0.84, 0.5);
+        cairo_set_source(cr, ink);
+        cairo_fill(cr);
+        cairo_pattern_destroy(ink);
         return;
     }
     Glow(canvas,
@@ -321,6 +343,26 @@ void DrawEditField(Canvas& canvas) {
     const double w = canvas.Width(), h = canvas.Height();
     GoldRimmedPanel(canvas, 2, 2, w - 4, h - 4, 9, 2, Hex(0x07061C), Hex(0x1C1550), 0.8, 0.0);
     PressedInnerShadow(canvas, 4, 4, w - 8, h - 8, 7);
+}
+
+void DrawMessageTiles(Canvas& canvas) {
+    // Nine 40-pixel tiles (corners, edges, middle) of a box; edges and middle repeat, so
+    // they stay constant along their run and the corners hold all the rounding.
+    // Flat colours only: a gradient would show a band at every repeat.
+    cairo_t* cr = canvas.Context();
+    RoundedRect(cr, 3, 3, 114, 114, 16);
+    SetColour(cr, Hex(0x221A58));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 5);
+    cairo_set_source_rgb(cr, 0.16, 0.08, 0.02);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    SetColour(cr, palette::kGold);
+    cairo_stroke(cr);
+    RoundedRect(cr, 7.5, 7.5, 105, 105, 12);
+    SetColour(cr, palette::kGoldLight, 0.35);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
 }
 
 void DrawPanel(Canvas& canvas) {

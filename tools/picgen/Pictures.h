@@ -29,6 +29,7 @@ void DrawRoundBoard(Canvas& canvas);
 void DrawRoundCaption(Canvas& canvas, bool shadow);
 void DrawEditField(Canvas& canvas);
 void DrawPanel(Canvas& canvas);
+void DrawMessageTiles(Canvas& canvas);
 
 // Dialog frames and dialog buttons (captions drawn into the picture).
 void DrawDialogFrameAtlas(Canvas& canvas);
