@@ -81,6 +81,7 @@ class FileStream {
     if (format_ == 0 || info_.samplerate <= 0 || info_.frames <= 0) return false;
     framesPerBuffer_ = std::max<sf_count_t>(256, info_.samplerate / kStreamBufferDivisor);
     scratch_.resize(static_cast<size_t>(framesPerBuffer_ * info_.channels));
+    alGetError();  // forget errors of earlier calls
     alGenSources(1, &source_);
     alGenBuffers(kStreamBuffers, buffers_.data());
     if (alGetError() != AL_NO_ERROR) return false;
@@ -293,6 +294,7 @@ class OpenAlAudioDevice : public AudioDevice {
     sf_close(file);
     if (frames <= 0) return 0;
     SampleData sample;
+    alGetError();
     alGenBuffers(1, &sample.buffer);
     alBufferData(sample.buffer, format, pcm.data(),
                  static_cast<ALsizei>(frames * info.channels * sizeof(short)), info.samplerate);
@@ -329,6 +331,7 @@ class OpenAlAudioDevice : public AudioDevice {
     if (!freeVoice) {
       if (voices_.size() >= kMaxVoices) return 0;
       Voice voice;
+      alGetError();
       alGenSources(1, &voice.source);
       if (alGetError() != AL_NO_ERROR) return 0;
       PrepareSource(voice.source);
