@@ -217,6 +217,7 @@ bool AseMesh::ParseText(const std::string& text, std::string& error) {
   size_t start = 0;
   std::string line;
   auto bad = [&](const char* what) {
+    Clear();
     error = W(what) + " (" + W("строка ") + std::to_string(lineNumber) + ")";
     return false;
   };
@@ -325,7 +326,9 @@ bool AseMesh::ParseText(const std::string& text, std::string& error) {
     if (!matched && line.back() == '{') blocks_.push_back(kIgnored);
   }
   blocks_.clear();
-  return Validate(error);
+  if (Validate(error)) return true;
+  Clear();
+  return false;
 }
 
 bool AseMesh::Validate(std::string& error) {
@@ -393,7 +396,8 @@ std::string AseMesh::CacheBytes() const {
 bool AseMesh::ReadCache(const std::string& bytes, std::string& error) {
   Clear();
   ByteReader in(bytes);
-  auto truncated = [&error] {
+  auto truncated = [this, &error] {
+    Clear();
     error = W("файл обрезан или счётчик не сходится с размером");
     return false;
   };
@@ -433,7 +437,9 @@ bool AseMesh::ReadCache(const std::string& bytes, std::string& error) {
     error = W("кэш без кадров");
     return false;
   }
-  return Validate(error);
+  if (Validate(error)) return true;
+  Clear();
+  return false;
 }
 
 void AseMesh::CreateDrawingMesh() {

@@ -8,6 +8,7 @@
 
 #include "kernel/EffectObserver.h"
 #include "kernel/ErrorReport.h"
+#include "kernel/LuaBindings.h"
 #include "kernel/SmallBlockPool.h"
 #include "kernel/Xml.h"
 #include "platform/Cp1251.h"
@@ -237,4 +238,28 @@ EffectManager& GetEffectManager() {
   }();
   (void)hooked;
   return manager;
+}
+
+// ---- script interface ----
+
+namespace {
+
+void LoadParticlesFromLua(const std::string& file) { GetParticleLibrary().LoadParticles(file); }
+void LoadEffectsFromLua(const std::string& file) { GetParticleLibrary().LoadEffects(file); }
+
+// "Effect" is the type scripts get from a widget's "AddEffect"; it has no methods.
+void RegisterEffectClass(lua_State* L) {
+  luabind::module(L)[luabind::class_<ParticleEffect>("Effect")];
+}
+
+void RegisterEffectFunctions(lua_State* L) {
+  luabind::module(L)[luabind::def("LoadEffects", &LoadEffectsFromLua),
+                     luabind::def("LoadParticles", &LoadParticlesFromLua)];
+}
+
+}  // namespace
+
+void AddEffectsLuaBindings() {
+  AddLuaRegistration(LuaStep::kGuiClasses, &RegisterEffectClass);
+  AddLuaRegistration(LuaStep::kFreeFunctions, &RegisterEffectFunctions);
 }

@@ -123,3 +123,7 @@ class EffectList {
 // the "EffectObserver" controller's per-frame hook.
 ParticleLibrary& GetParticleLibrary();
 EffectManager& GetEffectManager();
+
+// Adds "LoadParticles" and "LoadEffects" (free functions on the program's library) and the
+// class "Effect" to the script interface; the wiring calls it with the other subsystems'.
+void AddEffectsLuaBindings();
