@@ -2,15 +2,23 @@
 // later subsystems, then start-up (kernel/StartUp).
 #include <cstdlib>
 
+#include "gameinfo/GameInfoHooks.h"
+#include "kernel/EngineServices.h"
 #include "kernel/HtmlLog.h"
+#include "kernel/ScriptRunner.h"
 #include "kernel/StartUp.h"
 #include "platform/MessageBox.h"
 #include "platform/SdlWindowSystem.h"
 
 namespace {
 
-// Installs the subsystems' implementations of the kernel's hooks (kernel/EngineServices.h).
-void InstallServices() {}
+// Installs the subsystems' implementations of the kernel's hooks (kernel/EngineServices.h);
+// a group not installed keeps its default, which does nothing and claims nothing.
+void InstallServices() {
+  Engine::SetScriptHooks(&ScriptRunnerHooks());
+  AddGameInfoLuaBindings();
+  Engine::SetGameInfoHooks(&GameInfoEngineHooks());
+}
 
 }  // namespace
 

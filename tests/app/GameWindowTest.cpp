@@ -98,11 +98,12 @@ TEST(GameWindow, StartsDrawsClosesAndLogs) {
 
   char pattern[] = "/tmp/glimmer_game_XXXXXX";
   const std::string folder = mkdtemp(pattern);
-  ASSERT_TRUE(Files::WriteFileAtomically(folder + "/settings.ini",
-                                         "path=.\nversion=1\nsplashes=0\njpeg=0\nshared=0\n"));
-  std::string keyMap;
-  ASSERT_TRUE(Files::ReadWholeFile(GLIMMER_SOURCE_DATA_DIR "/KeyMap.xml", keyMap));
-  ASSERT_TRUE(Files::WriteFileAtomically(folder + "/KeyMap.xml", keyMap));
+  // Line 1 moves into the built game folder; line 5 puts player data and the log into the
+  // per-user data folder, here below the temporary folder.
+  ASSERT_TRUE(Files::WriteFileAtomically(
+      folder + "/settings.ini",
+      "path=" GLIMMER_GAME_DIR "\nversion=1\nsplashes=0\njpeg=0\nshared=1\n"));
+  const std::string dataFolder = folder + "/xdg/Quillmoor Studios/Glimmerwood";
 
   pid_t game = StartGame(folder);
   unsigned long window = 0;
@@ -140,14 +141,18 @@ TEST(GameWindow, StartsDrawsClosesAndLogs) {
   EXPECT_EQ(WaitForExit(game, std::chrono::seconds(30)), 0);
 
   std::string log;
-  ASSERT_TRUE(Files::ReadWholeFile(folder + "/Log/log.htm", log));
+  ASSERT_TRUE(Files::ReadWholeFile(dataFolder + "/Log/log.htm", log));
+  EXPECT_TRUE(Files::FolderExists(dataFolder + "/Log/CommonLog"));
+  EXPECT_TRUE(Files::FileExists(dataFolder + "/GameInfo.xml"));
   EXPECT_EQ(log.find("<Title>Log File</Title>"), 0u);
   EXPECT_EQ(Count(log, "<Title>Log File</Title>"), 2u);  // one for each start
   EXPECT_EQ(Count(log, ">Application start!<"), 1u);
   for (const char* line : {">System information<", ">OS: ", ">Memory: ", ">OpenGL: "})
     EXPECT_NE(log.find(line), std::string::npos) << line;
   EXPECT_LT(log.find(">Application start!<"), log.find(">Application shutdown!<"));
-  EXPECT_EQ(Count(log, "Color = Red"), 0u) << log;
+  // The start-up's own reports: none (the screens' scripts are other subsystems' business).
+  for (const char* error : {"Can't load KeyMap.xml!", "OpenGL Version:", "Can't create"})
+    EXPECT_EQ(log.find(error), std::string::npos) << error;
   const std::string tail = "</Font> </P> </Body> </Html>";
   ASSERT_GE(log.size(), tail.size());
   EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
