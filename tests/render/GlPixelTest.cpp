@@ -1,0 +1,189 @@
+// The OpenGL back end under a real (hidden) window: pixels read back from the frame.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "GlTestWindow.h"
+#include "RenderTestSupport.h"
+#include "render/ImageFiles.h"
+#include "render/Texture.h"
+
+namespace {
+
+using namespace render_test;
+
+class GlPixels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(window.Open()) << window.error;
+    device.SetBackend(nullptr);
+    ASSERT_TRUE(device.CreateDevice(&window, true));
+    device.SetWhite();
+    device.BeginFrame();
+    device.Begin2D();
+  }
+  void TearDown() override {
+    if (!device.IsCreated()) return;
+    device.End2D();
+    device.Release();
+    device.SetBackend(nullptr);
+  }
+
+  // The pixel at (x, y) of the frame, (0, 0) the lower-left, as 0xRRGGBB.
+  uint32_t PixelAt(int x, int y) {
+    device.Flush();
+    uint8_t rgba[4];
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
+  }
+
+  // Uploads a picture as a texture.
+  void Upload(Texture& texture, const Picture& picture, bool hasAlpha = true) {
+    std::memcpy(ImageScratch().Reserve(picture.bgra.size()), picture.bgra.data(),
+                picture.bgra.size());
+    texture.image.width = picture.width;
+    texture.image.height = picture.height;
+    texture.image.bytesPerPixel = 4;
+    texture.image.hasAlpha = hasAlpha;
+    ASSERT_TRUE(texture.Upload(true));
+  }
+
+  static void ExpectColour(uint32_t expected, uint32_t actual, int tolerance = 1) {
+    for (int shift : {16, 8, 0}) {
+      int e = int(expected >> shift & 0xFF), a = int(actual >> shift & 0xFF);
+      EXPECT_NEAR(e, a, tolerance) << std::hex << "expected " << expected << " got " << actual;
+    }
+  }
+
+  GlTestWindow window;
+  RenderDevice& device = GetRenderDevice();
+};
+
+TEST_F(GlPixels, CheckerLandsOneToOneWithRowZeroAtTheBottom) {
+  Picture picture = Gradient(8, 8);
+  for (size_t k = 3; k < picture.bgra.size(); k += 4) picture.bgra[k] = 255;
+  Texture texture;
+  Upload(texture, picture);
+  texture.Bind();
+  device.DrawRect(10, 20, 8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const uint8_t* p = picture.At(x, y);
+      ASSERT_EQ(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0], PixelAt(10 + x, 20 + y))
+          << x << "," << y;
+    }
+  EXPECT_EQ(0x3C3C3Cu, PixelAt(9, 20));
+  EXPECT_EQ(0x3C3C3Cu, PixelAt(10, 28));
+}
+
+TEST_F(GlPixels, YPointsUp) {
+  device.SetTexture(0);
+  device.SetColor(Color(255, 0, 0));
+  device.DrawRect(0, 590, 800, 10);
+  EXPECT_EQ(0xFF0000u, PixelAt(400, 599));
+  EXPECT_EQ(0xFF0000u, PixelAt(0, 590));
+  EXPECT_EQ(0x3C3C3Cu, PixelAt(400, 589));
+}
+
+TEST_F(GlPixels, BlendModes) {
+  device.SetTexture(0);
+  device.SetAlphaBlend(true);
+  const struct {
+    int mode;
+    Color colour;
+    uint32_t expected;
+  } cases[] = {
+      // 0x3C over the background: src a + dst (1 - a).
+      {0, Color(255, 0, 0, 128), 0x9E1E1E},
+      // multiply: src x dst.
+      {1, Color(128, 255, 0, 255), 0x1E3C00},
+      // additive: src a + dst.
+      {2, Color(255, 100, 0, 128), 0xBC6E3C},
+  };
+  int x = 100;
+  for (const auto& c : cases) {
+    device.SetBlendMode(c.mode);
+    device.SetColor(c.colour);
+    device.DrawRect(x, 100, 10, 10);
+    ExpectColour(c.expected, PixelAt(x + 5, 105));
+    x += 20;
+  }
+  device.SetBlendMode(0);
+}
+
+TEST_F(GlPixels, AddAndAlphaOnlyTextureModes) {
+  Texture added;
+  Upload(added, Flat(4, 4, 20, 50, 100, 255));
+  added.modulate = 0;
+  added.Bind();
+  device.SetColor(Color(250, 50, 50));
+  device.DrawRect(50, 50, 4, 4);
+  ExpectColour(0xFF6446, PixelAt(51, 51));  // saturated sum
+
+  Texture silhouette;
+  Upload(silhouette, Flat(4, 4, 0, 255, 0, 128));
+  device.SetAlphaBlend(true);
+  device.SetBlendMode(0);
+  silhouette.BindAlpha();
+  device.SetColor(Color(255, 0, 0, 255));
+  device.DrawRect(60, 50, 4, 4);
+  // The vertex colour with the texel's alpha.
+  ExpectColour(0x9E1E1E, PixelAt(61, 51));
+}
+
+TEST_F(GlPixels, AlphaTestAndOpaqueTextures) {
+  Picture holes = Flat(4, 4, 255, 255, 255, 0);
+  holes.At(0, 0)[3] = 1;
+  Texture withAlpha, withoutAlpha;
+  Upload(withAlpha, holes);
+  withAlpha.Bind();
+  device.DrawRect(200, 200, 4, 4);  // blending off: only alpha >= 1 is written
+  EXPECT_EQ(0xFFFFFFu, PixelAt(200, 200));
+  EXPECT_EQ(0x3C3C3Cu, PixelAt(201, 200));
+  Upload(withoutAlpha, holes, false);
+  withoutAlpha.Bind();
+  device.DrawRect(210, 200, 4, 4);  // without an alpha channel alpha is 1
+  EXPECT_EQ(0xFFFFFFu, PixelAt(211, 201));
+}
+
+TEST_F(GlPixels, SubViewportLandsFromTheTopLeftOnePixelLower) {
+  device.SetTexture(0);
+  device.Begin2DViewport(100, 50, 200, 100);
+  device.SetColor(Color(0, 0, 255));
+  device.DrawRect(0, 0, 200, 100);
+  device.End2D();
+  device.SetViewport(Viewport());
+  // Rows 450..549 from the bottom hold the viewport; the quad sits a pixel lower.
+  EXPECT_EQ(0x0000FFu, PixelAt(150, 450));
+  EXPECT_EQ(0x0000FFu, PixelAt(100, 548));
+  EXPECT_EQ(0x0000FFu, PixelAt(299, 500));
+  EXPECT_EQ(0x3C3C3Cu, PixelAt(150, 549));
+  EXPECT_EQ(0x3C3C3Cu, PixelAt(99, 500));
+  EXPECT_EQ(0x3C3C3Cu, PixelAt(300, 500));
+  EXPECT_EQ(0x3C3C3Cu, PixelAt(150, 449));
+}
+
+TEST_F(GlPixels, TextureTransformScrollsCoordinates) {
+  Picture stripes = Flat(4, 4, 0, 0, 0, 255);
+  for (int y = 0; y < 4; ++y) stripes.At(2, y)[2] = 255, stripes.At(3, y)[2] = 255;
+  Texture texture;
+  Upload(texture, stripes);
+  texture.Bind();
+  device.SetMatrixMode(RenderDevice::kTexture);
+  device.PushMatrix();
+  device.Translate(Vec3(0.5f, 0, 0));
+  device.DrawRect(300, 300, 4, 4);
+  device.PopMatrix();
+  device.SetMatrixMode(RenderDevice::kWorld);
+  device.DrawRect(310, 300, 4, 4);
+  EXPECT_EQ(0xFF0000u, PixelAt(300, 301));  // shifted by half the texture
+  EXPECT_EQ(0x000000u, PixelAt(302, 301));
+  EXPECT_EQ(0x000000u, PixelAt(310, 301));
+  EXPECT_EQ(0xFF0000u, PixelAt(312, 301));
+}
+
+}  // namespace
