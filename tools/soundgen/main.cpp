@@ -149,13 +149,13 @@ Buffer Whoosh(float hz, float seconds) {
   for (size_t i = 0; i < out.size(); ++i) {
     float x = static_cast<float>(i) / static_cast<float>(out.size());
     float swell = std::sin(kPi * x);
-    float cutoff = hz * (0.3f + 2.5f * swell * swell);
+    float cutoff = hz * (0.25f + 1.5f * swell * swell);
     float f = 2.0f * std::sin(kPi * cutoff / kRate);
     // State-variable filter, gently resonant.
     float high = noise.Next() - low - 0.7f * band;
     band += f * high;
     low += f * band;
-    out[i] = swell * swell * (0.8f * low + 0.3f * band);
+    out[i] = swell * swell * (low + 0.15f * band);
   }
   return out;
 }
@@ -208,7 +208,7 @@ const EffectRecipe kEffects[] = {
     {"ButtonOnMouse", Voice::Blip, 1568.0f, 0.10f, 0.25f, ""},
     {"RoundButtonClick", Voice::Bell, 659.0f, 0.45f, 0.5f, ""},
     {"RoundButtonOnMouse", Voice::Blip, 2093.0f, 0.12f, 0.22f, ""},
-    {"WindowFade", Voice::Whoosh, 900.0f, 0.9f, 0.45f, ""},
+    {"WindowFade", Voice::Whoosh, 700.0f, 0.9f, 0.4f, ""},
     {"DialogWindow", Voice::Arpeggio, 0.0f, 1.1f, 0.45f, "C6 E6 G6 C7"},
     {"ChipFall", Voice::Tick, 520.0f, 0.16f, 0.4f, ""},
     {"Chain", Voice::Arpeggio, 0.0f, 0.8f, 0.4f, "G5 B5 D6"},
