@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "kernel/Application.h"
 #include "kernel/Color.h"
 #include "kernel/ControllerFactory.h"
 #include "kernel/ControllerManager.h"
@@ -16,12 +17,6 @@
 #include "kernel/ScriptRunner.h"
 #include "kernel/Spline.h"
 #include "kernel/VariableSet.h"
-
-// The application's script functions arrive with the application object.
-#if __has_include("kernel/Application.h")
-#include "kernel/Application.h"
-#define GLIMMER_HAS_APPLICATION 1
-#endif
 
 namespace {
 
@@ -131,15 +126,12 @@ void RegisterFreeFunctions(lua_State* L) {
       def("getPeriod", &getPeriod),
       def("ease", &ease),
       def("lerp", &lerp),
-      def("LoadResource", &LoadResource)];
-#ifdef GLIMMER_HAS_APPLICATION
-  module(L)[
+      def("LoadResource", &LoadResource),
       def("SetCustomCursor", &SetCustomCursor),
       def("ResetSplash", &ResetSplash),
       def("SetWindowedMode", &SetWindowedMode),
       def("SetFullscreenMode", &SetFullscreenMode),
       def("CloseApplication", &CloseApplication)];
-#endif
 }
 
 void RegisterMessageManager(lua_State* L) {
