@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
+#include "render/SoundEngineHooks.h"
 #include "render/SoundSystem.h"
 
 namespace {
@@ -407,6 +408,31 @@ TEST_F(SoundSystemTest, PauseAndResumeFollowTheWindow) {
   EXPECT_EQ(device_.updates, 1);  // streams are fed every frame
   sound_.FreeSound();
   EXPECT_FALSE(device_.open);
+}
+
+}  // namespace
+
+namespace {
+
+// The window and frame loop reach the global sound system through the engine's hooks.
+TEST(SoundEngineHooks, DriveTheGlobalSoundSystemOnTheInstalledDevice) {
+  Platform::RecordingAudioDevice device;
+  Platform::SetAudioDevice(&device);
+  {
+    Sound::SoundEngineHooks hooks;
+    hooks.Init();
+    EXPECT_TRUE(device.open);
+    hooks.Pause();
+    EXPECT_TRUE(device.paused);
+    hooks.Resume();
+    EXPECT_FALSE(device.paused);
+    hooks.Update(0.016f);
+    EXPECT_EQ(device.updates, 1);
+    hooks.Free();
+    EXPECT_FALSE(device.open);
+  }
+  EXPECT_EQ(&Platform::GetAudioDevice(), &device);  // a device it did not install stays
+  Platform::SetAudioDevice(nullptr);
 }
 
 }  // namespace
