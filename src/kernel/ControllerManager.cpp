@@ -1,8 +1,26 @@
 #include "kernel/ControllerManager.h"
 
+#include <exception>
+
 #include "kernel/EffectObserver.h"
+#include "kernel/ErrorReport.h"
 
 namespace Core {
+
+namespace {
+// A controller whose update throws (a parameter of the wrong kind, say) is reported and
+// finished; the frame and the other controllers go on.
+template <typename Step>
+bool RunGuarded(IController* controller, Step step) {
+  try {
+    step();
+    return true;
+  } catch (const std::exception& e) {
+    ShowError(controller->getName() + ": " + e.what());
+    return false;
+  }
+}
+}  // namespace
 
 ControllerManager::~ControllerManager() { DeleteAll(); }
 
@@ -16,7 +34,9 @@ void ControllerManager::FlushPending() {
   pendingFlag_ = false;
   std::list<IController*> starting;
   starting.swap(pending_);
-  for (IController* controller : starting) controller->Update(0.0f);
+  for (IController* controller : starting)
+    if (!RunGuarded(controller, [controller] { controller->Update(0.0f); }))
+      controller->finished_ = true;
   running_.splice(running_.end(), starting);
 }
 
@@ -36,12 +56,15 @@ void ControllerManager::Update(float dt) {
   DeleteMarked();
   // Updates may add controllers (to pending) or mark others; the list itself stays put.
   for (IController* controller : running_) {
-    if (controller->IsFinished()) {
-      controller->finished_ = true;
-    } else {
-      if (!controller->paused_) controller->Update(dt);
-      controller->finished_ = false;
-    }
+    const bool ran = RunGuarded(controller, [controller, dt] {
+      if (controller->IsFinished()) {
+        controller->finished_ = true;
+      } else {
+        if (!controller->paused_) controller->Update(dt);
+        controller->finished_ = false;
+      }
+    });
+    if (!ran) controller->finished_ = true;
   }
   DeleteMarked();
 }

@@ -8,6 +8,8 @@
 #include "kernel/ControllerFactory.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/EffectObserver.h"
+#include "kernel/ErrorReport.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
@@ -138,6 +140,23 @@ TEST(ControllerManager, OwnsTheEffectObserverAndDeletesLeftoversAtShutdown) {
     EXPECT_EQ(journal.lines.back(), "Pending:deleted");
   }
   EffectObserver::SetUpdateHook(nullptr);
+}
+
+TEST(ControllerManager, AControllerThatThrowsIsReportedAndFinished) {
+  Journal journal;
+  Core::ControllerManager manager;
+  auto* faulty = new RecordingController("Faulty", journal);
+  faulty->onUpdate = [] { VariableSet().getInt("missing"); };  // holds bool, not int
+  manager.addController(faulty);
+  manager.addController(new RecordingController("Fine", journal));
+  Platform::DefaultRecordedMessageBoxes().boxes.clear();
+  ResetShownErrorReports();
+  Frame(manager, 0.1f);
+  EXPECT_EQ(journal.lines, (Lines{"Faulty:Update(0)", "Fine:Update(0)", "Faulty:deleted",
+                                  "Fine:Update(100)"}));
+  ASSERT_EQ(Platform::DefaultRecordedMessageBoxes().boxes.size(), 1u);
+  EXPECT_NE(Platform::DefaultRecordedMessageBoxes().boxes[0].text.find("Faulty: "),
+            std::string::npos);
 }
 
 TEST(ControllerFactory, CreatesByExactNameFromVariables) {

@@ -6,10 +6,13 @@
 #include "kernel/ControllerFactory.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/ErrorReport.h"
+#include "kernel/HtmlLog.h"
 #include "kernel/LuaBindings.h"
 #include "kernel/MessageManager.h"
 #include "kernel/ScriptRunner.h"
+#include "platform/Clock.h"
 #include "platform/Cp1251.h"
+#include "platform/Files.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -178,6 +181,25 @@ TEST_F(ScriptRunnerTest, ScriptsDriveTheControllerAndMessageManagers) {
   ASSERT_TRUE(runner_.DoString("messageManager:ClearAll()"));
   EXPECT_TRUE(messages.Immediate().empty());
   EXPECT_TRUE(messages.Deferred().empty());
+}
+
+TEST_F(ScriptRunnerTest, LoadResourceLoadsTheListAndLogsItsTime) {
+  Platform::FakeClock clock;
+  Platform::SetClock(&clock);
+  std::vector<std::string> loaded;
+  SetResourceListLoader([&](const std::string& file) {
+    loaded.push_back(file);
+    clock.AdvanceSeconds(0.5);
+  });
+  const std::string logPath = WriteScript("log.htm", "");
+  Log().Open(logPath, true);
+  EXPECT_TRUE(runner_.DoString("LoadResource('Menu.xml')"));
+  SetResourceListLoader(nullptr);
+  Platform::SetClock(nullptr);
+  EXPECT_EQ(loaded, std::vector<std::string>{"Menu.xml"});
+  std::string log;
+  ASSERT_TRUE(Files::ReadWholeFile(logPath, log));
+  EXPECT_NE(log.find("Loading Menu.xml time = 0.5"), std::string::npos);
 }
 
 }  // namespace
