@@ -246,20 +246,17 @@ void SoundSystemImpl::FadeOutTrack(const std::string& name, float fadeTime) {
   if (TrackRecord* track = FindTrack(name)) BeginFadeOut(*track, fadeTime);
 }
 
-void SoundSystemImpl::FadeOutAllTracks(float fadeTime) {
-  for (TrackRecord& track : tracks_) {
-    BeginFadeOut(track, fadeTime);
-    if (track.state == TrackState::Delayed) {
-      track.state = TrackState::Stopped;
-      track.playing = false;
-    }
-  }
-}
+void SoundSystemImpl::FadeOutAllTracks(float fadeTime) { FadeOutTracks(nullptr, fadeTime); }
 
 void SoundSystemImpl::FadeOutTracksByTag(const std::string& tag, float fadeTime) {
+  FadeOutTracks(&tag, fadeTime);
+}
+
+void SoundSystemImpl::FadeOutTracks(const std::string* tag, float fadeTime) {
   for (TrackRecord& track : tracks_) {
-    if (track.tag != tag) continue;
+    if (tag && track.tag != *tag) continue;
     BeginFadeOut(track, fadeTime);
+    // A delayed start that has not happened yet is cancelled.
     if (track.state == TrackState::Delayed) {
       track.state = TrackState::Stopped;
       track.playing = false;

@@ -114,6 +114,8 @@ class SoundSystemImpl {
   void PlayVariant(const std::string& name, float pitch);
   void FadeIn(const std::string& name, float fadeTime, bool loop, bool fromStart);
   void BeginFadeOut(TrackRecord& track, float fadeTime);
+  // Every track, or those of one tag (tag not null).
+  void FadeOutTracks(const std::string* tag, float fadeTime);
   void StartTrack(TrackRecord& track, bool fromStart, bool loop);
   void StartLoopedAtTarget(TrackRecord& track, int volume);
   void ApplyVolume(TrackRecord& track);
