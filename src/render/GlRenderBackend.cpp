@@ -103,6 +103,9 @@ void GlRenderBackend::ApplyDefaults() {
   glDisable(GL_LIGHTING);
   glDisable(GL_DITHER);
   glShadeModel(GL_SMOOTH);
+  glDisable(GL_DEPTH_TEST);
+  glDepthTestOn_ = false;
+  depthUntouched_ = false;
   glFrontFace(GL_CCW);
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
   surface_->DrawableSize(drawableWidth_, drawableHeight_);
@@ -185,7 +188,6 @@ void GlRenderBackend::ApplyCull() {
 }
 
 void GlRenderBackend::ApplyDepth() {
-  if (render_[I(RenderState::ZEnable)]) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
   glDepthMask(render_[I(RenderState::ZWriteEnable)] ? GL_TRUE : GL_FALSE);
   glDepthFunc(GlCompare(render_[I(RenderState::ZFunc)]));
 }
@@ -397,6 +399,7 @@ void GlRenderBackend::Clear(uint32_t argb, float depth) {
                float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
+  depthUntouched_ = depth >= 1.0f;
   glDepthMask(render_[I(RenderState::ZWriteEnable)] ? GL_TRUE : GL_FALSE);
 }
 
@@ -482,6 +485,19 @@ void GlRenderBackend::ReleaseVertexBuffer(VertexBufferHandle buffer) {
   buffers_.erase(it);
 }
 
+void GlRenderBackend::PrepareDraw() {
+  bool zEnable = render_[I(RenderState::ZEnable)] != 0;
+  bool zWrite = zEnable && render_[I(RenderState::ZWriteEnable)] != 0;
+  uint32_t func = render_[I(RenderState::ZFunc)];
+  bool alwaysPasses = depthUntouched_ && !zWrite && (func == Cmp::LessEqual || func == Cmp::Always);
+  bool testOn = zEnable && !alwaysPasses;
+  if (testOn != glDepthTestOn_) {
+    if (testOn) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+    glDepthTestOn_ = testOn;
+  }
+  if (zWrite) depthUntouched_ = false;
+}
+
 void GlRenderBackend::SetPointers(const DrawVertex* base) {
   const char* p = reinterpret_cast<const char*>(base);
   glVertexPointer(3, GL_FLOAT, sizeof(DrawVertex), p);
@@ -493,6 +509,7 @@ void GlRenderBackend::DrawVertexBuffer(VertexBufferHandle buffer, PrimitiveType 
                                        int vertexCount) {
   auto it = buffers_.find(buffer);
   if (it == buffers_.end() || vertexCount <= 0) return;
+  PrepareDraw();
   glBindBuffer(GL_ARRAY_BUFFER, it->second);
   SetPointers(nullptr);
   if (type == PrimitiveType::TriangleStrip)
@@ -504,6 +521,7 @@ void GlRenderBackend::DrawVertexBuffer(VertexBufferHandle buffer, PrimitiveType 
 
 void GlRenderBackend::DrawVertices(PrimitiveType type, const DrawVertex* vertices, int count) {
   if (!vertices || count <= 0) return;
+  PrepareDraw();
   switch (type) {
     case PrimitiveType::TriangleList:
       SetPointers(vertices);

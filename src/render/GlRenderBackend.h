@@ -61,6 +61,7 @@ class GlRenderBackend : public RenderBackend {
   void ApplyTextureMatrix();
   void ApplyViewport();
   void SetPointers(const DrawVertex* base);
+  void PrepareDraw();
 
   Platform::GlSurface* surface_;
   bool created_ = false;
@@ -73,4 +74,8 @@ class GlRenderBackend : public RenderBackend {
   std::unordered_map<VertexBufferHandle, unsigned> buffers_;
   std::vector<uint32_t> quadIndices_;
   int drawableWidth_ = 800, drawableHeight_ = 600;
+  // Nothing wrote depth since the depth buffer was cleared to 1.0: a less-or-equal test
+  // passes everywhere and the rasteriser may skip it (a large saving under software GL).
+  bool depthUntouched_ = false;
+  bool glDepthTestOn_ = false;
 };

@@ -167,6 +167,24 @@ TEST_F(GlPixels, SubViewportLandsFromTheTopLeftOnePixelLower) {
   EXPECT_EQ(0x3C3C3Cu, PixelAt(150, 449));
 }
 
+TEST_F(GlPixels, DepthWrittenEarlierHidesWhatLiesBehind) {
+  device.SetTexture(0);
+  device.SetColor(Color(0, 255, 0));
+  device.DrawQuad(Vec3(0, 0, 50), Vec3(4, 0, 50), Vec3(0, 4, 50), Vec3(4, 4, 50), 0, 1, 0, 1);
+  EXPECT_EQ(0x00FF00u, PixelAt(1, 1));  // nothing written depth yet: every quad passes
+  device.SetDepthTest(true);
+  device.SetColor(Color(255, 0, 0));
+  device.DrawQuad(Vec3(10, 0, -50), Vec3(14, 0, -50), Vec3(10, 4, -50), Vec3(14, 4, -50), 0, 1,
+                  0, 1);
+  device.SetRenderState(RenderState::ZWriteEnable, 0);
+  device.SetColor(Color(0, 0, 255));
+  device.DrawQuad(Vec3(10, 0, 50), Vec3(14, 0, 50), Vec3(10, 4, 50), Vec3(14, 4, 50), 0, 1, 0, 1);
+  device.DrawQuad(Vec3(10, 0, -60), Vec3(12, 0, -60), Vec3(10, 4, -60), Vec3(12, 4, -60), 0, 1,
+                  0, 1);
+  EXPECT_EQ(0x0000FFu, PixelAt(11, 1));  // in front
+  EXPECT_EQ(0xFF0000u, PixelAt(13, 1));  // behind the red quad's depth
+}
+
 TEST_F(GlPixels, TextureTransformScrollsCoordinates) {
   Picture stripes = Flat(4, 4, 0, 0, 0, 255);
   for (int y = 0; y < 4; ++y) stripes.At(2, y)[2] = 255, stripes.At(3, y)[2] = 255;
