@@ -350,6 +350,9 @@ Texture* ParticleTextureFor(const std::string& path) {
   if (!entry) {
     entry = std::make_unique<Texture>();
     entry->id = path;
+  }
+  // A picture that could not be uploaded (no device yet) is tried again by the next load.
+  if (!entry->IsUploaded()) {
     if (entry->LoadPixels(path)) {
       entry->linearFilter = 1;
       entry->Upload(true);
