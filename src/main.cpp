@@ -9,6 +9,7 @@
 #include "kernel/StartUp.h"
 #include "platform/MessageBox.h"
 #include "platform/SdlWindowSystem.h"
+#include "render/SoundEngineHooks.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ void InstallServices() {
   Engine::SetScriptHooks(&ScriptRunnerHooks());
   AddGameInfoLuaBindings();
   Engine::SetGameInfoHooks(&GameInfoEngineHooks());
+  static Sound::SoundEngineHooks soundHooks;
+  Engine::SetSoundHooks(&soundHooks);
 }
 
 }  // namespace
