@@ -39,9 +39,10 @@ struct RecordingGui : Engine::GuiHooks {
   }
   void UpdateTexts() override { calls.push_back("gui.UpdateTexts"); }
   void LoadLayers(const std::string& f) override { calls.push_back("gui.LoadLayers " + f); }
+  bool splashLayer = true;
   bool HasLayer(const std::string& l) override {
     calls.push_back("gui.HasLayer " + l);
-    return true;
+    return splashLayer;
   }
   void PushLayer(const std::string& l) override { calls.push_back("gui.PushLayer " + l); }
   void ProcessMessages() override { calls.push_back("gui.ProcessMessages"); }
@@ -312,6 +313,15 @@ TEST_F(ApplicationTest, ClosingDuringTheSplashScreensSkipsStartScriptAndMainLoop
   Calls scriptsRun = Only({"scripts.DoFile", "gui.SendWidgetMessage", "gui.DrawScreen"});
   EXPECT_EQ(scriptsRun, (Calls{"scripts.DoFile gui.lua",
                                "gui.SendWidgetMessage Splashes/Splashes/Release"}));
+}
+
+TEST_F(ApplicationTest, WithoutASplashLayerTheSplashLoopEndsAfterOnePass) {
+  gui.splashLayer = false;  // nothing could ever end the splash screens
+  Application app(system, false);
+  EXPECT_TRUE(app.isRunning());
+  EXPECT_FALSE(app.isSplash());
+  EXPECT_EQ(Only({"gui.DrawScreen", "scripts.DoFile"}),
+            (Calls{"scripts.DoFile gui.lua", "gui.DrawScreen", "scripts.DoFile start.lua"}));
 }
 
 TEST_F(ApplicationTest, TimeStepsAreClampedAndLeaveOutModeSwitches) {
