@@ -172,17 +172,27 @@ void RenderDevice::ResetTransforms() {
   backend_->SetTransform(TransformKind::Texture0, texture_);
 }
 
-void RenderDevice::BeginFrame() {
+void RenderDevice::BeginFrame(uint32_t argb, float depth) {
   if (!Ready()) return;
   Flush();
-  backend_->Clear(0xFF3C3C3C, 1.0f);
+  backend_->Clear(argb, depth);
   backend_->BeginScene();
 }
 
 void RenderDevice::EndFrame() {
+  EndScene();
+  Present();
+}
+
+void RenderDevice::EndScene() {
   if (!Ready()) return;
   Flush();
   backend_->EndScene();
+}
+
+void RenderDevice::Present() {
+  if (!Ready()) return;
+  Flush();
   backend_->Present();
 }
 

@@ -60,9 +60,11 @@ class RenderDevice {
 
   // ---- Frames ----
   // Clears target and depth (0xFF3C3C3C, 1.0) and begins the scene.
-  void BeginFrame();
+  void BeginFrame(uint32_t argb = 0xFF3C3C3C, float depth = 1.0f);
   // Sends what is collected, ends the scene and presents.
   void EndFrame();
+  void EndScene();
+  void Present();
   // Sends the collected quads now (before reading pixels back, say).
   void Flush();
 
