@@ -23,6 +23,15 @@ void SetGlAttributes() {
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
+// SDL places the client area; a desktop just 800 wide gets it at its top-left corner.
+void PlaceWindowed(SDL_Window* window) {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return;
+  int x = 0, y = 0;
+  WindowedClientPosition(mode.w, mode.h, x, y);
+  SDL_SetWindowPosition(window, x, y);
+}
+
 // "2.1 Mesa 22.3.6" and the like: at least 2.1?
 bool VersionAtLeast21(const char* text) {
   int major = 0, minor = 0;
@@ -69,7 +78,7 @@ class SdlWindow : public Window {
     SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!fullScreen) {
       SDL_SetWindowSize(window_, kLogicalWidth, kLogicalHeight);
-      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      PlaceWindowed(window_);
     }
     SDL_RaiseWindow(window_);
   }
@@ -190,6 +199,7 @@ std::unique_ptr<Window> SdlWindowSystem::CreateMainWindow(const std::string& tit
     SDL_DestroyWindow(window);
     return nullptr;
   }
+  if (!fullScreen) PlaceWindowed(window);
   SDL_GL_SetSwapInterval(1);
   SDL_StartTextInput();
   SDL_RaiseWindow(window);

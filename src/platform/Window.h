@@ -26,6 +26,19 @@ class Window : public GlSurface {
   virtual void ShowSystemCursor(bool show) = 0;
 };
 
+// Where a windowed 800 x 600 client area goes on a desktop: centred, or at the top-left
+// corner when the desktop is just 800 wide (the caption then lies above the screen, so the
+// client area fills it).
+inline void WindowedClientPosition(int desktopWidth, int desktopHeight, int& x, int& y) {
+  if (desktopWidth == 800) {
+    x = 0;
+    y = 0;
+  } else {
+    x = desktopWidth / 2 - 400;
+    y = desktopHeight / 2 - 300;
+  }
+}
+
 // Memory figures in KiB.
 struct MemoryStatus {
   long long totalKiB = 0, freeKiB = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/SdlInput.h"
+#include "platform/Window.h"
 
 using Platform::Event;
 
@@ -204,3 +205,15 @@ TEST(InputTranslation, WindowEvents) {
 }
 
 }  // namespace
+
+TEST(WindowPlacement, ClientAreaFillsAnEightHundredWideDesktopElseIsCentred) {
+  const struct {
+    int desktopWidth, desktopHeight, x, y;
+  } cases[] = {{800, 600, 0, 0}, {1024, 768, 112, 84}, {1920, 1080, 560, 240}};
+  for (const auto& c : cases) {
+    int x = -1, y = -1;
+    Platform::WindowedClientPosition(c.desktopWidth, c.desktopHeight, x, y);
+    EXPECT_EQ(x, c.x) << c.desktopWidth;
+    EXPECT_EQ(y, c.y) << c.desktopWidth;
+  }
+}
