@@ -87,7 +87,9 @@ Application::Application(Platform::WindowSystem& system, bool fullScreen) : syst
   Engine::Media().CreateLoadScreenTextures();
 
   timer_.Start();
-  running_ = true;
+  // A script that already closed the window ("gui.lua" calling CloseApplication) must not
+  // leave the program running without one.
+  running_ = !quit_ && !window_->IsHidden();
   // Without the splash layer nothing would ever end the splash loop: it gets one pass.
   splash_ = Engine::Gui().HasLayer("Splashes");
   SplashLoop();

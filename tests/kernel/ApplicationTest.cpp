@@ -73,10 +73,14 @@ struct RecordingGui : Engine::GuiHooks {
 
 struct RecordingScripts : Engine::ScriptHooks {
   Calls& calls;
+  std::function<void(const std::string&)> onDoFile;
   explicit RecordingScripts(Calls& c) : calls(c) {}
   void CreateState() override { calls.push_back("scripts.CreateState"); }
   void RegisterBindings() override { calls.push_back("scripts.RegisterBindings"); }
-  void DoFile(const std::string& f) override { calls.push_back("scripts.DoFile " + f); }
+  void DoFile(const std::string& f) override {
+    calls.push_back("scripts.DoFile " + f);
+    if (onDoFile) onDoFile(f);
+  }
   void DoString(const std::string& t) override { calls.push_back("scripts.DoString " + t); }
 };
 
@@ -313,6 +317,17 @@ TEST_F(ApplicationTest, ClosingDuringTheSplashScreensSkipsStartScriptAndMainLoop
   Calls scriptsRun = Only({"scripts.DoFile", "gui.SendWidgetMessage", "gui.DrawScreen"});
   EXPECT_EQ(scriptsRun, (Calls{"scripts.DoFile gui.lua",
                                "gui.SendWidgetMessage Splashes/Splashes/Release"}));
+}
+
+TEST_F(ApplicationTest, AWindowClosedByTheFirstScriptEndsTheProgram) {
+  scripts.onDoFile = [](const std::string&) { CloseApplication(); };
+  Application app(system, false);
+  EXPECT_FALSE(app.isRunning());
+  EXPECT_TRUE(system.lastWindow->hidden);
+  app.Run();
+  app.Shutdown();
+  EXPECT_EQ(Only({"gui.DrawScreen", "scripts.DoFile", "sound.Free"}),
+            (Calls{"scripts.DoFile gui.lua", "sound.Free"}));
 }
 
 TEST_F(ApplicationTest, WithoutASplashLayerTheSplashLoopEndsAfterOnePass) {
