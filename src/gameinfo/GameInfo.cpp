@@ -126,6 +126,9 @@ bool GameInfo::LoadGameInfo() {
   if (!loaded) {
     if (Files::FileExists(path)) KeepBrokenFileAside(path);
     // A fresh store: default settings and table, an anonymous player, no music map.
+    players_.clear();
+    activePlayerName_.clear();
+    musicTracks_ = {};
     SetDefaultSettings();
     highScores_.SetDefault();
     UseAnonymousPlayer();
