@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "render/DeviceFont.h"
+#include "render/RenderDevice.h"
 #include "render/TextVariables.h"
 
 namespace {
@@ -66,7 +67,7 @@ std::string ReadStringAttribute(const TiXmlElement& element, const char* name,
 
 }  // namespace
 
-FontMap* InstalledLayoutFonts() { return installedFonts; }
+FontMap& LayoutFonts() { return installedFonts ? *installedFonts : GetRenderDevice().fontMap; }
 
 void SetLayoutFonts(FontMap* fonts) { installedFonts = fonts; }
 

@@ -72,4 +72,3 @@ class FormattedText {
 // its own (nullptr restores the device's).
 FontMap& LayoutFonts();
 void SetLayoutFonts(FontMap* fonts);
-FontMap* InstalledLayoutFonts();

@@ -191,10 +191,3 @@ void RenderDevice::ClearFonts() {
   boundFont = nullptr;
   fontMap.Clear();
 }
-
-// ---------------------------------------------------------------------------------------
-
-FontMap& LayoutFonts() {
-  FontMap* installed = InstalledLayoutFonts();
-  return installed ? *installed : GetRenderDevice().fontMap;
-}
