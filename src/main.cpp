@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "gameinfo/GameInfoHooks.h"
+#include "gui/GuiEngineHooks.h"
 #include "kernel/EngineServices.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/ScriptRunner.h"
@@ -17,6 +18,8 @@ namespace {
 // a group not installed keeps its default, which does nothing and claims nothing.
 void InstallServices() {
   Engine::SetScriptHooks(&ScriptRunnerHooks());
+  AddGuiLuaBindings();
+  Engine::SetGuiHooks(&GuiEngineHooks());
   AddGameInfoLuaBindings();
   Engine::SetGameInfoHooks(&GameInfoEngineHooks());
   static Sound::SoundEngineHooks soundHooks;
