@@ -1,0 +1,103 @@
+// The SDL window system in a real (virtual) display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/SdlWindowSystem.h"
+
+namespace {
+
+class SdlWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    system_ = std::make_unique<Platform::SdlWindowSystem>();
+    ASSERT_TRUE(system_->Ready());
+  }
+  // Drains what the window system has queued so far.
+  void Drain() {
+    Platform::Event e;
+    while (system_->Events().Poll(e)) {
+    }
+  }
+  std::unique_ptr<Platform::SdlWindowSystem> system_;
+};
+
+TEST_F(SdlWindowTest, MakesAnOpenGl21WindowThatSwitchesModes) {
+  std::string version;
+  ASSERT_TRUE(system_->CheckOpenGl(version));
+  EXPECT_FALSE(version.empty());
+
+  std::unique_ptr<Platform::Window> window = system_->CreateMainWindow("Vellowick", false);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->MakeCurrent());
+  int width = 0, height = 0;
+  window->DrawableSize(width, height);
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+  EXPECT_FALSE(window->IsFullScreen());
+
+  int desktopWidth = 0, desktopHeight = 0;
+  system_->DesktopSize(desktopWidth, desktopHeight);
+  window->SetFullScreen(true);
+  Drain();
+  EXPECT_TRUE(window->IsFullScreen());
+  window->DrawableSize(width, height);
+  EXPECT_EQ(width, desktopWidth);
+  EXPECT_EQ(height, desktopHeight);
+
+  window->SetFullScreen(false);
+  Drain();
+  window->DrawableSize(width, height);
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+
+  window->SetSystemCursor(Platform::SystemCursor::Hand);
+  window->ShowSystemCursor(false);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  window->ShowSystemCursor(true);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  window->Hide();
+  EXPECT_TRUE(window->IsHidden());
+  window->SwapBuffers();  // a hidden window swaps nothing, and nothing breaks
+}
+
+TEST_F(SdlWindowTest, EventsArriveTranslatedForTheMainWindow) {
+  std::unique_ptr<Platform::Window> window = system_->CreateMainWindow("Vellowick", false);
+  ASSERT_NE(window, nullptr);
+  Drain();
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 123;
+  motion.motion.y = 45;
+  ASSERT_EQ(SDL_PushEvent(&motion), 1);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  ASSERT_EQ(SDL_PushEvent(&key), 1);
+
+  // Window events of the display (exposure, focus) may come in between: keep the input.
+  std::vector<Platform::Event> seen;
+  Platform::Event e;
+  while (system_->Events().Poll(e)) {
+    if (e.type == Platform::Event::Type::MouseMove || e.type == Platform::Event::Type::KeyDown ||
+        e.type == Platform::Event::Type::Char)
+      seen.push_back(e);
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].type, Platform::Event::Type::MouseMove);
+  EXPECT_EQ(seen[0].x, 123);
+  EXPECT_EQ(seen[0].y, 45);
+  EXPECT_EQ(seen[1].type, Platform::Event::Type::KeyDown);
+  EXPECT_EQ(seen[1].key, 13);
+  EXPECT_EQ(seen[2].type, Platform::Event::Type::Char);
+  EXPECT_EQ(seen[2].character, 13);
+
+  ASSERT_EQ(SDL_PushEvent(&key), 1);
+  do {
+    ASSERT_TRUE(system_->Events().Wait(e));  // something is there: no waiting
+  } while (e.type != Platform::Event::Type::KeyDown);
+}
+
+}  // namespace
