@@ -10,6 +10,7 @@
 #include "kernel/StartUp.h"
 #include "platform/MessageBox.h"
 #include "platform/SdlWindowSystem.h"
+#include "render/RenderDeviceHooks.h"
 #include "render/SoundEngineHooks.h"
 
 namespace {
@@ -22,6 +23,7 @@ void InstallServices() {
   Engine::SetGuiHooks(&GuiEngineHooks());
   AddGameInfoLuaBindings();
   Engine::SetGameInfoHooks(&GameInfoEngineHooks());
+  InstallRenderDeviceHooks();
   static Sound::SoundEngineHooks soundHooks;
   Engine::SetSoundHooks(&soundHooks);
 }

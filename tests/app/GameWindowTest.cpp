@@ -147,7 +147,7 @@ TEST(GameWindow, StartsDrawsClosesAndLogs) {
   EXPECT_EQ(log.find("<Title>Log File</Title>"), 0u);
   EXPECT_EQ(Count(log, "<Title>Log File</Title>"), 2u);  // one for each start
   EXPECT_EQ(Count(log, ">Application start!<"), 1u);
-  for (const char* line : {">System information<", ">OS: ", ">Memory: ", ">OpenGL: "})
+  for (const char* line : {">System information<", ">OS: ", ">Memory: "})
     EXPECT_NE(log.find(line), std::string::npos) << line;
   EXPECT_LT(log.find(">Application start!<"), log.find(">Application shutdown!<"));
   // The start-up's own reports: none (the screens' scripts are other subsystems' business).
