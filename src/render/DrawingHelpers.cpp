@@ -260,5 +260,16 @@ const DrawVertex* TexturedGrid::Vertex(int column, int row) const {
 
 Texture2D* FramePieceTexture() {
   if (g_piece || g_pieceOverridden) return g_piece;
-  return g_piece;
+  // The picture of the "#FramePiece" entry (EffectsResource.xml), loaded on first use with
+  // linear filtering and kept for the whole run.
+  static Texture2D own;
+  static bool tried = false;  // a missing picture is not looked for every frame
+  if (!tried && GetRenderDevice().IsCreated()) {
+    tried = true;
+    if (own.Load("textures\\FramePiece.png")) {
+      own.linearFilter = 1;
+      own.Upload(true);
+    }
+  }
+  return own.IsUploaded() ? &own : nullptr;
 }

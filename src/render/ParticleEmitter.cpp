@@ -316,6 +316,12 @@ int ParticleEmitter::BuildVertices(DrawVertex* out) const {
 
 Mesh& ParticleVertexMesh() {
   static Mesh mesh;
+  // Every later device creation makes the buffer anew (the old one went with the old device).
+  static const bool listening = [] {
+    GetRenderDevice().AddCreationListener(&CreateParticleVertexBuffer);
+    return true;
+  }();
+  (void)listening;
   return mesh;
 }
 

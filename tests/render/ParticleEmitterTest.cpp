@@ -258,3 +258,37 @@ TEST_F(ParticleEmitterTest, CloudPointsMoveTheBirthOriginAndAnEmptyCloudUsesTheO
 }
 
 }  // namespace
+
+namespace {
+
+class ParticleDrawTest : public render_test::RecordingDevice {};
+
+TEST_F(ParticleDrawTest, EmitterDrawsItsQuadsInOneCallAndRestoresBlending) {
+  Random::SetOverride([] { return 0; });
+  ParticleEmitter emitter;
+  emitter.SetParticleCount(3);
+  emitter.lifeInitial = 5.0f;
+  emitter.params[kParamSize].initial = 2.0f;
+  emitter.params[kParamAlpha].initial = 200.0f;
+  emitter.Start();
+  emitter.Update(0.1f);
+  device.SetColor(Color(10, 20, 30, 40));
+  for (bool additive : {true, false}) {
+    recorder->ClearRecords();
+    emitter.additive = additive;
+    emitter.Draw();
+    ASSERT_EQ(1u, recorder->draws.size());
+    const auto& draw = recorder->draws[0];
+    EXPECT_EQ(PrimitiveType::TriangleList, draw.type);
+    EXPECT_EQ(additive ? Blend::One : Blend::InvSrcAlpha,
+              draw.renderStates[size_t(RenderState::DestBlend)]);
+    EXPECT_EQ(Blend::SrcAlpha, draw.renderStates[size_t(RenderState::SrcBlend)]);
+    ASSERT_NE(0u, draw.buffer);
+    EXPECT_EQ(0xC8000000u, recorder->buffers[draw.buffer][17].colour);
+    EXPECT_EQ(Blend::InvSrcAlpha, device.GetRenderState(RenderState::DestBlend));
+    EXPECT_EQ(0xFFFFFFFFu, device.GetColor());
+  }
+  Random::SetOverride(nullptr);
+}
+
+}  // namespace
