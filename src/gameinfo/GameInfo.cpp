@@ -470,7 +470,7 @@ void GameInfo::StopEnergyMoveTrack() {
 
 void GameInfo::SetEnergyMoveVolume(int volume) {
   const int book = LevelSequence::EnergyMoveTrackNumber(getLevel()) - 1;
-  // The second book's track is mixed louder than the others.
+  // The second book's track plays at 60 % of the asked volume.
   if (book == 1) volume = static_cast<int>(static_cast<float>(volume) * 0.6f);
   Sound().SetTrackVolume("EnergyMove" + IntToString(book + 1), volume);
 }
