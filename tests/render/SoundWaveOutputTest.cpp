@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -118,10 +119,20 @@ TEST(SoundWaveOutput, TwoTracksCrossFade) {
   EXPECT_GT(earlyLow, 100.0 * earlyHigh);
   EXPECT_GT(lateHigh, 1e-3);
   EXPECT_GT(lateHigh, 100.0 * lateLow);
-  // During the cross-fade both are heard together.
-  size_t middle = static_cast<size_t>(0.85 * rate);
-  EXPECT_GT(ToneLevel(mono, middle - rate10, middle + rate10, 440.0, rate), 1e-4);
-  EXPECT_GT(ToneLevel(mono, middle - rate10, middle + rate10, 660.0, rate), 1e-4);
+  // Through the cross-fade both are heard together for a while (a hard switch from one to
+  // the other would give at most one short window with both).
+  size_t window = static_cast<size_t>(rate / 20);
+  std::vector<double> low, high;
+  for (size_t from = 0; from + window <= mono.size(); from += window) {
+    low.push_back(ToneLevel(mono, from, from + window, 440.0, rate));
+    high.push_back(ToneLevel(mono, from, from + window, 660.0, rate));
+  }
+  double lowPeak = *std::max_element(low.begin(), low.end());
+  double highPeak = *std::max_element(high.begin(), high.end());
+  int together = 0;
+  for (size_t i = 0; i < low.size(); ++i)
+    if (low[i] > 0.02 * lowPeak && high[i] > 0.02 * highPeak) ++together;
+  EXPECT_GE(together, 3);
 }
 
 }  // namespace
