@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gameinfo/GameInfoHooks.h"
+#include "gui/GuiEngineHooks.h"
 #include "kernel/LuaBindings.h"
 #include "kernel/ScriptRunner.h"
 
@@ -50,13 +51,11 @@ std::vector<Row> Census() {
       ClassRows("VariableSet", {"getBool", "getInt", "getFloat", "getString", "getColor",
                                 "getPoint", "getWidget", "setBool", "setInt", "setFloat",
                                 "setString", "setColor", "setPoint", "setWidget"}),
-      ClassRows("Effect", {}, kPending),
-      ClassRows("Widget", {"AcceptMessage", "QueryState", "AddEffect", "setColor", "setUpdate"},
-                kPending),
-      ClassRows("Layer", {"getWidget", "setUpdate"}, kPending),
-      ClassRows("GUIManager", {"getLayer", "LoadLayers", "LoadText"}, kPending),
-      ClassRows("ScreenImpl", {"pushLayer", "popLayer", "setMainLayer", "Clear", "RemoveLayer"},
-                kPending),
+      ClassRows("Effect", {}),
+      ClassRows("Widget", {"AcceptMessage", "QueryState", "AddEffect", "setColor", "setUpdate"}),
+      ClassRows("Layer", {"getWidget", "setUpdate"}),
+      ClassRows("GUIManager", {"getLayer", "LoadLayers", "LoadText"}),
+      ClassRows("ScreenImpl", {"pushLayer", "popLayer", "setMainLayer", "Clear", "RemoveLayer"}),
       ClassRows("IController", {}),
       ClassRows("TControllerFactory", {"Create"}),
       ClassRows("ControllerManager", {"addController"}),
@@ -99,8 +98,8 @@ std::vector<Row> Census() {
       {"LoadResource", false},
   };
   const Row globals[] = {
-      {Kind::kGlobal, "GUIManager", "GUI", kPending},
-      {Kind::kGlobal, "ScreenImpl", "Screen", kPending},
+      {Kind::kGlobal, "GUIManager", "GUI"},
+      {Kind::kGlobal, "ScreenImpl", "Screen"},
       {Kind::kGlobal, "SoundSystem", "Sound", kPending},
       {Kind::kGlobal, "TControllerFactory", "controlFactory"},
       {Kind::kGlobal, "ControllerManager", "kernel"},
@@ -176,6 +175,7 @@ std::string Describe(const Row& row) {
 
 TEST(LuaCensus, ScriptsReachEveryNameThatIsBuilt) {
   AddGameInfoLuaBindings();
+  AddGuiLuaBindings();
   ScriptRunner runner;
   runner.CreateState();
   runner.RegisterBindings();
