@@ -4,6 +4,7 @@
 
 #include "gameinfo/GameInfoHooks.h"
 #include "gui/GuiEngineHooks.h"
+#include "gui/GuiEngineHooks.h"
 #include "kernel/EngineServices.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/ScriptRunner.h"
@@ -19,6 +20,8 @@ namespace {
 // a group not installed keeps its default, which does nothing and claims nothing.
 void InstallServices() {
   Engine::SetScriptHooks(&ScriptRunnerHooks());
+  AddGuiLuaBindings();
+  Engine::SetGuiHooks(&GuiEngineHooks());
   AddGuiLuaBindings();
   Engine::SetGuiHooks(&GuiEngineHooks());
   AddGameInfoLuaBindings();
