@@ -16,6 +16,7 @@ class VarlistObjectFactory {
 
   // A later registration under the same name replaces the earlier one.
   void Register(const Key& name, Creator creator) { creators_[name] = std::move(creator); }
+  void Unregister(const Key& name) { creators_.erase(name); }
   bool Has(const Key& name) const { return creators_.count(name) != 0; }
   // The new object, or nullptr when no creator has that name.
   Base* Create(const Key& name, VariableSet& variables) const {

@@ -25,6 +25,11 @@ void AddLuaRegistration(LuaStep step, LuaRegistration registration) {
     list.push_back(registration);
 }
 
+void RemoveLuaRegistration(LuaStep step, LuaRegistration registration) {
+  std::vector<LuaRegistration>& list = Registry()[step];
+  list.erase(std::remove(list.begin(), list.end(), registration), list.end());
+}
+
 void RegisterLuaBindings(lua_State* state) {
   AddKernelLuaBindings();
   for (const auto& step : Registry())

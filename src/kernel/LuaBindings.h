@@ -42,6 +42,7 @@ using LuaRegistration = void (*)(lua_State* state);
 
 // Adding the same function to the same step again does nothing.
 void AddLuaRegistration(LuaStep step, LuaRegistration registration);
+void RemoveLuaRegistration(LuaStep step, LuaRegistration registration);
 // Runs every registration, step by step (the kernel's included).
 void RegisterLuaBindings(lua_State* state);
 

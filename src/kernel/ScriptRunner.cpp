@@ -1,5 +1,6 @@
 #include "kernel/ScriptRunner.h"
 
+#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -29,6 +30,24 @@ std::string ErrorText(lua_State* L) {
   return text ? text : "(error object is not a string)";
 }
 
+// Runs the registrations inside a protected call, so that a Lua error raised while
+// registering is reported instead of ending the program. C++ exceptions are turned into a
+// Lua error here, outside any frame with live destructors.
+int RegisterProtected(lua_State* L) {
+  static char error[512];
+  error[0] = '\0';
+  try {
+    RegisterLuaBindings(L);
+  } catch (const std::exception& e) {
+    std::snprintf(error, sizeof error, "%s", e.what());
+  } catch (...) {
+    std::snprintf(error, sizeof error, "unknown C++ exception");
+  }
+  if (error[0] == '\0') return 0;
+  lua_pushstring(L, error);
+  return lua_error(L);
+}
+
 void OpenLibrary(lua_State* L, const char* name, lua_CFunction open) {
   luaL_requiref(L, name, open, 1);
   lua_pop(L, 1);
@@ -53,11 +72,9 @@ void ScriptRunner::CreateState() {
 void ScriptRunner::RegisterBindings() {
   if (!state_) CreateState();
   StackGuard guard(state_);
-  try {
-    RegisterLuaBindings(state_);
-  } catch (const std::exception& e) {
-    ReportError(W("LUA: Ошибка регистрации"), e.what());
-  }
+  lua_pushcfunction(state_, &RegisterProtected);
+  if (lua_pcall(state_, 0, 0, 0) != LUA_OK)
+    ReportError(W("LUA: Ошибка регистрации"), ErrorText(state_));
 }
 
 bool ScriptRunner::DoFile(const std::string& fileName) {

@@ -32,6 +32,11 @@ bool LoadXmlFile(TiXmlDocument& document, const std::string& fileName) {
   return true;
 }
 
+bool LoadXmlFile(TiXmlDocument& document) {
+  const std::string fileName = document.ValueStr();
+  return LoadXmlFile(document, fileName);
+}
+
 namespace {
 
 // The "C" locale, whatever the process locale says.

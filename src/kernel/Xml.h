@@ -13,6 +13,8 @@
 // with the program's error reports: "Файл не найден" for a missing file, "XML" for a parse
 // error. An empty file answers false without a report. Texts are code page 1251 bytes.
 bool LoadXmlFile(TiXmlDocument& document, const std::string& fileName);
+// The same with the name the document was made with (TiXmlDocument doc("GameInfo.xml")).
+bool LoadXmlFile(TiXmlDocument& document);
 
 // Attribute readers: a missing attribute, or one whose text does not begin with a number,
 // answers false and leaves the output as it was. A null element reads as missing.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,21 @@ TEST_F(ScriptRunnerTest, ProgramErrorsInsideBoundCallsAreReportedNotFatal) {
   EXPECT_EQ(Reported().size(), 2u);
 }
 
+void FailingRegistration(lua_State*) { throw std::runtime_error("no such class"); }
+
+TEST_F(ScriptRunnerTest, AFailingRegistrationIsReportedAndTheRestStays) {
+  AddLuaRegistration(LuaStep::kCutScenes, &FailingRegistration);
+  ScriptRunner runner;
+  runner.CreateState();
+  runner.RegisterBindings();
+  RemoveLuaRegistration(LuaStep::kCutScenes, &FailingRegistration);
+  ASSERT_EQ(Reported().size(), 1u);
+  EXPECT_EQ(Reported()[0].caption, W("LUA: Ошибка регистрации"));
+  EXPECT_EQ(Reported()[0].text, "no such class");
+  EXPECT_EQ(lua_gettop(runner.State()), 0);
+  EXPECT_TRUE(runner.DoString("local v = VariableSet() v:setInt('n', 1)"));
+}
+
 TEST_F(ScriptRunnerTest, ScriptsBuildMessagesValuesAndSplines) {
   ASSERT_TRUE(runner_.DoString(
       "local a = Message('Start', 5)\n"
@@ -170,6 +186,7 @@ TEST_F(ScriptRunnerTest, ScriptsDriveTheControllerAndMessageManagers) {
   manager.FlushPending();
   manager.Update(0.1f);
   EXPECT_EQ(updates, 2);  // Update(0), then Update(dt): still alive after the collection
+  GetControllerFactory().Unregister("Counting");
   manager.FinishControllers("Counting");
   manager.Update(0);
 

@@ -64,6 +64,8 @@ TEST_F(LoadXmlFileTest, LongLinesAndCp1251TextSurviveIntact) {
                                                           russian + "\"/>\n")));
   const TiXmlElement* root = document.RootElement();
   ASSERT_NE(root, nullptr);
+  TiXmlDocument named(folder_ + "/long.xml");  // the name given at construction
+  EXPECT_TRUE(LoadXmlFile(named));
   EXPECT_EQ(root->Attribute("v"), longValue);
   EXPECT_EQ(root->Attribute("t"), russian);
 }
