@@ -11,10 +11,17 @@
 #include "kernel/StartUp.h"
 #include "platform/MessageBox.h"
 #include "platform/SdlWindowSystem.h"
+#include "render/ImageFiles.h"
 #include "render/RenderDeviceHooks.h"
 #include "render/SoundEngineHooks.h"
 
 namespace {
+
+// Resources and media files: what exists of them so far.
+class MediaServices : public Engine::MediaHooks {
+ public:
+  void LoadGfxFileInfo() override { ::LoadGfxFileInfo(); }
+};
 
 // Installs the subsystems' implementations of the kernel's hooks (kernel/EngineServices.h);
 // a group not installed keeps its default, which does nothing and claims nothing.
@@ -27,6 +34,8 @@ void InstallServices() {
   AddGameInfoLuaBindings();
   Engine::SetGameInfoHooks(&GameInfoEngineHooks());
   InstallRenderDeviceHooks();
+  static MediaServices media;
+  Engine::SetMediaHooks(&media);
   static Sound::SoundEngineHooks soundHooks;
   Engine::SetSoundHooks(&soundHooks);
 }
