@@ -4,7 +4,6 @@
 
 #include "gameinfo/GameInfoHooks.h"
 #include "gui/GuiEngineHooks.h"
-#include "gui/GuiEngineHooks.h"
 #include "kernel/EngineServices.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/ScriptRunner.h"
@@ -27,8 +26,6 @@ class MediaServices : public Engine::MediaHooks {
 // a group not installed keeps its default, which does nothing and claims nothing.
 void InstallServices() {
   Engine::SetScriptHooks(&ScriptRunnerHooks());
-  AddGuiLuaBindings();
-  Engine::SetGuiHooks(&GuiEngineHooks());
   AddGuiLuaBindings();
   Engine::SetGuiHooks(&GuiEngineHooks());
   AddGameInfoLuaBindings();
