@@ -140,8 +140,15 @@ void ParticleEmitter::Spawn(Particle& particle, int index) {
 
   if (shape == kShapeEllipse) {
     const float a = static_cast<float>(Random::Next()) * kTwoPiOverRandMax;
-    const float dx = std::cos(a) * shapeSize1;
-    const float dy = std::sin(a) * shapeSize2;
+    float dx = std::cos(a) * shapeSize1;
+    float dy = std::sin(a) * shapeSize2;
+    if (shapeSize3 > 0.0f) {
+      // A thick ellipse: births spread inward from the rim over the thickness.
+      const float rx = std::max(0.0f, shapeSize1 - Random::Range(0.0f, shapeSize3));
+      const float ry = shapeSize1 > 0.0f ? rx * shapeSize2 / shapeSize1 : 0.0f;
+      dx = std::cos(a) * rx;
+      dy = std::sin(a) * ry;
+    }
     particle.offsetX = dx * std::cos(o) - dy * std::sin(o);
     particle.offsetY = dx * std::sin(o) + dy * std::cos(o);
     base = a + o;
@@ -150,6 +157,12 @@ void ParticleEmitter::Spawn(Particle& particle, int index) {
     particle.offsetX = e * std::cos(o);
     particle.offsetY = e * std::sin(o);
     base = o + kHalfPi;
+  } else if (shape == kShapeRect && (shapeSize1 > 0.0f || shapeSize2 > 0.0f)) {
+    // Births anywhere inside the (turned) rectangle centred on the origin.
+    const float dx = Random::Range(-shapeSize1 / 2.0f, shapeSize1 / 2.0f);
+    const float dy = Random::Range(-shapeSize2 / 2.0f, shapeSize2 / 2.0f);
+    particle.offsetX = dx * std::cos(o) - dy * std::sin(o);
+    particle.offsetY = dx * std::sin(o) + dy * std::cos(o);
   }
 
   if (useRects && !spawnRects.empty()) {

@@ -292,3 +292,32 @@ TEST_F(ParticleDrawTest, EmitterDrawsItsQuadsInOneCallAndRestoresBlending) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParticleEmitterTest, RectAndThickEllipseSpreadBirthsInsideTheirShape) {
+  ParticleEmitter rect = Load(R"(<ParticleSystem numOfParticles="200" emitterType="rect"
+      rectWidth="40" rectHeight="10" emitterOrientation="90"/>)");
+  rect.Start();
+  float widest = 0.0f;
+  for (const Particle& p : rect.particles) {
+    EXPECT_LE(std::fabs(p.offsetX), 5.0f + 1e-3f);  // turned a quarter: the width runs up
+    EXPECT_LE(std::fabs(p.offsetY), 20.0f + 1e-3f);
+    widest = std::max(widest, std::fabs(p.offsetY));
+  }
+  EXPECT_GT(widest, 15.0f);
+
+  ParticleEmitter ring = Load(R"(<ParticleSystem numOfParticles="200" emitterType="ellipse"
+      ellipseRHor="30" ellipseRVert="30" ellipseThickness="10"/>)");
+  ring.Start();
+  float nearest = 100.0f;
+  for (const Particle& p : ring.particles) {
+    const float r = std::hypot(p.offsetX, p.offsetY);
+    EXPECT_LE(r, 30.0f + 1e-3f);
+    EXPECT_GE(r, 20.0f - 1e-3f);
+    nearest = std::min(nearest, r);
+  }
+  EXPECT_LT(nearest, 22.0f);
+}
+
+}  // namespace
