@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,15 +83,20 @@ int main() {
   for (int i = 0; i < 10; ++i) frame();  // warm up
   glFinish();
   auto start = std::chrono::steady_clock::now();
+  std::clock_t cpuStart = std::clock();
   for (int i = 0; i < kFrames; ++i) frame();
   glFinish();
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                   .count() / kFrames;
+  // Processor time of every thread (the software rasteriser's included): on a busy machine
+  // it shows the work itself where the wall-clock figure shows the wait for a processor.
+  double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / kFrames;
   std::printf("bench_render: renderer %s\n",
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   std::printf("bench_render: %d quads of %d x %d from %d textures, alpha blended, 800 x 600: "
               "%.3f ms per frame\n",
               kQuads, kSide, kSide, kTextures, ms);
+  std::printf("bench_render: %.3f ms of processor time per frame, all threads\n", cpuMs);
   textures.clear();
   device.Release();
   return 0;
