@@ -1,0 +1,13 @@
+#pragma once
+#include "kernel/EngineServices.h"
+
+// The kernel's media services served by the render subsystem: "GfxFileInfo.xml" and the
+// resource manager's release at shutdown. The load screen's pictures are not served here.
+class ResourceEngineHooks : public Engine::MediaHooks {
+ public:
+  void LoadGfxFileInfo() override;
+  void ReleaseAllResources() override;
+};
+
+// Installs the media hooks, and the resource manager behind the Lua "LoadResource".
+void InstallResourceManagerHooks();

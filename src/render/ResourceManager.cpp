@@ -1,0 +1,343 @@
+#include "render/ResourceManager.h"
+
+#include <tinyxml.h>
+
+#include <cstring>
+
+#include "kernel/ErrorReport.h"
+#include "kernel/FrameTimer.h"
+#include "kernel/Xml.h"
+#include "platform/Clock.h"
+#include "platform/Cp1251.h"
+#include "render/Animation.h"
+#include "render/BitmapFont.h"
+#include "render/RenderDevice.h"
+#include "render/SoundSystem.h"
+
+// ---- TextureRef ----
+
+TextureRef TextureRef::Borrowed(Texture2D* texture) {
+  TextureRef ref;
+  ref.texture_ = texture;
+  return ref;
+}
+
+TextureRef TextureRef::Owned(std::unique_ptr<Texture2D> texture) {
+  TextureRef ref;
+  ref.texture_ = texture.get();
+  ref.owned_ = std::move(texture);
+  return ref;
+}
+
+std::unique_ptr<Texture2D> TextureRef::release() {
+  if (owned_) texture_ = nullptr;
+  return std::move(owned_);
+}
+
+namespace {
+
+// How each kind is loaded and uploaded, and released, as one entry.
+void LoadAndUpload(Texture& texture, const std::string& path) {
+  texture.LoadPixels(path);
+  texture.Upload(true);
+}
+void LoadAndUpload(Texture2D& texture, const std::string& path) {
+  texture.Load(path);
+  texture.Upload(true);
+}
+void LoadAndUpload(FrameAnimation& animation, const std::string&) { animation.Upload(); }
+void LoadAndUpload(BigTexture& big, const std::string& path) {
+  big.Load(path);
+  big.Upload();
+}
+
+void ReleaseObject(Texture& texture) { texture.Release(); }
+void ReleaseObject(Texture2D& texture) {
+  texture.Release();
+  texture.FreeHitMask();
+}
+void ReleaseObject(FrameAnimation& animation) { animation.Release(); }
+void ReleaseObject(BigTexture& big) { big.Release(); }
+
+template <class T>
+void UploadEntry(ResourceEntry<T>& entry) {
+  if (entry.loaded) return;
+  entry.loaded = true;
+  LoadAndUpload(*entry.resource, entry.path);
+}
+
+template <class T>
+void ReleaseEntry(ResourceEntry<T>& entry) {
+  if (!entry.loaded) return;
+  entry.loaded = false;
+  ReleaseObject(*entry.resource);
+}
+
+template <class T, class Action>
+void ForGroup(std::map<std::string, ResourceEntry<T>>& map, const std::string& group, Action action) {
+  for (auto& item : map)
+    if (item.second.group == group) action(item.second);
+}
+
+template <class T, class Action>
+void ForId(std::map<std::string, ResourceEntry<T>>& map, const std::string& id, Action action) {
+  auto found = map.find(id);
+  if (found != map.end()) action(found->second);
+}
+
+template <class T>
+void ReleaseAndClear(std::map<std::string, ResourceEntry<T>>& map) {
+  for (auto& item : map) ReleaseEntry(item.second);
+  map.clear();
+}
+
+void ReportMissing(const std::string& id) {
+  const std::string text = W("Не найден ресурс ") + id;
+  ReportError(text, text);
+}
+
+std::string TextAttribute(const TiXmlElement* element, const char* name, const char* fallback) {
+  const char* value = element->Attribute(name);
+  return value ? value : fallback;
+}
+
+std::unique_ptr<Texture> MakeTexture(const TiXmlElement* e) {
+  return std::unique_ptr<Texture>(CreateTextureFromElement(e));
+}
+std::unique_ptr<Texture2D> MakeTexture2D(const TiXmlElement* e) {
+  return std::unique_ptr<Texture2D>(CreateTexture2DFromElement(e));
+}
+std::unique_ptr<BigTexture> MakeBigTexture(const TiXmlElement* e) {
+  return std::unique_ptr<BigTexture>(CreateBigTextureFromElement(e));
+}
+
+// The 2D texture's bind error quotes its id.
+template <class T>
+void NameObject(T&, const std::string&, const std::string&) {}
+void NameObject(Texture2D& texture, const std::string& id, const std::string& group) {
+  texture.id = id;
+  texture.group = group;
+}
+
+}  // namespace
+
+// ---- ResourceManager ----
+
+ResourceManager::ResourceManager() = default;
+
+ResourceManager::~ResourceManager() { ReleaseAll(); }
+
+void ResourceManager::Load(const std::string& fileName) {
+  TiXmlDocument document;
+  if (!LoadXmlFile(document, fileName)) return;
+  LoadElement(document.RootElement());
+}
+
+void ResourceManager::LoadElement(const TiXmlElement* root) {
+  if (!root) return;
+  // The sections are read in this order whatever their order in the file.
+  LoadFonts(root->FirstChildElement("Fonts"));
+  LoadPictures(root->FirstChildElement("Textures"), "texture", textures_, &MakeTexture, false);
+  LoadPictures(root->FirstChildElement("Textures2D"), "texture2D", textures2D_, &MakeTexture2D,
+               true);
+  LoadPictures(root->FirstChildElement("BigTextures"), "bigtexture", bigTextures_,
+               &MakeBigTexture, false);
+  LoadSounds(root->FirstChildElement("Sounds"));
+  LoadSpriteAnimations(root->FirstChildElement("Animations"));
+  LoadFrameAnimations(root->FirstChildElement("FrameAnimations"));
+}
+
+void ResourceManager::LoadFonts(const TiXmlElement* section) {
+  if (!section) return;
+  for (const TiXmlElement* e = section->FirstChildElement("font"); e;
+       e = e->NextSiblingElement("font")) {
+    const char* name = e->Attribute("name");
+    if (!name) continue;
+    const char* print = e->Attribute("texturePrint");
+    float scale = 1.0f, track = 2.0f;
+    ReadFloatAttribute(e, "scale", scale);
+    ReadFloatAttribute(e, "track", track);
+    BitmapFont font(name, print && std::strcmp(print, "true") == 0, scale);
+    font.track = track;
+    int spaceSize = -100;
+    if (ReadIntAttribute(e, "spaceSize", spaceSize)) font.spaceSize = spaceSize;
+    GetRenderDevice().RegisterFont(font);
+    Progress();
+  }
+}
+
+template <class T>
+void ResourceManager::LoadPictures(const TiXmlElement* section, const char* childName,
+                                   Map<T>& map, std::unique_ptr<T> (*create)(const TiXmlElement*),
+                                   bool progressOnlyUploaded) {
+  if (!section) return;
+  for (const TiXmlElement* e = section->FirstChildElement(childName); e;
+       e = e->NextSiblingElement(childName)) {
+    const char* id = e->Attribute("id");
+    if (!id) continue;
+    std::unique_ptr<T> object = create(e);
+    if (!object) continue;
+    ResourceEntry<T> entry;
+    entry.path = TextAttribute(e, "path", "None");
+    entry.group = TextAttribute(e, "group", "Common");
+    bool upload = true;
+    ReadBoolAttribute(e, "upload", upload);
+    NameObject(*object, id, entry.group);
+    entry.resource = std::move(object);
+    // A second entry of a known id is dropped (and freed here); the first one stays.
+    auto placed = map.emplace(id, std::move(entry)).first;
+    if (upload) UploadEntry(placed->second);
+    if (upload || !progressOnlyUploaded) Progress();
+  }
+}
+
+void ResourceManager::LoadSounds(const TiXmlElement* section) {
+  if (!section) return;
+  for (const TiXmlElement* e = section->FirstChildElement("sample"); e;
+       e = e->NextSiblingElement("sample"))
+    SoundSystem().AddSampleFromElement(*e);
+  for (const TiXmlElement* e = section->FirstChildElement("track"); e;
+       e = e->NextSiblingElement("track"))
+    SoundSystem().AddTrackFromElement(*e);
+}
+
+void ResourceManager::LoadSpriteAnimations(const TiXmlElement* section) {
+  if (!section) return;
+  for (const TiXmlElement* e = section->FirstChildElement("animation"); e;
+       e = e->NextSiblingElement("animation")) {
+    const char* id = e->Attribute("id");
+    if (!id || spriteAnimations_.count(id)) continue;
+    std::unique_ptr<SpriteAnimation> animation = CreateSpriteAnimationFromElement(e, *this);
+    if (!animation) continue;
+    ResourceEntry<SpriteAnimation> entry;
+    entry.resource = std::move(animation);
+    spriteAnimations_.emplace(id, std::move(entry));
+  }
+}
+
+void ResourceManager::LoadFrameAnimations(const TiXmlElement* section) {
+  if (!section) return;
+  for (const TiXmlElement* e = section->FirstChildElement("animation"); e;
+       e = e->NextSiblingElement("animation")) {
+    const char* id = e->Attribute("id");
+    if (!id) continue;
+    std::unique_ptr<FrameAnimation> animation = CreateFrameAnimationFromElement(e);
+    if (!animation) continue;
+    ResourceEntry<FrameAnimation> entry;
+    entry.path = TextAttribute(e, "path", "None");
+    entry.group = TextAttribute(e, "group", "Common");
+    bool upload = true;
+    ReadBoolAttribute(e, "upload", upload);
+    entry.resource = std::move(animation);
+    auto placed = frameAnimations_.emplace(id, std::move(entry)).first;
+    if (upload) UploadEntry(placed->second);
+  }
+}
+
+TextureRef ResourceManager::GetResource(const std::string& name, bool linearFilter) {
+  if (!name.empty() && name[0] == '#') {
+    Texture2D* texture = FindTexture2D(name.substr(1));
+    if (texture && linearFilter) texture->linearFilter = 1;
+    return TextureRef::Borrowed(texture);
+  }
+  std::unique_ptr<Texture2D> texture(new Texture2D(name, false, 1));
+  texture->Upload(true);
+  if (linearFilter) texture->linearFilter = 1;
+  return TextureRef::Owned(std::move(texture));
+}
+
+Texture2D* ResourceManager::FindTexture2D(const std::string& id) {
+  auto found = textures2D_.find(id);
+  if (found != textures2D_.end()) return found->second.resource.get();
+  ReportMissing(id);
+  return nullptr;
+}
+
+SpriteAnimation* ResourceManager::GetAnimation(const std::string& id) {
+  auto found = spriteAnimations_.find(id);
+  if (found != spriteAnimations_.end()) return found->second.resource.get();
+  ReportMissing(id);
+  return nullptr;
+}
+
+FrameAnimation* ResourceManager::GetFrameAnimation(const std::string& id) {
+  auto found = frameAnimations_.find(id);
+  if (found != frameAnimations_.end()) return found->second.resource.get();
+  ReportMissing(id);
+  return nullptr;
+}
+
+void ResourceManager::UploadResourceGroup(const std::string& group) {
+  Timed([&] {
+    auto upload = [](auto& entry) { UploadEntry(entry); };
+    ForGroup(textures_, group, upload);
+    ForGroup(textures2D_, group, upload);
+    ForGroup(frameAnimations_, group, upload);
+    ForGroup(bigTextures_, group, upload);
+  });
+}
+
+void ResourceManager::ReleaseResourceGroup(const std::string& group) {
+  Timed([&] {
+    auto release = [](auto& entry) { ReleaseEntry(entry); };
+    ForGroup(textures_, group, release);
+    ForGroup(textures2D_, group, release);
+    ForGroup(frameAnimations_, group, release);
+    ForGroup(bigTextures_, group, release);
+  });
+}
+
+void ResourceManager::UploadResource(const std::string& id) {
+  Timed([&] {
+    auto upload = [](auto& entry) { UploadEntry(entry); };
+    ForId(textures_, id, upload);
+    ForId(textures2D_, id, upload);
+    ForId(frameAnimations_, id, upload);
+    ForId(bigTextures_, id, upload);
+  });
+}
+
+void ResourceManager::ReleaseResource(const std::string& id) {
+  Timed([&] {
+    auto release = [](auto& entry) { ReleaseEntry(entry); };
+    ForId(textures_, id, release);
+    ForId(textures2D_, id, release);
+    ForId(frameAnimations_, id, release);
+    ForId(bigTextures_, id, release);
+  });
+}
+
+void ResourceManager::ReleaseAll() {
+  // Sprite animations may borrow 2D textures: they go first.
+  spriteAnimations_.clear();
+  ReleaseAndClear(frameAnimations_);
+  ReleaseAndClear(bigTextures_);
+  ReleaseAndClear(textures2D_);
+  ReleaseAndClear(textures_);
+}
+
+void ResourceManager::Timed(const std::function<void()>& work) {
+  const Platform::Clock& clock = Platform::GetClock();
+  const int64_t start = clock.Counter();
+  work();
+  const int64_t ticks = clock.Counter() - start;
+  if (correction_)
+    correction_(ticks);
+  else
+    AddFrameTimeCorrection(ticks);
+}
+
+void ResourceManager::Progress() {
+  if (progress_) progress_();
+}
+
+Sound::SoundSystemImpl& ResourceManager::SoundSystem() {
+  return sound_ ? *sound_ : Sound::GetSoundSystem();
+}
+
+ResourceManager& GetResourceManager() {
+  // Never destroyed: the render device may be gone at exit; the application releases
+  // everything at shutdown.
+  static ResourceManager* manager = new ResourceManager;
+  return *manager;
+}

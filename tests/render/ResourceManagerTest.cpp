@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "kernel/LuaBindings.h"
+#include "kernel/ScriptRunner.h"
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/Cp1251.h"
+#include "platform/Files.h"
+#include "render/Animation.h"
+#include "render/RenderBindings.h"
+#include "render/ResourceEngineHooks.h"
+#include "render/ResourceManager.h"
+#include "render/SoundSystem.h"
+
+namespace {
+
+using namespace render_test;
+
+// Every reading of the counter moves it on by one step, so a timed piece of work always
+// lasts exactly one step.
+class SteppingClock : public Platform::FakeClock {
+ public:
+  int64_t Counter() const override { return counter += 1000; }
+  mutable int64_t counter = 0;
+};
+
+// A manager on the recording device with small pictures in a temporary folder, its progress
+// calls counted and its time corrections recorded.
+class Resources : public RecordingDevice {
+ protected:
+  void SetUp() override {
+    RecordingDevice::SetUp();
+    folder = MakeTempFolder() + "/";
+    for (const char* name : {"a", "b", "c", "d"})
+      WriteBytes(folder + name + ".tga", TgaFile(Flat(8, 4, 1, 2, 3), 32));
+    WriteBytes(folder + "big.tga", TgaFile(Flat(300, 20, 1, 2, 3), 32));
+    WriteBytes(folder + "sheet.tga", TgaFile(Flat(64, 64, 1, 2, 3), 32));
+    Platform::SetClock(&clock);
+    resources.SetProgressCallback([this] { ++progress; });
+    resources.SetTimeCorrection([this](int64_t ticks) { corrections.push_back(ticks); });
+    resources.SetSoundSystem(&sound);
+  }
+  void TearDown() override {
+    resources.ReleaseAll();
+    Platform::SetClock(nullptr);
+    RecordingDevice::TearDown();
+  }
+
+  // The entries' text with FOLDER/ standing for the test folder.
+  void LoadList(std::string xml) {
+    for (size_t at; (at = xml.find("FOLDER/")) != std::string::npos;) xml.replace(at, 7, folder);
+    TiXmlDocument doc;
+    doc.Parse(xml.c_str());
+    ASSERT_FALSE(doc.Error()) << doc.ErrorDesc();
+    resources.LoadElement(doc.RootElement());
+  }
+  bool Uploaded2D(const std::string& id) {
+    const auto& entry = resources.Textures2D().at(id);
+    EXPECT_EQ(entry.loaded, entry.resource->IsUploaded()) << id;
+    return entry.loaded;
+  }
+  size_t LiveTextures() const { return recorder->liveTextures.size(); }
+
+  SteppingClock clock;
+  Platform::RecordingAudioDevice audio;
+  Sound::SoundSystemImpl sound{&audio};
+  ResourceManager resources;
+  std::string folder;
+  int progress = 0;
+  std::vector<int64_t> corrections;
+};
+
+TEST_F(Resources, SectionsAreReadInTheirFixedOrderWhateverTheFileSays) {
+  LoadList(
+      "<Resources>"
+      "<FrameAnimations><animation id=\"fa\" path=\"FOLDER/\" prefix=\"x\" format=\"tga\" "
+      "keys=\"0\" group=\"Menu\"/></FrameAnimations>"
+      "<Animations><animation id=\"spin\" texture=\"#sheet\"><frames width=\"32\" height=\"32\" "
+      "count=\"4\"/><playback fps=\"8\"/></animation></Animations>"
+      "<Sounds><track id=\"Theme\" path=\"theme.ogg\" tag=\"Music\" useSoundVolume=\"true\"/>"
+      "<sample id=\"Click\" path=\"a.wav;b.wav\" freqFactor=\"1.5\" freqFactorVariation=\"0.2\" "
+      "pan=\"30\"/></Sounds>"
+      "<BigTextures><bigtexture id=\"back\" path=\"FOLDER/big.tga\"/></BigTextures>"
+      "<Textures2D><texture2D id=\"sheet\" path=\"FOLDER/sheet.tga\"/>"
+      "<texture2D id=\"later\" path=\"FOLDER/a.tga\" upload=\"false\"/></Textures2D>"
+      "<Textures><texture id=\"plain\" path=\"FOLDER/b.tga\"/><other id=\"skipped\"/></Textures>"
+      "<Fonts><font/></Fonts>"
+      "</Resources>");
+  // The animation found its sheet although the 2D textures stand after it in the file.
+  SpriteAnimation* spin = resources.GetAnimation("spin");
+  ASSERT_NE(nullptr, spin);
+  EXPECT_EQ(resources.FindTexture2D("sheet"), spin->texture);
+  EXPECT_EQ(1u, resources.Textures().size());
+  EXPECT_EQ(1u, resources.BigTextures().size());
+  EXPECT_NE(nullptr, resources.GetFrameAnimation("fa"));
+  EXPECT_EQ("Menu", resources.FrameAnimations().at("fa").group);
+  // Progress: the texture, the uploaded 2D texture and the big texture; not the font
+  // without a name, the 2D texture left unloaded, sounds or animations.
+  EXPECT_EQ(3, progress);
+
+  ASSERT_EQ(1u, sound.Samples().size());
+  EXPECT_EQ("Click", sound.Samples()[0].name);
+  EXPECT_FLOAT_EQ(1.5f, sound.Samples()[0].freqFactor);
+  EXPECT_FLOAT_EQ(0.2f, sound.Samples()[0].freqFactorVariation);
+  EXPECT_EQ(30, sound.Samples()[0].pan);
+  ASSERT_EQ(1u, sound.Tracks().size());
+  EXPECT_EQ("Music", sound.Tracks()[0].tag);
+  EXPECT_TRUE(sound.Tracks()[0].useSoundVolume);
+}
+
+TEST_F(Resources, GroupsUploadAndReleaseOnlyWhatIsNeeded) {
+  LoadList(
+      "<Resources><Textures2D>"
+      "<texture2D id=\"menuA\" path=\"FOLDER/a.tga\" group=\"Menu\" upload=\"false\"/>"
+      "<texture2D id=\"menuB\" path=\"FOLDER/b.tga\" group=\"Menu\"/>"
+      "<texture2D id=\"common\" path=\"FOLDER/c.tga\" upload=\"false\"/>"
+      "<texture2D id=\"other\" path=\"FOLDER/d.tga\" group=\"menu\" upload=\"false\"/>"
+      "</Textures2D></Resources>");
+  EXPECT_FALSE(Uploaded2D("menuA"));
+  EXPECT_TRUE(Uploaded2D("menuB"));
+  EXPECT_EQ("Common", resources.Textures2D().at("common").group);
+  EXPECT_TRUE(corrections.empty());  // loading a list is not timed here
+
+  const size_t uploadsBefore = recorder->uploads.size();
+  resources.UploadResourceGroup("Menu");
+  EXPECT_TRUE(Uploaded2D("menuA"));
+  EXPECT_FALSE(Uploaded2D("other"));  // group names compare exactly
+  EXPECT_EQ(uploadsBefore + 1, recorder->uploads.size());
+  resources.UploadResourceGroup("Menu");
+  EXPECT_EQ(uploadsBefore + 1, recorder->uploads.size());
+
+  resources.UploadResourceGroup("Common");
+  EXPECT_TRUE(Uploaded2D("common"));
+  EXPECT_EQ(3u, LiveTextures());
+
+  resources.ReleaseResourceGroup("Menu");
+  EXPECT_FALSE(Uploaded2D("menuA"));
+  EXPECT_FALSE(Uploaded2D("menuB"));
+  EXPECT_EQ(1u, LiveTextures());
+  resources.ReleaseResourceGroup("Menu");
+  EXPECT_EQ(1u, LiveTextures());
+  // A released entry loads its picture again.
+  resources.UploadResourceGroup("Menu");
+  EXPECT_TRUE(Uploaded2D("menuA"));
+  EXPECT_EQ(3u, LiveTextures());
+
+  // Every group call handed its own duration to the frame timer's correction.
+  EXPECT_EQ(std::vector<int64_t>(6, 1000), corrections);
+}
+
+TEST_F(Resources, SingleResourcesByIdAcrossKinds) {
+  LoadList(
+      "<Resources><Textures><texture id=\"both\" path=\"FOLDER/a.tga\" upload=\"false\"/></Textures>"
+      "<Textures2D><texture2D id=\"both\" path=\"FOLDER/b.tga\" upload=\"false\" biteMask=\"true\"/>"
+      "</Textures2D><BigTextures><bigtexture id=\"big\" path=\"FOLDER/big.tga\" upload=\"false\"/>"
+      "</BigTextures></Resources>");
+  EXPECT_EQ(0u, LiveTextures());
+  resources.UploadResource("both");
+  EXPECT_TRUE(resources.Textures().at("both").resource->IsUploaded());
+  EXPECT_TRUE(Uploaded2D("both"));
+  EXPECT_FALSE(resources.Textures2D().at("both").resource->hitMask.empty());
+  EXPECT_EQ(2u, LiveTextures());
+  resources.UploadResource("big");
+  EXPECT_EQ(4u, LiveTextures());  // two chunks of 256
+  resources.ReleaseResource("both");
+  EXPECT_FALSE(Uploaded2D("both"));
+  EXPECT_TRUE(resources.Textures2D().at("both").resource->hitMask.empty());
+  EXPECT_EQ(2u, LiveTextures());
+  resources.UploadResource("nothing");
+  resources.ReleaseResource("nothing");
+  EXPECT_EQ(2u, LiveTextures());
+  EXPECT_EQ(5u, corrections.size());
+}
+
+TEST_F(Resources, DuplicateIdKeepsTheFirstEntry) {
+  LoadList(
+      "<Resources><Textures2D>"
+      "<texture2D id=\"x\" path=\"FOLDER/a.tga\" group=\"First\" upload=\"false\"/>"
+      "<texture2D id=\"x\" path=\"FOLDER/b.tga\" group=\"Second\"/>"
+      "</Textures2D></Resources>");
+  ASSERT_EQ(1u, resources.Textures2D().size());
+  const auto& entry = resources.Textures2D().at("x");
+  EXPECT_EQ(folder + "a.tga", entry.path);
+  EXPECT_EQ("First", entry.group);
+  EXPECT_EQ("x", entry.resource->id);
+  EXPECT_EQ("First", entry.resource->group);
+  // The second entry's upload brought the first one in; nothing else is resident.
+  EXPECT_TRUE(Uploaded2D("x"));
+  EXPECT_EQ(1u, LiveTextures());
+}
+
+TEST_F(Resources, TexturesByNameAndMissingIds) {
+  LoadList("<Resources><Textures2D><texture2D id=\"lazy\" path=\"FOLDER/a.tga\" upload=\"false\"/>"
+           "</Textures2D></Resources>");
+  TextureRef lazy = resources.GetResource("#lazy", true);
+  ASSERT_TRUE(lazy);
+  EXPECT_FALSE(lazy.owns());
+  EXPECT_FALSE(lazy->IsUploaded());  // handed out as it is, not uploaded
+  EXPECT_EQ(1, lazy->linearFilter);
+  EXPECT_EQ(8, lazy->imageWidth);
+
+  TextureRef first = resources.GetResource(folder + "b.tga", false);
+  TextureRef second = resources.GetResource(folder + "b.tga", false);
+  ASSERT_TRUE(first.owns());
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_TRUE(first->IsUploaded());
+  EXPECT_EQ(0, first->linearFilter);
+  std::unique_ptr<Texture2D> taken = second.release();
+  EXPECT_FALSE(second);
+  taken.reset();
+  EXPECT_EQ(1u, LiveTextures());
+
+  Boxes().clear();
+  EXPECT_FALSE(resources.GetResource("#nope", true));
+  EXPECT_EQ(nullptr, resources.FindTexture2D("nope2"));
+  EXPECT_EQ(nullptr, resources.GetAnimation("lazy"));  // kinds do not mix
+  EXPECT_EQ(nullptr, resources.GetFrameAnimation("gone"));
+  ASSERT_EQ(4u, Boxes().size());
+  EXPECT_EQ(W("Не найден ресурс nope"), Boxes()[0].caption);
+  EXPECT_EQ(W("Не найден ресурс nope"), Boxes()[0].text);
+  EXPECT_EQ(W("Не найден ресурс gone"), Boxes()[3].text);
+}
+
+TEST_F(Resources, ReleaseAllFreesEveryKind) {
+  LoadList(
+      "<Resources><Textures><texture id=\"t\" path=\"FOLDER/a.tga\"/></Textures>"
+      "<Textures2D><texture2D id=\"sheet\" path=\"FOLDER/sheet.tga\"/></Textures2D>"
+      "<BigTextures><bigtexture id=\"big\" path=\"FOLDER/big.tga\"/></BigTextures>"
+      "<Animations><animation id=\"own\" texture=\"FOLDER/sheet.tga\"><frames width=\"32\" "
+      "height=\"32\" count=\"4\"/><playback fps=\"8\"/></animation></Animations>"
+      "</Resources>");
+  EXPECT_EQ(5u, LiveTextures());  // two big-texture chunks and the animation's own sheet
+  resources.ReleaseAll();
+  EXPECT_EQ(0u, LiveTextures());
+  EXPECT_TRUE(resources.Textures().empty());
+  EXPECT_TRUE(resources.Textures2D().empty());
+  EXPECT_TRUE(resources.BigTextures().empty());
+  EXPECT_TRUE(resources.SpriteAnimations().empty());
+}
+
+TEST_F(Resources, AMissingListAddsNothing) {
+  Boxes().clear();
+  resources.Load(folder + "nothing.xml");
+  EXPECT_FALSE(Boxes().empty());
+  EXPECT_TRUE(resources.Textures2D().empty());
+  EXPECT_EQ(0, progress);
+}
+
+TEST_F(Resources, ScriptsLoadListsAndSwitchGroups) {
+  std::string list =
+      "<Resources><Textures2D><texture2D id=\"scripted\" path=\"FOLDER/a.tga\" group=\"Menu\" "
+      "upload=\"false\"/></Textures2D></Resources>";
+  list.replace(list.find("FOLDER/"), 7, folder);
+  WriteBytes(folder + "list.xml", list);
+
+  AddRenderLuaBindings();
+  InstallResourceManagerHooks();
+  ScriptRunner runner;
+  runner.CreateState();
+  runner.RegisterBindings();
+  ResourceManager& global = GetResourceManager();
+  ASSERT_TRUE(runner.DoString("LoadResource('" + folder + "list.xml')"));
+  ASSERT_EQ(1u, global.Textures2D().count("scripted"));
+  EXPECT_FALSE(global.Textures2D().at("scripted").loaded);
+  ASSERT_TRUE(runner.DoString("UploadResourceGroup('Menu')"));
+  EXPECT_TRUE(global.Textures2D().at("scripted").loaded);
+  ASSERT_TRUE(runner.DoString("ReleaseResource('scripted')"));
+  EXPECT_FALSE(global.Textures2D().at("scripted").loaded);
+  ASSERT_TRUE(runner.DoString("UploadResource('scripted') ReleaseResourceGroup('Menu')"));
+  EXPECT_FALSE(global.Textures2D().at("scripted").loaded);
+  EXPECT_EQ(0u, LiveTextures());
+  global.ReleaseAll();
+  Engine::ResetHooks();
+  SetResourceListLoader(nullptr);
+}
+
+}  // namespace
