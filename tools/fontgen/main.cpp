@@ -49,6 +49,9 @@ const char* const kLibertineDisplay =
     "/usr/share/fonts/opentype/linux-libertine/LinLibertine_DR.otf";
 const char* const kLibertineBold = "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RB.otf";
 
+// The extra advance the game adds after every character by default.
+const int kDefaultTrack = 2;
+
 const Rgb kWhite{255, 255, 255};
 const Rgb kGoldLight{255, 244, 200};
 const Rgb kGold{236, 196, 110};
@@ -152,7 +155,9 @@ bool Generate(FT_Library library, const FontSpec& spec, const std::string& folde
     glyph.A = glyph.B > 0 ? slot->bitmap_left : 0;
     glyph.top = slot->bitmap_top;
     const int advance = int((slot->advance.x + 32) >> 6);
-    glyph.C = advance - glyph.A - glyph.B;
+    // The game adds its track (2 pixels unless a resource list says otherwise) after every
+    // character; the face's own spacing already holds that room.
+    glyph.C = advance - glyph.A - glyph.B - kDefaultTrack;
     glyph.coverage.resize(size_t(glyph.B) * glyph.rows);
     for (int y = 0; y < glyph.rows; ++y)
       for (int x = 0; x < glyph.B; ++x)
