@@ -16,6 +16,7 @@
 #include "gui/GuiEngineHooks.h"
 #include "kernel/LuaBindings.h"
 #include "kernel/ScriptRunner.h"
+#include "render/RenderBindings.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ std::vector<Row> Census() {
       ClassRows("SoundSystem", {"PlaySample", "PlayTrack", "FadeInTrack", "FadeInTrackContinue",
                                 "FadeOutTrack", "FadeOutAllTracks", "DelayPlayTrack",
                                 "SetSoundVolume", "SetMusicVolume", "ReleaseAndInit",
-                                "SaveState", "RestoreState", "StopAllSounds"},
-                kPending),
+                                "SaveState", "RestoreState", "StopAllSounds"}),
       ClassRows("MessageManager", {"ClearAll", "putMessage"}),
       ClassRows("GameInfo", {"setMusicVolume", "getMusicVolume", "setSoundVolume",
                              "getSoundVolume", "setHintsEnabled", "isHintsEnabled",
@@ -93,14 +93,14 @@ std::vector<Row> Census() {
       {"ResetSplash", false},          {"getPeriod", false},            {"ease", false},
       {"lerp", false},                 {"SetWindowedMode", false},      {"SetFullscreenMode", false},
       {"LoadEffects", kPending},       {"LoadParticles", kPending},     {"CloseApplication", false},
-      {"ReleaseResource", kPending},   {"ReleaseResourceGroup", kPending},
-      {"UploadResource", kPending},    {"UploadResourceGroup", kPending},
+      {"ReleaseResource", false},      {"ReleaseResourceGroup", false},
+      {"UploadResource", false},       {"UploadResourceGroup", false},
       {"LoadResource", false},
   };
   const Row globals[] = {
       {Kind::kGlobal, "GUIManager", "GUI"},
       {Kind::kGlobal, "ScreenImpl", "Screen"},
-      {Kind::kGlobal, "SoundSystem", "Sound", kPending},
+      {Kind::kGlobal, "SoundSystem", "Sound"},
       {Kind::kGlobal, "TControllerFactory", "controlFactory"},
       {Kind::kGlobal, "ControllerManager", "kernel"},
       {Kind::kGlobal, "GameInfo", "gameInfo"},
@@ -176,6 +176,7 @@ std::string Describe(const Row& row) {
 TEST(LuaCensus, ScriptsReachEveryNameThatIsBuilt) {
   AddGameInfoLuaBindings();
   AddGuiLuaBindings();
+  AddRenderLuaBindings();
   ScriptRunner runner;
   runner.CreateState();
   runner.RegisterBindings();
