@@ -41,6 +41,18 @@ class Reader {
   size_t pos_ = 0;
 };
 
+void ReadFloat3(Reader& in, Mesh::Float3& p) {
+  in.Float(p.x);
+  in.Float(p.y);
+  in.Float(p.z);
+}
+
+void ReadIndex3(Reader& in, Mesh::Index3& i) {
+  in.Int(i.a);
+  in.Int(i.b);
+  in.Int(i.c);
+}
+
 bool Fits(int32_t count, size_t recordSize, size_t remaining) {
   return count >= 0 && static_cast<size_t>(count) <= remaining / recordSize;
 }
@@ -82,11 +94,12 @@ bool ParseBinaryMesh(const std::string& bytes, Mesh& mesh, std::string& error) {
   };
   if (!Fits(vertexCount, 12, in.Remaining())) return fail("число вершин не сходится с размером");
   mesh.positions.resize(vertexCount);
-  for (Mesh::Float3& p : mesh.positions) in.Float(p.x), in.Float(p.y), in.Float(p.z);
+  // The counts were checked against the bytes left, so the reads below cannot run short.
+  for (Mesh::Float3& p : mesh.positions) ReadFloat3(in, p);
   if (!Fits(faceCount, 12, in.Remaining())) return fail("число граней не сходится с размером");
   mesh.faceIndices.resize(faceCount);
   for (Mesh::Index3& f : mesh.faceIndices) {
-    in.Int(f.a), in.Int(f.b), in.Int(f.c);
+    ReadIndex3(in, f);
     if (!InRange(f, mesh.positions.size())) return fail("индекс вершины вне списка");
   }
   mesh.uvFlag = uvFlag;
@@ -95,11 +108,15 @@ bool ParseBinaryMesh(const std::string& bytes, Mesh& mesh, std::string& error) {
     if (!in.Int(uvCount) || !Fits(uvCount, 8, in.Remaining()))
       return fail("число текстурных координат не сходится с размером");
     mesh.texCoords.resize(uvCount);
-    for (Mesh::Float3& t : mesh.texCoords) in.Float(t.x), in.Float(t.y), t.z = 0.0f;
+    for (Mesh::Float3& t : mesh.texCoords) {
+      in.Float(t.x);
+      in.Float(t.y);
+      t.z = 0.0f;
+    }
     if (!Fits(faceCount, 12, in.Remaining())) return fail("файл обрезан");
     mesh.faceTexIndices.resize(faceCount);
     for (Mesh::Index3& f : mesh.faceTexIndices) {
-      in.Int(f.a), in.Int(f.b), in.Int(f.c);
+      ReadIndex3(in, f);
       if (!InRange(f, mesh.texCoords.size())) return fail("индекс текстурной координаты вне списка");
     }
   }
@@ -121,12 +138,16 @@ bool ParseBinaryMesh(const std::string& bytes, Mesh& mesh, std::string& error) {
     int32_t tex[3] = {0, 0, 0};
     if (textured) {
       const Mesh::Index3& t = mesh.faceTexIndices[j];
-      tex[0] = t.a, tex[1] = t.b, tex[2] = t.c;
+      tex[0] = t.a;
+      tex[1] = t.b;
+      tex[2] = t.c;
     }
     for (int k = 0; k < 3; ++k) {
       DrawVertex& v = mesh.vertices[3 * j + k];
       const Mesh::Float3& p = mesh.positions[corners[k]];
-      v.x = p.x, v.y = p.y, v.z = p.z;
+      v.x = p.x;
+      v.y = p.y;
+      v.z = p.z;
       v.colour = 0xFFFFFFFF;
       v.u = textured ? mesh.texCoords[tex[k]].x : 0.0f;
       v.v = textured ? mesh.texCoords[tex[k]].y : 0.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
 #include "render/Texture.h"
 
 namespace {
@@ -260,8 +261,13 @@ const DrawVertex* TexturedGrid::Vertex(int column, int row) const {
 
 Texture2D* FramePieceTexture() {
   if (g_piece || g_pieceOverridden) return g_piece;
-  // The picture of the "#FramePiece" entry (EffectsResource.xml), loaded on first use with
-  // linear filtering and kept for the whole run.
+  // The resource lists' "#FramePiece" (EffectsResource.xml), fetched on first use with
+  // linear filtering and kept.
+  if (GetResourceManager().Textures2D().count("FramePiece")) {
+    g_piece = GetResourceManager().GetResource("#FramePiece", true).get();
+    return g_piece;
+  }
+  // Without the list entry the same picture is loaded here, once, and kept for the run.
   static Texture2D own;
   static bool tried = false;  // a missing picture is not looked for every frame
   if (!tried && GetRenderDevice().IsCreated()) {

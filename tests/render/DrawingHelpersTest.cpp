@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <cmath>
 #include <vector>
 
 #include "RenderTestSupport.h"
 #include "render/DrawingHelpers.h"
+#include "render/ResourceManager.h"
 #include "render/Texture.h"
 
 namespace {
@@ -212,6 +214,39 @@ TEST_F(DrawingHelpersTest, GridOverARectangleDrawsOneQuadPerCell) {
   thin.SetRect(IntRect(0, 0, 10, 10), 0.0f, 1.0f, 0.0f, 1.0f);  // no division by zero
   EXPECT_TRUE(std::isfinite(thin.cellWidth));
   EXPECT_TRUE(std::isfinite(thin.Vertex(1, 0)->u));
+}
+
+}  // namespace
+
+namespace {
+
+class FramePieceResourceTest : public render_test::RecordingDevice {};
+
+TEST_F(FramePieceResourceTest, PieceComesFromTheResourceListsWithLinearFiltering) {
+  const std::string folder = render_test::MakeTempFolder();
+  render_test::WritePng(folder + "/piece.png", render_test::Flat(8, 8, 0, 200, 255, 255),
+                        PNG_COLOR_TYPE_RGBA);
+  TiXmlDocument list;
+  list.Parse(("<Resources><Textures2D><texture2D id=\"FramePiece\" path=\"" + folder +
+              "/piece.png\"/></Textures2D></Resources>")
+                 .c_str());
+  ResourceManager& resources = GetResourceManager();
+  resources.LoadElement(list.RootElement());
+  SetFramePieceTexture(nullptr);
+
+  Texture2D* piece = FramePieceTexture();
+  ASSERT_NE(nullptr, piece);
+  EXPECT_EQ(piece, resources.FindTexture2D("FramePiece"));
+  EXPECT_NE(0, piece->linearFilter);
+  DrawPieceSegment(0, 0, 8, 0, 0.0f);
+  device.Flush();
+  ASSERT_FALSE(recorder->draws.empty());
+  EXPECT_EQ(piece->deviceTexture, recorder->draws.back().texture);
+  EXPECT_EQ(3u, recorder->QuadCount());
+  EXPECT_TRUE(Boxes().empty());
+
+  SetFramePieceTexture(nullptr);
+  resources.ReleaseAll();
 }
 
 }  // namespace
