@@ -92,7 +92,7 @@ std::vector<Row> Census() {
       {"EndInitFaerie", false},        {"StartInitFaerie", kPending},   {"SetCustomCursor", false},
       {"ResetSplash", false},          {"getPeriod", false},            {"ease", false},
       {"lerp", false},                 {"SetWindowedMode", false},      {"SetFullscreenMode", false},
-      {"LoadEffects", kPending},       {"LoadParticles", kPending},     {"CloseApplication", false},
+      {"LoadEffects", false},          {"LoadParticles", false},     {"CloseApplication", false},
       {"ReleaseResource", false},      {"ReleaseResourceGroup", false},
       {"UploadResource", false},       {"UploadResourceGroup", false},
       {"LoadResource", false},
