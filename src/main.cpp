@@ -4,23 +4,20 @@
 
 #include "gameinfo/GameInfoHooks.h"
 #include "gui/GuiEngineHooks.h"
+#include "gui/LoadProgress.h"
 #include "kernel/EngineServices.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/ScriptRunner.h"
 #include "kernel/StartUp.h"
 #include "platform/MessageBox.h"
 #include "platform/SdlWindowSystem.h"
-#include "render/ImageFiles.h"
+#include "render/RenderBindings.h"
 #include "render/RenderDeviceHooks.h"
+#include "render/ResourceEngineHooks.h"
+#include "render/ResourceManager.h"
 #include "render/SoundEngineHooks.h"
 
 namespace {
-
-// Resources and media files: what exists of them so far.
-class MediaServices : public Engine::MediaHooks {
- public:
-  void LoadGfxFileInfo() override { ::LoadGfxFileInfo(); }
-};
 
 // Installs the subsystems' implementations of the kernel's hooks (kernel/EngineServices.h);
 // a group not installed keeps its default, which does nothing and claims nothing.
@@ -31,8 +28,10 @@ void InstallServices() {
   AddGameInfoLuaBindings();
   Engine::SetGameInfoHooks(&GameInfoEngineHooks());
   InstallRenderDeviceHooks();
-  static MediaServices media;
-  Engine::SetMediaHooks(&media);
+  // "GfxFileInfo.xml", resource lists behind "LoadResource", the release at shutdown.
+  AddRenderLuaBindings();
+  InstallResourceManagerHooks();
+  GetResourceManager().SetProgressCallback(&DrawLoadingProgress);
   static Sound::SoundEngineHooks soundHooks;
   Engine::SetSoundHooks(&soundHooks);
 }
