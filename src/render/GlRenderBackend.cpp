@@ -63,9 +63,8 @@ GlRenderBackend::GlRenderBackend(Platform::GlSurface* surface)
   }
 }
 
-GlRenderBackend::~GlRenderBackend() {
-  if (created_) Release();
-}
+// The window's context may be gone by now: objects are deleted by Release, while it lives.
+GlRenderBackend::~GlRenderBackend() = default;
 
 bool GlRenderBackend::Create(bool, std::string& error) {
   if (!surface_ || !surface_->MakeCurrent()) {

@@ -185,6 +185,52 @@ TEST_F(GlPixels, DepthWrittenEarlierHidesWhatLiesBehind) {
   EXPECT_EQ(0xFF0000u, PixelAt(13, 1));  // behind the red quad's depth
 }
 
+TEST_F(GlPixels, CullingRemovesClockwiseFacesOfTheDownwardScreen) {
+  device.SetTexture(0);
+  device.SetCulling(true);
+  device.SetColor(Color(0, 255, 0));
+  // A quad as every 2D routine builds it winds clockwise on a y-down screen: culled.
+  device.DrawRect(400, 400, 4, 4);
+  // The mirrored quad winds the other way: drawn.
+  device.DrawQuad(Vec3(414, 400, 0), Vec3(410, 400, 0), Vec3(414, 404, 0), Vec3(410, 404, 0), 0,
+                  1, 0, 1);
+  EXPECT_EQ(0x3C3C3Cu, PixelAt(401, 401));
+  EXPECT_EQ(0x00FF00u, PixelAt(411, 401));
+  device.SetCulling(false);
+  device.DrawRect(400, 400, 4, 4);
+  EXPECT_EQ(0x00FF00u, PixelAt(401, 401));
+}
+
+TEST(GlLetterbox, WideWindowCentresTheViewBetweenBlackBars) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  GlTestWindow window;
+  ASSERT_TRUE(window.Open(1000, 600)) << window.error;
+  RenderDevice& device = GetRenderDevice();
+  device.SetBackend(nullptr);
+  ASSERT_TRUE(device.CreateDevice(&window, true));
+  device.SetWhite();
+  device.BeginFrame();
+  device.Begin2D();
+  device.SetTexture(0);
+  device.SetColor(Color(255, 0, 0));
+  device.DrawRect(0, 0, 10, 10);
+  device.DrawRect(790, 590, 10, 10);
+  device.End2D();
+  device.Flush();
+  auto pixel = [](int x, int y) {
+    uint8_t rgba[4];
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
+  };
+  EXPECT_EQ(0xFF0000u, pixel(100, 0));
+  EXPECT_EQ(0xFF0000u, pixel(899, 599));
+  EXPECT_EQ(0x3C3C3Cu, pixel(110, 0));
+  EXPECT_EQ(0x000000u, pixel(99, 300));
+  EXPECT_EQ(0x000000u, pixel(900, 300));
+  device.Release();
+  device.SetBackend(nullptr);
+}
+
 TEST_F(GlPixels, TextureTransformScrollsCoordinates) {
   Picture stripes = Flat(4, 4, 0, 0, 0, 255);
   for (int y = 0; y < 4; ++y) stripes.At(2, y)[2] = 255, stripes.At(3, y)[2] = 255;
