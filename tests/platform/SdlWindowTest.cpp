@@ -15,7 +15,19 @@ class SdlWindowTest : public ::testing::Test {
     system_ = std::make_unique<Platform::SdlWindowSystem>();
     ASSERT_TRUE(system_->Ready());
   }
-  // Drains what the window system has queued so far.
+  // Drains the window system's events until the drawable has the wanted size (the X
+  // server answers a mode change asynchronously) or two seconds have passed.
+  void WaitForSize(Platform::Window& window, int width, int height) {
+    for (int i = 0; i < 200; ++i) {
+      Platform::Event e;
+      while (system_->Events().Poll(e)) {
+      }
+      int w = 0, h = 0;
+      window.DrawableSize(w, h);
+      if (w == width && h == height) return;
+      SDL_Delay(10);
+    }
+  }
   void Drain() {
     Platform::Event e;
     while (system_->Events().Poll(e)) {
@@ -41,14 +53,14 @@ TEST_F(SdlWindowTest, MakesAnOpenGl21WindowThatSwitchesModes) {
   int desktopWidth = 0, desktopHeight = 0;
   system_->DesktopSize(desktopWidth, desktopHeight);
   window->SetFullScreen(true);
-  Drain();
+  WaitForSize(*window, desktopWidth, desktopHeight);
   EXPECT_TRUE(window->IsFullScreen());
   window->DrawableSize(width, height);
   EXPECT_EQ(width, desktopWidth);
   EXPECT_EQ(height, desktopHeight);
 
   window->SetFullScreen(false);
-  Drain();
+  WaitForSize(*window, 800, 600);
   window->DrawableSize(width, height);
   EXPECT_EQ(width, 800);
   EXPECT_EQ(height, 600);
