@@ -2,8 +2,13 @@
 
 #include <tinyxml.h>
 
+#include "gui/Button.h"
+#include "gui/CheckBox.h"
 #include "gui/EditBox.h"
+#include "gui/ListBox.h"
 #include "gui/Panel.h"
+#include "gui/RoundButton.h"
+#include "gui/Slider.h"
 #include "gui/SolidRect.h"
 #include "gui/TextWidget.h"
 #include "gui/Widget.h"
@@ -44,18 +49,22 @@ void RegisterGuiFactories() {
   };
   static const Row rows[] = {
       {"SolidRect", &CreateNamedWidget<SolidRect>},
-      // {"Button", ...}, {"OldButton", ...},
+      {"Button", &CreateNamedWidget<Button>},
+      {"OldButton", &CreateNamedWidget<OldButton>},
       {"EditBox", &CreateNamedWidget<EditBox>},
-      // {"ListBox", ...}, {"CheckBox", ...},
+      {"ListBox", &CreateNamedWidget<ListBox>},
+      {"CheckBox", &CreateNamedWidget<CheckBox>},
       {"Panel", &CreateNamedWidget<Panel>},
-      // {"Slider", ...},
+      {"Slider", &CreateNamedWidget<Slider>},
       {"Text", &CreateNamedWidget<Text>},
       // {"GameField", ...}, {"HintWidget", ...}, {"FinalScreen", ...},
       // {"ContinueGameConfirm", ...}, {"TextureRectGetter", ...}, {"Books", ...},
       // {"LoadScreenWidget", ...}, {"SplashesWidget", ...}, {"EditorFileList", ...},
       // {"ChipSelecter", ...}, {"RecSelecter", ...}, {"BonusLevel", ...},
       // {"Presentation", ...}, {"RyushkaSelect", ...}, {"Help", ...}, {"Credits", ...},
-      // {"Water", ...}, {"LayeredAnimation", ...}, {"RoundButton", ...}, {"Locator", ...},
+      // {"Water", ...}, {"LayeredAnimation", ...},
+      {"RoundButton", &CreateNamedWidget<RoundButton>},
+      // {"Locator", ...},
       // {"MainMenu", ...}, {"Highscores", ...}, {"Options", ...}, {"Profiles", ...},
       // {"FaerieEditor", ...}, {"ISpyLevel", ...}, {"ISpyLevelComplete", ...},
   };
