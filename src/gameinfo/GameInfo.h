@@ -167,6 +167,28 @@ class GameInfo {
   bool MenuInGameOnScreen() const { return menuInGameOnScreen_; }
   void setMenuInGameOnScreen(bool onScreen) { menuInGameOnScreen_ = onScreen; }
 
+  // ---- saved games, in-game menu and commands (SavedGames.cpp) ----
+  // Which screen holds the interrupted game ("SavedInfo"): 0 none, 1 match-3 level,
+  // 2 books menu, 3 differences level, 4 hidden-object level.
+  bool NoSavedStates();
+  bool isSavedStateInLevel();
+  bool PlayerInGame();
+  bool PlayerInBooks();
+  bool PlayerInBonusLevel();
+  // Hides the fairy when a level is resumed and puts the start message of its screen.
+  void ContinueSavedGame();
+  // Asks the play screen to write its saved game, only while it is shown.
+  void SaveState();
+  // "Game", "Books", "BonusLevel", "MainMenu", "ISpy" or empty.
+  std::string getCurrentScreen();
+  void PushMenuInGame();
+  void PopMenuInGame();
+  void MenuInGameExit();
+  // "SetMultSound", "ResetMultSound", "SaveMultLog", "ClearShowedHints",
+  // "ResetProgressAfterWin"; anything else does nothing.
+  void DoCommand(const std::string& command);
+  void ResetAllProgress();
+
   // ---- log report ----
   // When the setting "NeedZipLog" is "true" or "1": packs the logs, "GameInfo.xml" and the
   // active player's saved game into <documents>/Glimmerwood/log.zip with 7z, then opens the

@@ -12,9 +12,7 @@ using luabind::module;
 void MyDebug1(GameInfo& info) { info.setSavedInfo(2); }
 
 void RegisterGameInfoClass(lua_State* L) {
-  // In the order scripts have always seen them. The saved-game queries, the in-game menu
-  // operations, "DoCommand" and "ResetAllProgress" take their places in this list once the
-  // store has them.
+  // In the order scripts have always seen them.
   module(L)[class_<GameInfo>("GameInfo")
                 .def("setMusicVolume", &GameInfo::setMusicVolume)
                 .def("getMusicVolume", &GameInfo::getMusicVolume)
@@ -34,6 +32,15 @@ void RegisterGameInfoClass(lua_State* L) {
                 .def("getPlayerName", &GameInfo::getPlayerName)
                 .def("getNumberOfPlayers", &GameInfo::getNumberOfPlayers)
                 .def("isPlayerExist", &GameInfo::isPlayerExist)
+                .def("NoSavedStates", &GameInfo::NoSavedStates)
+                .def("isSavedStateInLevel", &GameInfo::isSavedStateInLevel)
+                .def("ContinueSavedGame", &GameInfo::ContinueSavedGame)
+                .def("ResetAllProgress", &GameInfo::ResetAllProgress)
+                .def("SaveState", &GameInfo::SaveState)
+                .def("PlayerInBonusLevel", &GameInfo::PlayerInBonusLevel)
+                .def("PlayerInBooks", &GameInfo::PlayerInBooks)
+                .def("PlayerInGame", &GameInfo::PlayerInGame)
+                .def("getCurrentScreen", &GameInfo::getCurrentScreen)
                 .def("NeedStartISpyLevel", &GameInfo::NeedStartISpyLevel)
                 .def("getCompletedISpyLevels", &GameInfo::getCompletedISpyLevels)
                 .def("CompleteISpyLevel", &GameInfo::CompleteISpyLevel)
@@ -42,6 +49,10 @@ void RegisterGameInfoClass(lua_State* L) {
                 .def("setLevel", &GameInfo::setLevel)
                 .def("ToggleDebugScreen", &GameInfo::ToggleDebugScreen)
                 .def("myDebug1", &MyDebug1)
+                .def("PushMenuInGame", &GameInfo::PushMenuInGame)
+                .def("PopMenuInGame", &GameInfo::PopMenuInGame)
+                .def("MenuInGameExit", &GameInfo::MenuInGameExit)
+                .def("DoCommand", &GameInfo::DoCommand)
                 .def("AddResultToHighScores", &GameInfo::AddResultToHighScores)
                 .def("IncLevel", &GameInfo::IncLevel)
                 .def("MenuInGameOnScreen", &GameInfo::MenuInGameOnScreen)

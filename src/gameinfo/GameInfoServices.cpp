@@ -1,5 +1,6 @@
 #include "gameinfo/GameInfoServices.h"
 
+#include "gameinfo/SavedGames.h"
 #include "kernel/EngineServices.h"
 #include "render/SoundSystem.h"
 
@@ -45,9 +46,6 @@ Resources& DefaultResources() {
   return none;
 }
 
-PlayScreens& DefaultPlayScreens() {
-  static PlayScreens none;
-  return none;
-}
+PlayScreens& DefaultPlayScreens() { return ScreenPlayScreens(); }
 
 }  // namespace GameInfoServices

@@ -4,8 +4,8 @@
 // What the store asks of the subsystems that stand beside it (GUI, sound, resources and the
 // running play screens). Tests install recording ones through GameInfo::SetServices. While
 // none is installed the store uses its defaults: the GUI through the kernel's engine hooks,
-// the sound system itself, and nothing for resources and play screens (they have no
-// service of their own yet).
+// the sound system itself, nothing for resources, and the shown play screen for "SaveState"
+// (SavedGames.h).
 namespace GameInfoServices {
 
 class Gui {

@@ -4,7 +4,10 @@
 
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
+#include "gui/ContinueGameConfirm.h"
 #include "gui/EditBox.h"
+#include "gui/Fades.h"
+#include "gui/HintWidget.h"
 #include "gui/ListBox.h"
 #include "gui/Panel.h"
 #include "gui/RoundButton.h"
@@ -38,9 +41,9 @@ const std::map<std::string, WidgetCreator>& WidgetFactory::Creators() { return M
 void WidgetFactory::Clear() { Map().clear(); }
 
 void RegisterGuiFactories() {
-  // The fade controllers ("Fader", "FadePushSlider", "FadePopSlider", "CrossFade") join the
-  // controller factory here once they exist.
-  //
+  // The fade controllers first.
+  RegisterFadeControllers();
+
   // The widget types in their fixed order. A row whose widget is not built yet stays
   // commented out: layer entries of that type are skipped until it is.
   struct Row {
@@ -57,8 +60,11 @@ void RegisterGuiFactories() {
       {"Panel", &CreateNamedWidget<Panel>},
       {"Slider", &CreateNamedWidget<Slider>},
       {"Text", &CreateNamedWidget<Text>},
-      // {"GameField", ...}, {"HintWidget", ...}, {"FinalScreen", ...},
-      // {"ContinueGameConfirm", ...}, {"TextureRectGetter", ...}, {"Books", ...},
+      // {"GameField", ...},
+      {"HintWidget", &CreateNamedWidget<HintWidget>},
+      // {"FinalScreen", ...},
+      {"ContinueGameConfirm", &CreateNamedWidget<ContinueGameConfirm>},
+      // {"TextureRectGetter", ...}, {"Books", ...},
       // {"LoadScreenWidget", ...}, {"SplashesWidget", ...}, {"EditorFileList", ...},
       // {"ChipSelecter", ...}, {"RecSelecter", ...}, {"BonusLevel", ...},
       // {"Presentation", ...}, {"RyushkaSelect", ...}, {"Help", ...}, {"Credits", ...},

@@ -1,0 +1,392 @@
+#include "gui/HintWidget.h"
+
+#include "gameinfo/GameInfo.h"
+#include "gui/GUIManager.h"
+#include "gui/Layer.h"
+#include "gui/Screen.h"
+#include "kernel/Faerie.h"
+#include "kernel/HtmlLog.h"
+#include "kernel/MessageManager.h"
+#include "kernel/Vec3.h"
+#include "render/FormattedText.h"
+#include "render/RenderDevice.h"
+#include "render/Texture.h"
+
+namespace {
+struct ButtonRow {
+  const char* name;
+  const char* prefix;
+};
+const ButtonRow kButtons[] = {
+    {"Continue", "HintContinue"}, {"DontShowAgain", "HintDontShowAgain"}, {"Ok", "Ok"},
+    {"Yes", "Yes"}, {"No", "No"}, {"Yes1", "Yes"}, {"No1", "No"},
+};
+
+template <class T>
+bool Read(const VariableSet& set, const char* key, T& out) {
+  const VariableSet::Value* value = set.Find(key);
+  const T* held = value ? std::get_if<T>(value) : nullptr;
+  if (!held) return false;
+  out = *held;
+  return true;
+}
+
+HintWidgetState& HintFlags() { return GetGameInfo().HintState(); }
+}  // namespace
+
+HintWidget::HintWidget(const std::string& name, const TiXmlElement& /*element*/)
+    : HintWidget(name) {}
+
+HintWidget::HintWidget(const std::string& name) : Widget(name) {
+  isStatic = true;
+  updateFlag = true;
+  color = Color(255, 255, 255, 0);
+  SetRect(IntRect(100, 100, 100, 100));
+  TextureButtonElement* made[7] = {};
+  for (int i = 0; i < 7; ++i) {
+    auto button = TextureButtonElement::FromPrefix(kButtons[i].name, this, 0, 0, kButtons[i].prefix);
+    made[i] = button.get();
+    elementList.Add(std::move(button));
+  }
+  continueButton = made[0];
+  dontShowAgainButton = made[1];
+  okButton = made[2];
+  for (int i = 0; i < 4; ++i) yesNoPairs[i] = made[3 + i];
+  yesButton = yesNoPairs[0];
+  noButton = yesNoPairs[1];
+  frame.SetFadeSpeed(4.0f);
+  frame.SetMinWidth(200);
+  SetButtonSet(true, false, false);
+  SetButtonVisible("Yes1", false);
+  SetButtonVisible("No1", false);
+}
+
+HintWidget::~HintWidget() { elementList.Clear(); }
+
+// ---- buttons ----
+
+void HintWidget::SetButtonVisible(const char* elementName, bool on) {
+  for (const auto& element : elementList.Elements()) {
+    if (element->name != elementName) continue;
+    element->visible = on;
+    if (on) {
+      element->MouseMove(Point(-1000, -1000));  // back to the normal look
+      element->Update(10.0f);                   // and let the look change complete
+    }
+  }
+}
+
+void HintWidget::SetButtonVisible(TextureButtonElement* button, bool on) {
+  if (button) SetButtonVisible(button->name.c_str(), on);
+}
+
+void HintWidget::SetButtonSet(bool okOnlySet, bool onlyShowSet, bool yesNoSet) {
+  okOnly = okOnlySet;
+  onlyShow = onlyShowSet;
+  yesNo = yesNoSet;
+  if (yesNo) {
+    SetButtonVisible("Continue", false);
+    SetButtonVisible("DontShowAgain", false);
+    SetButtonVisible("Ok", false);
+    SetButtonVisible(yesButton, true);
+    SetButtonVisible(noButton, true);
+  } else if (onlyShow) {
+    SetButtonVisible("Continue", false);
+    SetButtonVisible("DontShowAgain", false);
+    SetButtonVisible("Ok", false);
+    SetButtonVisible(yesButton, false);
+    SetButtonVisible(noButton, false);
+  } else if (okOnly) {
+    SetButtonVisible(yesButton, false);
+    SetButtonVisible(noButton, false);
+    SetButtonVisible("Continue", false);
+    SetButtonVisible("DontShowAgain", false);
+    SetButtonVisible("Ok", true);
+  } else {
+    SetButtonVisible("Continue", true);
+    SetButtonVisible("DontShowAgain", true);
+    SetButtonVisible("Ok", false);
+    SetButtonVisible(yesButton, false);
+    SetButtonVisible(noButton, false);
+  }
+}
+
+void HintWidget::SetYesNoButtonSet(int set) {
+  yesNoSet = set;
+  SetButtonVisible(yesButton, false);
+  SetButtonVisible(noButton, false);
+  if (set == 0 || set == 1) {
+    yesButton = yesNoPairs[2 * set];
+    noButton = yesNoPairs[2 * set + 1];
+  }
+}
+
+// ---- messages ----
+
+void HintWidget::AcceptMessage(const Message& message) {
+  const std::string& name = message.getName();
+  const VariableSet& values = message.getVariables();
+  if (name == "Reset") {
+    Reset();
+  } else if (name == "Pause") {
+    paused = true;
+  } else if (name == "Continue") {
+    paused = false;
+  } else if (name == "SetMenuButton") {
+    std::string layerName, widgetName;
+    Read(values, "Layer", layerName);
+    Read(values, "Widget", widgetName);
+    Layer* layer = Core::GetGUIManager().getLayer(layerName);
+    menuButton = layer ? layer->getWidget(widgetName) : nullptr;
+  } else if (name == "ResetMenuButton") {
+    menuButton = nullptr;
+  } else if (name == "SetEndMessage") {
+    endMessagePending = true;
+    Read(values, "destLayer", destLayer);
+    Read(values, "destWidget", destWidget);
+    Read(values, "message", endMessage);
+  } else if (name == "Show") {
+    Show(message);
+  } else if (name == "Hide" || name == "HideAndDisableHints") {
+    Hide();
+  } else if (name == "ShowArrow") {
+    arrowShown = true;
+    Read(values, "position", arrowPosition);
+    Read(values, "angle", arrowAngle);
+  } else if (name == "HideArrow") {
+    arrowShown = false;
+  } else if (name == "SetYesNoButtonSet") {
+    SetYesNoButtonSet(message.getIntegerParam());
+  }
+}
+
+void HintWidget::Reset() {
+  boxShown = false;
+  endMessagePending = false;
+  paused = false;
+  state = kSteady;
+  stateTimer = 0.0f;
+  text = nullptr;
+  textHolder_.reset();
+  menuButton = nullptr;
+  HintFlags().hintOnScreen = false;
+  HintFlags().hintOpening = false;
+  frame.Reset();
+}
+
+void HintWidget::Show(const Message& message) {
+  const std::string id = message.getData();
+  if (boxShown) {
+    hintQueue.push_back(id);
+    Hide();
+    return;
+  }
+  GameInfo& info = GetGameInfo();
+  if (!info.hasHintMessage(id)) {
+    // A bubble without a text would wait for a press that never comes.
+    Log().WriteError("HintWidget", "no hint message \"" + id + "\"");
+    ShowNextQueuedOrFinish();
+    return;
+  }
+  frame.Reset();
+  boxShown = false;
+  freezeTime = 0.75f;
+  Read(message.getVariables(), "FreezeTime", freezeTime);
+  HintFlags().hintOpening = true;
+  endMessagePending = false;
+
+  const HintMessage record = info.getHintMessage(id);
+  HintFlags().shownHintId = id;
+  showTime = record.showTime;
+  SetButtonSet(record.onlyOkButton, record.onlyShow, record.yesNo);
+
+  textHolder_ = record.text;
+  text = textHolder_.get();
+  if (text) text->Layout(true);
+  frame.SetText(text);
+  if (onlyShow) {
+    frame.SetExtraHeight(0);
+    freezeTime = 0.0f;
+  } else {
+    frame.SetExtraHeight(32);  // room for the buttons
+  }
+  frame.Open();
+  state = kOpening;
+  stateTimer = 0.0f;
+
+  Faerie& faerie = GetFaerie();
+  const Faerie::Position head = faerie.GetHeadPosition();
+  const Faerie::Position at = faerie.GetPosition();
+  Read(message.getVariables(), "LeftToRightOrient", leftToRight);
+  frame.SetOrientation(leftToRight);
+  const float dx = leftToRight ? 20.0f : -40.0f;
+  int px = static_cast<int>(head.x + at.x + dx);
+  int py = static_cast<int>(head.y + at.y + 25.0f);
+  Point shift;
+  if (Read(message.getVariables(), "Shift", shift)) {
+    px += shift.x;
+    py += shift.y;
+  }
+  if (leftToRight) {
+    px += record.toRightOrientShiftX;
+    py += record.toRightOrientShiftY;
+  } else {
+    px += record.toLeftOrientShiftX;
+    py += record.toLeftOrientShiftY;
+  }
+  SetRect(IntRect(px, py, width, height));
+}
+
+void HintWidget::Hide() {
+  if (state != kClosing) {
+    HintFlags().hintOnScreen = false;
+    if (hintQueue.empty()) GetGameInfo().DeliverPendingMessages();
+    if (boxShown) {
+      frame.Close();
+      state = kClosing;
+      stateTimer = 0.0f;
+      if (endMessagePending && hintQueue.empty()) {
+        endMessagePending = false;
+        Layer* layer = Core::GetGUIManager().getLayer(destLayer);
+        if (Widget* target = layer ? layer->getWidget(destWidget) : nullptr)
+          target->AcceptMessage(Message(endMessage));
+      }
+    }
+  }
+  SetYesNoButtonSet(0);
+}
+
+void HintWidget::ShowNextQueuedOrFinish() {
+  if (!hintQueue.empty()) {
+    Message next("Show", hintQueue.front());
+    hintQueue.pop_front();
+    Show(next);
+    return;
+  }
+  Core::GetMessageManager().putMessage(Message("PopLayer", std::string()));
+}
+
+// ---- time ----
+
+void HintWidget::Update(float dt) {
+  if (paused || Core::GetScreen().GetCurrentLayerName() != "Hint") return;
+  if (freezeTime >= 0.0f) freezeTime -= dt;
+  if (onlyShow && showTime > 0.0f) {
+    showTime -= dt;
+    if (showTime <= 0.0f) Hide();
+  }
+  time += dt;
+  frame.Update(dt);
+  elementList.Update(dt);
+  if (state == kSteady) return;
+  stateTimer += 4.0f * dt;
+  if (stateTimer < 1.0f) return;
+  if (state == kOpening) {
+    state = kSteady;
+    HintFlags().hintOnScreen = true;
+    HintFlags().hintOpening = false;
+    HintFlags().hintOrientation = frame.getOrientation();
+    boxShown = true;
+  } else {
+    state = kSteady;
+    text = nullptr;
+    textHolder_.reset();
+    boxShown = false;
+    ShowNextQueuedOrFinish();
+  }
+}
+
+// ---- drawing ----
+
+void HintWidget::PlaceButtons() {
+  const int w = frame.width;
+  auto place = [](TextureButtonElement* button, int px) {
+    if (!button) return;
+    button->x = px;
+    button->y = -10;
+  };
+  if (leftToRight) {
+    if (okOnly) {
+      place(okButton, w / 2 + 115);
+    } else if (yesNo) {
+      place(noButton, w / 2 + 176);
+      place(yesButton, w / 2 + 49);
+    } else {
+      place(continueButton, w / 2 + 179);
+      place(dontShowAgainButton, w / 2 + 52);
+    }
+  } else {
+    if (okOnly) {
+      place(okButton, -105 - w / 2);
+    } else if (yesNo) {
+      place(noButton, -46 - w / 2);
+      place(yesButton, -173 - w / 2);
+    } else {
+      place(continueButton, -42 - w / 2);
+      place(dontShowAgainButton, -169 - w / 2);
+    }
+  }
+}
+
+void HintWidget::Draw() {
+  frame.SetPosition(Point(x, y));
+  frame.Draw(false, 1.0f);
+  RenderDevice& device = GetRenderDevice();
+  device.SetMatrixMode(RenderDevice::kWorld);
+  device.PushMatrix();
+  device.Translate(Vec3(float(x), float(y), 0.0f));
+  const float s = frame.GetScale();
+  device.ScaleXYZ(s, s, 1.0f);
+  PlaceButtons();
+  elementList.SetAlpha(frame.GetAlpha());
+  elementList.Draw(Point(x, y), s);
+  device.PopMatrix();
+}
+
+// ---- mouse ----
+
+Layer* HintWidget::PrevLayer() { return Core::GetScreen().getPrevLayer(); }
+
+bool HintWidget::MouseDown(const Point& p) {
+  if (menuButton && menuButton->MouseDown(p)) return true;
+  if (state != kSteady || elementList.MouseDown(p) || freezeTime > 0.0f) return false;
+  if (HitTest(p) || !boxShown) return Widget::MouseDown(p);
+  // A press outside the bubble while it is up.
+  auto bothVisible = [this](const char* a, const char* b) {
+    bool seenA = false, seenB = false;
+    for (const auto& element : elementList.Elements()) {
+      if (element->name == a && element->visible) seenA = true;
+      if (element->name == b && element->visible) seenB = true;
+    }
+    return seenA && seenB;
+  };
+  const bool question = (yesButton && noButton && yesButton->visible && noButton->visible) ||
+                        bothVisible("Yes1", "No1");
+  if (!onlyShow && !question) AcceptMessage(Message("Hide"));
+  if (GetFaerie().CurrentStepDone()) {
+    if (Layer* below = PrevLayer()) {
+      for (const auto& entry : below->Widgets()) entry.second->MouseDown(p);
+    }
+  }
+  return false;
+}
+
+void HintWidget::MouseUp(const Point& p) {
+  if (menuButton) menuButton->MouseUp(p);
+  elementList.MouseUp(p);
+  Widget::MouseUp(p);
+  if (state == kOpening) return;
+  if (Layer* below = PrevLayer()) {
+    for (const auto& entry : below->Widgets()) entry.second->MouseUp(p);
+  }
+}
+
+void HintWidget::MouseMove(const Point& p) {
+  if (menuButton) menuButton->MouseMove(p);
+  elementList.MouseMove(p);
+  Widget::MouseMove(p);
+  if (state == kOpening) return;
+  if (Layer* below = PrevLayer()) {
+    for (const auto& entry : below->Widgets()) entry.second->MouseMove(p);
+  }
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+
+#include <tinyxml.h>
+
+#include "gui/DialogElement.h"
+#include "gui/DialogFrame.h"
+#include "gui/Widget.h"
+
+class FormattedText;
+class Layer;
+class TextureButtonElement;
+
+// The fairy's speech bubble: a framed text with a tail towards her head and a row of
+// buttons. It lives as the widget "Hint" of the layer "Hint". "Show" opens a hint of the
+// store's hint table (hints arriving while one is up wait in a queue), "Hide" closes it;
+// when the last bubble has closed the parked pending messages are delivered and "PopLayer"
+// is posted so that the layer's script can remove the layer.
+class HintWidget : public Widget {
+ public:
+  enum State { kSteady = 0, kOpening = 1, kClosing = 2 };
+
+  HintWidget(const std::string& name, const TiXmlElement& element);
+  explicit HintWidget(const std::string& name);
+  ~HintWidget() override;
+
+  bool MouseDown(const Point& p) override;
+  void MouseUp(const Point& p) override;
+  void MouseMove(const Point& p) override;
+  void Draw() override;
+  void Update(float dt) override;
+  void AcceptMessage(const Message& message) override;
+
+  void SetButtonSet(bool okOnlySet, bool onlyShowSet, bool yesNoSet);
+
+  float time = 0.0f;
+  bool boxShown = false;
+  bool yesNo = false;
+  bool okOnly = true;
+  bool onlyShow = false;
+  float showTime = 0.0f;
+  TextureButtonElement* dontShowAgainButton = nullptr;
+  TextureButtonElement* continueButton = nullptr;
+  TextureButtonElement* okButton = nullptr;
+  TextureButtonElement* yesButton = nullptr;
+  TextureButtonElement* noButton = nullptr;
+  TextureButtonElement* yesNoPairs[4] = {nullptr, nullptr, nullptr, nullptr};
+  int yesNoSet = 0;
+  std::deque<std::string> hintQueue;
+  int state = kSteady;
+  float stateTimer = 0.0f;
+  FormattedText* text = nullptr;
+  DialogElementList elementList;
+  bool arrowShown = false;
+  Point arrowPosition{100, 100};
+  float arrowAngle = 0.0f;
+  DialogFrame frame;
+  std::string destLayer, destWidget, endMessage;
+  bool endMessagePending = false;
+  bool leftToRight = false;
+  Widget* menuButton = nullptr;  // not owned
+  float freezeTime = -1.0f;
+  bool paused = false;
+
+ private:
+  void Show(const Message& message);
+  void Hide();
+  void Reset();
+  void SetYesNoButtonSet(int set);
+  void SetButtonVisible(const char* elementName, bool on);
+  void SetButtonVisible(TextureButtonElement* button, bool on);
+  void PlaceButtons();
+  void ShowNextQueuedOrFinish();
+  static Layer* PrevLayer();
+
+  std::shared_ptr<FormattedText> textHolder_;  // keeps the shown hint's text alive
+};
