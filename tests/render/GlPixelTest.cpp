@@ -8,6 +8,7 @@
 #include "GlTestWindow.h"
 #include "RenderTestSupport.h"
 #include "render/ImageFiles.h"
+#include "render/Mesh.h"
 #include "render/Texture.h"
 
 namespace {
@@ -229,6 +230,47 @@ TEST(GlLetterbox, WideWindowCentresTheViewBetweenBlackBars) {
   EXPECT_EQ(0x000000u, pixel(900, 300));
   device.Release();
   device.SetBackend(nullptr);
+}
+
+TEST_F(GlPixels, MeshesAndPerspectiveGoThroughTheSameTransforms) {
+  device.SetTexture(0);
+  device.SetColor(Color(255, 255, 0));
+  Mesh mesh;
+  ASSERT_TRUE(mesh.SetVertexCount(6));
+  const float corners[6][2] = {{0, 0}, {1, 0}, {0, 1}, {0, 1}, {1, 0}, {1, 1}};
+  for (int i = 0; i < 6; ++i) {
+    mesh.vertices[i].x = corners[i][0];
+    mesh.vertices[i].y = corners[i][1];
+    mesh.vertices[i].colour = 0xFFFFFF00;
+  }
+  device.UploadVertices(mesh);
+  device.PushMatrix();
+  device.Translate(Vec3(500, 100, 0));
+  device.ScaleXYZ(20, 10, 1);
+  device.DrawTriangles(mesh);
+  device.PopMatrix();
+  EXPECT_EQ(0xFFFF00u, PixelAt(500, 100));
+  EXPECT_EQ(0xFFFF00u, PixelAt(519, 109));
+  EXPECT_EQ(0x3C3C3Cu, PixelAt(520, 105));
+  EXPECT_EQ(0x3C3C3Cu, PixelAt(510, 110));
+
+  // Looking down -z: a 2 x 2 square two units away covers the middle half of the screen.
+  device.SetMatrixMode(RenderDevice::kProjection);
+  device.PushMatrix();
+  device.SetPerspective(-1, 1, -1, 1, 1, 100);
+  device.SetMatrixMode(RenderDevice::kWorld);
+  device.PushMatrix();
+  device.LoadIdentity();
+  device.SetColor(Color(0, 255, 255));
+  device.DrawQuad(Vec3(-1, -1, -2), Vec3(1, -1, -2), Vec3(-1, 1, -2), Vec3(1, 1, -2), 0, 1, 0, 1);
+  device.PopMatrix();
+  device.SetMatrixMode(RenderDevice::kProjection);
+  device.PopMatrix();
+  device.SetMatrixMode(RenderDevice::kWorld);
+  EXPECT_EQ(0x00FFFFu, PixelAt(400, 300));
+  EXPECT_EQ(0x00FFFFu, PixelAt(201, 151));
+  EXPECT_EQ(0x3C3C3Cu, PixelAt(150, 300));
+  EXPECT_EQ(0x3C3C3Cu, PixelAt(400, 500));
 }
 
 TEST_F(GlPixels, TextureTransformScrollsCoordinates) {
