@@ -144,7 +144,9 @@ void Slider::AcceptMessage(const Message& message) {
   // A data text that is not a number leaves the knob where it is.
   int percent = 0;
   if (!TryStringToInt(message.getData(), percent)) return;
-  SetPosClamped(int(double(percent) * 0.01 * double(range)));
+  // Held to the travel before it becomes an int: a huge percentage must not overflow.
+  const double wanted = double(percent) * 0.01 * double(range);
+  SetPosClamped(int(std::max(0.0, std::min(double(range), wanted))));
 }
 
 Message Slider::QueryState(const Message& message) {
