@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/GlSurface.h"
 #include "platform/Letterbox.h"
@@ -77,6 +78,13 @@ bool GlRenderBackend::Create(bool, std::string& error) {
       major * 10 + minor < 21) {
     error = std::string("OpenGL 2.1 is required, the driver offers ") +
             (version ? version : "none") + ".";
+    return false;
+  }
+  // Vertex colours are read as the bytes B, G, R, A of each ARGB word.
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  std::string list = extensions ? extensions : "";
+  if (major * 10 + minor < 32 && list.find("_vertex_array_bgra") == std::string::npos) {
+    error = "the driver cannot read BGRA vertex colours (GL_ARB_vertex_array_bgra).";
     return false;
   }
   created_ = true;
