@@ -174,7 +174,7 @@ void HintWidget::Reset() {
   frame.Reset();
 }
 
-void HintWidget::Show(const Message& message) {
+void HintWidget::Show(const Message& message, bool fromQueue) {
   const std::string id = message.getData();
   if (boxShown) {
     hintQueue.push_back(id);
@@ -193,7 +193,7 @@ void HintWidget::Show(const Message& message) {
   freezeTime = 0.75f;
   Read(message.getVariables(), "FreezeTime", freezeTime);
   HintFlags().hintOpening = true;
-  endMessagePending = false;
+  if (!fromQueue) endMessagePending = false;
 
   const HintMessage record = info.getHintMessage(id);
   HintFlags().shownHintId = id;
@@ -260,7 +260,7 @@ void HintWidget::ShowNextQueuedOrFinish() {
   if (!hintQueue.empty()) {
     Message next("Show", hintQueue.front());
     hintQueue.pop_front();
-    Show(next);
+    Show(next, true);
     return;
   }
   Core::GetMessageManager().putMessage(Message("PopLayer", std::string()));

@@ -65,7 +65,9 @@ class HintWidget : public Widget {
   bool paused = false;
 
  private:
-  void Show(const Message& message);
+  // fromQueue: a hint that waited for the previous bubble; an end message set before it
+  // stays pending until this one closes too.
+  void Show(const Message& message, bool fromQueue = false);
   void Hide();
   void Reset();
   void SetYesNoButtonSet(int set);
