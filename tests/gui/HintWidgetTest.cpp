@@ -1,0 +1,240 @@
+// The fairy's hint bubble: opening and closing, the queue, buttons, placement, freeze time,
+// auto-close, the store's flags and the messages it delivers.
+#include "FlowTestSupport.h"
+#include "gui/HintWidget.h"
+
+namespace gui_test {
+namespace {
+
+class HintWidgetTest : public FlowFixture {
+ protected:
+  void SetUp() override {
+    FlowFixture::SetUp();
+    LoadLayers(R"(
+      <Layer name="Below"><Controls>
+        <Recorder name="R"><rect x="0" y="0" width="800" height="600"/></Recorder>
+      </Controls></Layer>
+      <Layer name="Hint"><Controls><HintWidget name="Hint"/></Controls></Layer>)");
+    const std::string hints = folder + "/hints.xml";
+    WriteFile(hints, R"(<HintMessages>
+      <Message id="Ok" onlyOkButton="true" needDrawPalka="false"><formatedText text="Hello" font="small"/></Message>
+      <Message id="Q" onlyOkButton="false" needDrawPalka="false" yesNo="true"><formatedText text="Sure?" font="small"/></Message>
+      <Message id="Tip" onlyOkButton="false" needDrawPalka="false" onlyShow="true" showTime="2.0"><formatedText text="Look" font="small"/></Message>
+      <Message id="Cont" onlyOkButton="false" needDrawPalka="false"><formatedText text="Go on" font="small"/></Message>
+      <Message id="Shifted" onlyOkButton="true" needDrawPalka="false"><formatedText text="Here" font="small"/>
+        <ToRightOrientShift x="5" y="6"/><ToLeftOrientShift x="-7" y="-8"/></Message>
+    </HintMessages>)");
+    GetGameInfo().LoadHintMessages(hints);
+    Core::GetScreen().pushLayer(GetLayer("Below"));
+    Core::GetScreen().pushLayer(GetLayer("Hint"));
+    hint = dynamic_cast<HintWidget*>(GetWidget("Hint", "Hint"));
+    ASSERT_TRUE(hint);
+    faerie.SetPosition(400.0f, 300.0f);
+    Posted();
+    TakeSounds();
+    Journal().clear();
+  }
+
+  void Show(const std::string& id) { hint->AcceptMessage(Message("Show", id)); }
+  void Send(const std::string& name) { hint->AcceptMessage(Message(name)); }
+  // Updates in steps of 1/8 s (exact in binary, so phase ends land on a step).
+  void Step(float seconds) {
+    for (float t = 0.0f; t < seconds - 1e-6f; t += 0.125f) hint->Update(0.125f);
+  }
+  std::vector<std::string> Visible() const {
+    std::vector<std::string> names;
+    for (const auto& element : hint->elementList.Elements())
+      if (element->visible) names.push_back(element->name);
+    return names;
+  }
+  static HintWidgetState& Flags() { return GetGameInfo().HintState(); }
+
+  HintWidget* hint = nullptr;
+};
+
+TEST_F(HintWidgetTest, OpensClosesAndKeepsTheStoresFlagsAndDeliversPendingMessages) {
+  Recorder* target = static_cast<Recorder*>(GetWidget("Below", "R"));
+  GetGameInfo().PostPendingMessage(target, Message("Later"));
+  Show("Ok");
+  EXPECT_EQ(HintWidget::kOpening, hint->state);
+  EXPECT_TRUE(Flags().hintOpening);
+  EXPECT_EQ("Ok", Flags().shownHintId);
+  EXPECT_EQ((std::vector<std::string>{"DialogWindow"}), TakeSounds());
+  Step(0.125f);
+  EXPECT_FALSE(hint->boxShown);
+  Step(0.125f);
+  EXPECT_TRUE(hint->boxShown);
+  EXPECT_TRUE(Flags().hintOnScreen);
+  EXPECT_FALSE(Flags().hintOpening);
+  EXPECT_TRUE(Journal().empty());
+
+  Send("Hide");
+  EXPECT_FALSE(Flags().hintOnScreen);
+  EXPECT_EQ((std::vector<std::string>{"R.Later:"}), Journal());
+  EXPECT_EQ(HintWidget::kClosing, hint->state);
+  Step(0.125f);
+  EXPECT_TRUE(Posted().empty());
+  Step(0.125f);
+  EXPECT_EQ((std::vector<std::string>{"PopLayer::0"}), Posted());
+  EXPECT_FALSE(hint->boxShown);
+  EXPECT_EQ(nullptr, hint->text);
+}
+
+TEST_F(HintWidgetTest, ASecondShowWaitsForTheFirstBubbleToClose) {
+  Show("Ok");
+  Step(0.25f);
+  Show("Cont");
+  EXPECT_EQ(HintWidget::kClosing, hint->state);
+  Step(0.25f);
+  EXPECT_EQ(HintWidget::kOpening, hint->state);
+  EXPECT_EQ("Cont", Flags().shownHintId);
+  EXPECT_TRUE(Posted().empty());
+  Step(0.25f);
+  Send("Hide");
+  Step(0.25f);
+  EXPECT_EQ((std::vector<std::string>{"PopLayer::0"}), Posted());
+}
+
+TEST_F(HintWidgetTest, AnUnknownHintDoesNotOpen) {
+  Show("NoSuchHint");
+  EXPECT_EQ(HintWidget::kSteady, hint->state);
+  EXPECT_FALSE(Flags().hintOpening);
+  EXPECT_FALSE(hint->frame.IsShown());
+  EXPECT_EQ((std::vector<std::string>{"PopLayer::0"}), Posted());
+}
+
+TEST_F(HintWidgetTest, ShowOnlyHintClosesItselfWhileItsLayerIsCurrentAndNotPaused) {
+  Show("Tip");
+  Core::GetScreen().popLayer();  // another layer on top: the bubble waits
+  Step(1.0f);
+  EXPECT_EQ(HintWidget::kOpening, hint->state);
+  Core::GetScreen().pushLayer(GetLayer("Hint"));
+  Send("Pause");
+  Step(1.0f);
+  EXPECT_EQ(HintWidget::kOpening, hint->state);
+  Send("Continue");
+  Step(1.875f);
+  EXPECT_TRUE(hint->boxShown);
+  EXPECT_EQ(HintWidget::kSteady, hint->state);
+  Step(0.125f);  // 2 s of updates
+  EXPECT_EQ(HintWidget::kClosing, hint->state);
+  Step(0.25f);
+  EXPECT_EQ((std::vector<std::string>{"PopLayer::0"}), Posted());
+}
+
+TEST_F(HintWidgetTest, ButtonSetsFollowTheHintAndTheChosenYesNoPair) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"Ok", {"Ok"}},
+      {"Q", {"Yes", "No"}},
+      {"Tip", {}},
+      {"Cont", {"Continue", "DontShowAgain"}},
+  };
+  EXPECT_EQ((std::vector<std::string>{"Ok"}), Visible());
+  for (const auto& c : cases) {
+    Show(c.first);
+    EXPECT_EQ(c.second, Visible()) << c.first;
+  }
+  hint->AcceptMessage(Message("SetYesNoButtonSet", 1));
+  Show("Q");
+  EXPECT_EQ((std::vector<std::string>{"Yes1", "No1"}), Visible());
+  Step(0.25f);
+  Send("Hide");
+  EXPECT_EQ("Yes", hint->yesButton->name);
+  EXPECT_EQ("No", hint->noButton->name);
+  EXPECT_TRUE(Visible().empty());
+}
+
+TEST_F(HintWidgetTest, BubbleSitsBesideTheFairysHeadAndKeepsItsSide) {
+  Message right("Show", "Ok");
+  right.getVariables().setBool("LeftToRightOrient", true);
+  hint->AcceptMessage(right);
+  EXPECT_EQ(Point(420, 325), Point(hint->x, hint->y));
+  EXPECT_TRUE(hint->frame.getOrientation());
+
+  Message shifted("Show", "Shifted");  // no side given: stays to the right
+  shifted.getVariables().setPoint("Shift", Point(10, 20));
+  hint->AcceptMessage(shifted);
+  EXPECT_EQ(Point(435, 351), Point(hint->x, hint->y));
+  EXPECT_TRUE(hint->frame.getOrientation());
+
+  Message left("Show", "Shifted");
+  left.getVariables().setBool("LeftToRightOrient", false);
+  hint->AcceptMessage(left);
+  EXPECT_EQ(Point(353, 317), Point(hint->x, hint->y));
+  Step(0.25f);
+  EXPECT_FALSE(Flags().hintOrientation);
+
+  // The buttons are placed under the text and hit where they are drawn.
+  hint->Draw();
+  EXPECT_EQ(IntRect(353 - 205 - 60, 317 - 10 - 18, 120, 36), hint->okButton->hitRect);
+}
+
+TEST_F(HintWidgetTest, PressesOutsideTheBubble) {
+  const Point outside(10, 10);
+  Show("Cont");
+  Step(0.25f);
+  EXPECT_FALSE(hint->MouseDown(outside));  // frozen for 0.75 s
+  EXPECT_EQ(HintWidget::kSteady, hint->state);
+  EXPECT_TRUE(Journal().empty());
+  Step(0.5f);
+  EXPECT_FALSE(hint->MouseDown(outside));  // closes it and reaches the layer beneath
+  EXPECT_EQ(HintWidget::kClosing, hint->state);
+  EXPECT_EQ((std::vector<std::string>{"R.down"}), Journal());
+
+  Step(0.25f);
+  Show("Q");
+  Step(1.0f);
+  Journal().clear();
+  hint->MouseDown(outside);  // a question waits for its answer
+  EXPECT_EQ(HintWidget::kSteady, hint->state);
+  EXPECT_EQ((std::vector<std::string>{"R.down"}), Journal());
+
+  // While the fairy's step has a hint still to show, the press stays with the bubble.
+  struct BusyFaerie : RecordingFaerie {
+    BusyFaerie() { current_.hintDone = false; }
+  } busy;
+  SetFaerie(&busy);
+  Journal().clear();
+  hint->MouseDown(outside);
+  EXPECT_TRUE(Journal().empty());
+  SetFaerie(&faerie);
+}
+
+TEST_F(HintWidgetTest, EndMessageWaitsForTheLastQueuedHint) {
+  Show("Ok");
+  Step(0.25f);
+  Message end("SetEndMessage");
+  end.getVariables().setString("destLayer", "Below");
+  end.getVariables().setString("destWidget", "R");
+  end.getVariables().setString("message", "Done");
+  hint->AcceptMessage(end);
+  Show("Cont");  // queued: the first bubble closes without the end message
+  Step(0.5f);
+  EXPECT_TRUE(Journal().empty());
+  Send("Hide");
+  EXPECT_EQ((std::vector<std::string>{"R.Done:"}), Journal());
+
+  // A target that is not loaded is skipped.
+  Step(0.25f);
+  Show("Ok");
+  Step(0.25f);
+  end.getVariables().setString("destLayer", "NotLoaded");
+  hint->AcceptMessage(end);
+  Send("Hide");
+  EXPECT_EQ(1u, Journal().size());
+}
+
+TEST_F(HintWidgetTest, ResetClosesEverythingAtOnce) {
+  Show("Ok");
+  Step(0.25f);
+  Send("Reset");
+  EXPECT_FALSE(hint->boxShown);
+  EXPECT_FALSE(hint->frame.IsShown());
+  EXPECT_FALSE(Flags().hintOnScreen);
+  EXPECT_FALSE(Flags().hintOpening);
+  Show("Cont");  // opens at once: nothing is up any more
+  EXPECT_EQ(HintWidget::kOpening, hint->state);
+}
+
+}  // namespace
+}  // namespace gui_test
