@@ -4,6 +4,7 @@
 
 #include "gameinfo/GameInfoHooks.h"
 #include "gui/GuiEngineHooks.h"
+#include "gui/GuiTextures.h"
 #include "gui/LoadProgress.h"
 #include "kernel/EngineServices.h"
 #include "kernel/HtmlLog.h"
@@ -32,6 +33,9 @@ void InstallServices() {
   AddRenderLuaBindings();
   InstallResourceManagerHooks();
   GetResourceManager().SetProgressCallback(&DrawLoadingProgress);
+  SetGuiTextureFinder([](const std::string& id, bool linearFilter) {
+    return GetResourceManager().GetResource("#" + id, linearFilter).get();
+  });
   static Sound::SoundEngineHooks soundHooks;
   Engine::SetSoundHooks(&soundHooks);
 }

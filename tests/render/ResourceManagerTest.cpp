@@ -252,6 +252,36 @@ TEST_F(Resources, AMissingListAddsNothing) {
   EXPECT_EQ(0, progress);
 }
 
+TEST_F(Resources, CommonListFindsEveryGeneratedFile) {
+  const std::string oldFolder = Files::CurrentFolder();
+  ASSERT_TRUE(Files::SetCurrentFolder(GLIMMER_GAME_DIR));
+  sound.InitSound();
+  Boxes().clear();
+  resources.Load("Resources\\Common.xml");
+  Files::SetCurrentFolder(oldFolder);
+  for (const auto& box : Boxes()) ADD_FAILURE() << box.caption << ": " << box.text;
+
+  for (const char* font : {"text", "Interface18", "ButtonNormal", "ButtonActive", "ButtonPress"})
+    EXPECT_TRUE(device.fontMap.Contains(font)) << font;
+  ASSERT_FALSE(resources.Textures2D().empty());
+  for (const auto& item : resources.Textures2D()) {
+    EXPECT_TRUE(item.second.loaded) << item.first;
+    EXPECT_GT(item.second.resource->imageWidth, 0) << item.first;
+  }
+  for (const char* name : {"ButtonClick", "ButtonOnMouse", "RoundButtonClick",
+                           "RoundButtonOnMouse", "WindowFade", "DialogWindow"}) {
+    const Sound::SampleRecord* found = nullptr;
+    for (const auto& sample : sound.Samples())
+      if (sample.name == name) found = &sample;
+    ASSERT_NE(nullptr, found) << name;
+    EXPECT_EQ(1u, found->variants.size()) << name;
+  }
+  for (const char* name : {"Music1", "Music4", "MenuTheme", "EnergyMove1", "EnergyMove4"}) {
+    ASSERT_NE(nullptr, sound.Track(name)) << name;
+    EXPECT_NE(0u, sound.Track(name)->stream) << name;
+  }
+}
+
 TEST_F(Resources, ScriptsLoadListsAndSwitchGroups) {
   std::string list =
       "<Resources><Textures2D><texture2D id=\"scripted\" path=\"FOLDER/a.tga\" group=\"Menu\" "
