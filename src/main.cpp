@@ -17,6 +17,7 @@
 #include "render/ResourceEngineHooks.h"
 #include "render/ResourceManager.h"
 #include "render/SoundEngineHooks.h"
+#include "screens/LoadScreen.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ void InstallServices() {
   });
   static Sound::SoundEngineHooks soundHooks;
   Engine::SetSoundHooks(&soundHooks);
+  // The splash and load screens, their pictures and the loaders' progress drawing.
+  InstallScreens();
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ const std::vector<FontSpec> kFonts = {
     {"ButtonNormalBW", {kBiolinumBold, kSansBold}, 0, 21, {235, 235, 235}, {190, 190, 190}, true},
     {"Windsor72", {kLibertineDisplay, kLibertineBold, kSerifBold}, 0, 60, kGoldLight, kGold, true},
     {"Windsor_Elongated_25_0", {kLibertineBold, kSerif}, 19, 25, kGoldLight, kGold, true},
+    {"Windsor36", {kLibertineDisplay, kLibertineBold, kSerifBold}, 0, 36, kGoldLight, kGold, true},
 };
 
 // The characters every font holds: code page 1251 byte and its Unicode code point.

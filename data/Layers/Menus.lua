@@ -1,0 +1,148 @@
+-- The handlers of the start menus: the profile screen, the options dialog and the fairy's
+-- bubble that asks before a player is deleted.
+
+local function Widget(layerName, widgetName)
+  return GUI:getLayer(layerName):getWidget(widgetName)
+end
+
+local function SetStatus(text)
+  Widget("Profiles", "Status"):AcceptMessage(Message("SetString", text))
+end
+
+local function SelectedPlayer()
+  return Widget("Profiles", "Players"):QueryState(Message("CurrentItem")):getData()
+end
+
+local function ShowCurrentPlayer()
+  local name = gameInfo:getName()
+  if name ~= "" and gameInfo:isPlayerExist(name) then
+    SetStatus("Now playing: " .. name)
+  else
+    SetStatus("#ProfilesNoPlayer")
+  end
+end
+
+function FillPlayerList()
+  local list = Widget("Profiles", "Players")
+  list:AcceptMessage(Message("Clear"))
+  local count = gameInfo:getNumberOfPlayers()
+  for i = 0, count - 1 do
+    list:AcceptMessage(Message("Add", gameInfo:getPlayerName(i)))
+  end
+  local active = gameInfo:getName()
+  if active ~= "" and gameInfo:isPlayerExist(active) then
+    list:AcceptMessage(Message("Set", active))
+  elseif count > 0 then
+    list:AcceptMessage(Message("Set", gameInfo:getPlayerName(0)))
+  end
+  ShowCurrentPlayer()
+end
+
+-- The cross-fade's midpoint: the load screen is gone for good, the profile list is filled.
+function EnterProfiles()
+  GUI:getLayer("LoadScreen"):getWidget("LoadScreen"):AcceptMessage(Message("Release"))
+  FillPlayerList()
+end
+
+local function CreatePlayer()
+  local box = Widget("Profiles", "NewName")
+  local name = box:QueryState(Message("Text")):getData()
+  if name == "" then
+    SetStatus("#ProfilesNoName")
+  elseif gameInfo:isPlayerExist(name) then
+    SetStatus("#ProfilesNameTaken")
+  else
+    gameInfo:AddNewPlayer(name)
+    gameInfo:setActivePlayer(name)
+    box:AcceptMessage(Message("Clear"))
+    FillPlayerList()
+    print("Profiles: created " .. name)
+  end
+end
+
+local function ChoosePlayer()
+  local name = SelectedPlayer()
+  if name == "" then return end
+  gameInfo:setActivePlayer(name)
+  ShowCurrentPlayer()
+  print("Profiles: chose " .. name)
+end
+
+PlayerToDelete = ""
+
+local function AskDeletePlayer()
+  PlayerToDelete = SelectedPlayer()
+  if PlayerToDelete == "" then return end
+  Screen:pushLayer(GUI:getLayer("Hint"))
+  local show = Message("Show", "DeletePlayerQuestion")
+  show:getVariables():setPoint("Shift", Point(560, 300))
+  Widget("Hint", "Hint"):AcceptMessage(show)
+end
+
+local function OpenOptions()
+  local options = GUI:getLayer("Options")
+  Widget("Options", "MusicVolume"):AcceptMessage(Message("SetPos", tostring(gameInfo:getMusicVolume())))
+  Widget("Options", "SoundVolume"):AcceptMessage(Message("SetPos", tostring(gameInfo:getSoundVolume())))
+  Widget("Options", "FullScreen"):AcceptMessage(Message("SetState", gameInfo:isFullScreen() and "1" or "0"))
+  Widget("Options", "CustomCursor"):AcceptMessage(Message("SetState", gameInfo:isCustomCursor() and "1" or "0"))
+  local panel = Widget("Options", "BPanel")
+  panel:setColor(Color(255, 255, 255, 0))
+  Screen:pushLayer(options)
+  FadeWidget(panel, Color(255, 255, 255, 255))
+end
+
+function ProfilesHandler(message)
+  if message:is("Ok", "press") then
+    CreatePlayer()
+  elseif message:is("Choose", "press") or message:is("Players", "DoubleClick") then
+    ChoosePlayer()
+  elseif message:is("Delete", "press") then
+    AskDeletePlayer()
+  elseif message:is("OptionsButton", "press") then
+    OpenOptions()
+  elseif message:is("Quit", "press") then
+    CloseApplication()
+  end
+end
+
+function OptionsHandler(message)
+  if message:is("MusicVolume") then
+    local volume = message:getIntegerParam()
+    gameInfo:setMusicVolume(volume)
+    Sound:SetMusicVolume(volume)
+  elseif message:is("SoundVolume") then
+    local volume = message:getIntegerParam()
+    gameInfo:setSoundVolume(volume)
+    Sound:SetSoundVolume(volume)
+    if message:getData() == "up" then Sound:PlaySample("ButtonClick") end
+  elseif message:is("FullScreen", "Change") then
+    local on = Widget("Options", "FullScreen"):QueryState(Message("GetState")):getData() == "1"
+    gameInfo:setFullScreen(on)
+    if on then SetFullscreenMode() else SetWindowedMode() end
+  elseif message:is("CustomCursor", "Change") then
+    local on = Widget("Options", "CustomCursor"):QueryState(Message("GetState")):getData() == "1"
+    gameInfo:setCustomCursor(on)
+    SetCustomCursor(on)
+  elseif message:is("CloseOptions", "press") then
+    FadeWidget(Widget("Options", "BPanel"), Color(255, 255, 255, 0), nil, true)
+  end
+end
+
+function HintHandler(message)
+  local hint = Widget("Hint", "Hint")
+  if message:is("Yes", "press") or message:is("Yes1", "press") then
+    if PlayerToDelete ~= "" then
+      gameInfo:DeletePlayer(PlayerToDelete)
+      print("Profiles: deleted " .. PlayerToDelete)
+      if gameInfo:getName() == PlayerToDelete then gameInfo:setActivePlayer("") end
+      PlayerToDelete = ""
+    end
+    hint:AcceptMessage(Message("Hide"))
+  elseif message:is("No", "press") or message:is("No1", "press") then
+    PlayerToDelete = ""
+    hint:AcceptMessage(Message("Hide"))
+  elseif message:is("PopLayer") then
+    Screen:popLayer()
+    FillPlayerList()
+  end
+end

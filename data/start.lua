@@ -1,0 +1,27 @@
+-- Run once after the splash screens, while the load screen shows: loads everything the
+-- start menus need (each entry moves the load bar on), then shows the click-to-start picture.
+GUI:LoadText("Texts.xml")
+gameInfo:LoadHintMessages("HintMessages.xml")
+
+GUI:LoadLayers("Layers\\LoadScreen.xml")
+Screen:pushLayer(GUI:getLayer("LoadScreen"))
+
+LoadResource("EffectsResource.xml")
+LoadParticles("Particles.xml")
+LoadEffects("Effects.xml")
+LoadEffects("LoadScreenEffects.xml")
+LoadResource("Resources\\Common.xml")
+LoadResource("Resources\\Screens.xml")
+GUI:LoadLayers("Layers\\Menus.xml")
+
+ApplyStoredSettings()
+Sound:FadeInTrack("MenuTheme", 2.0, true)
+
+GUI:getLayer("LoadScreen"):getWidget("LoadScreen"):AcceptMessage(Message("SetMode", "0"))
+print("Start screens loaded")
+
+function LoadScreenHandler(message)
+  if message:is("Start") then
+    CrossFadeTo("Profiles", "EnterProfiles")
+  end
+end

@@ -1,0 +1,303 @@
+#include "screens/LoadScreen.h"
+
+#include <SDL.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "gameinfo/GameInfo.h"
+#include "gui/GUIManager.h"
+#include "gui/LoadProgress.h"
+#include "gui/WidgetFactory.h"
+#include "kernel/Interpolation.h"
+#include "kernel/MessageManager.h"
+#include "render/Effects.h"
+#include "render/RenderDevice.h"
+#include "render/Texture.h"
+
+namespace {
+
+LoadScreenTextures& Textures() {
+  static LoadScreenTextures textures;
+  return textures;
+}
+
+bool& Released() {
+  static bool released = false;
+  return released;
+}
+
+std::unique_ptr<Texture2D> LoadPicture(const char* fileName, bool linear) {
+  auto texture = std::make_unique<Texture2D>();
+  texture->linearFilter = linear ? 1 : 0;
+  if (!texture->Load(fileName)) return nullptr;  // the image loader has reported it
+  texture->Upload(true);
+  return texture;
+}
+
+// While the loaders hold the thread the window must still answer the desktop: its events
+// are pumped into the queue (not taken out), so the main loop handles them afterwards.
+void KeepWindowResponsive() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PumpEvents();
+}
+
+}  // namespace
+
+void CreateLoadScreenTextures() {
+  LoadScreenTextures& t = Textures();
+  t.picture = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadScreen.jpg", false);
+  t.picture2 = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadScreen2.png", false);
+  t.label = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadLabel.png", false);
+  t.name = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadName.png", false);
+  t.panel = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadPanel.png", true);
+  t.fill = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadProgressFill.png", true);
+  t.empty = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadProgressEmpty.png", true);
+  Released() = false;
+}
+
+void ReleaseLoadScreenTextures() {
+  if (Released()) return;
+  Released() = true;
+  Textures() = LoadScreenTextures();  // each texture releases its device texture
+}
+
+bool LoadScreenTexturesReleased() { return Released(); }
+
+LoadScreenTextures& GetLoadScreenTextures() { return Textures(); }
+
+int& LoadProgressCount() {
+  static int count = 0;
+  return count;
+}
+
+float LoadProgressFraction(int count, int expected) {
+  if (expected <= 0) return 1.0f;
+  return std::min(1.0f, std::max(0.0f, float(count) / float(expected)));
+}
+
+void DrawLoadPicture(Texture2D* texture, int x, int y) {
+  if (!texture) return;
+  texture->Bind();
+  texture->DrawAt(Point(x, y));
+}
+
+void DrawLoadBar(float p) {
+  RenderDevice& device = GetRenderDevice();
+  LoadScreenTextures& t = Textures();
+  DrawLoadPicture(t.empty.get(), kLoadBarX, kLoadBarY);
+  if (t.fill && t.fill->paddedWidth > 0 && t.fill->paddedHeight > 0) {
+    const int w = int(p * float(t.fill->imageWidth));
+    const int h = t.fill->imageHeight;
+    if (w > 0) {
+      t.fill->Bind();
+      device.DrawRectRegion(IntRect(kLoadBarX, kLoadBarY, w, h), 0.0f,
+                            float(w) / float(t.fill->paddedWidth), 0.0f,
+                            float(h) / float(t.fill->paddedHeight));
+    }
+  }
+  DrawLoadPicture(t.panel.get(), kLoadPanelX, kLoadPanelY);
+  device.SetWhite();
+}
+
+void DrawLoadScreenFrame() {
+  if (Released()) return;
+  GetGameInfo().IncLoadScreenCalls();
+  RenderDevice& device = GetRenderDevice();
+  device.SetAlphaBlend(true);
+  device.SetBlendMode(0);
+  device.BeginFrame(0xFF3C3C3C, 1.0f);
+  device.Begin2D();
+  DrawLoadPicture(Textures().picture.get(), 0, 0);
+  device.SetWhite();
+  DrawLoadBar(LoadProgressFraction(LoadProgressCount(), GetGameInfo().getLoadScreenCalls()));
+  device.End2D();
+  device.EndScene();
+  device.Present();
+  ++LoadProgressCount();
+  KeepWindowResponsive();
+}
+
+// ---- LoadScreenWidget ----
+
+LoadScreenWidget::LoadScreenWidget(const std::string& widgetName, const TiXmlElement& /*element*/)
+    : LoadScreenWidget(widgetName) {}
+
+LoadScreenWidget::LoadScreenWidget(const std::string& widgetName) : Widget(widgetName) {
+  clickText = Core::GetGUIManager().GetText("ClickToStart");
+  BuildShineFan();
+}
+
+LoadScreenWidget::~LoadScreenWidget() = default;
+
+void LoadScreenWidget::BuildShineFan() {
+  shineFan.SetVertexCount(kFanVertices);
+  const Texture2D* name = Textures().name.get();
+  const float rx = name ? float(name->paddedWidth) / 2.0f : 0.0f;
+  const float ry = name ? float(name->paddedHeight) / 2.0f : 0.0f;
+  for (int j = 0; j < kFanSlices; ++j) {
+    DrawVertex* v = &shineFan.vertices[size_t(j) * 3];
+    const float a0 = 1.57f + 0.0490625f * float(j);
+    const float a1 = 1.57f + 0.0490625f * float(j + 1);
+    v[0].x = 0.0f;
+    v[0].y = 0.0f;
+    v[0].u = 0.5f;
+    v[0].v = 0.5f;
+    const float angles[2] = {a0, a1};
+    for (int k = 0; k < 2; ++k) {
+      const float c = std::cos(angles[k]), s = std::sin(angles[k]);
+      v[k + 1].x = rx * c;
+      v[k + 1].y = ry * s;
+      v[k + 1].u = (c + 1.0f) / 2.0f;
+      v[k + 1].v = (s + 1.0f) / 2.0f;
+    }
+    for (int k = 0; k < 3; ++k) v[k].colour = 0x00FFFFFF;
+  }
+  shineFan.primitiveCount = kFanSlices;
+  GetRenderDevice().UploadVertices(shineFan);
+}
+
+int LoadScreenWidget::ShineAlpha(int slice) const {
+  if (shinePhase >= 1.0f) return 0;
+  const int i = slice - int(128.0f * shinePhase);
+  if (std::abs(i) >= 10) return 0;
+  return int((1.0f - 0.1f * float(std::abs(i))) * 255.0f);
+}
+
+void LoadScreenWidget::UpdateShine(float dt) {
+  shineWait -= dt;
+  if (shineWait < 0.0f) {
+    shinePhase = 0.0f;
+    shineWait = RandomFloat(5.0f, 10.0f);
+  }
+  if (shinePhase >= 2.0f) return;
+  shinePhase = std::min(2.0f, shinePhase + 0.5f * dt);
+  for (int j = 0; j < kFanSlices; ++j) {
+    const uint32_t colour = (uint32_t(ShineAlpha(j)) << 24) | 0x00FFFFFFu;
+    DrawVertex* v = &shineFan.vertices[size_t(j) * 3];
+    v[0].colour = v[1].colour = v[2].colour = colour;
+  }
+  GetRenderDevice().UploadVertices(shineFan);
+}
+
+void LoadScreenWidget::Update(float dt) {
+  clock += dt;
+  if (mode != 1) return;
+  if (countdown >= 0.0f) {
+    stepTime += 100.0f * dt;
+    if (stepTime >= 1.0f) {
+      stepTime = 0.0f;
+      GetGameInfo().IncLoadScreenCalls();
+      ++LoadProgressCount();
+    }
+    countdown -= dt;
+    return;
+  }
+  textFade = std::min(1.0f, textFade + 2.0f * dt);
+  crossFade = std::min(1.0f, crossFade + dt);
+
+  ParticleLibrary& library = GetParticleLibrary();
+  if (!glow) {
+    glow = std::make_unique<ParticleEffect>(library.FindEffect("LoadScreenGlow"));
+    glow->x = 400.0f;
+    glow->y = 350.0f;
+    glow->Reset();
+    glow->Update(dt);
+  } else {
+    glow->Update(0.5f * dt);
+  }
+  if (!labelGlow) {
+    labelGlow = std::make_unique<ParticleEffect>(library.FindEffect("LoadGlow4"));
+    labelGlow->x = 390.0f;
+    labelGlow->y = 395.0f;
+    labelGlow->Reset();
+  }
+  labelGlow->Update(dt);
+
+  UpdateShine(dt);
+}
+
+void LoadScreenWidget::DrawClickToStartPicture() {
+  RenderDevice& device = GetRenderDevice();
+  LoadScreenTextures& t = Textures();
+  device.SetAlphaBlend(true);
+  device.SetBlendMode(0);
+  device.SetColorWord(uint32_t(int(255.0f * (1.0f - crossFade))) << 24 | 0x00FFFFFFu);
+  DrawLoadPicture(t.picture.get(), 0, 0);
+  device.SetColorWord(uint32_t(int(255.0f * crossFade)) << 24 | 0x00FFFFFFu);
+  DrawLoadPicture(t.picture2.get(), 0, 0);
+  device.SetWhite();
+
+  if (glow) glow->Draw();
+  DrawLoadPicture(t.label.get(), 218, 168);
+  if (labelGlow) labelGlow->Draw();
+
+  if (t.name) {
+    device.SetBlendMode(2);
+    device.PushMatrix();
+    device.Translate(Vec3(398.0f, 341.0f, 0.0f));
+    t.name->Bind();
+    device.DrawTriangles(shineFan);
+    device.PopMatrix();
+    device.SetBlendMode(0);
+  }
+}
+
+void LoadScreenWidget::DrawClickText() {
+  if (textFade < 0.0f) return;
+  RenderDevice& device = GetRenderDevice();
+  const float s = std::fabs(std::sin(4.0f * clock));
+  device.BindFont("Windsor36");
+  device.SetColorWord(uint32_t(int(255.0f * textFade)) << 24 | 0x00FFFFFFu);
+  device.DrawString(400, 18, clickText, s * 0.03f + 1.0f, 2, true);
+  device.SetBlendMode(2);
+  device.SetColorWord(uint32_t(int(s * textFade * 128.0f)) << 24 | 0x00FFFFFFu);
+  device.DrawString(400, 18, clickText, s * 0.04f + 1.01f, 2, true);
+  device.SetBlendMode(0);
+  device.SetWhite();
+}
+
+void LoadScreenWidget::Draw() {
+  if (Released()) return;  // nothing left to draw with
+  if (ShowsClickToStart()) {
+    DrawClickToStartPicture();
+    DrawClickText();
+    return;
+  }
+  RenderDevice& device = GetRenderDevice();
+  device.SetAlphaBlend(true);
+  device.SetBlendMode(0);
+  device.SetWhite();
+  DrawLoadPicture(Textures().picture.get(), 0, 0);
+  DrawLoadBar(LoadProgressFraction(LoadProgressCount(), GetGameInfo().getLoadScreenCalls()));
+}
+
+void LoadScreenWidget::AcceptMessage(const Message& message) {
+  if (message.is("Release")) {
+    ReleaseLoadScreenTextures();
+  } else if (message.is("Draw")) {
+    Draw();
+  } else if (message.is("SetMode")) {
+    if (message.getData() == "1") {
+      mode = 0;
+    } else {
+      stepTime = 0.0f;
+      countdown = 2.5f;
+      mode = 1;
+    }
+  } else if (message.is("DrawPresentation")) {
+    if (!Released()) DrawClickToStartPicture();
+  }
+}
+
+bool LoadScreenWidget::MouseDown(const Point& /*p*/) {
+  if (mode == 1 && countdown < 0.0f) Core::GetMessageManager().putMessage(Message("Start"));
+  return false;
+}
+
+// ---- Wiring ----
+
+void RegisterScreenFactories() {
+  WidgetFactory::Register("LoadScreenWidget", &CreateNamedWidget<LoadScreenWidget>);
+  WidgetFactory::Register("SplashesWidget", &CreateNamedWidget<SplashesWidget>);
+}

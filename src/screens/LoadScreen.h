@@ -1,0 +1,130 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "gui/Widget.h"
+#include "render/Mesh.h"
+#include "render/Texture.h"
+
+class TiXmlElement;
+
+// The seven pictures of the load screen, made once at start-up. A picture that could not
+// be read stays null and is left out of every drawing.
+struct LoadScreenTextures {
+  std::unique_ptr<Texture2D> picture;   // the plain load screen
+  std::unique_ptr<Texture2D> picture2;  // the click-to-start picture
+  std::unique_ptr<Texture2D> label;
+  std::unique_ptr<Texture2D> name;      // under the shine fan
+  std::unique_ptr<Texture2D> panel;     // the bar's frame
+  std::unique_ptr<Texture2D> fill;
+  std::unique_ptr<Texture2D> empty;
+};
+
+// Where the bar and its frame stand (lower-left corners, y up).
+constexpr int kLoadBarX = 228, kLoadBarY = 129;
+constexpr int kLoadPanelX = 218, kLoadPanelY = 119;
+
+void CreateLoadScreenTextures();
+// Only the first call releases; afterwards the load screen is not drawn any more.
+void ReleaseLoadScreenTextures();
+bool LoadScreenTexturesReleased();
+LoadScreenTextures& GetLoadScreenTextures();
+
+// Progress steps of this run.
+int& LoadProgressCount();
+// count / expected, at most 1; an expected count of 0 or less counts as done.
+float LoadProgressFraction(int count, int expected);
+
+// The picture at 1:1 with its lower-left corner at (x, y) in the current colour; nothing
+// when it is missing.
+void DrawLoadPicture(Texture2D* texture, int x, int y);
+// The empty bar, its left part filled to p, and the frame; ends in opaque white.
+void DrawLoadBar(float p);
+// One whole load-screen frame drawn and presented from inside the loaders, counted as a
+// step. The GUI's progress hook calls it while the application allows it.
+void DrawLoadScreenFrame();
+
+// The load screen of the layer "LoadScreen": the filling bar, then on "SetMode" a short
+// quick fill and the click-to-start picture with its glows, the shine over the name and the
+// pulsing "ClickToStart" line; a click then posts "Start".
+class LoadScreenWidget : public Widget {
+ public:
+  static constexpr int kFanSlices = 128;
+  static constexpr int kFanVertices = kFanSlices * 3;
+
+  LoadScreenWidget(const std::string& name, const TiXmlElement& element);
+  explicit LoadScreenWidget(const std::string& name);
+  ~LoadScreenWidget() override;
+
+  bool MouseDown(const Point& p) override;
+  void MouseDoubleClick(const Point& /*p*/) override {}
+  void Draw() override;
+  void Update(float dt) override;
+  void AcceptMessage(const Message& message) override;
+
+  bool ShowsClickToStart() const { return mode == 1 && countdown <= 0.0f; }
+  // Alpha of the fan slice j at the current shine phase.
+  int ShineAlpha(int slice) const;
+
+  float clock = 0.0f;
+  float textFade = -2.0f;
+  float crossFade = 0.0f;
+  std::string clickText;
+  // Copies of the effect prototypes, advanced and drawn by the widget itself.
+  std::unique_ptr<ParticleEffect> glow;
+  std::unique_ptr<ParticleEffect> labelGlow;
+  Mesh shineFan;
+  float shineWait = 0.0f;
+  float shinePhase = 1.0f;
+  float countdown = 0.0f;
+  float stepTime = 0.0f;
+  int mode = 0;
+
+ private:
+  void BuildShineFan();
+  void UpdateShine(float dt);
+  void DrawClickToStartPicture();
+  void DrawClickText();
+};
+
+// The branding pictures at start, each fading in from black and out again, then the load
+// screen fading in; its last step ends the application's splash loop.
+class SplashesWidget : public Widget {
+ public:
+  static constexpr int kLoadScreenFadingIn = 100;
+  static constexpr int kLoadScreenShown = 101;
+  static constexpr int kMaxPictures = 3;
+
+  SplashesWidget(const std::string& name, const TiXmlElement& element);
+  // count: the branding pictures wanted (clamped to 0..3).
+  SplashesWidget(const std::string& name, int count);
+  ~SplashesWidget() override;
+
+  bool MouseDown(const Point& p) override;
+  void MouseDoubleClick(const Point& /*p*/) override {}
+  void Draw() override;
+  void Update(float dt) override;
+  void AcceptMessage(const Message& message) override;
+
+  // The veil's alpha now (0 when no fade runs).
+  int VeilAlpha() const;
+
+  int pictureCount = 0;
+  float timer = 0.0f;
+  std::unique_ptr<Texture2D> pictures[kMaxPictures];  // null when missing or not wanted
+  int current = 0;
+  bool fading = true;
+  bool fadingOut = false;
+  bool fadingIn = true;
+  float fadePhase = 0.0f;
+
+ private:
+  void LoadPictures();
+  void DrawVeil();
+};
+
+// Enters "LoadScreenWidget" and "SplashesWidget" into the widget factory (when absent).
+void RegisterScreenFactories();
+// The program's wiring: the factories, the load screen as the loaders' progress drawer and
+// the load-screen pictures behind the application's media hook.
+void InstallScreens();
