@@ -255,6 +255,7 @@ OldButton::OldButton(const std::string& widgetName, const TiXmlElement& element)
     : ButtonBase(widgetName, element) {}
 
 bool OldButton::MouseDown(const Point& p) {
+  if (Mouse().button == 1) return false;
   if (enabled && !pressed && InsideInclusive(hitRect, p)) PostClick("down");
   const bool took = Widget::MouseDown(p);
   if (!enabled && took) SetCursorNormal();
