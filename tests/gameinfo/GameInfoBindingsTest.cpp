@@ -69,8 +69,11 @@ TEST_F(GameInfoBindingsTest, EveryMethodIsThere) {
       "setHintsEnabled", "isHintsEnabled", "setFullScreen", "isFullScreen", "setCustomCursor",
       "isCustomCursor", "AddNewPlayer", "DeletePlayer", "setActivePlayer", "NoPlayers",
       "getName", "getPlayerName", "getNumberOfPlayers", "isPlayerExist",
+      "NoSavedStates", "isSavedStateInLevel", "ContinueSavedGame", "ResetAllProgress",
+      "SaveState", "PlayerInBonusLevel", "PlayerInBooks", "PlayerInGame", "getCurrentScreen",
       "NeedStartISpyLevel", "getCompletedISpyLevels", "CompleteISpyLevel", "LoadHintMessages",
       "FadeInGameTrack", "setLevel", "ToggleDebugScreen", "myDebug1",
+      "PushMenuInGame", "PopMenuInGame", "MenuInGameExit", "DoCommand",
       "AddResultToHighScores", "IncLevel", "MenuInGameOnScreen", "UploadBooksAndBonus",
       "ReleaseBooksAndBonus" }
     for _, name in ipairs(names) do
