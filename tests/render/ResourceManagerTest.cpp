@@ -305,6 +305,11 @@ TEST_F(Resources, ScriptsLoadListsAndSwitchGroups) {
   ASSERT_TRUE(runner.DoString("UploadResource('scripted') ReleaseResourceGroup('Menu')"));
   EXPECT_FALSE(global.Textures2D().at("scripted").loaded);
   EXPECT_EQ(0u, LiveTextures());
+  // "Sound" is the program's sound system.
+  const int volume = Sound::GetSoundSystem().SoundVolume();
+  ASSERT_TRUE(runner.DoString("Sound:SetSoundVolume(40)"));
+  EXPECT_EQ(40, Sound::GetSoundSystem().SoundVolume());
+  Sound::GetSoundSystem().SetSoundVolume(volume);
   global.ReleaseAll();
   Engine::ResetHooks();
   SetResourceListLoader(nullptr);
