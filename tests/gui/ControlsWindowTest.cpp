@@ -63,7 +63,8 @@ class ControlsWindowTest : public GuiFixture {
     device.BeginFrame();
     device.Begin2D();
     Core::GetScreen().Draw();
-    device.Flush();
+    device.End2D();
+    device.EndScene();  // not presented: the pixels stay readable in the back buffer
   }
   void Frames(float seconds) {
     for (float t = 0; t < seconds; t += 1.0f / 60) Frame();
@@ -139,7 +140,9 @@ TEST_F(ControlsWindowTest, EveryControlDrawsAndAnswersInput) {
   for (const char* sample : {"ButtonOnMouse", "ButtonClick", "RoundButtonOnMouse", "RoundButtonClick"})
     EXPECT_NE(sounds.end(), std::find(sounds.begin(), sounds.end(), sample)) << sample;
   EXPECT_TRUE(Boxes().empty()) << Boxes().front().text;
-  device.EndFrame();
+  // Every control leaves the matrix stacks as it found them.
+  EXPECT_EQ(0u, device.StackDepth(RenderDevice::kWorld));
+  EXPECT_EQ(0u, device.StackDepth(RenderDevice::kProjection));
 }
 
 }  // namespace
