@@ -32,6 +32,7 @@ class ControlsWindowTest : public GuiFixture {
     ASSERT_TRUE(window.Open()) << window.error;
     device.SetBackend(nullptr);
     ASSERT_TRUE(device.CreateDevice(&window, true));
+    device.SetAlphaBlend(true);  // as the load screens leave it for the game's screens
     SetGuiTextureFinder([](const std::string& id, bool linearFilter) {
       return GetResourceManager().GetResource("#" + id, linearFilter).get();
     });
