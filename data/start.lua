@@ -1,7 +1,6 @@
 -- Run once after the splash screens, while the load screen shows: loads everything the
 -- start menus need (each entry moves the load bar on), then shows the click-to-start picture.
 GUI:LoadText("Texts.xml")
-gameInfo:LoadHintMessages("HintMessages.xml")
 
 GUI:LoadLayers("Layers\\LoadScreen.xml")
 Screen:pushLayer(GUI:getLayer("LoadScreen"))
@@ -12,6 +11,8 @@ LoadEffects("Effects.xml")
 LoadEffects("LoadScreenEffects.xml")
 LoadResource("Resources\\Common.xml")
 LoadResource("Resources\\Screens.xml")
+-- The bubbles' texts are laid out in their fonts: load them once the fonts are there.
+gameInfo:LoadHintMessages("HintMessages.xml")
 GUI:LoadLayers("Layers\\Menus.xml")
 
 ApplyStoredSettings()

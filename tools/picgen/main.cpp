@@ -77,6 +77,7 @@ const PictureEntry kPictures[] = {
     {"textures/gui/panel.png", 512, 384, DrawPanel},
     {"textures/gui/panel_small.png", 400, 260, DrawPanel},
     {"textures/gui/panel_tall.png", 360, 440, DrawPanel},
+    {"textures/gui/panel_wide.png", 640, 420, DrawPanel},
     {"textures/gui/message_tile.png", 128, 128, DrawMessageTiles},
 
     {"textures/gui/RamkaDialog.png", 256, 256, DrawDialogFrameAtlas},
