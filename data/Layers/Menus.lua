@@ -42,6 +42,7 @@ end
 function EnterProfiles()
   GUI:getLayer("LoadScreen"):getWidget("LoadScreen"):AcceptMessage(Message("Release"))
   FillPlayerList()
+  print("Profiles shown")
 end
 
 local function CreatePlayer()
@@ -75,7 +76,7 @@ local function AskDeletePlayer()
   if PlayerToDelete == "" then return end
   Screen:pushLayer(GUI:getLayer("Hint"))
   local show = Message("Show", "DeletePlayerQuestion")
-  show:getVariables():setPoint("Shift", Point(560, 300))
+  show:getVariables():setPoint("Shift", Point(240, -20))
   Widget("Hint", "Hint"):AcceptMessage(show)
 end
 
@@ -87,8 +88,9 @@ local function OpenOptions()
   Widget("Options", "CustomCursor"):AcceptMessage(Message("SetState", gameInfo:isCustomCursor() and "1" or "0"))
   local panel = Widget("Options", "BPanel")
   panel:setColor(Color(255, 255, 255, 0))
-  Screen:pushLayer(options)
+  -- A fade takes the input away until the layers change: start it, then push the dialog.
   FadeWidget(panel, Color(255, 255, 255, 255))
+  Screen:pushLayer(options)
 end
 
 function ProfilesHandler(message)
@@ -110,6 +112,7 @@ function OptionsHandler(message)
     local volume = message:getIntegerParam()
     gameInfo:setMusicVolume(volume)
     Sound:SetMusicVolume(volume)
+    print("Options: music volume " .. volume)
   elseif message:is("SoundVolume") then
     local volume = message:getIntegerParam()
     gameInfo:setSoundVolume(volume)

@@ -1,0 +1,234 @@
+// A player's first visit, played by real input events on the real program's window: the
+// splash and load screens, click-to-start, a new profile typed in and chosen, the music
+// turned down in the options, quit; then what the program left behind is checked.
+#include <gtest/gtest.h>
+
+// After gtest: Xlib's macros would clash with its names.
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "platform/Files.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+std::string Capture(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The running game: a copy of the game folder (and the branding pictures beside it) in a
+// temporary folder, its standard output kept in a file the steps below wait on.
+class Game {
+ public:
+  Game() {
+    char pattern[] = "/tmp/glimmer_journey_XXXXXX";
+    root_ = mkdtemp(pattern);
+    folder_ = root_ + "/game";
+    Shell("cp -r '" GLIMMER_GAME_DIR "' '" + folder_ + "'");
+    Shell("cp -r '" GLIMMER_GAME_DIR "/../screenbranding' '" + root_ + "/' 2>/dev/null");
+    // One branding picture keeps the run short; player data stays in the game folder.
+    Files::WriteFileAtomically(folder_ + "/settings.ini",
+                               "path=.\nversion=1\nsplashes=1\njpegpairs=0\nshareddata=0\n");
+  }
+  ~Game() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (!::testing::Test::HasFailure()) Shell("rm -rf '" + root_ + "'");
+  }
+
+  void Start() {
+    const std::string out = folder_ + "/stdout.txt";
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(folder_.c_str()) != 0) _exit(127);
+      if (!freopen(out.c_str(), "w", stdout)) _exit(127);
+      setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
+      setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
+      setenv("ALSOFT_DRIVERS", "null", 1);
+      setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+      execl(GLIMMER_BINARY_DIR "/glimmerwood", "glimmerwood", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+  // The exit status, or -1 when the program did not end in time.
+  int WaitForExit(seconds limit) {
+    int status = 0;
+    for (auto deadline = Clock::now() + limit; Clock::now() < deadline;) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+      }
+      std::this_thread::sleep_for(milliseconds(50));
+    }
+    return -1;
+  }
+
+  std::string Output() const { return ReadText(folder_ + "/stdout.txt"); }
+
+  // Waits for a line of the scripts' output, doing step (if any) between looks.
+  template <class Step>
+  bool WaitForOutput(const std::string& text, seconds limit, Step step) {
+    for (auto deadline = Clock::now() + limit; Clock::now() < deadline;) {
+      if (Output().find(text) != std::string::npos) return true;
+      if (!Running()) return false;
+      step();
+      std::this_thread::sleep_for(milliseconds(200));
+    }
+    return Output().find(text) != std::string::npos;
+  }
+  bool WaitForOutput(const std::string& text, seconds limit) {
+    return WaitForOutput(text, limit, [] {});
+  }
+
+  std::string FindWindow() const {
+    std::string ids = Capture("xdotool search --all --pid " + std::to_string(pid_) +
+                              " --name Vellowick 2>/dev/null");
+    return ids.substr(0, ids.find('\n'));
+  }
+
+  const std::string& Folder() const { return folder_; }
+
+ private:
+  std::string root_, folder_;
+  pid_t pid_ = 0;
+};
+
+// A click at a point of the 800 x 600 view, counted from its top-left corner.
+void Click(const std::string& window, int x, int y) {
+  Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+      std::to_string(y) + " sleep 0.15 mousedown 1 sleep 0.1 mouseup 1");
+}
+
+// Distinct colours in the window (a few thousand samples), or -1 when it cannot be read;
+// the picture is written beside the game folder as a PPM file for a look after a failure.
+int ScreenshotColours(const std::string& window, const std::string& saveAs) {
+  void* library = dlopen("libX11.so.6", RTLD_NOW);
+  if (!library) return -1;
+  auto openDisplay = reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(library, "XOpenDisplay"));
+  auto closeDisplay = reinterpret_cast<decltype(&XCloseDisplay)>(dlsym(library, "XCloseDisplay"));
+  auto getImage = reinterpret_cast<decltype(&XGetImage)>(dlsym(library, "XGetImage"));
+  if (!openDisplay || !closeDisplay || !getImage) return -1;
+  Display* display = openDisplay(nullptr);
+  if (!display) return -1;
+  XImage* image = getImage(display, std::strtoul(window.c_str(), nullptr, 10), 0, 0, 800, 600,
+                           AllPlanes, ZPixmap);
+  int colours = -1;
+  if (image) {
+    std::set<unsigned long> seen;
+    std::ofstream out(saveAs, std::ios::binary);
+    out << "P6\n800 600\n255\n";
+    for (int y = 0; y < 600; ++y) {
+      for (int x = 0; x < 800; ++x) {
+        const unsigned long pixel = image->f.get_pixel(image, x, y) & 0xFFFFFF;
+        const char rgb[3] = {char(pixel >> 16), char(pixel >> 8), char(pixel)};
+        out.write(rgb, 3);
+        if (x % 10 == 0 && y % 10 == 0) seen.insert(pixel);
+      }
+    }
+    colours = int(seen.size());
+    image->f.destroy_image(image);
+  }
+  closeDisplay(display);
+  return colours;
+}
+
+// The value of a setting line of GameInfo.xml, or "" when it is not there.
+std::string SettingValue(const std::string& gameInfo, const std::string& name) {
+  std::smatch match;
+  const std::regex line("<DataElem name=\"" + name + "\" type=\"[a-z]+\" value=\"([^\"]*)\"");
+  return std::regex_search(gameInfo, match, line) ? match[1].str() : std::string();
+}
+
+TEST(PlayerJourney, CreatesChoosesSetsMusicAndRemembersThem) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  if (!Shell("command -v xdotool >/dev/null")) GTEST_SKIP() << "no xdotool";
+  ASSERT_TRUE(Files::FileExists(GLIMMER_BINARY_DIR "/glimmerwood"));
+
+  Game game;
+  game.Start();
+  std::string window;
+  for (auto deadline = Clock::now() + seconds(30); window.empty() && Clock::now() < deadline;) {
+    std::this_thread::sleep_for(milliseconds(100));
+    window = game.FindWindow();
+  }
+  ASSERT_FALSE(window.empty()) << "no window appeared";
+
+  // Splash, load screen, then the click-to-start picture: clicks before it do nothing.
+  ASSERT_TRUE(game.WaitForOutput("Start screens loaded", seconds(90))) << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("Profiles shown", seconds(30), [&] { Click(window, 400, 300); }))
+      << game.Output();
+  std::this_thread::sleep_for(milliseconds(1500));  // the cross-fade uncovers the screen
+
+  Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
+  Shell("xdotool type --delay 60 Tester");
+  Click(window, 570, 434);  // Create
+  ASSERT_TRUE(game.WaitForOutput("Profiles: created Tester", seconds(10))) << game.Output();
+  Click(window, 570, 190);  // Play with the selected player
+  ASSERT_TRUE(game.WaitForOutput("Profiles: chose Tester", seconds(10))) << game.Output();
+
+  Click(window, 570, 310);  // Options
+  std::this_thread::sleep_for(milliseconds(800));
+  Click(window, 360, 224);  // near the left end of the music slider
+  ASSERT_TRUE(game.WaitForOutput("Options: music volume", seconds(10))) << game.Output();
+  std::this_thread::sleep_for(milliseconds(300));
+  const int colours = ScreenshotColours(window, game.Folder() + "/../options.ppm");
+  EXPECT_GT(colours, 50) << "the options dialog looks blank";
+
+  Click(window, 400, 424);  // Close
+  std::this_thread::sleep_for(milliseconds(1000));
+  Click(window, 400, 566);  // Quit
+  ASSERT_EQ(game.WaitForExit(seconds(30)), 0) << game.Output();
+
+  std::smatch match;
+  const std::string output = game.Output();
+  ASSERT_TRUE(std::regex_search(output, match, std::regex("Options: music volume (\\d+)\\n(?![\\s\\S]*music volume)")));
+  const std::string volume = match[1].str();
+  EXPECT_NE(volume, "70");  // the shipped value: the click changed it
+
+  const std::string gameInfo = ReadText(game.Folder() + "/GameInfo.xml");
+  EXPECT_NE(gameInfo.find("<Player name=\"Tester\""), std::string::npos) << gameInfo;
+  EXPECT_NE(gameInfo.find("<ActivePlayer name=\"Tester\""), std::string::npos) << gameInfo;
+  EXPECT_EQ(SettingValue(gameInfo, "MusicVolume"), volume) << gameInfo;
+
+  const std::string log = ReadText(game.Folder() + "/Log/log.htm");
+  EXPECT_NE(log.find("Application start!"), std::string::npos);
+  EXPECT_NE(log.find("Loading Resources\\Common.xml"), std::string::npos);
+  EXPECT_NE(log.find("Application shutdown!"), std::string::npos);
+  const size_t error = log.find("Color = Red");
+  EXPECT_EQ(error, std::string::npos) << log.substr(error == std::string::npos ? 0 : error, 400);
+}
+
+}  // namespace
