@@ -120,12 +120,13 @@ TEST(GameWindow, StartsDrawsClosesAndLogs) {
 
   Display* display = x11.openDisplay(nullptr);
   ASSERT_NE(display, nullptr);
-  // The empty frame clears the 800 x 600 view to the grey 0x3C3C3C.
+  // Frames are drawn: the centre of the view is no longer the unpainted black (the game
+  // folder's splash and load screens show there by now).
   XImage* image = x11.getImage(display, window, 400, 300, 1, 1, AllPlanes, ZPixmap);
   ASSERT_NE(image, nullptr);
   unsigned long pixel = image->f.get_pixel(image, 0, 0) & 0xFFFFFF;
   image->f.destroy_image(image);
-  EXPECT_EQ(pixel, 0x3C3C3Cu);
+  EXPECT_NE(pixel, 0u);
 
   // Closed as a window manager closes a window.
   XEvent close{};
