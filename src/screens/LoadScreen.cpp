@@ -56,6 +56,11 @@ void CreateLoadScreenTextures() {
   Released() = false;
 }
 
+void InstallLoadScreenTextures(LoadScreenTextures textures) {
+  Textures() = std::move(textures);
+  Released() = false;
+}
+
 void ReleaseLoadScreenTextures() {
   if (Released()) return;
   Released() = true;

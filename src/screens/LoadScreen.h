@@ -25,6 +25,8 @@ constexpr int kLoadBarX = 228, kLoadBarY = 129;
 constexpr int kLoadPanelX = 218, kLoadPanelY = 119;
 
 void CreateLoadScreenTextures();
+// Makes a prepared set the current one (tests, tools).
+void InstallLoadScreenTextures(LoadScreenTextures textures);
 // Only the first call releases; afterwards the load screen is not drawn any more.
 void ReleaseLoadScreenTextures();
 bool LoadScreenTexturesReleased();
