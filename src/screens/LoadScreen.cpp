@@ -10,6 +10,7 @@
 #include "gui/GUIManager.h"
 #include "gui/LoadProgress.h"
 #include "gui/WidgetFactory.h"
+#include "kernel/HtmlLog.h"
 #include "kernel/Interpolation.h"
 #include "kernel/MessageManager.h"
 #include "render/Effects.h"
@@ -265,6 +266,10 @@ void LoadScreenWidget::DrawClickText() {
 void LoadScreenWidget::Draw() {
   if (Released()) return;  // nothing left to draw with
   if (ShowsClickToStart()) {
+    if (!clickToStartLogged_) {
+      clickToStartLogged_ = true;
+      Log().Print("Click-to-start shown");
+    }
     DrawClickToStartPicture();
     DrawClickText();
     return;

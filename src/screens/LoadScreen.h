@@ -87,6 +87,7 @@ class LoadScreenWidget : public Widget {
   void UpdateShine(float dt);
   void DrawClickToStartPicture();
   void DrawClickText();
+  bool clickToStartLogged_ = false;  // the log notes the first frame of the picture
 };
 
 // The branding pictures at start, each fading in from black and out again, then the load
@@ -123,6 +124,7 @@ class SplashesWidget : public Widget {
  private:
   void LoadPictures();
   void DrawVeil();
+  bool loadScreenLogged_ = false;  // the log notes the load screen's first frame
 };
 
 // Enters "LoadScreenWidget" and "SplashesWidget" into the widget factory (when absent).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kernel/Application.h"
+#include "kernel/HtmlLog.h"
 #include "kernel/StartupSettings.h"
 #include "render/RenderDevice.h"
 #include "render/Texture.h"
@@ -121,6 +122,10 @@ void SplashesWidget::Draw() {
     return;
   }
   if (current != kLoadScreenFadingIn && current != kLoadScreenShown) return;
+  if (!loadScreenLogged_) {
+    loadScreenLogged_ = true;
+    Log().Print("Load screen shown");
+  }
   if (!LoadScreenTexturesReleased()) {
     LoadScreenTextures& t = GetLoadScreenTextures();
     DrawLoadPicture(t.picture.get(), 0, 0);
