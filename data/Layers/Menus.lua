@@ -86,10 +86,12 @@ local function OpenOptions()
   Widget("Options", "SoundVolume"):AcceptMessage(Message("SetPos", tostring(gameInfo:getSoundVolume())))
   Widget("Options", "FullScreen"):AcceptMessage(Message("SetState", gameInfo:isFullScreen() and "1" or "0"))
   Widget("Options", "CustomCursor"):AcceptMessage(Message("SetState", gameInfo:isCustomCursor() and "1" or "0"))
-  local panel = Widget("Options", "BPanel")
-  panel:setColor(Color(255, 255, 255, 0))
   -- A fade takes the input away until the layers change: start it, then push the dialog.
-  FadeWidget(panel, Color(255, 255, 255, 255))
+  for _, name in ipairs({ "BPanel", "FullScreen", "CustomCursor" }) do
+    local widget = Widget("Options", name)
+    widget:setColor(Color(255, 255, 255, 0))
+    FadeWidget(widget, Color(255, 255, 255, 255))
+  end
   Screen:pushLayer(options)
 end
 
@@ -127,6 +129,8 @@ function OptionsHandler(message)
     gameInfo:setCustomCursor(on)
     SetCustomCursor(on)
   elseif message:is("CloseOptions", "press") then
+    FadeWidget(Widget("Options", "FullScreen"), Color(255, 255, 255, 0))
+    FadeWidget(Widget("Options", "CustomCursor"), Color(255, 255, 255, 0))
     FadeWidget(Widget("Options", "BPanel"), Color(255, 255, 255, 0), nil, true)
   end
 end
