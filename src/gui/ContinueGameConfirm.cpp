@@ -124,7 +124,6 @@ void ContinueGameConfirm::GlitterText(int x, int y, const std::string& text, flo
   for (unsigned char c : text) sum += c;
   const int lineHeight = device.boundFont ? device.boundFont->lineHeight : 0;
   device.SetBlendMode(2);
-  std::string prefix;
   for (size_t i = 0; i < text.size(); ++i) {
     const unsigned c = static_cast<unsigned char>(text[i]) + sum;
     const float e = static_cast<float>(c) + time;
@@ -132,9 +131,10 @@ void ContinueGameConfirm::GlitterText(int x, int y, const std::string& text, flo
     const float p = static_cast<float>(c % 3 + 3);
     if (!(d >= 0.0f && d < p)) continue;
     const float f = 0.5f - 0.5f * std::cos(6.28318f * d / p);
-    const int lx = x0 + device.GetTextWidth(text.substr(0, i));
-    const std::string letter = text.substr(i, 1);
-    const int cx = lx + device.GetTextWidth(letter) / 2;
+    prefix_.assign(text, 0, i);  // reused buffers: no allocation once grown
+    letter_.assign(1, text[i]);
+    const int lx = x0 + device.GetTextWidth(prefix_);
+    const int cx = lx + device.GetTextWidth(letter_) / 2;
     const int cy = y + lineHeight / 2;
     for (int k = 0; k < 5; ++k) {
       device.PushMatrix();
@@ -144,7 +144,7 @@ void ContinueGameConfirm::GlitterText(int x, int y, const std::string& text, flo
       device.Translate(Vec3(float(-cx), float(-cy), 0.0f));
       const int alpha = static_cast<int>((1.0f - 0.2f * k) * f * g * a * 85.0f) & 0xFF;
       device.SetColor(Color(0xFF, 0x80, 0x40, alpha));
-      device.DrawString(lx, y, letter, 1.0f, 0, false);
+      device.DrawString(lx, y, letter_, 1.0f, 0, false);
       device.PopMatrix();
     }
   }

@@ -43,4 +43,5 @@ class ContinueGameConfirm : public Widget {
   Point Local(const Point& p) const { return Point(p.x - originX, p.y - originY); }
 
   GuiTexture panelHolder_;
+  std::string prefix_, letter_;  // GlitterText's measuring buffers
 };
