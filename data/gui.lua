@@ -34,6 +34,7 @@ end
 -- The settings of the store put into effect.
 function ApplyStoredSettings()
   Sound:SetMusicVolume(gameInfo:getMusicVolume())
+  print("Music volume " .. gameInfo:getMusicVolume())
   Sound:SetSoundVolume(gameInfo:getSoundVolume())
   SetCustomCursor(gameInfo:isCustomCursor())
 end

@@ -17,6 +17,7 @@ local function ShowCurrentPlayer()
   local name = gameInfo:getName()
   if name ~= "" and gameInfo:isPlayerExist(name) then
     SetStatus("Now playing: " .. name)
+    print("Profiles: playing " .. name)
   else
     SetStatus("#ProfilesNoPlayer")
   end

@@ -68,6 +68,7 @@ class Game {
 
   void Start() {
     const std::string out = folder_ + "/stdout.txt";
+    std::remove(out.c_str());  // a new run starts with empty output
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(folder_.c_str()) != 0) _exit(127);
@@ -172,7 +173,7 @@ std::string SettingValue(const std::string& gameInfo, const std::string& name) {
   return std::regex_search(gameInfo, match, line) ? match[1].str() : std::string();
 }
 
-TEST(PlayerJourney, CreatesChoosesSetsMusicAndRemembersThem) {
+TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   if (!Shell("command -v xdotool >/dev/null")) GTEST_SKIP() << "no xdotool";
   ASSERT_TRUE(Files::FileExists(GLIMMER_BINARY_DIR "/glimmerwood"));
@@ -222,6 +223,20 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndRemembersThem) {
   EXPECT_NE(gameInfo.find("<Player name=\"Tester\""), std::string::npos) << gameInfo;
   EXPECT_NE(gameInfo.find("<ActivePlayer name=\"Tester\""), std::string::npos) << gameInfo;
   EXPECT_EQ(SettingValue(gameInfo, "MusicVolume"), volume) << gameInfo;
+
+  // The next start brings the player and the volume back.
+  game.Start();
+  ASSERT_TRUE(game.WaitForOutput("Start screens loaded", seconds(90))) << game.Output();
+  EXPECT_NE(game.Output().find("Music volume " + volume + "\n"), std::string::npos);
+  window.clear();
+  for (auto deadline = Clock::now() + seconds(10); window.empty() && Clock::now() < deadline;)
+    window = game.FindWindow();
+  ASSERT_TRUE(game.WaitForOutput("Profiles shown", seconds(30), [&] { Click(window, 400, 300); }))
+      << game.Output();
+  EXPECT_NE(game.Output().find("Profiles: playing Tester"), std::string::npos) << game.Output();
+  std::this_thread::sleep_for(milliseconds(1500));
+  Click(window, 400, 566);  // Quit
+  ASSERT_EQ(game.WaitForExit(seconds(30)), 0) << game.Output();
 
   const std::string log = ReadText(game.Folder() + "/Log/log.htm");
   EXPECT_NE(log.find("Application start!"), std::string::npos);
