@@ -1,5 +1,6 @@
 #include "gui/GuiTextures.h"
 
+#include "render/ResourceManager.h"
 #include "render/Texture.h"
 
 namespace {
@@ -16,7 +17,13 @@ void SetGuiTextureFinder(std::function<Texture2D*(const std::string&, bool)> fin
 GuiTexture GetGuiTexture(const std::string& name, bool linearFilter) {
   GuiTexture result;
   if (!name.empty() && name[0] == '#') {
-    if (Finder()) result.texture = Finder()(name.substr(1), linearFilter);
+    const std::string id = name.substr(1);
+    if (Finder()) {
+      result.texture = Finder()(id, linearFilter);
+    } else {
+      result.texture = GetResourceManager().FindTexture2D(id);
+      if (result.texture && linearFilter) result.texture->linearFilter = 1;
+    }
     return result;
   }
   result.owned = std::make_unique<Texture2D>(name, false, 1);

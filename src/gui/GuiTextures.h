@@ -13,6 +13,6 @@ struct GuiTexture {
 };
 GuiTexture GetGuiTexture(const std::string& name, bool linearFilter);
 
-// How "#id" names are found: the resource manager installs its finder (a missing id is
-// reported there). Without one, '#' names find nothing.
+// How "#id" names are found; by default the resource manager's 2D textures (a missing id
+// is reported there). Tests install their own; null restores the default.
 void SetGuiTextureFinder(std::function<Texture2D*(const std::string& id, bool linearFilter)> finder);

@@ -7,6 +7,7 @@
 #include "kernel/MessageManager.h"
 #include "kernel/ScriptRunner.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
 
 namespace Core {
 
@@ -115,8 +116,12 @@ Layer* ScreenImpl::getPrevLayer() const {
 }
 
 void ScreenImpl::ReleaseStackedLayerGroups() {
-  if (!groupReleaser_) return;
-  for (const Layer* layer : layerStack_) groupReleaser_(layer->GetName());
+  for (const Layer* layer : layerStack_) {
+    if (groupReleaser_)
+      groupReleaser_(layer->GetName());
+    else
+      GetResourceManager().ReleaseResourceGroup(layer->GetName());
+  }
 }
 
 ScreenImpl& GetScreen() {

@@ -40,7 +40,8 @@ class ScreenImpl {
   // Whether the pause veil is drawn: by default while the application's window is inactive
   // and its splash loop is over (tests install their own answer; null restores the default).
   void SetPauseVeilSource(std::function<bool()> source) { veilSource_ = std::move(source); }
-  // The resource manager's group release (none installed: nothing is released).
+  // How a group is released; by default through the resource manager (tests install their
+  // own; null restores the default).
   void SetGroupReleaser(std::function<void(const std::string&)> releaser) {
     groupReleaser_ = std::move(releaser);
   }

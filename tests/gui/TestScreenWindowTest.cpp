@@ -1,0 +1,168 @@
+// The test screen in the real program and a real (virtual) X window: the layer file loads,
+// a name typed into its edit box and Enter reach the layer's Lua function, the panel can be
+// dragged, and Escape closes the program.
+#include <gtest/gtest.h>
+
+// After gtest: Xlib's macros would clash with its names.
+#include <X11/Xlib.h>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/Files.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Capture(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// A game folder that is the built one but starts the test screen: every entry of the built
+// folder linked, and the test screen's start script in place of the game's.
+std::string MakeTestGameFolder() {
+  char pattern[] = "/tmp/glimmer_testscreen_XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  const std::string game = GLIMMER_GAME_DIR;
+  if (DIR* dir = opendir(game.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == ".." || name == "start.lua") continue;
+      if (symlink((game + "/" + name).c_str(), (folder + "/" + name).c_str()) != 0) break;
+    }
+    closedir(dir);
+  }
+  std::string start;
+  Files::ReadWholeFile(game + "/TestScreens/start.lua", start);
+  Files::WriteFileAtomically(folder + "/start.lua", start);
+  return folder;
+}
+
+pid_t StartGame(const std::string& folder, const std::string& output) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) dup2(out, 1);
+    setenv("XDG_DATA_HOME", (folder + "/xdg").c_str(), 1);
+    setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    execl(GLIMMER_BINARY_DIR "/glimmerwood", "glimmerwood", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+int WaitForExit(pid_t pid, std::chrono::seconds limit) {
+  auto deadline = Clock::now() + limit;
+  int status = 0;
+  while (Clock::now() < deadline) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+// Waits until the file holds the text; false after the limit.
+bool WaitForText(const std::string& path, const std::string& text, std::chrono::seconds limit) {
+  for (auto deadline = Clock::now() + limit; Clock::now() < deadline;) {
+    std::string content;
+    if (Files::ReadWholeFile(path, content) && content.find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// The colour of one pixel of the window, in window coordinates (y down); libX11 is loaded
+// at run time, as the program's own window system loads it.
+unsigned long Pixel(unsigned long window, int x, int y) {
+  static void* library = dlopen("libX11.so.6", RTLD_NOW);
+  if (!library) return 0;
+  auto open = reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(library, "XOpenDisplay"));
+  auto close = reinterpret_cast<decltype(&XCloseDisplay)>(dlsym(library, "XCloseDisplay"));
+  auto get = reinterpret_cast<decltype(&XGetImage)>(dlsym(library, "XGetImage"));
+  if (!open || !close || !get) return 0;
+  Display* display = open(nullptr);
+  if (!display) return 0;
+  XImage* image = get(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  unsigned long pixel = image ? image->f.get_pixel(image, 0, 0) & 0xFFFFFF : 0;
+  if (image) image->f.destroy_image(image);
+  close(display);
+  return pixel;
+}
+
+TEST(TestScreenWindow, TypingEnterAndDraggingReachTheScreen) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  if (!Shell("command -v xdotool >/dev/null")) GTEST_SKIP() << "no xdotool";
+  ASSERT_TRUE(Files::FileExists(GLIMMER_BINARY_DIR "/glimmerwood"));
+  ASSERT_TRUE(Files::FileExists(GLIMMER_GAME_DIR "/TestScreens/TestScreen.xml"));
+
+  const std::string folder = MakeTestGameFolder();
+  char pattern[] = "/tmp/glimmer_testscreen_run_XXXXXX";
+  const std::string run = mkdtemp(pattern);
+  ASSERT_TRUE(Files::WriteFileAtomically(
+      run + "/settings.ini", "path=" + folder + "\nversion=1\nsplashes=0\njpeg=0\nshared=1\n"));
+  const std::string output = run + "/stdout.txt";
+  pid_t game = StartGame(run, output);
+
+  std::string window;
+  for (auto deadline = Clock::now() + std::chrono::seconds(30);
+       window.empty() && Clock::now() < deadline;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    window = Capture("xdotool search --all --pid " + std::to_string(game) +
+                     " --name Vellowick 2>/dev/null | head -n 1");
+    while (!window.empty() && (window.back() == '\n' || window.back() == '\r')) window.pop_back();
+  }
+  ASSERT_FALSE(window.empty()) << "no window appeared";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const unsigned long id = std::strtoul(window.c_str(), nullptr, 10);
+
+  // The panel spans x 200..600 and, from the top, y 220..480.
+  const unsigned long rightEdgeBefore = Pixel(id, 570, 300);
+  const unsigned long leftOfPanelBefore = Pixel(id, 100, 300);
+
+  // Typed name and Enter.
+  Shell("xdotool type --delay 60 Bob");
+  Shell("xdotool key Return");
+  EXPECT_TRUE(WaitForText(output, "TestScreen: Enter with Bob", std::chrono::seconds(10)));
+
+  // Drag the panel 150 pixels to the left: where its right part was the background shows,
+  // and it covers what lay left of it.
+  Shell("xdotool mousemove --window " + window + " 250 400 sleep 0.2 mousedown 1 sleep 0.2 "
+      "mousemove --window " + window + " 175 400 sleep 0.2 mousemove --window " + window +
+      " 100 400 sleep 0.2 mouseup 1 sleep 0.2 mousemove --window " + window + " 20 20");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_NE(rightEdgeBefore, Pixel(id, 570, 300)) << "the panel did not move away";
+  EXPECT_NE(leftOfPanelBefore, Pixel(id, 100, 300)) << "the panel did not arrive";
+
+  Shell("xdotool key Escape");
+  EXPECT_EQ(WaitForExit(game, std::chrono::seconds(30)), 0);
+  std::string log;
+  Files::ReadWholeFile(folder + "/xdg/Quillmoor Studios/Glimmerwood/Log/log.htm", log);
+  EXPECT_EQ(std::string::npos, log.find("LUA:")) << "a script failed";
+}
+
+}  // namespace
