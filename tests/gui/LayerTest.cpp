@@ -1,6 +1,8 @@
 // Layers: name order, nested positions, updates tied to drawing, message handling newest
 // first through the layer's Lua function, and ownership of rejected widgets.
 #include "GuiTestSupport.h"
+#include "gui/LoadProgress.h"
+#include "kernel/Application.h"
 #include "kernel/HtmlLog.h"
 #include "platform/Files.h"
 
@@ -127,6 +129,23 @@ TEST_F(LayerTest, RemoveWidgetTakesItsDirectChildrenAlong) {
   EXPECT_EQ(1u, ActiveWidgets().size());
   layer->Draw();
   EXPECT_EQ((std::vector<std::string>{"q.draw"}), Journal());
+}
+
+TEST_F(LayerTest, LoadScreenStepsAfterEveryWidgetEntryAndLayer) {
+  int steps = 0;
+  SetLoadingProgressDrawer([&] { ++steps; });
+  const bool wasEnabled = loadScreenRedrawEnabled;
+  loadScreenRedrawEnabled = true;
+  // Entries: p, its nested c, an unknown type, one without name; then two layers.
+  Load(R"(<Layer name="L"><Controls>
+      <Recorder name="p"><Controls><Recorder name="c"/></Controls></Recorder>
+      <Bogus name="b"/><Recorder/></Controls></Layer><Layer name="M"/>)");
+  EXPECT_EQ(4 + 2, steps);
+  loadScreenRedrawEnabled = false;  // the splash layers load without redraws
+  Load(R"(<Layer name="N"><Controls><Recorder name="x"/></Controls></Layer>)");
+  EXPECT_EQ(6, steps);
+  loadScreenRedrawEnabled = wasEnabled;
+  SetLoadingProgressDrawer(nullptr);
 }
 
 }  // namespace

@@ -80,6 +80,18 @@ TEST_F(ScreenTest, ClearRunsResetFadeScreens) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(ScreenTest, StackedLayersReleaseTheirResourceGroups) {
+  std::vector<std::string> released;
+  screen.SetGroupReleaser([&](const std::string& group) { released.push_back(group); });
+  screen.pushLayer(L("A"));
+  screen.pushLayer(L("B"));
+  screen.pushLayer(L("A"));
+  screen.pushLayer(L("C"));
+  screen.ReleaseStackedLayerGroups();
+  EXPECT_EQ((std::vector<std::string>{"A", "B", "A"}), released);  // not the current C
+  screen.SetGroupReleaser(nullptr);
+}
+
 class ScreenDrawTest : public ScreenTest {
  protected:
   void SetUp() override {

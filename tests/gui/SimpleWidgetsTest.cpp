@@ -231,5 +231,17 @@ TEST_F(SimpleWidgetsTest, PanelInputMaskDecidesTheHits) {
   EXPECT_TRUE(Drawn().empty());
 }
 
+TEST_F(SimpleWidgetsTest, AttachedEffectsDrawInsideTheWidgetsTransform) {
+  Widget w("w", IntRect(120, 80, 10, 10));
+  ParticleEffect* effect = w.AddEffect("NoSuchEffectHere");  // reported, stays attached
+  EXPECT_NE(nullptr, effect);
+  EXPECT_EQ(1, w.effects.Count());
+  device.SetColorWord(0x80FF0000);
+  w.DrawTree();
+  EXPECT_EQ(0u, device.StackDepth(RenderDevice::kWorld));
+  EXPECT_EQ(0xFFFFFFFFu, device.GetColor());
+  w.effects.FinishAll();
+}
+
 }  // namespace
 }  // namespace gui_test
