@@ -26,6 +26,7 @@
 #include "kernel/Xml.h"
 #include "platform/Cp1251.h"
 #include "platform/MessageBox.h"
+#include "render/TextVariables.h"
 
 namespace gui_test {
 
@@ -88,6 +89,7 @@ class GuiFixture : public ::testing::Test {
   void SetUp() override {
     folder = MakeTempFolder();
     Core::GetGUIManager().Clear();
+    SetTextVariables(&Core::GetGUIManager());  // other tests may have installed their own
     Core::GetScreen().Reset();
     Core::GetScreen().SetPauseVeilSource([] { return false; });
     ClearActiveWidgets();
