@@ -4,8 +4,13 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <memory>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "gameinfo/GameInfo.h"
 #include "gui/LoadProgress.h"
@@ -174,7 +179,31 @@ TEST_F(LoadScreenTest, ShineIsAWedgeOfNineteenSlices) {
   EXPECT_NEAR(rim.u, (std::cos(1.57f) + 1.0f) / 2.0f, 1e-5f);
 }
 
+// Runs a test in an empty folder, where no branding picture can be found.
+class InEmptyFolder {
+ public:
+  InEmptyFolder() {
+    char pattern[] = "/tmp/glimmer_splashes_XXXXXX";
+    root_ = mkdtemp(pattern);
+    char* old = getcwd(nullptr, 0);
+    old_ = old ? old : ".";
+    std::free(old);
+    const std::string game = root_ + "/game";
+    mkdir(game.c_str(), 0700);
+    EXPECT_EQ(chdir(game.c_str()), 0);
+  }
+  ~InEmptyFolder() {
+    EXPECT_EQ(chdir(old_.c_str()), 0);
+    rmdir((root_ + "/game").c_str());
+    rmdir(root_.c_str());
+  }
+
+ private:
+  std::string root_, old_;
+};
+
 TEST(Splashes, EachPictureFadesInStandsAndFadesOut) {
+  InEmptyFolder folder;
   struct Case {
     int wanted;
     int clamped;
