@@ -1,6 +1,7 @@
 // A player's first visit, played by real input events on the real program's window: the
-// splash and load screens, click-to-start, a new profile typed in and chosen, the music
-// turned down in the options, quit; then what the program left behind is checked.
+// splash and load screens, click-to-start, new profiles typed in, one deleted and one
+// chosen, the music turned down in the options, quit; then what the program left behind is
+// checked, and a second start finds the player and the volume again.
 #include <gtest/gtest.h>
 
 // After gtest: Xlib's macros would clash with its names.
@@ -243,6 +244,17 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   Shell("xdotool type --delay 60 Tester");
   Click(window, 570, 434);  // Create
   ASSERT_TRUE(game.WaitForOutput("Profiles: created Tester", seconds(10))) << game.Output();
+
+  // A second player, deleted again through the fairy's yes/no bubble.
+  Shell("xdotool type --delay 60 Extra");
+  Click(window, 570, 434);  // Create
+  ASSERT_TRUE(game.WaitForOutput("Profiles: created Extra", seconds(10))) << game.Output();
+  Click(window, 570, 250);  // Delete the selected (newest) player
+  std::this_thread::sleep_for(milliseconds(1500));  // the bubble opens
+  Click(window, 292, 305);  // Yes
+  ASSERT_TRUE(game.WaitForOutput("Profiles: deleted Extra", seconds(10))) << game.Output();
+  std::this_thread::sleep_for(milliseconds(1000));  // the bubble closes
+
   Click(window, 570, 190);  // Play with the selected player
   ASSERT_TRUE(game.WaitForOutput("Profiles: chose Tester", seconds(10))) << game.Output();
 
@@ -268,6 +280,7 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   const std::string gameInfo = ReadText(game.Folder() + "/GameInfo.xml");
   EXPECT_NE(gameInfo.find("<Player name=\"Tester\""), std::string::npos) << gameInfo;
   EXPECT_NE(gameInfo.find("<ActivePlayer name=\"Tester\""), std::string::npos) << gameInfo;
+  EXPECT_EQ(gameInfo.find("\"Extra\""), std::string::npos) << gameInfo;
   EXPECT_EQ(SettingValue(gameInfo, "MusicVolume"), volume) << gameInfo;
 
   // The next start brings the player and the volume back.
