@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,14 +82,35 @@ int WaitForExit(pid_t pid, seconds limit) {
   return -1;
 }
 
-bool WaitForText(const std::string& path, const std::string& text, seconds limit) {
-  for (auto deadline = Clock::now() + limit; Clock::now() < deadline;) {
+// The program draws no frames while its window is inactive, and window tests running side
+// by side take the focus from each other: every second of waiting gives it back.
+void Focus(const std::string& window) {
+  Shell("timeout 5 xdotool windowactivate --sync " + window + " >/dev/null 2>&1");
+}
+
+bool WaitForText(const std::string& path, const std::string& text, seconds limit,
+                 const std::string& window) {
+  int ticks = 0;
+  for (auto deadline = Clock::now() + limit; Clock::now() < deadline; ++ticks) {
     std::string content;
     if (Files::ReadWholeFile(path, content) && content.find(text) != std::string::npos) return true;
+    if (ticks % 10 == 9) Focus(window);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return false;
 }
+
+// Ends the program when the test stops early.
+struct GameProcess {
+  pid_t pid;
+  ~GameProcess() {
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+  }
+};
 
 // A click at a point of the window (y down), after the pointer rested there.
 void Click(const std::string& window, int x, int y) {
@@ -97,9 +119,25 @@ void Click(const std::string& window, int x, int y) {
       "mouseup 1 sleep 0.2");
 }
 
+// Held while the test moves the one pointer of the display, so that window tests run side
+// by side do not click into each other.
+class DisplayPointerLock {
+ public:
+  DisplayPointerLock() : fd_(open("/tmp/glimmer_display_pointer.lock", O_RDWR | O_CREAT, 0644)) {
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~DisplayPointerLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+ private:
+  int fd_;
+};
+
 TEST(FlowWindow, CrossFadeHintAnswerAndContinueDialog) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   if (!Shell("command -v xdotool >/dev/null")) GTEST_SKIP() << "no xdotool";
+  DisplayPointerLock pointer;
   ASSERT_TRUE(Files::FileExists(GLIMMER_BINARY_DIR "/glimmerwood"));
   ASSERT_TRUE(Files::FileExists(GLIMMER_GAME_DIR "/FlowScreens/Flow.xml"));
 
@@ -111,6 +149,7 @@ TEST(FlowWindow, CrossFadeHintAnswerAndContinueDialog) {
   const std::string output = run + "/stdout.txt";
   const std::string dataFolder = folder + "/xdg/Quillmoor Studios/Glimmerwood";
   pid_t game = StartGame(run, folder, output);
+  GameProcess guard{game};
 
   std::string window;
   for (auto deadline = Clock::now() + seconds(30); window.empty() && Clock::now() < deadline;) {
@@ -120,26 +159,28 @@ TEST(FlowWindow, CrossFadeHintAnswerAndContinueDialog) {
     while (!window.empty() && (window.back() == '\n' || window.back() == '\r')) window.pop_back();
   }
   ASSERT_FALSE(window.empty()) << "no window appeared";
+  Focus(window);
 
   // The setting changed at the black midpoint is in the saved store before the program ends.
-  ASSERT_TRUE(WaitForText(output, "Flow: crossed", seconds(20)));
-  ASSERT_TRUE(WaitForText(output, "Flow: cross ended", seconds(10)));
+  ASSERT_TRUE(WaitForText(output, "Flow: crossed", seconds(20), window));
+  ASSERT_TRUE(WaitForText(output, "Flow: cross ended", seconds(10), window));
   std::string store;
   Files::ReadWholeFile(dataFolder + "/GameInfo.xml", store);
   EXPECT_NE(std::string::npos, store.find(R"(name="MusicVolume" type="int" value="33")"));
 
   // The bubble opens right of the fairy's head (her default place, 400 x 300), 200 wide:
   // "Yes" sits 149 right of it and 10 below, that is at window (569, 285).
-  Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
+  Focus(window);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the freeze time
   Click(window, 569, 285);
-  EXPECT_TRUE(WaitForText(output, "Flow: answer Yes", seconds(10)));
-  EXPECT_TRUE(WaitForText(output, "Flow: continue dialog shown", seconds(10)));
+  EXPECT_TRUE(WaitForText(output, "Flow: answer Yes", seconds(10), window));
+  EXPECT_TRUE(WaitForText(output, "Flow: continue dialog shown", seconds(10), window));
 
   // "Cancel" of the dialog: 116 below the centre of the screen.
+  Focus(window);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Click(window, 400, 416);
-  EXPECT_TRUE(WaitForText(output, "Flow: cancel", seconds(10)));
+  EXPECT_TRUE(WaitForText(output, "Flow: cancel", seconds(10), window));
   EXPECT_EQ(WaitForExit(game, seconds(30)), 0);
   std::string log;
   Files::ReadWholeFile(dataFolder + "/Log/log.htm", log);
