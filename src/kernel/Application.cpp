@@ -222,6 +222,9 @@ void Application::PaintFrame() {
 void Application::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  // Controllers left running may hold textures, effects and sounds: they go first, while
+  // everything they use still exists.
+  Core::GetControllerManager().DeleteAll();
   Engine::Media().ReleaseAllResources();
   Log().Write("Application shutdown!", "DarkBlue");
   if (window_) window_->ShowSystemCursor(true);

@@ -12,6 +12,7 @@
 #include "kernel/ErrorReport.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/Xml.h"
+#include "kernel/StartupSettings.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 
@@ -192,6 +193,8 @@ PixelScratch& DecodeScratch() {
 
 void SetJpegPairs(bool on) { g_jpegPairs = on; }
 bool JpegPairs() { return g_jpegPairs; }
+
+void ApplyStartupImageSettings() { SetJpegPairs(GetStartupSettings().jpegPairImages); }
 
 int NextPowerOfTwo(int n) {
   int p = 1;

@@ -39,6 +39,8 @@ constexpr int kMaxPictureSide = 4096;
 // Line 4 of the start-up settings: PNG and TGA pictures come from JPEG pairs.
 void SetJpegPairs(bool on);
 bool JpegPairs();
+// Takes the picture mode from the start-up settings ("settings.ini" line 4).
+void ApplyStartupImageSettings();
 
 // Chooses the reader by the exact last three characters ("jpg"/"JPG", "tga"/"TGA",
 // "png"/"PNG", "msk"/"MSK"). False when nothing was read.

@@ -31,7 +31,8 @@ RenderDevice::RenderDevice()
   textureStack_.reserve(8);
 }
 
-RenderDevice::~RenderDevice() = default;
+// Fonts hold glyph textures that the back end must free: they go while it still exists.
+RenderDevice::~RenderDevice() { ClearFonts(); }
 
 void RenderDevice::SetBackend(std::unique_ptr<RenderBackend> backend) {
   if (backend_ && created_) Release();

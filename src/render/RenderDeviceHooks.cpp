@@ -1,5 +1,6 @@
 #include "render/RenderDeviceHooks.h"
 
+#include "kernel/Application.h"
 #include "render/RenderDevice.h"
 #include "render/Texture.h"
 
@@ -28,7 +29,9 @@ class TexturePicture : public Engine::Picture {
 
 void RenderDeviceHooks::CreateDevice(Platform::GlSurface& surface) {
   Engine::RenderHooks::CreateDevice(surface);
-  GetRenderDevice().CreateDevice(&surface, !Engine::Store().isFullScreen());
+  // The mode the window really took: a desktop smaller than 800 x 600 forces full screen
+  // whatever the store wished.
+  GetRenderDevice().CreateDevice(&surface, CurrentDisplayMode() != 0);
 }
 
 void RenderDeviceHooks::LogDriverInfo() { GetRenderDevice().LogDriverInfo(); }

@@ -4,7 +4,11 @@
 #include "render/ImageFiles.h"
 #include "render/ResourceManager.h"
 
-void ResourceEngineHooks::LoadGfxFileInfo() { ::LoadGfxFileInfo(); }
+// The first picture work of the start: the picture mode of the settings applies from here on.
+void ResourceEngineHooks::LoadGfxFileInfo() {
+  ApplyStartupImageSettings();
+  ::LoadGfxFileInfo();
+}
 
 void ResourceEngineHooks::ReleaseAllResources() { GetResourceManager().ReleaseAll(); }
 

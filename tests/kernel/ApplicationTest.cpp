@@ -302,8 +302,9 @@ TEST_F(ApplicationTest, LifeRunsInOrder) {
   EXPECT_LT(start, info);
   EXPECT_LT(info, end);
   EXPECT_TRUE(boxes.boxes.empty());
-  // The effect observer joined the controllers when the main loop began.
-  ASSERT_EQ(Core::GetControllerManager().Running().size(), 1u);
+  // The controllers (the effect observer among them) are gone after shutdown, deleted while
+  // the services they use still existed.
+  EXPECT_TRUE(Core::GetControllerManager().Running().empty());
 }
 
 TEST_F(ApplicationTest, ClosingDuringTheSplashScreensSkipsStartScriptAndMainLoop) {
