@@ -163,6 +163,9 @@ class Game {
   std::string FindWindow() const {
     std::string ids = Capture("xdotool search --all --pid " + std::to_string(pid_) +
                               " --name Vellowick 2>/dev/null");
+    // The process id is a property the window may not carry yet; on a display of its own
+    // the title alone finds it.
+    if (ids.empty()) ids = Capture("xdotool search --name '^Vellowick$' 2>/dev/null");
     return ids.substr(0, ids.find('\n'));
   }
 
