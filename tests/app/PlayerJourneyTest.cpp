@@ -231,14 +231,18 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   Game game;
   game.Start();
   std::string window;
+  // Without a window manager the window has the focus while the pointer is over it; an
+  // inactive window draws nothing, so the pointer is kept there and the focus given.
   for (auto deadline = Clock::now() + seconds(30); window.empty() && Clock::now() < deadline;) {
     std::this_thread::sleep_for(milliseconds(100));
+    Shell("xdotool mousemove 512 384 2>/dev/null");
     window = game.FindWindow();
   }
   ASSERT_FALSE(window.empty()) << "no window appeared";
+  const auto keepFocus = [&] { Shell("xdotool windowfocus " + window + " 2>/dev/null"); };
 
   // Splash, load screen, then the click-to-start picture: clicks before it do nothing.
-  ASSERT_TRUE(game.WaitForOutput("Start screens loaded", seconds(90))) << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("Start screens loaded", seconds(90), keepFocus)) << game.Output();
   ASSERT_TRUE(game.WaitForOutput("Profiles shown", seconds(30), [&] { Click(window, 400, 300); }))
       << game.Output();
   std::this_thread::sleep_for(milliseconds(1500));  // the cross-fade uncovers the screen
@@ -288,11 +292,15 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
 
   // The next start brings the player and the volume back.
   game.Start();
-  ASSERT_TRUE(game.WaitForOutput("Start screens loaded", seconds(90))) << game.Output();
-  EXPECT_NE(game.Output().find("Music volume " + volume + "\n"), std::string::npos);
   window.clear();
-  for (auto deadline = Clock::now() + seconds(10); window.empty() && Clock::now() < deadline;)
+  for (auto deadline = Clock::now() + seconds(30); window.empty() && Clock::now() < deadline;) {
+    std::this_thread::sleep_for(milliseconds(100));
+    Shell("xdotool mousemove 512 384 2>/dev/null");
     window = game.FindWindow();
+  }
+  ASSERT_FALSE(window.empty()) << "no window appeared at the second start";
+  ASSERT_TRUE(game.WaitForOutput("Start screens loaded", seconds(90), keepFocus)) << game.Output();
+  EXPECT_NE(game.Output().find("Music volume " + volume + "\n"), std::string::npos);
   ASSERT_TRUE(game.WaitForOutput("Profiles shown", seconds(30), [&] { Click(window, 400, 300); }))
       << game.Output();
   EXPECT_NE(game.Output().find("Profiles: playing Tester"), std::string::npos) << game.Output();
