@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/ByteReader.h"
 #include "kernel/Color.h"
 #include "kernel/ErrorReport.h"
 #include "platform/Cp1251.h"
@@ -102,39 +103,6 @@ void PutFloat(std::string& out, float value) {
   std::memcpy(&u, &value, 4);
   PutInt(out, static_cast<int32_t>(u));
 }
-
-class ByteReader {
- public:
-  explicit ByteReader(const std::string& bytes) : bytes_(bytes) {}
-  bool Int(int32_t& out) {
-    if (Remaining() < 4) return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
-    out = static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                               uint32_t(p[3]) << 24);
-    pos_ += 4;
-    return true;
-  }
-  bool Float(float& out) {
-    int32_t bits;
-    if (!Int(bits)) return false;
-    std::memcpy(&out, &bits, 4);
-    return true;
-  }
-  bool Byte(uint8_t& out) {
-    if (Remaining() < 1) return false;
-    out = static_cast<uint8_t>(bytes_[pos_++]);
-    return true;
-  }
-  // A count of records of recordSize bytes that the rest of the file can hold.
-  bool Count(int32_t& out, size_t recordSize) {
-    return Int(out) && out >= 0 && static_cast<size_t>(out) <= Remaining() / recordSize;
-  }
-  size_t Remaining() const { return bytes_.size() - pos_; }
-
- private:
-  const std::string& bytes_;
-  size_t pos_ = 0;
-};
 
 bool IndexIn(int32_t index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; }
 

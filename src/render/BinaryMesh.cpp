@@ -1,8 +1,8 @@
 #include "render/BinaryMesh.h"
 
 #include <cstdint>
-#include <cstring>
 
+#include "kernel/ByteReader.h"
 #include "kernel/ErrorReport.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
@@ -11,50 +11,16 @@
 
 namespace {
 
-class Reader {
- public:
-  explicit Reader(const std::string& bytes) : bytes_(bytes) {}
-  bool Skip(size_t n) {
-    if (Remaining() < n) return false;
-    pos_ += n;
-    return true;
-  }
-  bool Int(int32_t& out) {
-    if (Remaining() < 4) return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
-    out = static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                               uint32_t(p[3]) << 24);
-    pos_ += 4;
-    return true;
-  }
-  bool Float(float& out) {
-    int32_t bits;
-    if (!Int(bits)) return false;
-    std::memcpy(&out, &bits, 4);
-    return true;
-  }
-  size_t Remaining() const { return bytes_.size() - pos_; }
-  size_t Position() const { return pos_; }
-
- private:
-  const std::string& bytes_;
-  size_t pos_ = 0;
-};
-
-void ReadFloat3(Reader& in, Mesh::Float3& p) {
+void ReadFloat3(ByteReader& in, Mesh::Float3& p) {
   in.Float(p.x);
   in.Float(p.y);
   in.Float(p.z);
 }
 
-void ReadIndex3(Reader& in, Mesh::Index3& i) {
+void ReadIndex3(ByteReader& in, Mesh::Index3& i) {
   in.Int(i.a);
   in.Int(i.b);
   in.Int(i.c);
-}
-
-bool Fits(int32_t count, size_t recordSize, size_t remaining) {
-  return count >= 0 && static_cast<size_t>(count) <= remaining / recordSize;
 }
 
 bool InRange(const Mesh::Index3& i, size_t count) {
@@ -80,7 +46,7 @@ void ClearGeometry(Mesh& mesh) {
 
 bool ParseBinaryMesh(const std::string& bytes, Mesh& mesh, std::string& error) {
   ClearGeometry(mesh);
-  Reader in(bytes);
+  ByteReader in(bytes);
   int32_t vertexCount, faceCount, uvFlag, recordFlag, secondFlag;
   if (!in.Skip(28) || !in.Int(vertexCount) || !in.Int(faceCount) || !in.Int(uvFlag) ||
       !in.Int(recordFlag) || !in.Int(secondFlag)) {
@@ -92,11 +58,11 @@ bool ParseBinaryMesh(const std::string& bytes, Mesh& mesh, std::string& error) {
     error = W(what);
     return false;
   };
-  if (!Fits(vertexCount, 12, in.Remaining())) return fail("число вершин не сходится с размером");
+  if (!in.Holds(vertexCount, 12)) return fail("число вершин не сходится с размером");
   mesh.positions.resize(vertexCount);
   // The counts were checked against the bytes left, so the reads below cannot run short.
   for (Mesh::Float3& p : mesh.positions) ReadFloat3(in, p);
-  if (!Fits(faceCount, 12, in.Remaining())) return fail("число граней не сходится с размером");
+  if (!in.Holds(faceCount, 12)) return fail("число граней не сходится с размером");
   mesh.faceIndices.resize(faceCount);
   for (Mesh::Index3& f : mesh.faceIndices) {
     ReadIndex3(in, f);
@@ -105,7 +71,7 @@ bool ParseBinaryMesh(const std::string& bytes, Mesh& mesh, std::string& error) {
   mesh.uvFlag = uvFlag;
   if (uvFlag > 0) {
     int32_t uvCount;
-    if (!in.Int(uvCount) || !Fits(uvCount, 8, in.Remaining()))
+    if (!in.Int(uvCount) || !in.Holds(uvCount, 8))
       return fail("число текстурных координат не сходится с размером");
     mesh.texCoords.resize(uvCount);
     for (Mesh::Float3& t : mesh.texCoords) {
@@ -113,7 +79,7 @@ bool ParseBinaryMesh(const std::string& bytes, Mesh& mesh, std::string& error) {
       in.Float(t.y);
       t.z = 0.0f;
     }
-    if (!Fits(faceCount, 12, in.Remaining())) return fail("файл обрезан");
+    if (!in.Holds(faceCount, 12)) return fail("файл обрезан");
     mesh.faceTexIndices.resize(faceCount);
     for (Mesh::Index3& f : mesh.faceTexIndices) {
       ReadIndex3(in, f);
@@ -123,7 +89,7 @@ bool ParseBinaryMesh(const std::string& bytes, Mesh& mesh, std::string& error) {
   mesh.hasFaceRecords = recordFlag != 0;
   mesh.secondFlag = secondFlag != 0;
   if (mesh.hasFaceRecords) {
-    if (!Fits(faceCount, 36, in.Remaining())) return fail("файл обрезан");
+    if (!in.Holds(faceCount, 36)) return fail("файл обрезан");
     mesh.faceRecords.assign(bytes.begin() + in.Position(),
                             bytes.begin() + in.Position() + 36 * static_cast<size_t>(faceCount));
   }
