@@ -113,6 +113,16 @@ bool ReadBoolAttribute(const TiXmlElement* element, const std::string& name, boo
   return true;
 }
 
+float FloatAttributeOr(const TiXmlElement* element, const std::string& name, float fallback) {
+  ReadFloatAttribute(element, name, fallback);
+  return fallback;
+}
+
+bool BoolAttributeOr(const TiXmlElement* element, const std::string& name, bool fallback) {
+  ReadBoolAttribute(element, name, fallback);
+  return fallback;
+}
+
 bool ReadStringAttribute(const TiXmlElement* element, const std::string& name, std::string& out) {
   const char* text = Attribute(element, name);
   if (!text) return false;

@@ -23,6 +23,9 @@ bool ReadFloatAttribute(const TiXmlElement* element, const std::string& name, fl
 // True for the texts "true" and "1", false for anything else (also "TRUE").
 bool ReadBoolAttribute(const TiXmlElement* element, const std::string& name, bool& out);
 bool ReadStringAttribute(const TiXmlElement* element, const std::string& name, std::string& out);
+// Value forms: the attribute read as above, or fallback when it is missing or not a number.
+float FloatAttributeOr(const TiXmlElement* element, const std::string& name, float fallback);
+bool BoolAttributeOr(const TiXmlElement* element, const std::string& name, bool fallback);
 
 // "x", "y", "width", "height"; each 0 when missing or not a number.
 Rect ReadRectAttributes(const TiXmlElement* element);

@@ -2,8 +2,6 @@
 
 #include <tinyxml.h>
 
-#include <cstdio>
-#include <cstring>
 #include <new>
 
 #include "kernel/EffectObserver.h"
@@ -14,18 +12,6 @@
 #include "platform/Cp1251.h"
 
 namespace {
-
-float FloatAttribute(const TiXmlElement& element, const char* name) {
-  const char* text = element.Attribute(name);
-  float value = 0.0f;
-  if (text) std::sscanf(text, "%f", &value);
-  return value;
-}
-
-bool BoolAttribute(const TiXmlElement& element, const char* name) {
-  const char* text = element.Attribute(name);
-  return text && (std::strcmp(text, "true") == 0 || std::strcmp(text, "1") == 0);
-}
 
 template <class T, class... Args>
 T* NewPooled(Args&&... args) {
@@ -81,9 +67,9 @@ void ParticleLibrary::LoadEffects(const std::string& file) {
       emitter.bornTime = 0.0f;
       emitter.waiting = true;
       emitter.done = false;
-      emitter.needStartDeadCounter = BoolAttribute(*s, "needStartDeadCounter");
-      emitter.deadCountTime = FloatAttribute(*s, "deadCountTime");
-      emitter.bornTime = FloatAttribute(*s, "bornTime");
+      emitter.needStartDeadCounter = BoolAttributeOr(s, "needStartDeadCounter", false);
+      emitter.deadCountTime = FloatAttributeOr(s, "deadCountTime", 0.0f);
+      emitter.bornTime = FloatAttributeOr(s, "bornTime", 0.0f);
     }
     bool allEndByThemselves = true;
     for (const ParticleEmitter& emitter : prototype.emitters)

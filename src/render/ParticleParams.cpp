@@ -3,26 +3,10 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
+#include "kernel/Xml.h"
 #include "platform/Random.h"
-
-namespace {
-
-float FloatAttribute(const TiXmlElement& element, const char* name) {
-  const char* text = element.Attribute(name);
-  float value = 0.0f;
-  if (text) std::sscanf(text, "%f", &value);
-  return value;
-}
-
-bool BoolAttribute(const TiXmlElement& element, const char* name) {
-  const char* text = element.Attribute(name);
-  return text && (std::strcmp(text, "true") == 0 || std::strcmp(text, "1") == 0);
-}
-
-}  // namespace
 
 void ParticleParam::DrawValues() {
   value = Random::Range(scale * (initial - variation), scale * (initial + variation));
@@ -50,10 +34,10 @@ void ParticleParam::Load(const TiXmlElement& element, float factor) {
   keys.clear();
   spline.Clear();
 
-  initial = FloatAttribute(element, "initial") * factor;
-  variation = FloatAttribute(element, "variation") * factor;
-  rateInitial = FloatAttribute(element, "d") * factor;
-  rateVariation = FloatAttribute(element, "dVariation") * factor;
+  initial = FloatAttributeOr(&element, "initial", 0.0f) * factor;
+  variation = FloatAttributeOr(&element, "variation", 0.0f) * factor;
+  rateInitial = FloatAttributeOr(&element, "d", 0.0f) * factor;
+  rateVariation = FloatAttributeOr(&element, "dVariation", 0.0f) * factor;
   DrawValues();
 
   const TiXmlElement* splineElement = element.FirstChildElement("spline");
@@ -71,15 +55,15 @@ void ParticleParam::Load(const TiXmlElement& element, float factor) {
     ParticleKey key;
     if (timed) {
       // A key without its own time keeps the time of the key before it.
-      key.time = k->Attribute("time") ? FloatAttribute(*k, "time") : previousTime;
+      key.time = k->Attribute("time") ? FloatAttributeOr(k, "time", 0.0f) : previousTime;
     } else {
       key.time = (index == count - 1) ? 1.0f
                                       : static_cast<float>(index) / static_cast<float>(count - 1);
     }
     previousTime = key.time;
-    key.initial = FloatAttribute(*k, "initial") * factor;
-    key.variation = FloatAttribute(*k, "variation") * factor;
-    key.offset = BoolAttribute(*k, "offset");
+    key.initial = FloatAttributeOr(k, "initial", 0.0f) * factor;
+    key.variation = FloatAttributeOr(k, "variation", 0.0f) * factor;
+    key.offset = BoolAttributeOr(k, "offset", false);
     key.value = Random::Range(key.initial - key.variation, key.initial + key.variation);
     keys.push_back(key);
   }

@@ -107,6 +107,17 @@ TEST(XmlAttributes, ReadersChangeTheOutputOnlyForUsableText) {
   EXPECT_EQ(s, "");
 }
 
+TEST(XmlAttributes, ValueFormsFallBackOnlyForMissingOrUnusableText) {
+  const TiXmlElement e = Element(R"(<e f=" 2.5" word="abc" b1="1" bT="TRUE"/>)");
+  EXPECT_FLOAT_EQ(FloatAttributeOr(&e, "f", 7.0f), 2.5f);
+  EXPECT_FLOAT_EQ(FloatAttributeOr(&e, "word", 7.0f), 7.0f);
+  EXPECT_FLOAT_EQ(FloatAttributeOr(&e, "missing", 7.0f), 7.0f);
+  EXPECT_FLOAT_EQ(FloatAttributeOr(nullptr, "f", 7.0f), 7.0f);
+  EXPECT_TRUE(BoolAttributeOr(&e, "b1", false));
+  EXPECT_FALSE(BoolAttributeOr(&e, "bT", true));
+  EXPECT_TRUE(BoolAttributeOr(&e, "missing", true));
+}
+
 TEST(XmlAttributes, WholeValueReadersFillDefaults) {
   const TiXmlElement onlyRed = Element(R"(<c r="0"/>)");
   const TiXmlElement mixed = Element(R"(<c r="300" g="x" b="-1" a="7"/>)");
