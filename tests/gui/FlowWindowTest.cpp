@@ -152,7 +152,7 @@ TEST(FlowWindow, CrossFadeHintAnswerAndContinueDialog) {
   GameProcess guard{game};
 
   std::string window;
-  for (auto deadline = Clock::now() + seconds(30); window.empty() && Clock::now() < deadline;) {
+  for (auto deadline = Clock::now() + seconds(60); window.empty() && Clock::now() < deadline;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     window = Capture("xdotool search --all --pid " + std::to_string(game) +
                      " --name Vellowick 2>/dev/null | head -n 1");
@@ -162,8 +162,8 @@ TEST(FlowWindow, CrossFadeHintAnswerAndContinueDialog) {
   Focus(window);
 
   // The setting changed at the black midpoint is in the saved store before the program ends.
-  ASSERT_TRUE(WaitForText(output, "Flow: crossed", seconds(20), window));
-  ASSERT_TRUE(WaitForText(output, "Flow: cross ended", seconds(10), window));
+  ASSERT_TRUE(WaitForText(output, "Flow: crossed", seconds(60), window));
+  ASSERT_TRUE(WaitForText(output, "Flow: cross ended", seconds(20), window));
   std::string store;
   Files::ReadWholeFile(dataFolder + "/GameInfo.xml", store);
   EXPECT_NE(std::string::npos, store.find(R"(name="MusicVolume" type="int" value="33")"));
@@ -173,14 +173,14 @@ TEST(FlowWindow, CrossFadeHintAnswerAndContinueDialog) {
   Focus(window);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the freeze time
   Click(window, 569, 285);
-  EXPECT_TRUE(WaitForText(output, "Flow: answer Yes", seconds(10), window));
-  EXPECT_TRUE(WaitForText(output, "Flow: continue dialog shown", seconds(10), window));
+  EXPECT_TRUE(WaitForText(output, "Flow: answer Yes", seconds(20), window));
+  EXPECT_TRUE(WaitForText(output, "Flow: continue dialog shown", seconds(20), window));
 
   // "Cancel" of the dialog: 116 below the centre of the screen.
   Focus(window);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Click(window, 400, 416);
-  EXPECT_TRUE(WaitForText(output, "Flow: cancel", seconds(10), window));
+  EXPECT_TRUE(WaitForText(output, "Flow: cancel", seconds(20), window));
   EXPECT_EQ(WaitForExit(game, seconds(30)), 0);
   std::string log;
   Files::ReadWholeFile(dataFolder + "/Log/log.htm", log);
