@@ -120,12 +120,16 @@ TEST(GameWindow, StartsDrawsClosesAndLogs) {
 
   Display* display = x11.openDisplay(nullptr);
   ASSERT_NE(display, nullptr);
-  // Frames are drawn: the centre of the view is no longer the unpainted black (the game
-  // folder's splash and load screens show there by now).
-  XImage* image = x11.getImage(display, window, 400, 300, 1, 1, AllPlanes, ZPixmap);
-  ASSERT_NE(image, nullptr);
-  unsigned long pixel = image->f.get_pixel(image, 0, 0) & 0xFFFFFF;
-  image->f.destroy_image(image);
+  // Frames are drawn: the centre of the view leaves the unpainted black (the game folder's
+  // load screen fades in from black there; a busy machine may take a while).
+  unsigned long pixel = 0;
+  for (auto deadline = Clock::now() + std::chrono::seconds(15); !pixel && Clock::now() < deadline;) {
+    XImage* image = x11.getImage(display, window, 400, 300, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    pixel = image->f.get_pixel(image, 0, 0) & 0xFFFFFF;
+    image->f.destroy_image(image);
+    if (!pixel) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   EXPECT_NE(pixel, 0u);
 
   // Closed as a window manager closes a window.
