@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "RenderTestSupport.h"
 #include "TextTestSupport.h"
 #include "kernel/ErrorReport.h"
 #include "platform/Cp1251.h"
@@ -18,15 +19,11 @@ namespace {
 
 // The device over a recording back end, with the "small" font of TextTestSupport.h
 // registered on an uploaded 64 x 32 glyph texture.
-class DeviceTextTest : public ::testing::Test {
+class DeviceTextTest : public render_test::RecordingDevice {
  protected:
   void SetUp() override {
-    auto backend = std::make_unique<RecordingRenderBackend>();
-    recorder = backend.get();
-    device.SetBackend(std::move(backend));
-    ASSERT_TRUE(device.CreateDevice(nullptr, true));
+    RecordingDevice::SetUp();
     device.ClearFonts();
-    device.SetWhite();
     glyphs = std::make_shared<Texture>();
     glyphs->image.width = 64;
     glyphs->image.height = 32;
@@ -37,14 +34,12 @@ class DeviceTextTest : public ::testing::Test {
     DeviceFont font = SmallFont();
     font.glyphTexture = glyphs;
     device.fontMap.Register("small", font);
-    Platform::DefaultRecordedMessageBoxes().boxes.clear();
-    ResetShownErrorReports();
   }
   void TearDown() override {
     device.ClearFonts();
     device.SetWhite();
-    device.SetBackend(nullptr);
     SetTextVariables(nullptr);
+    RecordingDevice::TearDown();
   }
 
   // Every vertex drawn since the last call, in screen space.
@@ -73,8 +68,6 @@ class DeviceTextTest : public ::testing::Test {
     return m;
   }
 
-  RenderDevice& device = GetRenderDevice();
-  RecordingRenderBackend* recorder = nullptr;
   std::shared_ptr<Texture> glyphs;
 };
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "RenderTestSupport.h"
 #include "TextTestSupport.h"
 #include "kernel/ErrorReport.h"
 #include "platform/Files.h"
@@ -24,16 +25,11 @@ const uint8_t kHalf[4] = {10, 20, 30, 128};
 // A 16 x 8 glyph picture with a pixel copy: glyph "a" is the opaque 2 x 4 cell at (0, 0),
 // glyph "b" the half-transparent cell at (4, 0). Both have A 1, B 2, C 0; track 1, blank 3,
 // height 4, no margins.
-class PageWriterTest : public ::testing::Test {
+class PageWriterTest : public render_test::RecordingDevice {
  protected:
   void SetUp() override {
-    auto backend = std::make_unique<RecordingRenderBackend>();
-    recorder = backend.get();
-    device.SetBackend(std::move(backend));
-    ASSERT_TRUE(device.CreateDevice(nullptr, true));
+    RecordingDevice::SetUp();
     device.ClearFonts();
-    Platform::DefaultRecordedMessageBoxes().boxes.clear();
-    ResetShownErrorReports();
 
     FontDescription description;
     description.height = 4;
@@ -62,7 +58,7 @@ class PageWriterTest : public ::testing::Test {
   }
   void TearDown() override {
     device.ClearFonts();
-    device.SetBackend(nullptr);
+    RecordingDevice::TearDown();
   }
 
   static std::string Pixel(const TexturePageWriter& page, int x, int y) {
@@ -82,8 +78,6 @@ class PageWriterTest : public ::testing::Test {
     return row;
   }
 
-  RenderDevice& device = GetRenderDevice();
-  RecordingRenderBackend* recorder = nullptr;
 };
 
 }  // namespace
