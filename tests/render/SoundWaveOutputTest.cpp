@@ -16,25 +16,12 @@
 
 #include "platform/Audio.h"
 #include "platform/Files.h"
+#include "platform/ToneFileTestSupport.h"
 #include "render/SoundSystem.h"
 
 namespace {
 
-// A sine tone with a whole number of cycles per second, so that it loops without a seam.
-void WriteTone(const std::string& path, float hz, int format) {
-  const int rate = 22050;
-  SF_INFO info{};
-  info.samplerate = rate;
-  info.channels = 1;
-  info.format = format;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-  std::vector<float> frames(rate);
-  for (size_t i = 0; i < frames.size(); ++i)
-    frames[i] = 0.3f * std::sin(2.0f * 3.14159265f * hz * static_cast<float>(i) / rate);
-  sf_writef_float(file, frames.data(), static_cast<sf_count_t>(frames.size()));
-  sf_close(file);
-}
+using tone_test::WriteTone;
 
 // Power of one frequency in a stretch of signal (Goertzel).
 double ToneLevel(const std::vector<float>& signal, size_t from, size_t to, double hz, double rate) {
@@ -65,8 +52,8 @@ TEST(SoundWaveOutput, TwoTracksCrossFade) {
   char pattern[] = "/tmp/glimmer_wave_XXXXXX";
   std::string folder = mkdtemp(pattern);
   ASSERT_TRUE(Files::CreateFolderPath(folder + "/sound"));
-  WriteTone(folder + "/sound/low.wav", 440.0f, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-  WriteTone(folder + "/sound/high.ogg", 660.0f, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+  WriteTone(folder + "/sound/low.wav", 440.0f, 1.0f, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  WriteTone(folder + "/sound/high.ogg", 660.0f, 1.0f, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
   std::string wave = folder + "/out.wav";
   // Older OpenAL Soft takes the file name from its configuration only, newer ones from the
   // environment too.
