@@ -150,6 +150,7 @@ CrossFade::CrossFade(VariableSet& params) : IController("CrossFade varset") {
     LogFadeError("CrossFade", !layers_[0] ? "\"Layer1\" names no loaded layer"
                                           : "no layer \"Cross\" with a widget \"BlackScreen\"");
     finished_ = true;
+    endHandler_.clear();  // nothing happened that a script could go on from
     return;
   }
   Screen().pushLayer(cross);

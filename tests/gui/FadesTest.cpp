@@ -173,11 +173,13 @@ TEST_F(FadesTest, CrossFadeWithoutALoadedFirstLayerChangesNothing) {
   Screen().pushLayer(GetLayer("L"));
   VariableSet params;
   params.setString("Layer1", "Missing");
+  params.setString("EndHandler", "OnEnd");
   CrossFade cross(params);
   cross.Update(0.0f);
   EXPECT_TRUE(cross.IsFinished());
   EXPECT_EQ("L", Current());
   EXPECT_TRUE(Stack().empty());
+  EXPECT_TRUE(JournalOf({"lua", "save"}).empty());
 }
 
 class SliderTest : public FadesTest {
