@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/MessageBox.h"
+#include "platform/TempFolderTestSupport.h"
 
 using Platform::Event;
 
@@ -159,8 +160,7 @@ class ApplicationTest : public ::testing::Test {
       : gui(calls), scripts(calls), render(calls), media(calls), sound(calls), store(calls) {}
 
   void SetUp() override {
-    char pattern[] = "/tmp/glimmer_app_XXXXXX";
-    folder = mkdtemp(pattern);
+    folder = temp_test::MakeTempFolder("app");
     saved = Files::CurrentFolder();
     Files::SetCurrentFolder(folder);
     Files::WriteFileAtomically(folder + "/KeyMap.xml",

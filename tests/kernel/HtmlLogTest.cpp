@@ -8,6 +8,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "platform/TempFolderTestSupport.h"
 
 namespace {
 
@@ -31,10 +32,7 @@ Platform::LocalTime March5() {
   return t;
 }
 
-std::string TempFolder() {
-  char pattern[] = "/tmp/glimmer_log_XXXXXX";
-  return mkdtemp(pattern);
-}
+std::string TempFolder() { return temp_test::MakeTempFolder("log"); }
 
 std::string Read(const std::string& path) {
   std::string contents;

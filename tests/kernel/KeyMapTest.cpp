@@ -10,6 +10,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "platform/TempFolderTestSupport.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ TEST(KeyMap, SlotsComeFromTheFirstCharacterOfTheKey) {
 }
 
 TEST(KeyMap, AMissingFileIsLoggedAndLeavesNoScripts) {
-  char pattern[] = "/tmp/glimmer_keys_XXXXXX";
-  std::string folder = mkdtemp(pattern);
+  std::string folder = temp_test::MakeTempFolder("keys");
   Log().Open(folder + "/log.htm", false);
   Platform::RecordedMessageBoxes boxes;
   Platform::SetMessageBoxes(&boxes);

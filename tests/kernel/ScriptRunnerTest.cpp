@@ -15,6 +15,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "platform/TempFolderTestSupport.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ class ScriptRunnerTest : public ::testing::Test {
     return value;
   }
   std::string WriteScript(const std::string& name, const std::string& text) {
-    char pattern[] = "/tmp/glimmer_lua_XXXXXX";
-    const std::string path = std::string(mkdtemp(pattern)) + "/" + name;
+    const std::string path = temp_test::MakeTempFolder("lua") + "/" + name;
     FILE* file = fopen(path.c_str(), "w");
     fputs(text.c_str(), file);
     fclose(file);

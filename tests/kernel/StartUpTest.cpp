@@ -12,6 +12,7 @@
 #include "platform/Headless.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
+#include "platform/TempFolderTestSupport.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ namespace {
 class StartUpFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/glimmer_start_XXXXXX";
-    root_ = mkdtemp(pattern);
+    root_ = temp_test::MakeTempFolder("start");
     game_ = root_ + "/game";
     home_ = root_ + "/xdg";
     Files::CreateFolderPath(game_);

@@ -10,14 +10,14 @@
 #include "kernel/Xml.h"
 #include "platform/Cp1251.h"
 #include "platform/MessageBox.h"
+#include "platform/TempFolderTestSupport.h"
 
 namespace {
 
 class LoadXmlFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/glimmer_xml_XXXXXX";
-    folder_ = mkdtemp(pattern);
+    folder_ = temp_test::MakeTempFolder("xml");
     ResetShownErrorReports();
     Boxes().clear();
   }

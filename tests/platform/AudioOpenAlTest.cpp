@@ -12,14 +12,12 @@
 
 #include "platform/Audio.h"
 #include "platform/Files.h"
+#include "platform/TempFolderTestSupport.h"
 #include "platform/ToneFileTestSupport.h"
 
 namespace {
 
-std::string MakeTempFolder() {
-  char pattern[] = "/tmp/glimmer_audio_XXXXXX";
-  return mkdtemp(pattern);
-}
+std::string MakeTempFolder() { return temp_test::MakeTempFolder("audio"); }
 
 using tone_test::WriteTone;
 

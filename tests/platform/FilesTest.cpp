@@ -5,13 +5,11 @@
 
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
+#include "platform/TempFolderTestSupport.h"
 
 namespace {
 
-std::string MakeTempFolder() {
-  char pattern[] = "/tmp/glimmer_files_XXXXXX";
-  return mkdtemp(pattern);
-}
+std::string MakeTempFolder() { return temp_test::MakeTempFolder("files"); }
 
 TEST(Files, ResolvesWindowsPathsCaseInsensitively) {
   std::string root = MakeTempFolder();

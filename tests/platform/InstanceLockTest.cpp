@@ -5,10 +5,10 @@
 
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
+#include "platform/TempFolderTestSupport.h"
 
 TEST(InstanceLock, OnlyOneHolderAtATime) {
-  char pattern[] = "/tmp/glimmer_lock_XXXXXX";
-  std::string root = mkdtemp(pattern);
+  std::string root = temp_test::MakeTempFolder("lock");
   std::string path = root + "/deep/folder/Glimmerwood.lock";
   Platform::InstanceLock first, second;
   ASSERT_TRUE(first.Acquire(path));

@@ -11,15 +11,13 @@
 
 #include "kernel/ErrorReport.h"
 #include "platform/MessageBox.h"
+#include "platform/TempFolderTestSupport.h"
 #include "render/RecordingRenderBackend.h"
 #include "render/RenderDevice.h"
 
 namespace render_test {
 
-inline std::string MakeTempFolder() {
-  char pattern[] = "/tmp/glimmer_render_XXXXXX";
-  return mkdtemp(pattern);
-}
+inline std::string MakeTempFolder() { return temp_test::MakeTempFolder("render"); }
 
 // The program's device on a fresh recording back end, created windowed; error boxes start
 // empty.

@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
+#include "platform/TempFolderTestSupport.h"
 #include "render/SoundEngineHooks.h"
 #include "render/SoundSystem.h"
 
@@ -39,8 +40,7 @@ class SoundSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
     oldFolder_ = Files::CurrentFolder();
-    char pattern[] = "/tmp/glimmer_sound_XXXXXX";
-    folder_ = mkdtemp(pattern);
+    folder_ = temp_test::MakeTempFolder("sound");
     ASSERT_TRUE(Files::CreateFolderPath(folder_ + "/sound"));
     WriteSilentWav(folder_ + "/sound/click.wav", 22050);
     WriteSilentWav(folder_ + "/sound/Click2.wav", 11025);

@@ -16,6 +16,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Files.h"
+#include "platform/TempFolderTestSupport.h"
 #include "platform/ToneFileTestSupport.h"
 #include "render/SoundSystem.h"
 
@@ -49,8 +50,7 @@ void PlayFor(Sound::SoundSystemImpl& sound, double seconds) {
 
 TEST(SoundWaveOutput, TwoTracksCrossFade) {
   std::string oldFolder = Files::CurrentFolder();
-  char pattern[] = "/tmp/glimmer_wave_XXXXXX";
-  std::string folder = mkdtemp(pattern);
+  std::string folder = temp_test::MakeTempFolder("wave");
   ASSERT_TRUE(Files::CreateFolderPath(folder + "/sound"));
   WriteTone(folder + "/sound/low.wav", 440.0f, 1.0f, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   WriteTone(folder + "/sound/high.ogg", 660.0f, 1.0f, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
