@@ -12,8 +12,11 @@ struct Color {
   // Only the alpha given: white with that opacity.
   explicit Color(int alpha) : a(LowByte(alpha)) {}
 
-  uint32_t Argb() const {
-    return (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+  uint32_t Argb() const { return PackArgb(r, g, b, a); }
+  // The word the vertices carry.
+  static uint32_t PackArgb(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
+    return (uint32_t(alpha) << 24) | (uint32_t(red) << 16) | (uint32_t(green) << 8) |
+           uint32_t(blue);
   }
   static Color FromArgb(uint32_t argb) {
     return Color(int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF),

@@ -455,7 +455,7 @@ int AseMesh::BuildPhase(float phase, DrawVertex* out) const {
       const uint8_t g = LerpColorByte(ca[1], cb[1], f);
       const uint8_t b = LerpColorByte(ca[2], cb[2], f);
       const uint8_t al = LerpColorByte(ca[3], cb[3], f);
-      v.colour = uint32_t(al) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+      v.colour = Color::PackArgb(r, g, b, al);
     }
   }
   return written;

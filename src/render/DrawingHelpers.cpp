@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kernel/Color.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "render/Texture.h"
@@ -143,7 +144,7 @@ void SplineRibbon::SetFadePosition(float p) {
 void SplineRibbon::SetPairColour(int pair, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   const size_t first = 2 * static_cast<size_t>(pair);
   if (pair < 0 || first + 1 >= strip_.vertices.size()) return;
-  const uint32_t colour = uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+  const uint32_t colour = Color::PackArgb(r, g, b, a);
   strip_.vertices[first].colour = colour;
   strip_.vertices[first + 1].colour = colour;
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "kernel/Color.h"
 #include "platform/Random.h"
 #include "render/Mesh.h"
 #include "render/RenderDevice.h"
@@ -280,7 +281,7 @@ int ParticleEmitter::BuildVertices(DrawVertex* out) const {
     const uint8_t r = ColourByte(redFactor, q[kParamRed].value);
     const uint8_t g = ColourByte(greenFactor, q[kParamGreen].value);
     const uint8_t b = ColourByte(blueFactor, q[kParamBlue].value);
-    const uint32_t colour = uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+    const uint32_t colour = Color::PackArgb(r, g, b, a);
 
     const float ox = (linkedParticles ? originX + p.spawnDX : p.originX);
     const float oy = (linkedParticles ? originY + p.spawnDY : p.originY);
