@@ -253,6 +253,8 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   ASSERT_TRUE(game.WaitForOutput("Profiles: created Tester", seconds(10))) << game.Output();
 
   // A second player, deleted again through the fairy's yes/no bubble.
+  std::this_thread::sleep_for(milliseconds(500));
+  Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
   Shell("xdotool type --delay 60 Extra");
   Click(window, 570, 434);  // Create
   ASSERT_TRUE(game.WaitForOutput("Profiles: created Extra", seconds(10))) << game.Output();
