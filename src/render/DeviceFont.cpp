@@ -9,7 +9,13 @@ constexpr int kMaxVariableNesting = 8;
 }  // namespace
 
 bool FontMap::Register(const std::string& name, const DeviceFont& font) {
-  return fonts_.emplace(name, font).second;
+  DeviceFont& entry = fonts_[name];
+  // The first registration wins; the empty entry a lookup left before the font was loaded
+  // does not count (a text laid out early must not block its font for the whole run).
+  if (entry.registered) return false;
+  entry = font;
+  entry.registered = true;
+  return true;
 }
 
 float FontMap::SpanWidth(const DeviceFont& font, const std::string& text, int depth) const {

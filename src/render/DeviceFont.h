@@ -11,6 +11,7 @@ class Texture;
 // (texts are code page 1251 bytes), built once from a BitmapFont by RegisterFont.
 struct DeviceFont {
   std::shared_ptr<Texture> glyphTexture;  // shared with the BitmapFont that loaded it
+  bool registered = false;  // false for the empty entry a lookup of an unknown name leaves
   int xOffset = 0, yOffset = 0;
   int cellWidth[256] = {};
   float uLeft[256] = {}, vBottom[256] = {}, uRight[256] = {}, vTop[256] = {};

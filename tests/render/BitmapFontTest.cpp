@@ -159,6 +159,11 @@ TEST(DeviceFontTest, GlyphQuadsAndWidths) {
   EXPECT_EQ(5, fonts.SpaceWidth("small"));
   EXPECT_EQ(0, fonts.FontTextWidth("abc", "never registered"));
   EXPECT_TRUE(fonts.Contains("never registered"));
+  // A name looked up before its font was loaded still takes the font; the first real
+  // registration wins after that.
+  EXPECT_TRUE(fonts.Register("never registered", SmallFont()));
+  EXPECT_EQ(21, fonts.FontTextWidth("abc", "never registered"));
+  EXPECT_FALSE(fonts.Register("never registered", SmallFont(3, 5.0f)));
 }
 
 TEST(DeviceFontTest, VariableSpansMeasureAsTheirText) {
