@@ -16,8 +16,11 @@
 #include <thread>
 
 #include "platform/Files.h"
+#include "support/RealProgramSupport.h"
 
 namespace {
+
+using real_program::WaitForExit;
 
 using Clock = std::chrono::steady_clock;
 
@@ -71,18 +74,6 @@ pid_t StartGame(const std::string& folder) {
   return pid;
 }
 
-// The exit status, or -1 when the process did not end in time (it is killed then).
-int WaitForExit(pid_t pid, std::chrono::seconds limit) {
-  auto deadline = Clock::now() + limit;
-  int status = 0;
-  while (Clock::now() < deadline) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return -1;
-}
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;

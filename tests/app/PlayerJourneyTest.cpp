@@ -23,8 +23,11 @@
 #include <thread>
 
 #include "platform/Files.h"
+#include "support/RealProgramSupport.h"
 
 namespace {
+
+using real_program::PrivateDisplay;
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
@@ -47,48 +50,6 @@ std::string ReadText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// An X server of this test's own, so that the pointer and the keyboard are not shared with
-// window tests running beside it; DISPLAY names it while the object lives. When no server
-// can be started the display of the environment stays in use.
-class PrivateDisplay {
- public:
-  PrivateDisplay() {
-    if (const char* old = std::getenv("DISPLAY")) old_ = old;
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, 1);
-      dup2(quiet, 2);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    pollfd ready{fds[0], POLLIN, 0};
-    char number[32] = {};
-    if (pid_ > 0 && poll(&ready, 1, 15000) == 1 && read(fds[0], number, sizeof number - 1) > 0) {
-      std::string name = ":" + std::string(number);
-      name.erase(name.find_last_not_of("\r\n") + 1);
-      setenv("DISPLAY", name.c_str(), 1);
-    }
-    close(fds[0]);
-  }
-  ~PrivateDisplay() {
-    if (!old_.empty()) setenv("DISPLAY", old_.c_str(), 1);
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
- private:
-  std::string old_;
-  pid_t pid_ = -1;
-};
 
 // The running game: a copy of the game folder (and the branding pictures beside it) in a
 // temporary folder, its standard output kept in a file the steps below wait on.
@@ -130,17 +91,11 @@ class Game {
 
   bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
 
-  // The exit status, or -1 when the program did not end in time.
+  // The exit status, or -1 when the program did not end in time (it is killed then).
   int WaitForExit(seconds limit) {
-    int status = 0;
-    for (auto deadline = Clock::now() + limit; Clock::now() < deadline;) {
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-      }
-      std::this_thread::sleep_for(milliseconds(50));
-    }
-    return -1;
+    const int status = real_program::WaitForExit(pid_, limit);
+    pid_ = 0;
+    return status;
   }
 
   std::string Output() const { return ReadText(folder_ + "/stdout.txt"); }

@@ -17,8 +17,11 @@
 #include <thread>
 
 #include "platform/Files.h"
+#include "support/RealProgramSupport.h"
 
 namespace {
+
+using real_program::WaitForExit;
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::seconds;
@@ -71,16 +74,6 @@ pid_t StartGame(const std::string& runFolder, const std::string& gameFolder,
   return pid;
 }
 
-int WaitForExit(pid_t pid, seconds limit) {
-  int status = 0;
-  for (auto deadline = Clock::now() + limit; Clock::now() < deadline;) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return -1;
-}
 
 // The program draws no frames while its window is inactive, and window tests running side
 // by side take the focus from each other: every second of waiting gives it back.

@@ -20,8 +20,12 @@
 #include <thread>
 
 #include "platform/Files.h"
+#include "support/RealProgramSupport.h"
 
 namespace {
+
+using real_program::PrivateDisplay;
+using real_program::WaitForExit;
 
 using Clock = std::chrono::steady_clock;
 
@@ -37,48 +41,6 @@ std::string Capture(const std::string& command) {
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
-// An X server of this test's own, so that the pointer, the keyboard and the focus are not
-// shared with window tests running beside it; DISPLAY names it while the object lives. When
-// no server can be started the display of the environment stays in use.
-class PrivateDisplay {
- public:
-  PrivateDisplay() {
-    if (const char* old = std::getenv("DISPLAY")) old_ = old;
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, 1);
-      dup2(quiet, 2);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    pollfd ready{fds[0], POLLIN, 0};
-    char number[32] = {};
-    if (pid_ > 0 && poll(&ready, 1, 15000) == 1 && read(fds[0], number, sizeof number - 1) > 0) {
-      std::string name = ":" + std::string(number);
-      name.erase(name.find_last_not_of("\r\n") + 1);
-      setenv("DISPLAY", name.c_str(), 1);
-    }
-    close(fds[0]);
-  }
-  ~PrivateDisplay() {
-    if (!old_.empty()) setenv("DISPLAY", old_.c_str(), 1);
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
- private:
-  std::string old_;
-  pid_t pid_ = -1;
-};
 
 // A game folder that is the built one but starts the test screen: every entry of the built
 // folder linked, and the test screen's start script in place of the game's.
@@ -116,17 +78,6 @@ pid_t StartGame(const std::string& folder, const std::string& output) {
   return pid;
 }
 
-int WaitForExit(pid_t pid, std::chrono::seconds limit) {
-  auto deadline = Clock::now() + limit;
-  int status = 0;
-  while (Clock::now() < deadline) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return -1;
-}
 
 // Waits until the file holds the text; false after the limit.
 bool WaitForText(const std::string& path, const std::string& text, std::chrono::seconds limit) {
