@@ -154,9 +154,8 @@ class GameInfo {
   void AddShowedHint(const std::string& id);
   bool isHintShowed(const std::string& id);
   void ClearShowedHints();
-  // Target: a widget (anything with AcceptMessage(const Message&)).
-  template <class Target>
-  void PostPendingMessage(Target* target, const Message& message) {
+  // A target destroyed before delivery gets nothing.
+  void PostPendingMessage(Handle<Widget> target, const Message& message) {
     pendingMessages_.Post(target, message);
   }
   void DeliverPendingMessages() { pendingMessages_.DeliverAll(); }

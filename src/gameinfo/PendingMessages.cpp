@@ -1,8 +1,23 @@
 #include "gameinfo/PendingMessages.h"
 
+#include "gui/Widget.h"
+#include "kernel/HtmlLog.h"
+
 void PendingMessages::Post(Deliver deliver, const Message& message) {
   if (!deliver) return;
   entries_.push_back(Entry{std::move(deliver), message});
+}
+
+void PendingMessages::Post(Handle<Widget> target, const Message& message) {
+  if (target.IsNone()) return;
+  Post(Deliver([target](const Message& m) {
+         if (Widget* widget = target.Get()) {
+           widget->AcceptMessage(m);
+         } else {
+           Log().Print("Pending message " + m.getName() + " dropped: its widget is gone");
+         }
+       }),
+       message);
 }
 
 void PendingMessages::DeliverAll() {

@@ -2,20 +2,21 @@
 #include <functional>
 #include <vector>
 
+#include "kernel/Handle.h"
 #include "kernel/Message.h"
 
+class Widget;
+
 // Messages parked by the fairy until the player closes the last hint box, then handed to
-// their target widgets in the order posted.
+// their target widgets in the order posted. Targets are kept by handle: a widget destroyed
+// meanwhile gets nothing, and the loss is logged.
 class PendingMessages {
  public:
   using Deliver = std::function<void(const Message&)>;
 
   void Post(Deliver deliver, const Message& message);
-  // Any target with AcceptMessage(const Message&) (a widget); a null target is ignored.
-  template <class Target>
-  void Post(Target* target, const Message& message) {
-    if (target) Post(Deliver([target](const Message& m) { target->AcceptMessage(m); }), message);
-  }
+  // A target that is none is ignored.
+  void Post(Handle<Widget> target, const Message& message);
 
   // Delivers every entry, those posted while delivering included, then empties the list.
   void DeliverAll();

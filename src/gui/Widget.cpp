@@ -58,7 +58,12 @@ Widget::Widget(const std::string& widgetName, const IntRect& rect) : name(widget
   hitRect = rect;
 }
 
-Widget::~Widget() = default;
+// The handle dies first: nothing reaches a widget that is being taken apart.
+Widget::~Widget() { handle_.Release(); }
+
+Handle<Widget> HandleOf(Widget* widget) {
+  return widget ? widget->GetHandle() : Handle<Widget>();
+}
 
 bool Widget::HitTest(const Point& p) const {
   const int64_t hx = hitRect.x, hy = hitRect.y, hw = hitRect.width, hh = hitRect.height;

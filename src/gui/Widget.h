@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kernel/Color.h"
+#include "kernel/Handle.h"
 #include "kernel/Message.h"
 #include "kernel/Point.h"
 #include "render/Effects.h"
@@ -55,6 +56,9 @@ class Widget {
   void SetPositionFromTop(int px, int pyFromTop);
 
   const std::string& GetName() const { return name; }
+  // The widget's handle, for whoever keeps a reference it does not own (a fairy step, a
+  // pending message); it answers none once the widget is destroyed.
+  Handle<Widget> GetHandle() { return handle_.Of(this); }
 
   // ---- Fields ----
   std::vector<Widget*> children;  // not owned
@@ -88,7 +92,13 @@ class Widget {
   bool PressWith(const Point& p, bool hit);
   void DragTo(const Point& p);
   void HoverAndFollow(const Point& p, bool hit);
+
+ private:
+  HandleSlot<Widget> handle_;
 };
+
+// The handle of a widget; none for nullptr.
+Handle<Widget> HandleOf(Widget* widget);
 
 // The widgets of the current layer by name; every mouse and key dispatch walks them in
 // name order. An insert of a name already present keeps the widget there.

@@ -14,15 +14,15 @@ void HintRequest::AddPoint(float x, float y) {
   yKeys.addKey(y, 0.0f);
 }
 
-void HintRequest::SetEndMessage(const Message& message, float at, Widget* target) {
+void HintRequest::SetEndMessage(const Message& message, float at, Handle<Widget> target) {
   endMessage = message;
   endMessageAt = at;
   endMessageDone = false;
   endMessageTarget = target;
 }
 
-void HintRequest::SetHint(float at, const std::string& textKey, bool leftToRight, Widget* target,
-                          const Message& message) {
+void HintRequest::SetHint(float at, const std::string& textKey, bool leftToRight,
+                          Handle<Widget> target, const Message& message) {
   hintAt = at;
   hintText = textKey;
   hintLeftToRight = leftToRight;

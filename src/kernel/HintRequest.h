@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/Handle.h"
 #include "kernel/Message.h"
 #include "kernel/Spline.h"
 
@@ -34,7 +35,7 @@ struct HintRequest {
   Message endMessage;
   float endMessageAt = 0.0f;      // fraction of the step
   bool endMessageDone = true;     // nothing to deliver
-  Widget* endMessageTarget = nullptr;  // none: through the message manager
+  Handle<Widget> endMessageTarget;  // none: through the message manager
 
   float hintAt = 0.0f;  // fraction of the step
   bool hintDone = true;  // no hint
@@ -45,14 +46,15 @@ struct HintRequest {
   int hintShiftX = 0;
   int hintShiftY = 0;
   float hintFreezeTime = 0.0f;
-  Widget* hintTarget = nullptr;  // none: no message
+  Handle<Widget> hintTarget;  // none: no message
   Message hintMessage;
 
   // Appends (x, gradient 0) to xKeys and (y, gradient 0) to yKeys.
   void AddPoint(float x, float y);
-  // at is the fraction of the step (1: its end).
-  void SetEndMessage(const Message& message, float at, Widget* target);
-  void SetHint(float at, const std::string& textKey, bool leftToRight, Widget* target,
+  // at is the fraction of the step (1: its end). Targets are handles (HandleOf(widget)):
+  // a widget destroyed before the step delivers gets nothing.
+  void SetEndMessage(const Message& message, float at, Handle<Widget> target);
+  void SetHint(float at, const std::string& textKey, bool leftToRight, Handle<Widget> target,
                const Message& message);
   void SetHintShift(int x, int y);
   void SetHintFreezeTime(float seconds);

@@ -54,7 +54,7 @@ class HintWidgetTest : public FlowFixture {
 
 TEST_F(HintWidgetTest, OpensClosesAndKeepsTheStoresFlagsAndDeliversPendingMessages) {
   Recorder* target = static_cast<Recorder*>(GetWidget("Below", "R"));
-  GetGameInfo().PostPendingMessage(target, Message("Later"));
+  GetGameInfo().PostPendingMessage(HandleOf(target), Message("Later"));
   Show("Ok");
   EXPECT_EQ(HintWidget::kOpening, hint->state);
   EXPECT_TRUE(Flags().hintOpening);

@@ -209,5 +209,17 @@ TEST_F(WidgetTest, QueryStateOfTheBaseIsEmptyAndTextIdsResolve) {
   EXPECT_EQ("plain #text", w.text);
 }
 
+TEST_F(WidgetTest, AHandleAnswersNoneOnceItsWidgetIsDestroyed) {
+  struct Derived : Widget {
+    using Widget::Widget;
+  };
+  auto widget = std::make_unique<Derived>("d");
+  const Handle<Widget> handle = HandleOf(widget.get());
+  EXPECT_EQ(handle.Get(), widget.get());
+  widget.reset();
+  EXPECT_EQ(handle.Get(), nullptr);
+  EXPECT_TRUE(HandleOf(nullptr).IsNone());
+}
+
 }  // namespace
 }  // namespace gui_test

@@ -15,8 +15,8 @@ TEST(HintRequest, FreshRecordHasNothingToDeliver) {
   EXPECT_TRUE(request.endMessageDone);
   EXPECT_TRUE(request.hintDone);
   EXPECT_FALSE(request.hintHold);
-  EXPECT_EQ(request.endMessageTarget, nullptr);
-  EXPECT_EQ(request.hintTarget, nullptr);
+  EXPECT_TRUE(request.endMessageTarget.IsNone());
+  EXPECT_TRUE(request.hintTarget.IsNone());
   EXPECT_EQ(request.xKeys.getSectors(), 0);
   EXPECT_TRUE(request.effects.empty());
 }
@@ -30,7 +30,7 @@ TEST(HintRequest, SettersFillTheirFields) {
   EXPECT_EQ(request.yKeys.Keys()[0].value, 2);
   for (const auto& key : request.yKeys.Keys()) EXPECT_EQ(key.gradient, 0);
 
-  Widget* const target = reinterpret_cast<Widget*>(&request);
+  const Handle<Widget> target = Handle<Widget>::FromId(42);
   request.SetEndMessage(Message("Done"), 1.0f, target);
   EXPECT_FALSE(request.endMessageDone);
   EXPECT_EQ(request.endMessageTarget, target);
@@ -39,7 +39,7 @@ TEST(HintRequest, SettersFillTheirFields) {
   std::vector<std::string> looked;
   HintRequest::SetHintLookup([&](const std::string& key) { looked.push_back(key); });
   request.SetHintShift(5, 6);
-  request.SetHint(0.5f, "HintKey", true, nullptr, Message("Shown"));
+  request.SetHint(0.5f, "HintKey", true, Handle<Widget>(), Message("Shown"));
   HintRequest::SetHintLookup(nullptr);
   EXPECT_EQ(looked, std::vector<std::string>{"HintKey"});
   EXPECT_FALSE(request.hintDone);
