@@ -11,6 +11,9 @@ LoadEffects("Effects.xml")
 LoadEffects("LoadScreenEffects.xml")
 LoadResource("Resources\\Common.xml")
 LoadResource("Resources\\Screens.xml")
+-- The match-3 field: its resources, then its texts (laid out in its fonts) and effects.
+LoadResource("FieldResource.xml")
+GUI:LoadText("FieldTexts.xml")
 -- The bubbles' texts are laid out in their fonts: load them once the fonts are there.
 gameInfo:LoadHintMessages("HintMessages.xml")
 GUI:LoadLayers("Layers\\Menus.xml")

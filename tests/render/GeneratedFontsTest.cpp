@@ -10,7 +10,9 @@
 TEST(GeneratedFontsTest, EveryFontIdIsCompleteAndInsideItsPicture) {
   const char* const ids[] = {"text",        "Interface18",    "ButtonNormal",
                              "ButtonPress", "ButtonActive",   "ButtonNormalBW",
-                             "Windsor72",   "Windsor_Elongated_25_0"};
+                             "Windsor72",   "Windsor_Elongated_25_0", "Windsor14",
+                             "Windsor18",   "Windsor30",      "Windsor30Scores",
+                             "AntiquaBold14", "arial"};
   const std::string folder = std::string(GLIMMER_GAME_DIR) + "/font/";
   for (const char* id : ids) {
     std::string contents;

@@ -66,6 +66,13 @@ const std::vector<FontSpec> kFonts = {
     {"Windsor72", {kLibertineDisplay, kLibertineBold, kSerifBold}, 0, 60, kGoldLight, kGold, true},
     {"Windsor_Elongated_25_0", {kLibertineBold, kSerif}, 19, 25, kGoldLight, kGold, true},
     {"Windsor36", {kLibertineDisplay, kLibertineBold, kSerifBold}, 0, 36, kGoldLight, kGold, true},
+    // The match-3 field: panel captions, score flights, the level title and the statistics.
+    {"Windsor14", {kLibertineBold, kSerifBold}, 0, 16, kGoldLight, kGold, true},
+    {"Windsor18", {kLibertineBold, kSerifBold}, 0, 20, kGoldLight, kGold, true},
+    {"Windsor30", {kLibertineDisplay, kLibertineBold, kSerifBold}, 0, 30, kGoldLight, kGold, true},
+    {"Windsor30Scores", {kLibertineBold, kSerifBold}, 0, 30, kWhite, kGoldLight, true},
+    {"AntiquaBold14", {kLibertineBold, kSerifBold}, 0, 24, kGoldLight, kGold, true},
+    {"arial", {kSans}, 0, 14, kWhite, kWhite, false},
 };
 
 // The characters every font holds: code page 1251 byte and its Unicode code point.

@@ -1,0 +1,201 @@
+// The match-3 field's content in the game folder: its data files as the field reads them, and
+// every resource, font and text it names loading through the program's own loaders.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "gui/GUIManager.h"
+#include "platform/Audio.h"
+#include "platform/Files.h"
+#include "render/FormattedText.h"
+#include "render/ResourceManager.h"
+#include "render/SoundSystem.h"
+
+namespace {
+
+using namespace render_test;
+
+const std::string kGameDir = GLIMMER_GAME_DIR;
+
+// The root element of a data file of the game folder.
+class DataFile {
+ public:
+  explicit DataFile(const std::string& name) {
+    loaded = document.LoadFile((kGameDir + "/" + name).c_str());
+  }
+  const TiXmlElement* Root() const { return document.RootElement(); }
+  bool loaded = false;
+
+ private:
+  TiXmlDocument document;
+};
+
+int IntAttribute(const TiXmlElement* element, const char* name) {
+  int value = -1;
+  element->QueryIntAttribute(name, &value);
+  return value;
+}
+
+TEST(FieldDataFiles, StylesNameTheirElementsTexturesInChapterOrder) {
+  DataFile styles("FieldStyles.xml");
+  ASSERT_TRUE(styles.loaded);
+  const char* const names[] = {"WaterDragon", "WaterKnight", "WaterUndine", "WaterTurtle",
+                               "AirDragon", "AirPegas", "AirKnight", "AirSylph",
+                               "GroundGnome", "GroundGryphon", "GroundDragon", "GroundKnight",
+                               "FireDragon", "FireKnight", "FirePhoenix", "FireElf"};
+  const char* const elements[] = {"Water", "Air", "Ground", "Fire"};
+  const TiXmlElement* style = styles.Root()->FirstChildElement("Style");
+  for (int i = 0; i < 16; ++i, style = style->NextSiblingElement("Style")) {
+    ASSERT_NE(nullptr, style) << i;
+    EXPECT_STREQ(names[i], style->Attribute("name"));
+    const std::string element = elements[i / 4];
+    std::set<std::string> slots;
+    const TiXmlElement* textures = style->FirstChildElement("Textures");
+    ASSERT_NE(nullptr, textures) << names[i];
+    for (const TiXmlElement* t = textures->FirstChildElement("Texture"); t;
+         t = t->NextSiblingElement("Texture")) {
+      const std::string id = t->Attribute("id"), name = t->Attribute("name");
+      slots.insert(id);
+      // Names are resource ids: the field adds the "#" when it looks them up.
+      EXPECT_NE('#', name[0]) << names[i] << " " << id;
+      if (id == "strata")
+        EXPECT_EQ("Strata_1", name);
+      else
+        EXPECT_EQ(0u, name.find(element)) << names[i] << " " << id << " " << name;
+      for (const char* channel : {"r", "g", "b"}) {
+        const int value = IntAttribute(t, channel);
+        EXPECT_TRUE(value >= 0 && value <= 255) << names[i] << " " << id << " " << channel;
+      }
+    }
+    EXPECT_EQ((std::set<std::string>{"bg_top", "bg_middle", "bg_bottom", "bg_empty", "strata",
+                                      "transh"}),
+              slots)
+        << names[i];
+  }
+}
+
+TEST(FieldDataFiles, EveryChipKindHasItsColour) {
+  DataFile colours("ChipColors.xml");
+  ASSERT_TRUE(colours.loaded);
+  std::set<int> kinds;
+  for (const TiXmlElement* chip = colours.Root()->FirstChildElement("Chip"); chip;
+       chip = chip->NextSiblingElement("Chip"))
+    kinds.insert(IntAttribute(chip, "n"));
+  for (int k = 0; k < 20; ++k) EXPECT_EQ(1u, kinds.count(k)) << k;
+}
+
+TEST(FieldDataFiles, ScopeSituationsAreDistinctEightCharacterPatterns) {
+  DataFile scope("scope.xml");
+  ASSERT_TRUE(scope.loaded);
+  std::set<int> codes;
+  int situations = 0;
+  for (const TiXmlElement* s = scope.Root()->FirstChildElement("Situation"); s;
+       s = s->NextSiblingElement("Situation"), ++situations) {
+    const std::string code = s->Attribute("code");
+    ASSERT_EQ(8u, code.size()) << code;
+    int value = 0;
+    for (char c : code) {
+      ASSERT_NE(std::string::npos, std::string("10x").find(c)) << code;
+      value = value * 2 + (c == '1');
+    }
+    // A code read twice is logged by the field as a repeated case.
+    EXPECT_TRUE(codes.insert(value).second) << code;
+    int elements = 0;
+    for (const TiXmlElement* e = s->FirstChildElement("Element"); e;
+         e = e->NextSiblingElement("Element"), ++elements) {
+      const int id = IntAttribute(e, "id");
+      // Five decals a row, five rows of 46 pixels on the 256-pixel sheets.
+      EXPECT_TRUE(id >= 0 && id < 25) << code << " " << id;
+    }
+    EXPECT_GT(elements, 0) << code;
+  }
+  EXPECT_GE(situations, 4);
+}
+
+TEST(FieldDataFiles, SettingsGiveTheEnergyOfEveryBook) {
+  DataFile settings("FieldSettings.xml");
+  ASSERT_TRUE(settings.loaded);
+  const TiXmlElement* root = settings.Root();
+  double value = 0;
+  ASSERT_EQ(TIXML_SUCCESS, root->FirstChildElement("EnergyTimeScale")->QueryDoubleAttribute("value", &value));
+  EXPECT_DOUBLE_EQ(1.0, value);
+  ASSERT_EQ(TIXML_SUCCESS, root->FirstChildElement("EnergyMinLevel")->QueryDoubleAttribute("value", &value));
+  EXPECT_DOUBLE_EQ(10.0, value);
+  std::set<int> books;
+  const TiXmlElement* sets = root->FirstChildElement("EnergyColorSets");
+  ASSERT_NE(nullptr, sets);
+  for (const TiXmlElement* set = sets->FirstChildElement("EnergyColorSet"); set;
+       set = set->NextSiblingElement("EnergyColorSet")) {
+    EXPECT_TRUE(books.insert(IntAttribute(set, "element")).second);
+    for (const char* colour : {"Min", "Max", "Fin"})
+      EXPECT_NE(nullptr, set->FirstChildElement(colour)) << colour;
+  }
+  EXPECT_EQ((std::set<int>{0, 1, 2, 3}), books);
+}
+
+// The field's resource list and texts, loaded in the game folder as "start.lua" loads them,
+// on the recording device with the recording sound device.
+class FieldCensus : public RecordingDevice {
+ protected:
+  void SetUp() override {
+    RecordingDevice::SetUp();
+    oldFolder = Files::CurrentFolder();
+    ASSERT_TRUE(Files::SetCurrentFolder(kGameDir));
+    sound.InitSound();
+    resources.SetSoundSystem(&sound);
+    resources.SetProgressCallback([this] { ++progress; });
+    resources.Load("Resources\\Common.xml");
+    Boxes().clear();
+    resources.Load("FieldResource.xml");
+    Core::GetGUIManager().LoadText("FieldTexts.xml");
+  }
+  void TearDown() override {
+    resources.ReleaseAll();
+    Files::SetCurrentFolder(oldFolder);
+    RecordingDevice::TearDown();
+  }
+  void ExpectNoReports() {
+    for (const auto& box : Boxes()) ADD_FAILURE() << box.caption << ": " << box.text;
+  }
+
+  std::string oldFolder;
+  Platform::RecordingAudioDevice audio;
+  Sound::SoundSystemImpl sound{&audio};
+  ResourceManager resources;
+  int progress = 0;
+};
+
+TEST_F(FieldCensus, FontsAndTextsLoadWithoutReports) {
+  ExpectNoReports();
+  for (const char* font : {"Windsor14", "Windsor18", "Windsor30", "Windsor30Scores",
+                           "AntiquaBold14", "arial", "Windsor72"}) {
+    ASSERT_TRUE(device.fontMap.Contains(font)) << font;
+    EXPECT_GT(device.fontMap.FindOrInsert(font).height, 0) << font;
+  }
+  for (const char* id : {"Score", "TimeUp", "NoMovesReshuffle", "LevelCompleteText"})
+    EXPECT_FALSE(GetText(id).empty()) << id;
+  const char* const formatted[] = {
+      "LoseLifeText",     "Bonus1Charged",   "Bonus2Charged",   "Bonus3Charged",
+      "Bonus4Charged",    "Bonus1Completed", "Bonus2Completed", "Bonus3Completed",
+      "Bonus4Completed",  "Statistics",      "MapButtonTip",    "Bonus1InfoText1",
+      "Bonus1InfoText2",  "Bonus1InfoText3", "Bonus3InfoText1", "Bonus3InfoText2",
+      "Bonus1InfoText1Bonus1InfoText2"};
+  for (const char* id : formatted) {
+    FormattedText* text = FindFormattedText(id);
+    ASSERT_NE(nullptr, text) << id;
+    EXPECT_GT(text->width, 0) << id;
+    for (size_t row = 0; row < text->rows.size(); ++row)
+      EXPECT_TRUE(device.fontMap.Contains(text->GetRowFont(int(row)))) << id << " " << row;
+  }
+  EXPECT_EQ(2u, FindFormattedText("LoseLifeText")->rows.size());
+  // The title, then the six labels the values line up with, 35 pixels apart.
+  const FormattedText& statistics = *FindFormattedText("Statistics");
+  ASSERT_EQ(7u, statistics.rows.size());
+  for (size_t row = 1; row < 7; ++row) EXPECT_EQ(35, statistics.rows[row].height) << row;
+}
+
+}  // namespace
