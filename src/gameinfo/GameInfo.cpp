@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <climits>
+#include <cstdint>
+#include <set>
 
 #include "gameinfo/LogReport.h"
 #include "kernel/ErrorReport.h"
@@ -19,6 +22,13 @@ namespace {
 const char* const kGameInfoFile = "GameInfo.xml";
 const char* const kLevelMapFile = "LevelMap.xml";
 const char* const kMusicMapFile = "MusicMap.xml";
+
+// The player's name as texts show it: a "#" would open a text-variable span in every text
+// that shows the name (a stored file may still hold one).
+std::string ShownPlayerName(std::string name) {
+  name.erase(std::remove(name.begin(), name.end(), '#'), name.end());
+  return name;
+}
 
 // The settings of a store whose file did not load; the shipped "GameInfo.xml" carries the
 // same values.
@@ -324,14 +334,14 @@ int GameInfo::getLongChainForText(int index) const {
 
 void GameInfo::RefreshActivePlayer() {
   if (players_.empty()) return;
-  Gui().SetTextVariable("PlayerName", activePlayerName_);
+  Gui().SetTextVariable("PlayerName", ShownPlayerName(activePlayerName_));
   Gui().RelayoutFormattedTexts();
   auto it = players_.find(activePlayerName_);
   activePlayer_ = it == players_.end() ? nullptr : &it->second;
 }
 
 bool GameInfo::AddNewPlayer(const std::string& name) {
-  if (players_.count(name)) return false;
+  if (players_.count(name) || name.find('#') != std::string::npos) return false;
   players_.emplace(name, Player{});
   activePlayerName_ = name;
   RefreshActivePlayer();
@@ -499,8 +509,16 @@ void GameInfo::AddResultToHighScores() {
 }
 
 int GameInfo::TakeFreeHighScoresId() {
-  const int id = settings_.getInt("FirstFreeHighScoresID");
-  settings_.setInt("FirstFreeHighScoresID", id + 1);
+  int id = settings_.getInt("FirstFreeHighScoresID");
+  // A counter at the end of the int range (or below 0) starts again at the lowest id no
+  // player holds; the sum is taken in 64 bits.
+  if (id < 0 || int64_t(id) + 1 > INT_MAX) {
+    std::set<int> taken;
+    for (const auto& entry : players_) taken.insert(entry.second.highScoresId);
+    id = 0;
+    while (taken.count(id)) ++id;
+  }
+  settings_.setInt("FirstFreeHighScoresID", int(int64_t(id) + 1));
   return id;
 }
 

@@ -90,6 +90,7 @@ class GameInfo {
   int getLoadScreenCallsCounted() const { return loadScreenCallsCounted_; }
 
   // ---- players ----
+  // False for a taken name or one with "#" (texts would read it as a text variable).
   bool AddNewPlayer(const std::string& name);
   void DeletePlayer(const std::string& name);
   void setActivePlayer(const std::string& name);

@@ -8,6 +8,7 @@
 #include "kernel/ControllerManager.h"
 #include "kernel/Interpolation.h"
 #include "kernel/MessageManager.h"
+#include "kernel/XmlNumbers.h"
 #include "render/RenderDevice.h"
 
 namespace {
@@ -43,9 +44,10 @@ ListBox::ListBox(const std::string& widgetName, const TiXmlElement& element)
       scrollDownButton = ElementText(*child);
     }
   }
-  ReadIntAttribute(&element, "width", width);
-  ReadIntAttribute(&element, "step", step);
-  ReadIntAttribute(&element, "numOfItems", numOfItems);
+  // Rows on the screen: a count or step beyond it would walk billions of rows per click.
+  width = BoundedIntAttribute(&element, "width", 0, NumberLimits::kSize, width);
+  step = BoundedIntAttribute(&element, "step", 0, kMaxStep, step);
+  numOfItems = BoundedIntAttribute(&element, "numOfItems", 0, kMaxRows, numOfItems);
   freeze = true;
 }
 

@@ -16,6 +16,9 @@ class ScrollTextController;
 class ListBox : public Widget {
  public:
   static constexpr float kScrollDuration = 0.2f;
+  // The most rows one page shows and the tallest row: a screen's height.
+  static constexpr int kMaxRows = 600;
+  static constexpr int kMaxStep = 600;
 
   ListBox(const std::string& name, const TiXmlElement& element);
   ~ListBox() override;

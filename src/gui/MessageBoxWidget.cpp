@@ -32,6 +32,8 @@ const TiXmlElement* FindAnyNamed(const TiXmlElement* root, const std::string& na
   return nullptr;
 }
 
+constexpr int kScreenWidth = 800, kScreenHeight = 600;
+
 // Cell 0, 1 or 2 of a row of count tiles.
 int GridCell(int index, int count) { return index == 0 ? 0 : index == count - 1 ? 2 : 1; }
 
@@ -72,8 +74,13 @@ MessageBoxWidget::~MessageBoxWidget() { children.clear(); }
 void MessageBoxWidget::FitToText() {
   if (!message) return;
   message->Layout(false);
-  const int w = std::max(3 * kTile, (message->width + 2 * kTile + kTile - 1) / kTile * kTile);
-  const int h = std::max(3 * kTile, (message->height + 2 * kTile + kTile - 1) / kTile * kTile);
+  // The box never grows past the screen, however large the text's scale makes it.
+  const long long textWidth = std::clamp(message->width, 0, kScreenWidth);
+  const long long textHeight = std::clamp(message->height, 0, kScreenHeight);
+  const int w = int(std::clamp((textWidth + 3 * kTile - 1) / kTile * kTile, 3LL * kTile,
+                               (long long)kScreenWidth));
+  const int h = int(std::clamp((textHeight + 3 * kTile - 1) / kTile * kTile, 3LL * kTile,
+                               (long long)kScreenHeight));
   SetRect(IntRect(x, y, w, h));
 }
 

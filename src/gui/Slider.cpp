@@ -7,10 +7,13 @@
 #include "gui/WidgetReading.h"
 #include "kernel/CustomCursor.h"
 #include "kernel/MessageManager.h"
+#include "kernel/XmlNumbers.h"
 #include "render/RenderDevice.h"
 #include "render/Texture.h"
 
 namespace {
+using NumberLimits::kCoordinate;
+
 void SetCursorPressed() {
   if (CustomCursor* cursor = GetGuiCursor()) cursor->SetPressed();
 }
@@ -25,8 +28,8 @@ Slider::Slider(const std::string& widgetName, const TiXmlElement& element) : Wid
       SetPositionFromTop(p.x, p.y);
     } else if (tag == "manipulatorOffset") {
       if (const TiXmlElement* at = child->FirstChildElement()) {
-        ReadIntAttribute(at, "x", knobOffsetX);
-        ReadIntAttribute(at, "y", knobOffsetY);
+        knobOffsetX = BoundedIntAttribute(at, "x", -kCoordinate, kCoordinate, knobOffsetX);
+        knobOffsetY = BoundedIntAttribute(at, "y", -kCoordinate, kCoordinate, knobOffsetY);
       }
     } else if (tag == "state") {
       if (const char* track = child->Attribute("inactive")) {
@@ -45,9 +48,10 @@ Slider::Slider(const std::string& widgetName, const TiXmlElement& element) : Wid
         if (knobTexture) knobRect = IntRect(0, 0, knobTexture->imageWidth, knobTexture->imageHeight);
       }
     } else if (tag == "limitOffsets") {
-      if (const char* min = child->Attribute("min")) minOffset = StringToInt(min);
-      if (const char* max = child->Attribute("max")) {
-        maxOffset = StringToInt(max);
+      // Offsets on the screen, so that the travel max - min cannot overflow.
+      minOffset = BoundedIntAttribute(child, "min", -kCoordinate, kCoordinate, minOffset);
+      if (child->Attribute("max")) {
+        maxOffset = BoundedIntAttribute(child, "max", -kCoordinate, kCoordinate, maxOffset);
         range = maxOffset - minOffset;
       }
     }

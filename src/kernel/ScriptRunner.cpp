@@ -81,6 +81,10 @@ bool ScriptRunner::DoFile(const std::string& fileName) {
   if (!state_) CreateState();
   StackGuard guard(state_);
   const std::string path = Files::ResolvePath(fileName);
+  if (Files::FileSize(path) > static_cast<long long>(Files::kMaxDataFileBytes)) {
+    ReportError(W("LUA: Ошибка компиляции"), W("Файл: ") + fileName + "\n" + Files::TooLargeText());
+    return false;
+  }
   if (luaL_loadfile(state_, path.c_str()) != LUA_OK) {
     ReportError(W("LUA: Ошибка компиляции"), W("Файл: ") + fileName + "\n" + ErrorText(state_));
     return false;

@@ -48,6 +48,7 @@ bool ParseSettingsLine(const std::string& line, std::string& key, std::string& v
 
 void ReadSettingsFile(const std::string& fileName, StartupSettings& settings) {
   std::string contents;
+  // A missing, unreadable or oversized file keeps every default.
   if (!Files::ReadWholeFile(fileName, contents)) return;
   size_t position = 0;
   for (int lineNumber = 1; lineNumber <= 5 && position < contents.size(); ++lineNumber) {

@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "kernel/ErrorReport.h"
+#include "kernel/XmlNesting.h"
+#include "kernel/XmlNumbers.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 
@@ -17,16 +19,28 @@ bool LoadXmlFile(TiXmlDocument& document, const std::string& fileName) {
   document.SetValue(fileName);
 
   std::string contents;
-  if (!Files::ReadWholeFile(Files::ResolvePath(fileName), contents)) {
+  const Files::ReadResult read = Files::ReadWholeFile(Files::ResolvePath(fileName), contents);
+  const std::string parseError = fileName + W(": Ошибка при разборе XML-файла");
+  if (read.TooLarge()) {
+    ReportError("XML", parseError + " (" + Files::TooLargeText() + ")");
+    return false;
+  }
+  if (!read) {
     ReportError(W("Файл не найден"), W("Файл ") + fileName + W(" не найден!"));
     return false;
   }
   if (contents.empty()) return false;
+  // The parser recurses once per level: a document nested too deep never reaches it.
+  if (XmlNestingDepth(contents) > kMaxXmlNesting) {
+    ReportError("XML", parseError + " (elements nested deeper than " +
+                           std::to_string(kMaxXmlNesting) + " levels)");
+    return false;
+  }
 
   // Texts are code page 1251 bytes: parse them as they stand, never as UTF-8.
   document.Parse(contents.c_str(), nullptr, TIXML_ENCODING_LEGACY);
   if (document.Error()) {
-    ReportError("XML", fileName + W(": Ошибка при разборе XML-файла"));
+    ReportError("XML", parseError);
     return false;
   }
   return true;
@@ -131,11 +145,12 @@ bool ReadStringAttribute(const TiXmlElement* element, const std::string& name, s
 }
 
 Rect ReadRectAttributes(const TiXmlElement* element) {
+  using NumberLimits::kCoordinate;
   Rect rect;
-  ReadIntAttribute(element, "x", rect.x);
-  ReadIntAttribute(element, "y", rect.y);
-  ReadIntAttribute(element, "width", rect.width);
-  ReadIntAttribute(element, "height", rect.height);
+  rect.x = BoundedIntAttribute(element, "x", -kCoordinate, kCoordinate, 0);
+  rect.y = BoundedIntAttribute(element, "y", -kCoordinate, kCoordinate, 0);
+  rect.width = BoundedIntAttribute(element, "width", -kCoordinate, kCoordinate, 0);
+  rect.height = BoundedIntAttribute(element, "height", -kCoordinate, kCoordinate, 0);
   return rect;
 }
 
@@ -149,10 +164,9 @@ Color ReadColorAttributes(const TiXmlElement* element) {
 }
 
 Point ReadPoint(const TiXmlElement* element) {
-  Point point;
-  ReadIntAttribute(element, "x", point.x);
-  ReadIntAttribute(element, "y", point.y);
-  return point;
+  using NumberLimits::kCoordinate;
+  return Point(BoundedIntAttribute(element, "x", -kCoordinate, kCoordinate, 0),
+               BoundedIntAttribute(element, "y", -kCoordinate, kCoordinate, 0));
 }
 
 void SplitString(const std::string& text, const std::string& delimiters,

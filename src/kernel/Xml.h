@@ -27,11 +27,13 @@ bool ReadStringAttribute(const TiXmlElement* element, const std::string& name, s
 float FloatAttributeOr(const TiXmlElement* element, const std::string& name, float fallback);
 bool BoolAttributeOr(const TiXmlElement* element, const std::string& name, bool fallback);
 
-// "x", "y", "width", "height"; each 0 when missing or not a number.
+// "x", "y", "width", "height"; each 0 when missing or not a number, and (logged) when
+// outside -10,000 .. 10,000.
 Rect ReadRectAttributes(const TiXmlElement* element);
 // "r", "g", "b", "a"; each 255 when missing or not a number, else its low 8 bits.
 Color ReadColorAttributes(const TiXmlElement* element);
-// "x" and "y"; each 0 when missing or not a number.
+// "x" and "y"; each 0 when missing or not a number, and (logged) when outside
+// -10,000 .. 10,000.
 Point ReadPoint(const TiXmlElement* element);
 
 // Text conversions, always in the "C" locale. The parsers skip leading blanks and read up

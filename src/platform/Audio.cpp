@@ -1,10 +1,9 @@
 #include "platform/Audio.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 
 #include "platform/Files.h"
+#include "platform/SoundFile.h"
 
 namespace Platform {
 
@@ -12,12 +11,9 @@ namespace {
 
 // The sample rate of an audio file, or 0 when libsndfile cannot read it.
 unsigned ReadFileRate(const std::string& path) {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(Files::ResolvePath(path).c_str(), SFM_READ, &info);
-  if (!file) return 0;
-  sf_close(file);
-  if (info.samplerate <= 0 || info.channels <= 0) return 0;
-  return static_cast<unsigned>(info.samplerate);
+  SoundFileInfo info;
+  if (!ReadSoundFileInfo(Files::ResolvePath(path), info)) return 0;
+  return static_cast<unsigned>(info.rate);
 }
 
 int ClampVolume(int volume) { return std::clamp(volume, 0, 100); }

@@ -133,16 +133,43 @@ std::string XdgDataHome() {
   return "";
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+ReadResult ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes) {
   contents.clear();
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return {ReadResult::kMissing};
+  struct stat info;
+  if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode)) {
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+      std::fclose(f);
+      return {ReadResult::kTooLarge};
+    }
+    contents.reserve(static_cast<size_t>(info.st_size));
+  }
   char buffer[65536];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) contents.append(buffer, n);
-  bool ok = !std::ferror(f);
+  ReadResult result{ReadResult::kRead};
+  // A file that grows while it is read (or a pipe) is held to the same limit.
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    if (contents.size() + n > maxBytes) {
+      result.status = ReadResult::kTooLarge;
+      break;
+    }
+    contents.append(buffer, n);
+  }
+  if (result.status == ReadResult::kRead && std::ferror(f)) result.status = ReadResult::kFailed;
   std::fclose(f);
-  return ok;
+  if (!result) contents.clear();
+  return result;
+}
+
+long long FileSize(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return -1;
+  return static_cast<long long>(info.st_size);
+}
+
+std::string TooLargeText() {
+  return "the file is larger than " + std::to_string(kMaxDataFileBytes >> 20) + " MB";
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& contents) {

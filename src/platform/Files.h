@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 // Files and folders. Names in data and scripts are Windows style ("textures\\a.png",
@@ -28,7 +29,25 @@ std::string RemoveTrailingSlash(const std::string& path);
 // $XDG_DATA_HOME, else $HOME/.local/share; empty when neither is known.
 std::string XdgDataHome();
 
-bool ReadWholeFile(const std::string& path, std::string& contents);
+// The largest file a reader of outside data takes whole: anything bigger is refused before
+// memory is spent on it.
+constexpr size_t kMaxDataFileBytes = size_t(64) << 20;
+
+// What a whole-file read gave; true only when the contents were read.
+struct ReadResult {
+  enum Outcome { kRead, kMissing, kTooLarge, kFailed };
+  Outcome status = kFailed;
+  explicit operator bool() const { return status == kRead; }
+  bool TooLarge() const { return status == kTooLarge; }
+};
+
+// Reads the whole file into contents; a file above maxBytes is refused (contents empty).
+ReadResult ReadWholeFile(const std::string& path, std::string& contents,
+                         size_t maxBytes = kMaxDataFileBytes);
+// The size of a file, or -1 when it cannot be examined.
+long long FileSize(const std::string& path);
+// The text a reader adds to its error report for a refused file.
+std::string TooLargeText();
 
 // Writes through a temporary file in the same folder renamed over the target, so a crash
 // mid-write never destroys the previous file. False (and the old file kept) on any failure.

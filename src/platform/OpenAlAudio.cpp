@@ -15,6 +15,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Files.h"
+#include "platform/SoundFile.h"
 
 namespace Platform {
 
@@ -78,7 +79,11 @@ class FileStream {
     file_ = sf_open(path.c_str(), SFM_READ, &info_);
     if (!file_) return false;
     format_ = FormatFor(info_.channels);
-    if (format_ == 0 || info_.samplerate <= 0 || info_.frames <= 0) return false;
+    SoundFileInfo header;
+    header.rate = info_.samplerate;
+    header.channels = info_.channels;
+    header.frames = info_.frames;
+    if (format_ == 0 || !SoundFormatAcceptable(header)) return false;
     framesPerBuffer_ = std::max<sf_count_t>(256, info_.samplerate / kStreamBufferDivisor);
     scratch_.resize(static_cast<size_t>(framesPerBuffer_ * info_.channels));
     alGetError();  // forget errors of earlier calls
@@ -279,30 +284,21 @@ class OpenAlAudioDevice : public AudioDevice {
 
   AudioHandle LoadSample(const std::string& path, int maxVoices) override {
     if (!device_) return 0;
-    SF_INFO info{};
-    SNDFILE* file = sf_open(Files::ResolvePath(path).c_str(), SFM_READ, &info);
-    if (!file) return 0;
-    ALenum format = FormatFor(info.channels);
-    // Samples are short effects; a sane bound keeps a broken header from asking for gigabytes.
-    constexpr sf_count_t kMaxFrames = 48000 * 120;
-    if (format == 0 || info.samplerate <= 0 || info.frames <= 0 || info.frames > kMaxFrames) {
-      sf_close(file);
-      return 0;
-    }
-    std::vector<short> pcm(static_cast<size_t>(info.frames * info.channels));
-    sf_count_t frames = sf_readf_short(file, pcm.data(), info.frames);
-    sf_close(file);
-    if (frames <= 0) return 0;
+    SoundFileInfo info;
+    std::vector<short> pcm;
+    if (!DecodeSampleFile(Files::ResolvePath(path), info, pcm)) return 0;
+    const ALenum format = FormatFor(info.channels);
+    const long long frames = info.frames;
     SampleData sample;
     alGetError();
     alGenBuffers(1, &sample.buffer);
     alBufferData(sample.buffer, format, pcm.data(),
-                 static_cast<ALsizei>(frames * info.channels * sizeof(short)), info.samplerate);
+                 static_cast<ALsizei>(frames * info.channels * sizeof(short)), info.rate);
     if (alGetError() != AL_NO_ERROR) {
       alDeleteBuffers(1, &sample.buffer);
       return 0;
     }
-    sample.frequency = static_cast<unsigned>(info.samplerate);
+    sample.frequency = static_cast<unsigned>(info.rate);
     sample.maxVoices = std::max(1, maxVoices);
     AudioHandle handle = nextHandle_++;
     samples_[handle] = sample;

@@ -7,8 +7,10 @@
 
 #include "kernel/ErrorReport.h"
 #include "kernel/Xml.h"
+#include "kernel/XmlNumbers.h"
 #include "platform/Cp1251.h"
 #include "render/RenderDevice.h"
+#include "render/ImageFiles.h"
 #include "render/ResourceManager.h"
 
 namespace {
@@ -16,6 +18,13 @@ namespace {
 // A dt far beyond any frame step (the frame timer clamps to 0.1 s) must not spin for ever
 // on a tiny period: at most this many frames advance in one update.
 constexpr long kMaxStepsPerUpdate = 1L << 16;
+
+// Bounds of what an animation entry may ask for: frames of a sheet, pictures of a series
+// (each its own texture), the frame rate, and the numbering of a series.
+constexpr int kMaxFrames = 65536;
+constexpr int kMaxFrameKeys = 1024;
+constexpr float kMaxFps = 1000.0f;
+constexpr int kMaxFrameNumber = 1000000;
 
 bool IsTrueText(const char* text) {
   return text && (std::strcmp(text, "true") == 0 || std::strcmp(text, "1") == 0);
@@ -175,9 +184,9 @@ std::unique_ptr<SpriteAnimation> CreateSpriteAnimationFromElement(const TiXmlEle
   for (const TiXmlElement* child = element->FirstChildElement(); child;
        child = child->NextSiblingElement()) {
     if (std::strcmp(child->Value(), "frames") == 0) {
-      ReadIntAttribute(child, "width", a.frameWidth);
-      ReadIntAttribute(child, "height", a.frameHeight);
-      ReadIntAttribute(child, "count", a.frameCount);
+      a.frameWidth = BoundedIntAttribute(child, "width", 0, kMaxPictureSide, a.frameWidth);
+      a.frameHeight = BoundedIntAttribute(child, "height", 0, kMaxPictureSide, a.frameHeight);
+      a.frameCount = BoundedIntAttribute(child, "count", 0, kMaxFrames, a.frameCount);
       int n = 0;
       if (ReadIntAttribute(child, "last", n))
         a.lastFrame = (n < 0 || n > a.frameCount - 1) ? a.frameCount - 1 : n;
@@ -188,7 +197,7 @@ std::unique_ptr<SpriteAnimation> CreateSpriteAnimationFromElement(const TiXmlEle
       if (IsTrueText(child->Attribute("loop"))) a.flags |= SpriteAnimation::kLoop;
       const char* forward = child->Attribute("forward");
       if (forward && !IsTrueText(forward)) a.flags |= SpriteAnimation::kBackward;
-      ReadFloatAttribute(child, "fps", fps);
+      fps = BoundedFloatAttribute(child, "fps", 0.0f, kMaxFps, fps);
       if (IsTrueText(child->Attribute("pingpong"))) a.flags |= SpriteAnimation::kPingPong;
     }
   }
@@ -219,8 +228,8 @@ FrameAnimation::FrameAnimation(const std::string& path_, const std::string& pref
 }
 
 std::string FrameAnimation::FrameFileName(int index) const {
-  const int number = start + index * step;
-  return path + prefix + (number >= 0 && number < 10 ? "0" : "") + IntToString(number) + "." +
+  const long long number = (long long)start + (long long)index * step;
+  return path + prefix + (number >= 0 && number < 10 ? "0" : "") + std::to_string(number) + "." +
          format;
 }
 
@@ -242,11 +251,10 @@ std::unique_ptr<FrameAnimation> CreateFrameAnimationFromElement(const TiXmlEleme
   const char* path = element->Attribute("path");
   const char* prefix = element->Attribute("prefix");
   const char* format = element->Attribute("format");
-  int keys = 0;
-  if (!path || !prefix || !format || !ReadIntAttribute(element, "keys", keys) || keys < 0)
-    return nullptr;
-  int start = 0, step = 1;
-  ReadIntAttribute(element, "start", start);
-  ReadIntAttribute(element, "step", step);
+  // Every key is a texture: a count beyond the bound refuses the entry.
+  const int keys = BoundedIntAttribute(element, "keys", 0, kMaxFrameKeys, -1);
+  if (!path || !prefix || !format || keys < 0) return nullptr;
+  const int start = BoundedIntAttribute(element, "start", -kMaxFrameNumber, kMaxFrameNumber, 0);
+  const int step = BoundedIntAttribute(element, "step", -kMaxFrameNumber, kMaxFrameNumber, 1);
   return std::unique_ptr<FrameAnimation>(new FrameAnimation(path, prefix, format, keys, start, step));
 }

@@ -130,7 +130,11 @@ bool AseMesh::Load(const std::string& path) {
   const std::string cachePath = Files::ResolvePath(CachePathFor(path));
   std::string bytes;
   std::string error;
-  if (Files::ReadWholeFile(cachePath, bytes)) {
+  const Files::ReadResult cacheRead = Files::ReadWholeFile(cachePath, bytes);
+  if (cacheRead.TooLarge()) {
+    ReportError(W("Ошибка загрузки меша"),
+                W("Испорчен кэш меша ") + cachePath + ": " + Files::TooLargeText());
+  } else if (cacheRead) {
     if (ReadCache(bytes, error)) {
       CreateDrawingMesh();
       return drawFaces_ > 0;
@@ -141,7 +145,13 @@ bool AseMesh::Load(const std::string& path) {
   }
 
   std::string text;
-  if (!Files::ReadWholeFile(Files::ResolvePath(path), text)) {
+  const Files::ReadResult read = Files::ReadWholeFile(Files::ResolvePath(path), text);
+  if (read.TooLarge()) {
+    ReportError(W("Ошибка загрузки меша"),
+                W("Неверный файл меша ") + path + ": " + Files::TooLargeText());
+    return false;
+  }
+  if (!read) {
     LogError(W("Не найден файл меша ") + path);
     return false;
   }

@@ -3,14 +3,17 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "kernel/ErrorReport.h"
+#include "kernel/XmlNumbers.h"
 #include "render/ImageFiles.h"
 #include "render/RenderDevice.h"
 
 int BigTexture::ChunkSize(int requested) {
-  return requested > 0 ? NextPowerOfTwo(requested) : 256;
+  if (requested <= 0) return 256;
+  return NextPowerOfTwo(std::clamp(requested, kMinChunkSize, kMaxPictureSide));
 }
 
 bool BigTexture::Load(const std::string& path) {
@@ -30,8 +33,7 @@ bool BigTexture::Load(const std::string& path) {
   size_t sourceRow = size_t(width) * bpp;
   for (int i = 0; i < rows; ++i) {
     for (int j = 0; j < columns; ++j) {
-      if (std::find(ignored.begin(), ignored.end(), std::make_pair(i, j)) != ignored.end())
-        continue;
+      if (ignored.count(std::make_pair(i, j))) continue;
       Chunk chunk;
       chunk.x = j * chunkWidth;
       chunk.y = i * chunkHeight;
@@ -76,23 +78,17 @@ void BigTexture::Draw(int x, int y) {
 BigTexture* CreateBigTextureFromElement(const TiXmlElement* element) {
   if (!element || !element->Attribute("path")) return nullptr;
   BigTexture* big = new BigTexture();
-  int value = 0;
   big->chunkWidth =
-      BigTexture::ChunkSize(element->QueryIntAttribute("chunkWidth", &value) == TIXML_SUCCESS
-                                ? value
-                                : 0);
-  value = 0;
+      BigTexture::ChunkSize(BoundedIntAttribute(element, "chunkWidth", INT_MIN, INT_MAX, 0));
   big->chunkHeight =
-      BigTexture::ChunkSize(element->QueryIntAttribute("chunkHeight", &value) == TIXML_SUCCESS
-                                ? value
-                                : 0);
+      BigTexture::ChunkSize(BoundedIntAttribute(element, "chunkHeight", INT_MIN, INT_MAX, 0));
   for (const TiXmlElement* e = element->FirstChildElement("ignore"); e;
        e = e->NextSiblingElement("ignore")) {
     int row = 0, col = 0;
     // An ignored cell needs both its row and its column.
     if (e->QueryIntAttribute("row", &row) == TIXML_SUCCESS &&
         e->QueryIntAttribute("col", &col) == TIXML_SUCCESS)
-      big->ignored.emplace_back(row, col);
+      big->ignored.emplace(row, col);
   }
   big->Load(element->Attribute("path"));
   return big;

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -27,13 +28,16 @@ class BigTexture {
   // Every chunk at (x, y) plus its offset, in the current colour.
   void Draw(int x, int y);
 
-  // A size from the resource list: above 0 rounded up to a power of two, else 256.
+  // A size from the resource list: above 0 held to 16 .. the largest picture side and
+  // rounded up to a power of two, else 256 (a 1-pixel chunk would make a texture per pixel,
+  // a huge one gigabytes per chunk).
   static int ChunkSize(int requested);
+  static constexpr int kMinChunkSize = 16;
 
   int chunkWidth = 256, chunkHeight = 256;
   int rows = 0, columns = 0;
   std::vector<Chunk> chunks;  // row 0 first, columns left to right
-  std::vector<std::pair<int, int>> ignored;  // (row, column)
+  std::set<std::pair<int, int>> ignored;  // (row, column)
 };
 
 // A "bigtexture" resource entry; nullptr without "path".

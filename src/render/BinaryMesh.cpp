@@ -124,9 +124,12 @@ bool ParseBinaryMesh(const std::string& bytes, Mesh& mesh, std::string& error) {
 
 bool LoadBinaryMesh(const std::string& path, Mesh& mesh) {
   std::string bytes;
-  if (!Files::ReadWholeFile(Files::ResolvePath(path), bytes)) {
+  const Files::ReadResult read = Files::ReadWholeFile(Files::ResolvePath(path), bytes);
+  if (!read) {
     ClearGeometry(mesh);
-    ReportError(W("Ошибка загрузки меша"), W("Файл не найден: ") + path);
+    ReportError(W("Ошибка загрузки меша"),
+                read.TooLarge() ? W("Неверный файл меша ") + path + ": " + Files::TooLargeText()
+                                : W("Файл не найден: ") + path);
     return false;
   }
   std::string error;

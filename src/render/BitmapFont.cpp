@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "kernel/ErrorReport.h"
+#include "kernel/XmlNumbers.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "render/ImageFiles.h"
@@ -30,7 +31,18 @@ bool ReadHeaderValue(const std::vector<std::string>& lines, size_t index, const 
   return index < lines.size() && std::sscanf(lines[index].c_str(), pattern, &value) == 1;
 }
 
-int Truncate(float value) { return static_cast<int>(value); }
+int Truncate(float value) { return SaturateToInt(value); }
+
+// Metrics and picture coordinates of a font description lie within a picture's side; a
+// value beyond counts as malformed, so that no sum of them can overflow.
+constexpr int kMaxMetric = kMaxPictureSide;
+
+bool MetricInRange(int value) { return value >= -kMaxMetric && value <= kMaxMetric; }
+
+bool GlyphInRange(const Glyph& g) {
+  return MetricInRange(g.A) && MetricInRange(g.B) && MetricInRange(g.C) && MetricInRange(g.x) &&
+         MetricInRange(g.y);
+}
 
 }  // namespace
 
@@ -41,7 +53,7 @@ bool ParseFontDescription(const std::string& contents, FontDescription& out,
                                          "xOffset = %d", "yOffset = %d", "numChars = %d"};
   int values[6] = {};
   for (size_t i = 0; i < 6; ++i) {
-    if (!ReadHeaderValue(lines, i, kHeader[i], values[i])) {
+    if (!ReadHeaderValue(lines, i, kHeader[i], values[i]) || (i < 5 && !MetricInRange(values[i]))) {
       error = "line " + std::to_string(i + 1) + " is not \"" + kHeader[i] + "\"";
       return false;
     }
@@ -52,6 +64,7 @@ bool ParseFontDescription(const std::string& contents, FontDescription& out,
     return false;
   }
   FontDescription description;
+  int rejectedGlyphs = 0;
   description.ascent = values[0];
   description.descent = values[1];
   description.height = values[2];
@@ -64,11 +77,18 @@ bool ParseFontDescription(const std::string& contents, FontDescription& out,
     if (line < lines.size()) {
       Glyph read;
       if (std::sscanf(lines[line].c_str(), "char = %d; A = %d; B = %d; C = %d; x = %d; y = %d;",
-                      &read.character, &read.A, &read.B, &read.C, &read.x, &read.y) == 6)
-        glyph = read;
+                      &read.character, &read.A, &read.B, &read.C, &read.x, &read.y) == 6) {
+        if (GlyphInRange(read))
+          glyph = read;
+        else
+          ++rejectedGlyphs;
+      }
     }
     glyph.cellWidth = glyph.B + 2 * description.xOffset;
   }
+  if (rejectedGlyphs > 0)
+    LogError(std::to_string(rejectedGlyphs) + " glyph lines with metrics beyond " +
+             std::to_string(kMaxMetric) + " are left empty");
   out = std::move(description);
   return true;
 }
@@ -145,7 +165,13 @@ bool BitmapFont::Load(const std::string& fontName, bool texturePrint, float scal
   name = fontName;
   const std::string descriptionPath = "font\\" + fontName + ".txt";
   std::string contents;
-  if (!Files::ReadWholeFile(Files::ResolvePath(descriptionPath), contents)) {
+  const Files::ReadResult read = Files::ReadWholeFile(Files::ResolvePath(descriptionPath), contents);
+  if (read.TooLarge()) {
+    ReportError(W("Ошибка загрузки шрифта"),
+                W("Неверный формат файла ") + descriptionPath + ": " + Files::TooLargeText());
+    return false;
+  }
+  if (!read) {
     ReportError(W("Ошибка загрузки шрифта"), W("Не найден файл ") + descriptionPath);
     return false;
   }

@@ -1,11 +1,16 @@
 #include "render/DeviceFont.h"
 
+#include "kernel/XmlNumbers.h"
+
 #include "render/TextVariables.h"
 
 namespace {
 // A text variable whose text names itself (directly or through others) would otherwise
 // recurse without end; deeper nesting than this measures as empty.
 constexpr int kMaxVariableNesting = 8;
+// Bytes of variable text one measurement may expand: a name made of ten "#PlayerName#"
+// would otherwise cost 10^8 expansions within the nesting limit.
+constexpr size_t kExpansionBudget = 64 * 1024;
 }  // namespace
 
 bool FontMap::Register(const std::string& name, const DeviceFont& font) {
@@ -18,7 +23,8 @@ bool FontMap::Register(const std::string& name, const DeviceFont& font) {
   return true;
 }
 
-float FontMap::SpanWidth(const DeviceFont& font, const std::string& text, int depth) const {
+float FontMap::SpanWidth(const DeviceFont& font, const std::string& text, int depth,
+                         size_t& budget) const {
   float sum = 0.0f;
   bool inSpan = false;
   std::string id;
@@ -35,21 +41,26 @@ float FontMap::SpanWidth(const DeviceFont& font, const std::string& text, int de
       sum += font.track + (font.A[c] + font.B[c] + font.C[c] - font.xOffset);
     if (c == '#' && inSpan && !id.empty()) {
       inSpan = false;
-      if (depth < kMaxVariableNesting)
-        sum += static_cast<float>(
-            static_cast<int>(SpanWidth(font, TextVariableText(id), depth + 1)));
+      if (depth < kMaxVariableNesting && budget > 0) {
+        const std::string expansion = TextVariableText(id);
+        // Past the budget the rest measures as empty.
+        budget = expansion.size() < budget ? budget - expansion.size() : 0;
+        if (budget > 0)
+          sum += static_cast<float>(SaturateToInt(SpanWidth(font, expansion, depth + 1, budget)));
+      }
     }
   }
   return sum;
 }
 
 int FontMap::TextWidth(const DeviceFont& font, const std::string& text) const {
-  return static_cast<int>(SpanWidth(font, text, 0));
+  size_t budget = kExpansionBudget;
+  return SaturateToInt(SpanWidth(font, text, 0, budget));
 }
 
 int FontMap::SpaceWidth(const std::string& fontName) {
   const DeviceFont& font = FindOrInsert(fontName);
-  return static_cast<int>(font.spaceSize + font.track);
+  return SaturateToInt(font.spaceSize + font.track);
 }
 
 void FontMap::GlyphBoxes(const std::string& text, const std::string& fontName,

@@ -60,7 +60,8 @@ class FontMap {
   // The first font entered under a name stays; answers false when the name was taken.
   bool Register(const std::string& name, const DeviceFont& font);
 
-  // Width of a line; "#name#" spans measure as the current text of that text variable.
+  // Width of a line; "#name#" spans measure as the current text of that text variable
+  // (nested at most 8 deep and 64 KB of expanded text per measurement).
   int TextWidth(const DeviceFont& font, const std::string& text) const;
   int FontTextWidth(const std::string& text, const std::string& fontName) {
     return TextWidth(FindOrInsert(fontName), text);
@@ -76,7 +77,8 @@ class FontMap {
   void Clear() { fonts_.clear(); }
 
  private:
-  float SpanWidth(const DeviceFont& font, const std::string& text, int depth) const;
+  float SpanWidth(const DeviceFont& font, const std::string& text, int depth,
+                  size_t& budget) const;
 
   std::map<std::string, DeviceFont> fonts_;
 };

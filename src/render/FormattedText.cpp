@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "render/DeviceFont.h"
+#include "kernel/XmlNumbers.h"
 #include "render/RenderDevice.h"
 #include "render/TextVariables.h"
 
@@ -52,11 +53,9 @@ Color ReadColourAttribute(const TiXmlElement& element) {
   return Color(255, 255, 255, 255);
 }
 
-float ReadFloatAttribute(const TiXmlElement& element, const char* name, float fallback) {
-  const char* value = element.Attribute(name);
-  float result = fallback;
-  if (value && std::sscanf(value, "%f", &result) == 1) return result;
-  return fallback;
+// Scales and height factors: a sane factor, anything else the fallback (logged).
+float ReadFactor(const TiXmlElement& element, const char* name, float fallback) {
+  return BoundedFloatAttribute(&element, name, 0.0f, NumberLimits::kMaxScale, fallback);
 }
 
 std::string ReadStringAttribute(const TiXmlElement& element, const char* name,
@@ -177,7 +176,7 @@ TextParagraph::TextParagraph(const std::string& source, const std::string& parag
 
 void TextParagraph::Measure() {
   FontMap& fonts = LayoutFonts();
-  width = 0;
+  long long sum = 0;  // widths of a long text may pass the int range
   int tallest = 0;
   for (size_t i = 0; i < runs.size(); ++i) {
     TextRun& run = runs[i];
@@ -189,22 +188,23 @@ void TextParagraph::Measure() {
     if (!run.hasFont) run.font = font;
     const DeviceFont& runFont = fonts.FindOrInsert(run.font);
     if (runFont.lineHeight > tallest) tallest = runFont.lineHeight;
-    width += fonts.TextWidth(runFont, run.text);
-    if (runs.size() > 1 && i + 1 < runs.size()) width += fonts.SpaceWidth(run.font);
+    sum += fonts.TextWidth(runFont, run.text);
+    if (runs.size() > 1 && i + 1 < runs.size()) sum += fonts.SpaceWidth(run.font);
   }
-  height = static_cast<int>(tallest * heightFactor);
+  width = SaturateToInt(double(sum));
+  height = SaturateToInt(double(tallest) * heightFactor);
 }
 
 // ---------------------------------------------------------------------------------------
 
 FormattedText::FormattedText(const TiXmlElement& element) {
-  const float heightScale = ReadFloatAttribute(element, "height", 1.0f);
+  const float heightScale = ReadFactor(element, "height", 1.0f);
   if (const TiXmlElement* whole = element.FirstChildElement("text")) {
     const std::string source = ReadStringAttribute(*whole, "text", std::string());
     const std::string font = ReadStringAttribute(*whole, "font", std::string());
     const Color colour = ReadColourAttribute(*whole);
-    const float scale = ReadFloatAttribute(*whole, "scale", 1.0f);
-    const float factor = ReadFloatAttribute(*whole, "height", 1.0f) * heightScale;
+    const float scale = ReadFactor(*whole, "scale", 1.0f);
+    const float factor = ReadFactor(*whole, "height", 1.0f) * heightScale;
     size_t start = 0;
     while (true) {
       const size_t end = source.find('\n', start);
@@ -220,21 +220,21 @@ FormattedText::FormattedText(const TiXmlElement& element) {
       const std::string tag = child->Value();
       if (tag == "formatedText") {
         const char* source = child->Attribute("text");
-        int wrapWidth = 0;
-        const char* widthText = child->Attribute("formateWidth");
         // Both are required; a wrapped paragraph without them is passed over.
-        if (!source || !widthText || std::sscanf(widthText, "%d", &wrapWidth) != 1) continue;
+        const int wrapWidth =
+            BoundedIntAttribute(child, "formateWidth", 0, NumberLimits::kSize, -1);
+        if (!source || wrapWidth < 0) continue;
         paragraphs.emplace_back(source, ReadStringAttribute(*child, "font", "Interface18"),
-                                ReadFloatAttribute(*child, "height", 1.0f) * heightScale,
-                                ReadFloatAttribute(*child, "scale", 1.0f),
+                                ReadFactor(*child, "height", 1.0f) * heightScale,
+                                ReadFactor(*child, "scale", 1.0f),
                                 ReadColourAttribute(*child), true);
         paragraphs.back().wrapWidth = wrapWidth;
       } else if (tag == "string") {
         const char* content = child->GetText();
         paragraphs.emplace_back(content ? content : "",
                                 ReadStringAttribute(*child, "font", "text"),
-                                ReadFloatAttribute(*child, "height", 1.0f) * heightScale,
-                                ReadFloatAttribute(*child, "scale", 1.0f),
+                                ReadFactor(*child, "height", 1.0f) * heightScale,
+                                ReadFactor(*child, "scale", 1.0f),
                                 ReadColourAttribute(*child), false);
       }
     }
@@ -251,11 +251,11 @@ void FormattedText::WrapParagraph(const TextParagraph& measured) {
   TextParagraph row = measured;
   row.text.clear();
   row.runs.clear();
-  int lineWidth = 0;
+  long long lineWidth = 0;
   const std::vector<TextRun>& runs = measured.runs;
 
   // Starts a new row holding what follows when the line would reach the wrap width.
-  auto place = [&](size_t first, size_t count, int width) {
+  auto place = [&](size_t first, size_t count, long long width) {
     if (lineWidth + width >= measured.wrapWidth && !row.runs.empty()) {
       rows.push_back(row);
       row.runs.clear();
@@ -272,8 +272,8 @@ void FormattedText::WrapParagraph(const TextParagraph& measured) {
   while (k < runs.size()) {
     if (k + 1 < runs.size() && BeginsWithPunctuation(runs[k + 1].text)) {
       // A word never ends a row with its punctuation starting the next one.
-      const int width = fonts.FontTextWidth(runs[k + 1].text, runs[k].font) +
-                        fonts.FontTextWidth(runs[k].text, runs[k].font);
+      const long long width = (long long)fonts.FontTextWidth(runs[k + 1].text, runs[k].font) +
+                              fonts.FontTextWidth(runs[k].text, runs[k].font);
       place(k, 2, width);
       k += 2;
     } else {
@@ -308,11 +308,11 @@ float FormattedText::Layout(bool force) {
       const std::string& next = row.runs[i + 1].text;
       if (!next.empty() && !BeginsWithPunctuation(next)) row.runs[i].text += ' ';
     }
-    const int rowWidth = static_cast<int>(row.width * row.scale);
+    const int rowWidth = SaturateToInt(double(row.width) * row.scale);
     if (rowWidth > width) width = rowWidth;
     sum += row.height * row.scale;
   }
-  height = static_cast<int>(sum);
+  height = SaturateToInt(sum);
   totalHeight_ = sum;
   return sum;
 }

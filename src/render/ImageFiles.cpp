@@ -19,6 +19,8 @@
 namespace {
 
 constexpr size_t kScratchBytes = 0x400000;  // 4 MiB, enough for 1024 x 1024 pixels
+// The most memory one ancillary PNG chunk (text, colour profile) may take.
+constexpr png_alloc_size_t kMaxPngChunkBytes = 8u << 20;
 bool g_jpegPairs = false;
 
 bool EndsWith(const std::string& name, const char* lower, const char* upper) {
@@ -176,6 +178,8 @@ bool OpenPng(const std::string& fileName, FilePtr& file, PngReader& reader) {
     return false;
   }
   png_set_user_limits(reader.png, kMaxPictureSide, kMaxPictureSide);
+  // A text or profile chunk may claim gigabytes in a file of a few bytes.
+  png_set_chunk_malloc_max(reader.png, kMaxPngChunkBytes);
   return true;
 }
 
@@ -350,15 +354,17 @@ void StorePixel(uint8_t* out, const uint8_t* in, int bytesPerPixel) {
 bool ReadTgaFile(ImageInfo& image, const std::string& fileName) {
   const std::string caption = W("Ошибка TGA");
   std::string bytes;
-  if (!Files::ReadWholeFile(Files::ResolvePath(fileName), bytes)) {
-    image.MarkUnloaded();
-    return false;
-  }
   auto fail = [&](const std::string& text) {
     ReportError(caption, text);
     image.MarkUnloaded();
     return false;
   };
+  const Files::ReadResult read = Files::ReadWholeFile(Files::ResolvePath(fileName), bytes);
+  if (read.TooLarge()) return fail("Image too large: " + fileName + ".");
+  if (!read) {
+    image.MarkUnloaded();
+    return false;
+  }
   ByteReader in(bytes);
   uint32_t idLength, mapType, type, mapFirst, mapLength, mapEntry, xOrigin, yOrigin, width,
       height, depth, descriptor;
@@ -612,6 +618,10 @@ bool JpegHeaderSize(const std::string& fileName, int& width, int& height, int& c
   jpeg_create_decompress(&info);
   jpeg_stdio_src(&info, file.get());
   jpeg_read_header(&info, TRUE);
+  if (!SizeAcceptable(info.image_width, info.image_height)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   jpeg_calc_output_dimensions(&info);
   width = int(info.output_width);
   height = int(info.output_height);
@@ -661,8 +671,10 @@ bool ReadImageInfo(ImageInfo& image, const std::string& fileName) {
     FilePtr file(OpenForReading(fileName));
     uint8_t header[18];
     if (!file || std::fread(header, 1, 18, file.get()) != 18) return false;
-    image.width = header[12] | header[13] << 8;
-    image.height = header[14] | header[15] << 8;
+    const int width = header[12] | header[13] << 8, height = header[14] | header[15] << 8;
+    if (!SizeAcceptable(width, height)) return false;
+    image.width = width;
+    image.height = height;
     image.bytesPerPixel = 4;
     return true;
   }

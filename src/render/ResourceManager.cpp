@@ -7,6 +7,7 @@
 #include "kernel/ErrorReport.h"
 #include "kernel/FrameTimer.h"
 #include "kernel/Xml.h"
+#include "kernel/XmlNumbers.h"
 #include "platform/Clock.h"
 #include "platform/Cp1251.h"
 #include "render/Animation.h"
@@ -35,6 +36,9 @@ std::unique_ptr<Texture2D> TextureRef::release() {
 }
 
 namespace {
+
+// Track and blank width of a font, in pixels either way.
+constexpr int kMaxFontSpacing = 1000;
 
 // How each kind is loaded and uploaded, and released, as one entry.
 void LoadAndUpload(Texture& texture, const std::string& path) {
@@ -154,13 +158,12 @@ void ResourceManager::LoadFonts(const TiXmlElement* section) {
     const char* name = e->Attribute("name");
     if (!name) continue;
     const char* print = e->Attribute("texturePrint");
-    float scale = 1.0f, track = 2.0f;
-    ReadFloatAttribute(e, "scale", scale);
-    ReadFloatAttribute(e, "track", track);
+    using NumberLimits::kMaxScale;
+    using NumberLimits::kMinScale;
+    const float scale = BoundedFloatAttribute(e, "scale", kMinScale, kMaxScale, 1.0f);
     BitmapFont font(name, print && std::strcmp(print, "true") == 0, scale);
-    font.track = track;
-    int spaceSize = -100;
-    if (ReadIntAttribute(e, "spaceSize", spaceSize)) font.spaceSize = spaceSize;
+    font.track = BoundedFloatAttribute(e, "track", -kMaxFontSpacing, kMaxFontSpacing, 2.0f);
+    font.spaceSize = BoundedIntAttribute(e, "spaceSize", -kMaxFontSpacing, kMaxFontSpacing, -100);
     GetRenderDevice().RegisterFont(font);
     Progress();
   }

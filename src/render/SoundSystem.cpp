@@ -3,14 +3,15 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <locale>
-#include <sstream>
 
 #include "kernel/ErrorReport.h"
+#include "kernel/XmlNumbers.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
+#include "platform/SoundFile.h"
 
 namespace Sound {
 
@@ -18,20 +19,11 @@ namespace {
 
 // rand() / 32767 as the game has always computed it (a float multiplier).
 constexpr float kRandomScale = 3.0518509e-5f;
+constexpr float kMaxPlayedHz = 16.0f * Platform::kMaxSampleRate;
 
 const char kSoundFolder[] = "sound\\";
 
-// Attribute readers with "%d" / "%f" semantics in the "C" locale: a leading number counts,
-// anything unreadable keeps the default.
-template <typename T>
-T NumberAttribute(const TiXmlElement& element, const char* name, T fallback) {
-  const char* text = element.Attribute(name);
-  if (!text) return fallback;
-  std::istringstream stream(text);
-  stream.imbue(std::locale::classic());
-  T value{};
-  return stream >> value ? value : fallback;
-}
+constexpr int kMaxVoicesPerSample = 64;
 
 std::string TextAttribute(const TiXmlElement& element, const char* name, const char* fallback) {
   const char* text = element.Attribute(name);
@@ -119,11 +111,16 @@ void SoundSystemImpl::AddTrack(const std::string& name, const std::string& tag,
 }
 
 void SoundSystemImpl::AddSampleFromElement(const TiXmlElement& element) {
+  // A negative volume or frequency factor keeps the sample's own; factors above 10 are no
+  // sound anyone means.
+  constexpr float kMaxFactor = 10.0f;
+  constexpr int kKeepPan = Platform::AudioDevice::kKeepPan;
   AddSample(TextAttribute(element, "id", ""), TextAttribute(element, "path", ""),
-            NumberAttribute(element, "mix", 2), NumberAttribute(element, "volumeFactor", 1.0f),
-            NumberAttribute(element, "freqFactor", -1.0f),
-            NumberAttribute(element, "freqFactorVariation", 0.0f),
-            NumberAttribute(element, "pan", static_cast<int>(Platform::AudioDevice::kKeepPan)));
+            BoundedIntAttribute(&element, "mix", 1, kMaxVoicesPerSample, 2),
+            BoundedFloatAttribute(&element, "volumeFactor", -1.0f, kMaxFactor, 1.0f),
+            BoundedFloatAttribute(&element, "freqFactor", -1.0f, kMaxFactor, -1.0f),
+            BoundedFloatAttribute(&element, "freqFactorVariation", 0.0f, kMaxFactor, 0.0f),
+            BoundedIntAttribute(&element, "pan", kKeepPan, 100, kKeepPan));
 }
 
 void SoundSystemImpl::AddTrackFromElement(const TiXmlElement& element) {
@@ -174,7 +171,10 @@ void SoundSystemImpl::PlayVariant(const std::string& name, float pitch) {
     float v = sample->freqFactorVariation;
     float r2 = static_cast<float>(Random::Next()) * kRandomScale;
     float factor = -v + r2 * (2.0f * v - 0.001f) + sample->freqFactor;
-    frequency = static_cast<int>(factor * static_cast<float>(variant.frequency) * pitch);
+    // The pitch comes from scripts: the product is held to what a voice can play before
+    // it becomes an int.
+    const float hz = factor * static_cast<float>(variant.frequency) * pitch;
+    if (std::isfinite(hz) && hz >= 1.0f) frequency = static_cast<int>(std::min(hz, kMaxPlayedHz));
   }
   int volume = Platform::AudioDevice::kKeepVolume;
   if (sample->volumeFactor >= 0.0f)

@@ -25,7 +25,10 @@ class BigTextures : public RecordingDevice {
 };
 
 TEST_F(BigTextures, ChunkSizeTable) {
-  const int cases[][2] = {{256, 256}, {257, 512}, {300, 512}, {1, 1}, {0, 256}, {-5, 256}};
+  // Held to 16 .. the largest picture side: a 70000-pixel chunk would ask for gigabytes,
+  // a 1-pixel one would make a texture per pixel.
+  const int cases[][2] = {{256, 256}, {257, 512}, {300, 512}, {1, 16},     {15, 16},
+                          {17, 32},   {0, 256},   {-5, 256}, {70000, 4096}, {2147483647, 4096}};
   for (const auto& c : cases) EXPECT_EQ(c[1], BigTexture::ChunkSize(c[0])) << c[0];
 }
 
@@ -45,15 +48,16 @@ TEST_F(BigTextures, GridWithIgnoredCells) {
 }
 
 TEST_F(BigTextures, ChunksHoldTheirPartOfThePictureAndPadding) {
-  WriteBytes(folder + "g.tga", TgaFile(Gradient(12, 5), 32));
-  auto big = FromXml("<bigtexture path=\"" + folder + "g.tga\" chunkWidth=\"8\" chunkHeight=\"4\"/>");
+  WriteBytes(folder + "g.tga", TgaFile(Gradient(20, 17), 32));
+  auto big =
+      FromXml("<bigtexture path=\"" + folder + "g.tga\" chunkWidth=\"16\" chunkHeight=\"16\"/>");
   ASSERT_EQ(4u, big->chunks.size());
-  Picture source = Gradient(12, 5);
+  Picture source = Gradient(20, 17);
   const BigTexture::Chunk& upperRight = big->chunks[3];
-  EXPECT_EQ(8, upperRight.x);
-  EXPECT_EQ(4, upperRight.y);
-  // Its row 0 is picture row 4, columns 8..11, then transparent black.
-  EXPECT_EQ(0, std::memcmp(&upperRight.pixels[0], source.At(8, 4), 16));
+  EXPECT_EQ(16, upperRight.x);
+  EXPECT_EQ(16, upperRight.y);
+  // Its row 0 is picture row 16, columns 16..19, then transparent black.
+  EXPECT_EQ(0, std::memcmp(&upperRight.pixels[0], source.At(16, 16), 16));
   for (size_t k = 16; k < upperRight.pixels.size(); ++k) ASSERT_EQ(0, upperRight.pixels[k]) << k;
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+// What every fuzz target shares: a private folder that is the current folder, the recording
+// render and audio back ends, and a reset of everything a report leaves behind, so that a
+// long run neither blocks on a box nor grows.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "kernel/ErrorReport.h"
+#include "kernel/XmlNumbers.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "render/RecordingRenderBackend.h"
+#include "render/RenderDevice.h"
+
+namespace fuzz {
+
+// Makes the private folder, enters it and creates the device on the recording back end;
+// once per process.
+inline const std::string& Folder() {
+  static const std::string folder = [] {
+    setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
+    char pattern[] = "/tmp/glimmer_fuzz_XXXXXX";
+    const char* made = mkdtemp(pattern);
+    std::string path = made ? made : "/tmp";
+    Files::SetCurrentFolder(path);
+    RenderDevice& device = GetRenderDevice();
+    device.SetBackend(std::make_unique<RecordingRenderBackend>());
+    device.CreateDevice(nullptr, true);
+    return path;
+  }();
+  return folder;
+}
+
+// Writes the input as the named file of the private folder; answers its full path.
+inline std::string WriteInput(const uint8_t* data, size_t size, const std::string& name) {
+  const std::string path = Folder() + "/" + name;
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+  return path;
+}
+
+inline std::string AsText(const uint8_t* data, size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// Forgets the reports and logged values of the last input.
+inline void ForgetReports() {
+  ResetShownErrorReports();
+  ResetBoundedNumberLog();
+  Platform::DefaultRecordedMessageBoxes().boxes.clear();
+}
+
+}  // namespace fuzz

@@ -1,0 +1,61 @@
+// Sound-file headers: rates and channel counts outside what the game plays are refused for
+// samples and streams alike.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/SoundFile.h"
+#include "platform/TempFolderTestSupport.h"
+
+namespace {
+
+// A 16-bit PCM WAV of 100 silent frames whose header says rate and channels.
+std::string WriteWav(const std::string& path, uint32_t rate, uint16_t channels) {
+  std::string bytes;
+  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) bytes.push_back(char(v >> (8 * i))); };
+  auto u16 = [&](uint16_t v) { bytes.push_back(char(v)), bytes.push_back(char(v >> 8)); };
+  const uint32_t data = 100u * channels * 2u;
+  bytes += "RIFF";
+  u32(36 + data);
+  bytes += "WAVEfmt ";
+  u32(16), u16(1), u16(channels), u32(rate), u32(rate * channels * 2u), u16(uint16_t(channels * 2)),
+      u16(16);
+  bytes += "data";
+  u32(data);
+  bytes.append(data, '\0');
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+TEST(SoundFileTest, RatesOutsideEightToOneHundredNinetyTwoKilohertzAreRefused) {
+  const std::string folder = temp_test::MakeTempFolder("soundfile");
+  const struct {
+    uint32_t rate;
+    uint16_t channels;
+    bool accepted;
+  } cases[] = {
+      {22050, 1, true},     {8000, 2, true},        {192000, 1, true},
+      {7999, 1, false},     {192001, 1, false},     {16000000, 1, false},
+      {2147483648u, 1, false}, {22050, 3, false},
+  };
+  Platform::RecordingAudioDevice device;
+  device.Init();
+  for (const auto& c : cases) {
+    const std::string path = WriteWav(folder + "/s" + std::to_string(c.rate) + ".wav", c.rate,
+                                      c.channels);
+    Platform::SoundFileInfo info;
+    EXPECT_EQ(c.accepted, Platform::ReadSoundFileInfo(path, info)) << c.rate;
+    std::vector<short> pcm;
+    EXPECT_EQ(c.accepted, Platform::DecodeSampleFile(path, info, pcm)) << c.rate;
+    EXPECT_EQ(c.accepted ? 100u * c.channels : 0u, pcm.size()) << c.rate;
+    // Tracks as samples: a refused header makes no stream.
+    EXPECT_EQ(c.accepted, device.CreateStream(path) != 0) << c.rate;
+    EXPECT_EQ(c.accepted, device.LoadSample(path, 1) != 0) << c.rate;
+  }
+}
+
+}  // namespace
