@@ -2,6 +2,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 #include "kernel/Color.h"
@@ -23,7 +24,7 @@ class VariableSet {
   enum Kind { kBool = 0, kInt, kFloat, kString, kColor, kPoint, kWidget };
   using Value = std::variant<bool, int, float, std::string, Color, Point, Widget*>;
 
-  // Lookup inserts a missing name with bool false, as every getter does.
+  // Lookup inserts a missing name with bool false.
   Value& Lookup(const std::string& name) { return values_[name]; }
   bool Has(const std::string& name) const { return values_.count(name) != 0; }
   // Read without inserting: the value, or nullptr when the name is missing.
@@ -36,6 +37,8 @@ class VariableSet {
   size_t Size() const { return values_.size(); }
   void Clear() { values_.clear(); }
 
+  // A getter on a missing name inserts the zero value of its own kind and answers it (false,
+  // 0, 0.0, "", transparent black, (0, 0), none); a name that holds another kind throws.
   bool getBool(const std::string& name) { return Get<bool>(name); }
   int getInt(const std::string& name) { return Get<int>(name); }
   float getFloat(const std::string& name) { return Get<float>(name); }
@@ -57,9 +60,20 @@ class VariableSet {
  private:
   template <typename T>
   T Get(const std::string& name) {
-    Value& value = Lookup(name);
+    auto found = values_.find(name);
+    if (found == values_.end()) {
+      values_.emplace(name, ZeroValue<T>());
+      return ZeroValue<T>();
+    }
+    const Value& value = found->second;
     if (const T* held = std::get_if<T>(&value)) return *held;
     ThrowKindError(name, static_cast<Kind>(Value(T()).index()), static_cast<Kind>(value.index()));
+  }
+  template <typename T>
+  static T ZeroValue() {
+    // Color() is opaque white; the zero value of the kind is all four bytes 0.
+    if constexpr (std::is_same_v<T, Color>) return Color(0, 0, 0, 0);
+    else return T();
   }
   [[noreturn]] static void ThrowKindError(const std::string& name, Kind wanted, Kind held);
 

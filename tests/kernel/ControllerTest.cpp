@@ -146,7 +146,11 @@ TEST(ControllerManager, AControllerThatThrowsIsReportedAndFinished) {
   Journal journal;
   Core::ControllerManager manager;
   auto* faulty = new RecordingController("Faulty", journal);
-  faulty->onUpdate = [] { VariableSet().getInt("missing"); };  // holds bool, not int
+  faulty->onUpdate = [] {
+    VariableSet variables;
+    variables.setBool("flag", true);
+    variables.getInt("flag");  // holds bool, not int
+  };
   manager.addController(faulty);
   manager.addController(new RecordingController("Fine", journal));
   Platform::DefaultRecordedMessageBoxes().boxes.clear();

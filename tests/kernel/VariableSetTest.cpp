@@ -10,10 +10,32 @@
 
 namespace {
 
+TEST(VariableSet, GettersOnAMissingNameInsertTheZeroOfTheirKind) {
+  VariableSet set;
+  EXPECT_FALSE(set.getBool("b"));
+  EXPECT_EQ(set.getInt("i"), 0);
+  EXPECT_EQ(set.getFloat("f"), 0.0f);
+  EXPECT_EQ(set.getString("s"), "");
+  EXPECT_EQ(set.getColor("c"), Color(0, 0, 0, 0));
+  EXPECT_EQ(set.getPoint("p"), Point(0, 0));
+  EXPECT_EQ(set.getWidget("w"), nullptr);
+  const struct {
+    const char* name;
+    VariableSet::Kind kind;
+  } inserted[] = {{"b", VariableSet::kBool},   {"i", VariableSet::kInt},
+                  {"f", VariableSet::kFloat},  {"s", VariableSet::kString},
+                  {"c", VariableSet::kColor},  {"p", VariableSet::kPoint},
+                  {"w", VariableSet::kWidget}};
+  for (const auto& entry : inserted) EXPECT_EQ(set.KindOf(entry.name), entry.kind) << entry.name;
+  // The inserted entry keeps its kind: a later get of another kind fails.
+  EXPECT_THROW(set.getInt("c"), VariableKindError);
+  EXPECT_EQ(set.Size(), 7u);
+}
+
 TEST(VariableSet, LookupInsertsFalseAndGettersCopyOut) {
   VariableSet set;
+  set.Lookup("missing");
   EXPECT_FALSE(set.getBool("missing"));
-  EXPECT_TRUE(set.Has("missing"));
   EXPECT_EQ(set.KindOf("missing"), VariableSet::kBool);
 
   Widget* const widget = reinterpret_cast<Widget*>(&set);
