@@ -224,6 +224,7 @@ FrameAnimation::FrameAnimation(const std::string& path_, const std::string& pref
   for (int i = 0; i < keys; ++i) {
     frames.emplace_back(new Texture2D());
     frames.back()->linearFilter = 1;
+    frames.back()->sourcePath = FrameFileName(i);
   }
 }
 

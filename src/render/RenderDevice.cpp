@@ -295,7 +295,7 @@ bool RenderDevice::UploadTextureFrom(Texture& texture, const uint8_t* pixels) {
                                         ".");
     return false;
   }
-  texture.bindErrorReported = false;
+  texture.uploadFailed = false;
   return true;
 }
 
@@ -308,15 +308,10 @@ void RenderDevice::ReleaseTexture(Texture& texture) {
 }
 
 void RenderDevice::BindCommon(Texture& texture) {
-  if (texture.deviceTexture == 0) {
-    std::string text = W("Не вызван Upload текстуры #") + texture.id;
-    if (!texture.bindErrorReported) {
-      texture.bindErrorReported = true;
-      ReportError(W("Ошибка Bind"), text);
-    } else {
-      Log().WriteError(W("Ошибка Bind"), text);
-    }
-  }
+  // A texture that is not resident is uploaded now; only a failed upload is reported, once.
+  const bool failedBefore = texture.uploadFailed;
+  if (!texture.UploadOnDemand() && !failedBefore)
+    ReportError(W("Ошибка Bind"), W("Не вызван Upload текстуры #") + texture.id);
   currentTexture_ = texture.deviceTexture;
   SetTexture(currentTexture_);
 }

@@ -22,6 +22,21 @@ void NoteLongLine(const std::string& text) {
   if (logged.size() < 64 && logged.insert(text).second) LogError("FillStringBuffer error!");
 }
 
+// The glyph texture of a loaded font, made resident on demand; a failed upload is reported
+// once, under the font's name. Null (and reported) when the font is not loaded.
+Texture* ResidentGlyphTexture(const DeviceFont& font, const std::string& name,
+                              const std::string& caption, const std::string& uploadText) {
+  Texture* texture = font.glyphTexture.get();
+  if (!texture) {
+    ReportError(caption, W("Не загружен шрифт ") + name);
+    return nullptr;
+  }
+  const bool failedBefore = texture->uploadFailed;
+  if (!texture->UploadOnDemand() && !failedBefore)
+    ReportError(caption, uploadText + name);
+  return texture;
+}
+
 }  // namespace
 
 void RenderDevice::RegisterFont(const BitmapFont& font) {
@@ -31,28 +46,20 @@ void RenderDevice::RegisterFont(const BitmapFont& font) {
 
 void RenderDevice::BindFont(const std::string& name) {
   boundFont = &fontMap.FindOrInsert(name);
-  Texture* texture = boundFont->glyphTexture.get();
-  if (!texture) {
-    ReportError(W("Ошибка BindFont"), W("Не загружен шрифт ") + name);
-    return;
+  if (Texture* texture = ResidentGlyphTexture(*boundFont, name, W("Ошибка BindFont"),
+                                                   W("Не вызван Upload шрифта "))) {
+    texture->Bind();
+    texture->linearFilter = 1;
   }
-  if (!texture->IsUploaded())
-    ReportError(W("Ошибка BindFont"), W("Не вызван Upload шрифта ") + name);
-  texture->Bind();
-  texture->linearFilter = 1;
 }
 
 void RenderDevice::BindFontAlpha(const std::string& name) {
   boundFont = &fontMap.FindOrInsert(name);
-  Texture* texture = boundFont->glyphTexture.get();
-  if (!texture) {
-    ReportError(W("Ошибка BindFontAlpha"), W("Не загружен шрифт ") + name);
-    return;
+  if (Texture* texture = ResidentGlyphTexture(*boundFont, name, W("Ошибка BindFontAlpha"),
+                                                   W("Не вызван Upload шрифт "))) {
+    texture->BindAlpha();
+    texture->linearFilter = 1;
   }
-  if (!texture->IsUploaded())
-    ReportError(W("Ошибка BindFontAlpha"), W("Не вызван Upload шрифт ") + name);
-  texture->BindAlpha();
-  texture->linearFilter = 1;
 }
 
 void RenderDevice::FillStringBuffer(const std::string& text) {

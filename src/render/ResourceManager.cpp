@@ -115,13 +115,20 @@ std::unique_ptr<BigTexture> MakeBigTexture(const TiXmlElement* e) {
   return std::unique_ptr<BigTexture>(CreateBigTextureFromElement(e));
 }
 
-// The 2D texture's bind error quotes its id.
-template <class T>
-void NameObject(T&, const std::string&, const std::string&) {}
-void NameObject(Texture2D& texture, const std::string& id, const std::string& group) {
+// A texture of the lists knows its id (the bind error quotes it), its group and its manager,
+// so that a bind uploads its whole group on demand. A big texture's chunks are uploaded
+// alone from the pixels they keep (a group upload would rebuild them under the bind).
+void NameObject(Texture& texture, const std::string& id, const std::string& group,
+                ResourceManager& resources) {
   texture.id = id;
   texture.group = group;
+  texture.resources = &resources;
 }
+void NameObject(FrameAnimation& animation, const std::string& id, const std::string& group,
+                ResourceManager& resources) {
+  for (auto& frame : animation.frames) NameObject(*frame, id, group, resources);
+}
+void NameObject(BigTexture&, const std::string&, const std::string&, ResourceManager&) {}
 
 }  // namespace
 
@@ -185,7 +192,7 @@ void ResourceManager::LoadPictures(const TiXmlElement* section, const char* chil
     entry.group = TextAttribute(e, "group", "Common");
     bool upload = true;
     ReadBoolAttribute(e, "upload", upload);
-    NameObject(*object, id, entry.group);
+    NameObject(*object, id, entry.group, *this);
     entry.resource = std::move(object);
     // A second entry of a known id is dropped (and freed here); the first one stays.
     auto placed = map.emplace(id, std::move(entry)).first;
@@ -231,6 +238,7 @@ void ResourceManager::LoadFrameAnimations(const TiXmlElement* section) {
     entry.group = TextAttribute(e, "group", "Common");
     bool upload = true;
     ReadBoolAttribute(e, "upload", upload);
+    NameObject(*animation, id, entry.group, *this);
     entry.resource = std::move(animation);
     auto placed = frameAnimations_.emplace(id, std::move(entry)).first;
     if (upload) UploadEntry(placed->second);

@@ -6,6 +6,7 @@
 
 #include "render/ImageFiles.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
 
 // ---- Texture ----
 
@@ -15,6 +16,7 @@ Texture::~Texture() {
 }
 
 bool Texture::LoadPixels(const std::string& fileName) {
+  sourcePath = fileName;
   if (LoadImageFile(image, fileName)) return true;
   image.MarkUnloaded();
   return false;
@@ -42,9 +44,27 @@ void Texture::Bind() { GetRenderDevice().BindTexture(*this); }
 
 void Texture::BindAlpha() { GetRenderDevice().BindTextureAlpha(*this); }
 
+bool Texture::UploadOnDemand() {
+  if (IsUploaded()) return true;
+  if (uploadFailed) return false;
+  if (resources && !group.empty()) resources->UploadResourceGroup(group);
+  // The group may hold it as loaded while it was released by itself: it comes back alone.
+  if (!IsUploaded()) UploadAlone();
+  uploadFailed = !IsUploaded();
+  return !uploadFailed;
+}
+
+bool Texture::UploadAlone() {
+  if (image.pixels && image.IsLoaded())
+    return GetRenderDevice().UploadTextureFrom(*this, image.pixels);
+  if (sourcePath.empty() || !GetRenderDevice().IsCreated()) return false;
+  return LoadFromSource() && Upload(true);
+}
+
 Texture* CreateTextureFromElement(const TiXmlElement* element) {
   if (!element || !element->Attribute("path")) return nullptr;
   Texture* texture = new Texture();
+  texture->sourcePath = element->Attribute("path");
   const char* filter = element->Attribute("filter");
   texture->linearFilter = (filter && std::strcmp(filter, "NEAREST") != 0) ? 1 : 0;
   return texture;
@@ -78,6 +98,7 @@ bool Texture2D::Load(const std::string& fileName) {
 }
 
 bool Texture2D::ReadInfo(const std::string& fileName) {
+  sourcePath = fileName;
   if (!ReadImageInfo(image, fileName)) return false;
   imageWidth = image.width;
   imageHeight = image.height;

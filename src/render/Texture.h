@@ -8,6 +8,7 @@
 #include "render/RenderTypes.h"
 
 class TiXmlElement;
+class ResourceManager;
 
 // A picture that can be made resident on the render device. Loading leaves the decoded
 // picture in the image scratch buffer; upload it (and build its hit mask) before loading
@@ -28,18 +29,36 @@ class Texture {
   // Keeps a copy of the loaded picture for later use.
   void KeepPixelCopy();
   void Release();
+  // Both upload a texture that is not resident first (UploadOnDemand).
   void Bind();
   void BindAlpha();
   bool IsUploaded() const { return deviceTexture != 0; }
 
+  // Makes a texture that is not resident resident: the whole resource group of its manager
+  // when it has one, else (or when the group did not bring it back) the texture alone, from
+  // its kept pixel copy or its picture file. Answers whether it is resident. A failure is
+  // remembered: later calls answer false at once, so a missing picture is not read again
+  // every frame, until an upload succeeds.
+  bool UploadOnDemand();
+
   std::string id;
   std::string group;
+  std::string sourcePath;  // the picture file it is loaded from; empty when none
+  // The manager whose lists hold this texture (it outlives the texture); null otherwise.
+  ResourceManager* resources = nullptr;
   TextureHandle deviceTexture = 0;
   int linearFilter = 0;  // non-zero: linear filtering, else point sampling
   int clampAddress = 0;  // exactly 1: clamp addressing, else wrap
   int modulate = 1;      // texture x vertex colour; 0: texture + vertex colour
   ImageInfo image;
-  bool bindErrorReported = false;
+  bool uploadFailed = false;  // an upload on demand failed (and was reported)
+
+ protected:
+  // Loads the picture from sourcePath as the kind of texture this is.
+  virtual bool LoadFromSource() { return LoadPixels(sourcePath); }
+
+ private:
+  bool UploadAlone();
 };
 
 // A 2D picture with its own size beside the power-of-two texture size, and an optional
@@ -78,6 +97,7 @@ class Texture2D : public Texture {
   std::vector<uint32_t> opaquePixels;  // y << 16 | x
 
  private:
+  bool LoadFromSource() override { return Load(sourcePath); }
   bool MaskBit(int x, int y) const;
 };
 

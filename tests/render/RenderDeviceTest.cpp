@@ -4,14 +4,23 @@
 #include <functional>
 
 #include "RenderTestSupport.h"
+#include "kernel/HtmlLog.h"
 #include "platform/Cp1251.h"
+#include "platform/Files.h"
 #include "render/ImageFiles.h"
 #include "render/Mesh.h"
 #include "render/Texture.h"
 
 namespace {
 
+using render_test::MakeTempFolder;
 using render_test::RecordingDevice;
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
 
 struct StateCase {
   RenderState state;
@@ -183,11 +192,17 @@ TEST_F(RecordingDevice, BindAlphaTakesColourFromVertexAndKeepsOpAndAddressing) {
   EXPECT_EQ(uint32_t(TexFilter::Linear), recorder->Stage(StageState::MagFilter));
 }
 
-TEST_F(RecordingDevice, BindWithoutUploadIsReportedOncePerTexture) {
+TEST_F(RecordingDevice, BindOfATextureWithNothingToUploadIsReportedOncePerTexture) {
   Texture first, second;
   first.id = "first";
   second.id = "second";
+  const std::string logPath = MakeTempFolder() + "/log.htm";
+  Log().Open(logPath, true);
   for (int frame = 0; frame < 3; ++frame) first.Bind();
+  std::string log;
+  ASSERT_TRUE(Files::ReadWholeFile(logPath, log));
+  EXPECT_EQ(1u, CountOf(log, W("Не вызван Upload")));  // not a line per frame
+  Log().Open("", false);
   ASSERT_EQ(1u, Boxes().size());
   EXPECT_EQ(W("Ошибка Bind"), Boxes()[0].caption);
   EXPECT_EQ(W("Не вызван Upload текстуры #first"), Boxes()[0].text);

@@ -155,13 +155,25 @@ TEST_F(DeviceTextTest, UnknownFontIsReportedAndMeasuresNothing) {
   EXPECT_EQ(W("Ошибка BindFontAlpha"), boxes[1].caption);
 }
 
-TEST_F(DeviceTextTest, FontWithoutUploadIsReportedAndStillBound) {
+TEST_F(DeviceTextTest, GlyphTextureIsUploadedOnDemandAndAFailureReportedOnce) {
+  // A glyph texture released (or never uploaded) comes back from its kept pixel copy.
+  std::vector<uint8_t> pixels(64 * 32 * 4, 0x7F);
+  glyphs->image.pixels = pixels.data();
+  glyphs->image.ownsPixels = false;
+  glyphs->Release();
+  device.BindFontAlpha("small");
+  EXPECT_TRUE(glyphs->IsUploaded());
+  EXPECT_EQ(glyphs->deviceTexture, recorder->boundTexture);
+  glyphs->image.pixels = nullptr;
+
+  // One that has nothing to upload from is reported once, and the font still measures.
   DeviceFont font = SmallFont();
   font.glyphTexture = std::make_shared<Texture>();
   device.fontMap.Register("raw", font);
-  device.BindFont("raw");
+  for (int frame = 0; frame < 3; ++frame) device.BindFont("raw");
   auto& boxes = Platform::DefaultRecordedMessageBoxes().boxes;
-  ASSERT_FALSE(boxes.empty());
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(W("Ошибка BindFont"), boxes[0].caption);
   EXPECT_EQ(W("Не вызван Upload шрифта raw"), boxes[0].text);
   EXPECT_EQ(14, device.GetTextWidth("ab"));
 }

@@ -154,6 +154,35 @@ TEST_F(Resources, GroupsUploadAndReleaseOnlyWhatIsNeeded) {
   EXPECT_EQ(std::vector<int64_t>(6, 1000), corrections);
 }
 
+TEST_F(Resources, BindUploadsTheTexturesWholeGroupOnDemand) {
+  LoadList(
+      "<Resources><Textures><texture id=\"plain\" path=\"FOLDER/d.tga\" group=\"Menu\" "
+      "upload=\"false\"/></Textures><Textures2D>"
+      "<texture2D id=\"menuA\" path=\"FOLDER/a.tga\" group=\"Menu\" upload=\"false\"/>"
+      "<texture2D id=\"menuB\" path=\"FOLDER/b.tga\" group=\"Menu\" upload=\"false\"/>"
+      "<texture2D id=\"common\" path=\"FOLDER/c.tga\" upload=\"false\"/>"
+      "</Textures2D></Resources>");
+  resources.Textures2D().at("menuB").resource->Bind();
+  EXPECT_TRUE(Uploaded2D("menuA"));
+  EXPECT_TRUE(Uploaded2D("menuB"));
+  EXPECT_TRUE(resources.Textures().at("plain").loaded);
+  EXPECT_FALSE(Uploaded2D("common"));
+  EXPECT_EQ(1u, corrections.size());  // the stall is left out of the frame time
+  EXPECT_TRUE(Boxes().empty());
+
+  // A plain texture of the lists binds its group the same way.
+  resources.ReleaseResourceGroup("Menu");
+  resources.Textures().at("plain").resource->Bind();
+  EXPECT_TRUE(Uploaded2D("menuA"));
+  // One released by itself while its entry stays loaded comes back alone.
+  Texture2D& a = *resources.Textures2D().at("menuA").resource;
+  a.Release();
+  a.Bind();
+  EXPECT_TRUE(a.IsUploaded());
+  EXPECT_EQ(3u, LiveTextures());
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(Resources, SingleResourcesByIdAcrossKinds) {
   LoadList(
       "<Resources><Textures><texture id=\"both\" path=\"FOLDER/a.tga\" upload=\"false\"/></Textures>"

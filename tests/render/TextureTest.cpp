@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "RenderTestSupport.h"
+#include "platform/Cp1251.h"
 #include "render/ImageFiles.h"
 #include "render/Texture.h"
 
@@ -118,6 +119,60 @@ TEST_F(TextureFiles, KeptPixelCopyIsFreedOnUpload) {
   EXPECT_NE(nullptr, texture.image.pixels);
   texture.Upload(true);
   EXPECT_EQ(nullptr, texture.image.pixels);
+}
+
+TEST_F(TextureFiles, BindUploadsOnDemandFromTheFileOrTheKeptCopy) {
+  WriteBytes(folder + "g.tga", TgaFile(Gradient(4, 4), 32));
+  WriteBytes(folder + "other.tga", TgaFile(Flat(4, 4, 9, 9, 9), 32));
+  // Loaded but never uploaded, and another picture has taken the scratch buffer since: the
+  // bind reads its own file again.
+  Texture2D lazy(folder + "g.tga", true, 1);
+  Texture2D later(folder + "other.tga", false, 1);
+  lazy.Bind();
+  ASSERT_TRUE(lazy.IsUploaded());
+  EXPECT_EQ(lazy.deviceTexture, recorder->boundTexture);
+  EXPECT_EQ(0, std::memcmp(recorder->uploads.back().pixels.data(), Gradient(4, 4).bgra.data(), 16));
+  EXPECT_FALSE(lazy.hitMask.empty());
+  // A released texture comes back the same way; a kept copy is used without the file.
+  lazy.Release();
+  lazy.BindAlpha();
+  EXPECT_TRUE(lazy.IsUploaded());
+  Texture kept;
+  ASSERT_TRUE(kept.LoadPixels(folder + "g.tga"));
+  kept.KeepPixelCopy();
+  std::remove((folder + "g.tga").c_str());
+  kept.Bind();
+  EXPECT_TRUE(kept.IsUploaded());
+  EXPECT_EQ(0, std::memcmp(recorder->uploads.back().pixels.data(), Gradient(4, 4).bgra.data(), 64));
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(TextureFiles, AFailedUploadOnDemandIsReportedOnceAndNotRetried) {
+  WriteBytes(folder + "g.tga", TgaFile(Gradient(4, 4), 32));
+  Texture2D lost(folder + "g.tga", false, 1);
+  lost.id = "lost";
+  std::remove((folder + "g.tga").c_str());
+  Boxes().clear();
+  const size_t uploads = recorder->uploads.size();
+  for (int frame = 0; frame < 5; ++frame) lost.Bind();
+  EXPECT_EQ(0u, recorder->boundTexture);  // drawn with the vertex colour alone
+  size_t bindReports = 0;
+  for (const auto& box : Boxes())
+    if (box.caption == W("Ошибка Bind")) {
+      ++bindReports;
+      EXPECT_EQ(W("Не вызван Upload текстуры #lost"), box.text);
+    }
+  EXPECT_EQ(1u, bindReports);
+  const size_t boxes = Boxes().size();  // the missing file was reported by the loader, once
+  // The picture is back and uploaded on purpose: binds work again.
+  WriteBytes(folder + "g.tga", TgaFile(Gradient(4, 4), 32));
+  ASSERT_TRUE(lost.Load(folder + "g.tga"));
+  ASSERT_TRUE(lost.Upload(true));
+  lost.Release();
+  lost.Bind();
+  EXPECT_TRUE(lost.IsUploaded());
+  EXPECT_EQ(uploads + 2, recorder->uploads.size());
+  EXPECT_EQ(boxes, Boxes().size());
 }
 
 TEST_F(TextureFiles, ResourceEntries) {
