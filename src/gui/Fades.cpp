@@ -401,16 +401,15 @@ bool FadePopSlider::IsFinished() {
 
 namespace {
 template <class C>
-void RegisterIfAbsent(const char* name) {
-  TControllerFactory& factory = GetControllerFactory();
-  if (factory.Has(name)) return;
-  factory.Register(name, [](VariableSet& params) -> IController* { return new C(params); });
+void RegisterController(const char* name) {
+  GetControllerFactory().Register(
+      name, [](VariableSet& params) -> IController* { return new C(params); });
 }
 }  // namespace
 
 void RegisterFadeControllers() {
-  RegisterIfAbsent<Fader>("Fader");
-  RegisterIfAbsent<FadePushSlider>("FadePushSlider");
-  RegisterIfAbsent<FadePopSlider>("FadePopSlider");
-  RegisterIfAbsent<CrossFade>("CrossFade");
+  RegisterController<Fader>("Fader");
+  RegisterController<FadePushSlider>("FadePushSlider");
+  RegisterController<FadePopSlider>("FadePopSlider");
+  RegisterController<CrossFade>("CrossFade");
 }

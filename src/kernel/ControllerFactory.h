@@ -14,8 +14,12 @@ class VarlistObjectFactory {
   // The creator answers a new object that the caller owns.
   using Creator = std::function<Base*(VariableSet& variables)>;
 
-  // A later registration under the same name replaces the earlier one.
-  void Register(const Key& name, Creator creator) { creators_[name] = std::move(creator); }
+  // Enters the creator unless the name has one already (a name registered earlier keeps its
+  // creator); answers whether it did.
+  bool Register(const Key& name, Creator creator) {
+    if (!creator) return false;
+    return creators_.emplace(name, std::move(creator)).second;
+  }
   void Unregister(const Key& name) { creators_.erase(name); }
   bool Has(const Key& name) const { return creators_.count(name) != 0; }
   // The new object, or nullptr when no creator has that name.

@@ -175,6 +175,13 @@ TEST(ControllerFactory, CreatesByExactNameFromVariables) {
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->getName(), "made");
   EXPECT_EQ(factory.Create("fader", variables), nullptr);
+
+  // A name registered earlier keeps its creator.
+  EXPECT_FALSE(factory.Register("Fader", [&](VariableSet&) {
+    return new RecordingController("second", journal);
+  }));
+  std::unique_ptr<IController> again(factory.Create("Fader", variables));
+  EXPECT_EQ(again->getName(), "made");
 }
 
 }  // namespace
