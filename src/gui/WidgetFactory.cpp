@@ -10,6 +10,7 @@
 #include "gui/HintWidget.h"
 #include "gui/ListBox.h"
 #include "gui/Panel.h"
+#include "gui/PlaceholderWidgets.h"
 #include "gui/RoundButton.h"
 #include "gui/Slider.h"
 #include "gui/SolidRect.h"
@@ -71,7 +72,9 @@ void RegisterGuiFactories() {
       // {"Water", ...}, {"LayeredAnimation", ...},
       {"RoundButton", &CreateNamedWidget<RoundButton>},
       // {"Locator", ...},
-      // {"MainMenu", ...}, {"Highscores", ...}, {"Options", ...}, {"Profiles", ...},
+      // {"MainMenu", ...}, {"Highscores", ...},
+      {"Options", &CreateNamedWidget<Options>},
+      {"Profiles", &CreateNamedWidget<Profiles>},
       // {"FaerieEditor", ...}, {"ISpyLevel", ...}, {"ISpyLevelComplete", ...},
   };
   for (const Row& row : rows) WidgetFactory::Register(row.type, row.creator);

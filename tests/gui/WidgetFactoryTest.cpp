@@ -1,5 +1,6 @@
 // The widget factory: exact tag matching, the required name, register-if-absent.
 #include "GuiTestSupport.h"
+#include "gui/PlaceholderWidgets.h"
 
 namespace gui_test {
 namespace {
@@ -21,6 +22,8 @@ TEST_F(WidgetFactoryTest, CreatesRegisteredTypesByExactTagWithAName) {
       {R"(<EditBox name="edit"/>)", "edit"},
       {R"(<Panel name="panel"/>)", "panel"},
       {R"(<Text name="caption"/>)", "caption"},
+      {R"(<Options name="options"/>)", "options"},
+      {R"(<Profiles name="profiles"/>)", "profiles"},
       {R"(<Text/>)", nullptr},              // no name
       {R"(<text name="lower"/>)", nullptr},  // letter case differs
       {R"(<Button/>)", nullptr},
@@ -39,6 +42,18 @@ TEST_F(WidgetFactoryTest, CreatesRegisteredTypesByExactTagWithAName) {
   EXPECT_NE(nullptr, dynamic_cast<EditBox*>(Make(R"(<EditBox name="e"/>)").get()));
   EXPECT_NE(nullptr, dynamic_cast<Panel*>(Make(R"(<Panel name="p"/>)").get()));
   EXPECT_NE(nullptr, dynamic_cast<Text*>(Make(R"(<Text name="t"/>)").get()));
+}
+
+TEST_F(WidgetFactoryTest, OptionsAndProfilesAreInertPlaceholders) {
+  for (const char* xml : {R"(<Options name="o"><rectangle x="0" y="0" w="800" h="600"/></Options>)",
+                          R"(<Profiles name="p"/>)"}) {
+    std::unique_ptr<Widget> widget = Make(xml);
+    ASSERT_NE(nullptr, dynamic_cast<PlaceholderWidget*>(widget.get())) << xml;
+    EXPECT_FALSE(widget->MouseDown(Point(10, 10))) << xml;
+    widget->MouseUp(Point(10, 10));
+    widget->AcceptMessage(Message("Show"));
+    EXPECT_EQ("", widget->QueryState(Message("Anything")).getName()) << xml;
+  }
 }
 
 TEST_F(WidgetFactoryTest, RegistrationKeepsANameRegisteredEarlier) {

@@ -1,7 +1,8 @@
 // The script interface census: every global, class, method and free function that scripts
 // may call, checked from the Lua side. Rows marked pending belong to classes not built yet;
-// the test lists those the scripts cannot reach. Turning a row on means removing its mark
-// (and, for a subsystem's bindings, adding its Add...LuaBindings call to SetUp).
+// the test lists those the scripts cannot reach, and fails on a marked row that scripts
+// reach: turning a row on means removing its mark (and, for a subsystem's bindings, adding
+// its Add...LuaBindings call to SetUp).
 #include <gtest/gtest.h>
 
 #include <luabind/detail/class_rep.hpp>
@@ -36,12 +37,6 @@ std::vector<Row> ClassRows(const char* cls, std::vector<const char*> methods, bo
   return rows;
 }
 
-std::vector<Row> MethodRows(const char* cls, std::vector<const char*> methods, bool pending) {
-  std::vector<Row> rows;
-  for (const char* method : methods) rows.push_back({Kind::kMethod, cls, method, pending});
-  return rows;
-}
-
 std::vector<Row> Census() {
   std::vector<std::vector<Row>> groups = {
       ClassRows("Spline", {"addKey", "getFrame", "getGlobalFrame", "getGradient", "getSectors",
@@ -69,20 +64,16 @@ std::vector<Row> Census() {
                              "getSoundVolume", "setHintsEnabled", "isHintsEnabled",
                              "setFullScreen", "isFullScreen", "setCustomCursor", "isCustomCursor",
                              "AddNewPlayer", "DeletePlayer", "setActivePlayer", "NoPlayers",
-                             "getName", "getPlayerName", "getNumberOfPlayers", "isPlayerExist"}),
-      MethodRows("GameInfo", {"NoSavedStates", "isSavedStateInLevel", "ContinueSavedGame",
+                             "getName", "getPlayerName", "getNumberOfPlayers", "isPlayerExist",
+                             "NoSavedStates", "isSavedStateInLevel", "ContinueSavedGame",
                              "ResetAllProgress", "SaveState", "PlayerInBonusLevel",
-                             "PlayerInBooks", "PlayerInGame", "getCurrentScreen"},
-                kPending),
-      MethodRows("GameInfo", {"NeedStartISpyLevel", "getCompletedISpyLevels", "CompleteISpyLevel",
+                             "PlayerInBooks", "PlayerInGame", "getCurrentScreen",
+                             "NeedStartISpyLevel", "getCompletedISpyLevels", "CompleteISpyLevel",
                              "LoadHintMessages", "FadeInGameTrack", "setLevel",
-                             "ToggleDebugScreen", "myDebug1"},
-                 false),
-      MethodRows("GameInfo", {"PushMenuInGame", "PopMenuInGame", "MenuInGameExit", "DoCommand"},
-                kPending),
-      MethodRows("GameInfo", {"AddResultToHighScores", "IncLevel", "MenuInGameOnScreen",
-                              "UploadBooksAndBonus", "ReleaseBooksAndBonus"},
-                 false),
+                             "ToggleDebugScreen", "myDebug1", "PushMenuInGame", "PopMenuInGame",
+                             "MenuInGameExit", "DoCommand", "AddResultToHighScores", "IncLevel",
+                             "MenuInGameOnScreen", "UploadBooksAndBonus",
+                             "ReleaseBooksAndBonus"}),
   };
   const struct {
     const char* name;
@@ -199,11 +190,9 @@ TEST(LuaCensus, ScriptsReachEveryNameThatIsBuilt) {
   std::cout << "Script interface not reachable yet (" << unreachable.size() << "):";
   for (const std::string& name : unreachable) std::cout << ' ' << name;
   std::cout << '\n';
-  if (!nowPresent.empty()) {
-    std::cout << "Pending rows that are present now (turn them on):";
-    for (const std::string& name : nowPresent) std::cout << ' ' << name;
-    std::cout << '\n';
-  }
+  // A name that scripts reach now is checked like the others: its row loses its mark.
+  for (const std::string& name : nowPresent)
+    ADD_FAILURE() << "Present now, remove its pending mark: " << name;
 }
 
 TEST(LuaCensus, NoLibraryBeyondBaseCoroutineStringAndMath) {

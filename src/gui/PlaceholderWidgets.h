@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "gui/Widget.h"
+
+class TiXmlElement;
+
+// A widget that only holds a name in its layer: it takes no press, draws nothing, never
+// updates and ignores messages. Queries get the base's empty answer.
+class PlaceholderWidget : public Widget {
+ public:
+  explicit PlaceholderWidget(const std::string& name) : Widget(name) {}
+  bool MouseDown(const Point& /*p*/) override { return false; }
+  void MouseDoubleClick(const Point& /*p*/) override {}
+  void MouseUp(const Point& /*p*/) override {}
+  void MouseMove(const Point& /*p*/) override {}
+  void Draw() override {}
+  void Update(float /*dt*/) override {}
+  void AcceptMessage(const Message& /*message*/) override {}
+};
+
+// The menus' named placeholders (types "Options" and "Profiles").
+class Options : public PlaceholderWidget {
+ public:
+  Options(const std::string& name, const TiXmlElement& /*element*/) : PlaceholderWidget(name) {}
+};
+
+class Profiles : public PlaceholderWidget {
+ public:
+  Profiles(const std::string& name, const TiXmlElement& /*element*/) : PlaceholderWidget(name) {}
+};
