@@ -1,9 +1,11 @@
 #include "kernel/ControllerManager.h"
 
 #include <exception>
+#include <initializer_list>
 
 #include "kernel/EffectObserver.h"
 #include "kernel/ErrorReport.h"
+#include "kernel/HtmlLog.h"
 
 namespace Core {
 
@@ -26,8 +28,21 @@ ControllerManager::~ControllerManager() { DeleteAll(); }
 
 void ControllerManager::addController(IController* controller) {
   if (!controller) return;
+  // A script may hand the same controller over twice; owning it twice would delete it twice.
+  if (Owns(controller)) {
+    Log().Print("addController: controller \"" + controller->getName() +
+                "\" is already added; the second addition is ignored.");
+    return;
+  }
   pending_.push_back(controller);
   pendingFlag_ = true;
+}
+
+bool ControllerManager::Owns(const IController* controller) const {
+  for (const std::list<IController*>* list : {&running_, &pending_})
+    for (const IController* owned : *list)
+      if (owned == controller) return true;
+  return false;
 }
 
 void ControllerManager::FlushPending() {

@@ -18,8 +18,10 @@ class ControllerManager {
   // services the controllers use still exist.
   ~ControllerManager();
 
-  // Takes ownership; a null controller is ignored.
+  // Takes ownership; a null controller, and one already owned (running or pending), is
+  // ignored (the latter with a log line).
   void addController(IController* controller);
+  bool Owns(const IController* controller) const;
   // Each pending controller gets Update(0) and joins the end of the running list, in the
   // order they were added. Controllers added meanwhile wait for the next flush.
   void FlushPending();

@@ -200,6 +200,46 @@ TEST_F(ScriptRunnerTest, ScriptsDriveTheControllerAndMessageManagers) {
   EXPECT_TRUE(messages.Deferred().empty());
 }
 
+// Counts its deletions, so that a double delete shows as 2 before it can crash.
+class DeletionCountingController : public IController {
+ public:
+  explicit DeletionCountingController(int& deletions)
+      : IController("Twice"), deletions_(deletions) {}
+  ~DeletionCountingController() override { ++deletions_; }
+  void Update(float) override {}
+  bool IsFinished() override { return false; }
+
+ private:
+  int& deletions_;
+};
+
+TEST_F(ScriptRunnerTest, AControllerAddedTwiceFromAScriptIsOwnedOnce) {
+  int deletions = 0;
+  GetControllerFactory().Register("Twice", [&](VariableSet&) {
+    return new DeletionCountingController(deletions);
+  });
+  const std::string logPath = WriteScript("log.htm", "");
+  Log().Open(logPath, true);
+  Core::ControllerManager manager;
+  luabind::globals(runner_.State())["manager"] = &manager;
+  // Twice while pending, and once more after it started running.
+  ASSERT_TRUE(runner_.DoString("c = controlFactory:Create('Twice', VariableSet())\n"
+                               "manager:addController(c)\n"
+                               "manager:addController(c)\n"));
+  EXPECT_EQ(manager.Pending().size(), 1u);
+  manager.FlushPending();
+  ASSERT_TRUE(runner_.DoString("manager:addController(c) c = nil collectgarbage()"));
+  EXPECT_FALSE(manager.HasPending());
+  EXPECT_EQ(manager.Running().size(), 1u);
+  manager.DeleteAll();
+  EXPECT_EQ(deletions, 1);
+  std::string log;
+  ASSERT_TRUE(Files::ReadWholeFile(logPath, log));
+  EXPECT_NE(log.find("\"Twice\" is already added"), std::string::npos);
+  Log().Open("", false);
+  GetControllerFactory().Unregister("Twice");
+}
+
 TEST_F(ScriptRunnerTest, LoadResourceLoadsTheListAndLogsItsTime) {
   Platform::FakeClock clock;
   Platform::SetClock(&clock);
