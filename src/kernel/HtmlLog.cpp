@@ -1,6 +1,8 @@
 #include "kernel/HtmlLog.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -14,12 +16,25 @@ std::string TwoDigits(int value) {
 HtmlLog::~HtmlLog() { Close(); }
 
 void HtmlLog::Open(const std::string& path, bool truncate) {
+  WriteRepeatCount();  // still to the log that was open
+  hasLastError_ = false;
   path_ = path;
   tailWritten_ = false;
   if (truncate) {
     if (FILE* f = std::fopen(path_.c_str(), "w")) std::fclose(f);
   }
+  MoveAsideWhenLarge();
   Append(Header());
+}
+
+void HtmlLog::MoveAsideWhenLarge() {
+  if (path_.empty()) return;
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path current(path_);
+  const auto size = fs::file_size(current, error);
+  if (error || size <= static_cast<uintmax_t>(kMoveAsideBytes)) return;
+  fs::rename(current, current.parent_path() / "log.old.htm", error);
 }
 
 bool HtmlLog::Append(const std::string& fragment) {
@@ -36,7 +51,27 @@ void HtmlLog::Write(const std::string& text, const std::string& colour) {
 }
 
 void HtmlLog::WriteError(const std::string& place, const std::string& text) {
+  if (hasLastError_ && place == lastErrorPlace_ && text == lastErrorText_) {
+    ++repeats_;
+    return;
+  }
+  WriteRepeatCount();
   Append(ErrorLine(Platform::GetClock().Now(), place, text));
+  lastErrorPlace_ = place;
+  lastErrorText_ = text;
+  hasLastError_ = true;
+}
+
+void HtmlLog::WriteRepeatCount() {
+  if (repeats_ == 0) return;
+  Append(ErrorLine(Platform::GetClock().Now(), lastErrorPlace_,
+                   RepeatedText(lastErrorText_, repeats_)));
+  repeats_ = 0;
+}
+
+std::string HtmlLog::RepeatedText(const std::string& text, long long repeats) {
+  return text + " (repeated " + std::to_string(repeats) +
+         (repeats == 1 ? " more time)" : " more times)");
 }
 
 void HtmlLog::WritePlain(const std::string& text) { Append(PlainLine(text)); }
@@ -44,6 +79,7 @@ void HtmlLog::WritePlain(const std::string& text) { Append(PlainLine(text)); }
 void HtmlLog::WriteRaw(const std::string& text) { Append(text); }
 
 void HtmlLog::Close() {
+  WriteRepeatCount();
   if (path_.empty() || tailWritten_) return;
   if (Append(Tail())) tailWritten_ = true;
 }

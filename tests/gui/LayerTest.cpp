@@ -92,6 +92,7 @@ TEST_F(LayerTest, MissingLuaFunctionIsReportedForEveryMessage) {
   layer->ProcessMessages();
   ASSERT_FALSE(Boxes().empty());
   EXPECT_EQ(W("LUA: Ошибка вызова [NoSuchHandler]"), Boxes()[0].caption);
+  Log().Close();  // writes the count of the repeated report
   std::string log;
   ASSERT_TRUE(Files::ReadWholeFile(logPath, log));
   const std::string caption = W("LUA: Ошибка вызова [NoSuchHandler]");
@@ -99,6 +100,7 @@ TEST_F(LayerTest, MissingLuaFunctionIsReportedForEveryMessage) {
   for (size_t at = log.find(caption); at != std::string::npos; at = log.find(caption, at + 1))
     ++count;
   EXPECT_EQ(2u, count);
+  EXPECT_NE(std::string::npos, log.find("(repeated 1 more time)"));
   EXPECT_TRUE(Core::GetMessageManager().Immediate().empty());
 }
 

@@ -111,7 +111,58 @@ TEST(HtmlLog, UnopenablePathWritesNothingAndGoesOn) {
   EXPECT_NE(Read(deep + "/log.htm").find(">kept<"), std::string::npos);
 }
 
-TEST(ErrorReport, ShowsABoxOnceAndLogsEveryReport) {
+TEST(HtmlLog, RepeatedErrorsAreCountedInOneLine) {
+  Platform::FakeClock clock;
+  clock.now = March5();
+  Platform::SetClock(&clock);
+  const std::string path = TempFolder() + "/log.htm";
+  HtmlLog log;
+  log.Open(path, false);
+  for (int frame = 0; frame < 1000; ++frame) {
+    log.WriteError("Bind", "no texture");
+    if (frame == 10) log.Print("between");  // another kind of line does not end the run
+  }
+  log.WriteError("Sound", "no sample");
+  log.WriteError("Sound", "no sample");
+  log.WriteError("Bind", "no sample");  // same text at another place is another error
+  log.WriteError("Bind", "no sample");
+  log.Close();
+  Platform::SetClock(nullptr);
+  const std::string expected =
+      std::string(kHeader) + HtmlLog::ErrorLine(March5(), "Bind", "no texture") +
+      HtmlLog::NormalLine(March5(), "between", "Black") +
+      HtmlLog::ErrorLine(March5(), "Bind", "no texture (repeated 999 more times)") +
+      HtmlLog::ErrorLine(March5(), "Sound", "no sample") +
+      HtmlLog::ErrorLine(March5(), "Sound", "no sample (repeated 1 more time)") +
+      HtmlLog::ErrorLine(March5(), "Bind", "no sample") +
+      HtmlLog::ErrorLine(March5(), "Bind", "no sample (repeated 1 more time)") + kTail;
+  EXPECT_EQ(Read(path), expected);
+}
+
+TEST(HtmlLog, ALogPastOneMegabyteIsMovedAsideAtStart) {
+  const std::string folder = TempFolder();
+  const std::string path = folder + "/log.htm", old = folder + "/log.old.htm";
+  const struct {
+    long long bytes;
+    bool movedAside;
+  } cases[] = {{HtmlLog::kMoveAsideBytes, false}, {HtmlLog::kMoveAsideBytes + 1, true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Files::WriteFileAtomically(old, "older"));
+    const std::string earlier(size_t(c.bytes), 'x');
+    ASSERT_TRUE(Files::WriteFileAtomically(path, earlier));
+    HtmlLog log;
+    log.Open(path, false);
+    if (c.movedAside) {
+      EXPECT_EQ(Read(path), kHeader);
+      EXPECT_EQ(Read(old), earlier);  // an older one is replaced
+    } else {
+      EXPECT_EQ(Read(path), earlier + kHeader);
+      EXPECT_EQ(Read(old), "older");
+    }
+  }
+}
+
+TEST(ErrorReport, ShowsABoxOnceAndCountsItsRepeatsInTheLog) {
   std::string path = TempFolder() + "/log.htm";
   Log().Open(path, false);
   Platform::RecordedMessageBoxes boxes;
@@ -125,13 +176,14 @@ TEST(ErrorReport, ShowsABoxOnceAndLogsEveryReport) {
   ASSERT_EQ(boxes.boxes.size(), 2u);
   EXPECT_EQ(boxes.boxes[1].caption, W("Ошибка!"));
   std::string log = Read(path);
-  size_t first = log.find("Caption : ");
-  ASSERT_NE(first, std::string::npos);
-  EXPECT_NE(log.find("Caption : ", first + 1), std::string::npos);
+  EXPECT_NE(log.find("Caption : </B></Font><Font Size = 1 Color = Black Face = Verdana>same "
+                     "text (repeated 1 more time)"),
+            std::string::npos);
   EXPECT_NE(log.find(W("Ошибка!") + " : </B></Font><Font Size = 1 Color = Black Face = Verdana>other"),
             std::string::npos);
   EXPECT_NE(log.find("ERROR : </B></Font><Font Size = 1 Color = Black Face = Verdana>no box"),
             std::string::npos);
+  Log().Open("", false);
 }
 
 }  // namespace
