@@ -2,11 +2,13 @@
 
 #include <tinyxml.h>
 
+#include <string>
 #include <vector>
 
 #include "gui/LoadProgress.h"
 #include "gui/Widget.h"
 #include "gui/WidgetFactory.h"
+#include "kernel/HtmlLog.h"
 #include "kernel/MessageManager.h"
 #include "kernel/ScriptRunner.h"
 #include "render/RenderDevice.h"
@@ -128,9 +130,18 @@ void Layer::RegisterWidgets() {
 
 void Layer::ProcessMessages() {
   Core::MessageManagerImpl& messages = Core::GetMessageManager();
+  // A handler that keeps queueing messages must not hold the frame: one pass takes what was
+  // queued before it plus kMessagesQueuedPerPass more; the rest wait for the next frame.
+  size_t budget = messages.Immediate().size() + kMessagesQueuedPerPass;
   Message message;
-  while (messages.PopNewestMessage(message)) {
+  while (budget > 0 && messages.PopNewestMessage(message)) {
+    --budget;
     if (handler) handler->Execute(message);
+  }
+  if (budget == 0 && messages.HasMessages() && !overflowLogged_) {
+    overflowLogged_ = true;
+    Log().Print("Layer " + name + ": its messages keep coming; " +
+                std::to_string(messages.Immediate().size()) + " wait for the next frame.");
   }
 }
 

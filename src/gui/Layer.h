@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,7 +55,13 @@ class Layer {
   void Update(float dt);
   // Enters every widget into the active set, in name order.
   void RegisterWidgets();
-  // Newest first, until the immediate queue is empty (also of what the handler queues).
+  // Messages the handler queues on top of the ones it was given that may be handled in the
+  // same pass.
+  static constexpr size_t kMessagesQueuedPerPass = 1000;
+
+  // Newest first, until the immediate queue is empty (also of what the handler queues), but
+  // at most the messages queued before the pass plus kMessagesQueuedPerPass; the overflow
+  // waits for the next pass and is logged once.
   void ProcessMessages();
   Widget* getWidget(const std::string& widgetName) const;
   void setUpdate(bool /*on*/) {}
@@ -83,6 +90,7 @@ class Layer {
  private:
   WidgetMap widgets;
   bool drawnSinceUpdate = false;
+  bool overflowLogged_ = false;
   std::unique_ptr<LayerHandler> handler;
   GuiTexture backgroundHolder;
 };

@@ -104,6 +104,40 @@ TEST_F(LayerTest, MissingLuaFunctionIsReportedForEveryMessage) {
   EXPECT_TRUE(Core::GetMessageManager().Immediate().empty());
 }
 
+TEST_F(LayerTest, AHandlerThatKeepsQueueingCannotHoldTheFrame) {
+  const std::string logPath = folder + "/log.htm";
+  Log().Open(logPath, true);
+  // Every message it handles queues two more.
+  GetScriptRunner().DoString(R"(
+    handled = 0
+    function OnFlood(message)
+      handled = handled + 1
+      messageManager:putMessage(Message("again"))
+      messageManager:putMessage(Message("again"))
+    end)");
+  Layer* layer = Load(R"(<Layer name="L"><Script>OnFlood</Script></Layer>)");
+  ASSERT_NE(nullptr, layer);
+  for (int i = 0; i < 5; ++i) Core::GetMessageManager().putMessage(Message("start"));
+  const size_t bound = 5 + Layer::kMessagesQueuedPerPass;
+  layer->ProcessMessages();
+  GetScriptRunner().DoString("first = handled");
+  layer->ProcessMessages();  // the next frame goes on with what waits
+  // The second pass takes the 5 + bound left over plus the bound again.
+  const size_t total = bound + (5 + bound) + Layer::kMessagesQueuedPerPass;
+  EXPECT_TRUE(GetScriptRunner().DoString("assert(first == " + std::to_string(bound) +
+                                         " and handled == " + std::to_string(total) +
+                                         ", first .. ' ' .. handled)"));
+  std::string log;
+  ASSERT_TRUE(Files::ReadWholeFile(logPath, log));
+  size_t lines = 0;
+  for (size_t at = log.find("Layer L:"); at != std::string::npos;
+       at = log.find("Layer L:", at + 1))
+    ++lines;
+  EXPECT_EQ(1u, lines);  // logged once, not every frame
+  EXPECT_TRUE(Boxes().empty());
+  Core::GetMessageManager().ClearAll();
+}
+
 TEST_F(LayerTest, HandlerElementsDecideByTheLastOne) {
   Layer* silent = Load(R"(<Layer name="L"><Script>F</Script><Handler>x</Handler></Layer>)");
   ASSERT_NE(nullptr, silent->Handler());
