@@ -197,17 +197,27 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
 }
 
 std::string SanitiseFileName(const std::string& name) {
+  // One to one: "%" always starts an escape, so an escaped character can never be mistaken
+  // for a name that holds the escape's text.
+  static const char kHex[] = "0123456789ABCDEF";
+  auto escape = [](unsigned char c) {
+    return std::string{kFileNameEscape, kHex[c >> 4], kHex[c & 0xF]};
+  };
+  auto replaced = [](unsigned char c) {
+    return c < 32 || c == 127 || c == kFileNameEscape || c == '/' || c == '\\' || c == ':' ||
+           c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|';
+  };
+  // Dots in a run of two or more, and a name that is one dot, could walk out of the folder.
+  const bool onlyDots = name.find_first_not_of('.') == std::string::npos;
   std::string out;
-  for (unsigned char c : name) {
-    bool bad = c < 32 || c == 127 || c == '/' || c == '\\' || c == ':' || c == '*' ||
-               c == '?' || c == '"' || c == '<' || c == '>' || c == '|';
-    out += bad ? '_' : static_cast<char>(c);
+  for (size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    const bool dotRun = c == '.' && (onlyDots || (i > 0 && name[i - 1] == '.') ||
+                                     (i + 1 < name.size() && name[i + 1] == '.'));
+    out += replaced(c) || dotRun ? escape(c) : std::string(1, static_cast<char>(c));
   }
-  // ".." anywhere, and names made only of dots, could walk out of the folder.
-  size_t pos;
-  while ((pos = out.find("..")) != std::string::npos) out.replace(pos, 2, "__");
-  if (out.empty() || out == ".") out = "_";
-  return out;
+  // The empty name: the escape character alone, which no other name gives.
+  return out.empty() ? std::string(1, kFileNameEscape) : out;
 }
 
 }  // namespace Files

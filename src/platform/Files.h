@@ -53,8 +53,11 @@ std::string TooLargeText();
 // mid-write never destroys the previous file. False (and the old file kept) on any failure.
 bool WriteFileAtomically(const std::string& path, const std::string& contents);
 
-// A player name as a file-name part: ordinary names map to themselves; separators, "..",
-// control characters and characters that are not portable in file names become "_".
+// A player name as a file-name part, one to one (distinct names never share a file):
+// ordinary names map to themselves; the escape character "%", separators, control
+// characters, characters that are not portable in file names and the dots of ".." become
+// "%" and two hexadecimal digits; the empty name becomes "%".
+constexpr char kFileNameEscape = '%';
 std::string SanitiseFileName(const std::string& name);
 
 }  // namespace Files

@@ -211,7 +211,7 @@ TEST_F(GameInfoTest, DataFolderComesFromStartUpWithoutTrailingSeparator) {
   EXPECT_EQ(plain.GetDataFolder(), Files::CurrentFolder());
   plain.SetDataFolder("/some/where/");
   EXPECT_EQ(plain.GetDataFolder(), "/some/where");
-  EXPECT_EQ(plain.SavedGamePath("../x"), "/some/where/___x_state.bin");
+  EXPECT_EQ(plain.SavedGamePath("../x"), "/some/where/%2E%2E%2Fx_state.bin");
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "GameInfoFixture.h"
 
 namespace {
@@ -31,6 +33,25 @@ TEST_F(GameInfoTest, NewPlayersAreActiveAndFresh) {
   EXPECT_EQ(info_.getScore(), 0);
   EXPECT_TRUE(info_.isPlayerExist("anna"));
   EXPECT_FALSE(info_.isPlayerExist("Anna"));
+}
+
+TEST_F(GameInfoTest, PlayersWhoseNamesLookAlikeKeepTheirOwnSavedGames) {
+  info_.LoadGameInfo();
+  const char* const names[] = {"a/b", "a_b", "a%2Fb"};
+  std::set<std::string> paths;
+  for (const char* name : names) {
+    info_.AddNewPlayer(name);
+    const std::string path = info_.SavedGamePath(name);
+    EXPECT_TRUE(paths.insert(path).second) << name;
+    ASSERT_TRUE(Files::WriteFileAtomically(path, name));
+  }
+  info_.DeletePlayer("a/b");
+  EXPECT_FALSE(Files::FileExists(info_.SavedGamePath("a/b")));
+  for (const char* name : {"a_b", "a%2Fb"}) {
+    std::string contents;
+    ASSERT_TRUE(Files::ReadWholeFile(info_.SavedGamePath(name), contents)) << name;
+    EXPECT_EQ(name, contents);
+  }
 }
 
 TEST_F(GameInfoTest, DeletingTheActivePlayerLeavesNoActiveProfile) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
@@ -35,10 +37,29 @@ TEST(Files, AtomicWriteReplacesAndKeepsOldFileOnFailure) {
 
 TEST(Files, SanitisesPlayerNames) {
   const struct { const char* in; const char* out; } cases[] = {
-      {"Anna", "Anna"}, {"Анна", "Анна"}, {"../etc", "___etc"}, {"a/b\\c", "a_b_c"},
-      {"C:x", "C_x"}, {"tab\there", "tab_here"}, {"", "_"}, {".", "_"},
+      {"Anna", "Anna"}, {"Анна", "Анна"}, {"a_b", "a_b"}, {"Mr. X", "Mr. X"},
+      {".hidden", ".hidden"},
+      {"../etc", "%2E%2E%2Fetc"}, {"a/b\\c", "a%2Fb%5Cc"}, {"C:x", "C%3Ax"},
+      {"tab\there", "tab%09here"}, {"100%", "100%25"}, {"", "%"}, {".", "%2E"},
+      {"a...b", "a%2E%2E%2Eb"},
   };
   for (const auto& c : cases) EXPECT_EQ(Files::SanitiseFileName(c.in), c.out) << c.in;
+}
+
+TEST(Files, DistinctPlayerNamesNeverShareAFileName) {
+  // Names that an escaping or a replacing scheme easily folds together.
+  const std::vector<std::string> names = {
+      "a/b", "a_b", "a%2Fb", "a%b", "a%25b", "a\\b", "a:b", "a?b", "a*b", "..", ".", "",
+      "%", "%2E", "%2E%2E", "_", "__", "a..b", "a.b", "a.%2Eb", std::string("a\0b", 3),
+      "a\x7F", "a\x01", "a\x1F"};
+  std::set<std::string> files;
+  for (const std::string& name : names) {
+    const std::string file = Files::SanitiseFileName(name);
+    EXPECT_TRUE(files.insert(file).second) << "\"" << name << "\" shares " << file;
+    EXPECT_EQ(std::string::npos, file.find_first_of("/\\:*?\"<>|")) << file;
+    EXPECT_EQ(std::string::npos, file.find("..")) << file;
+    EXPECT_NE(".", file);
+  }
 }
 
 TEST(Cp1251, RoundTripsCyrillicAndDropsUnmappable) {
