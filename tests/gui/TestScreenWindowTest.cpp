@@ -24,6 +24,7 @@
 
 namespace {
 
+using real_program::EndsOnExit;
 using real_program::PrivateDisplay;
 using real_program::WaitForExit;
 
@@ -67,7 +68,10 @@ pid_t StartGame(const std::string& folder, const std::string& output) {
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);
     int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out >= 0) dup2(out, 1);
+    if (out >= 0) {
+      dup2(out, 1);
+      dup2(out, 2);
+    }
     setenv("XDG_DATA_HOME", (folder + "/xdg").c_str(), 1);
     setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
@@ -121,6 +125,7 @@ TEST(TestScreenWindow, TypingEnterAndDraggingReachTheScreen) {
       run + "/settings.ini", "path=" + folder + "\nversion=1\nsplashes=0\njpeg=0\nshared=1\n"));
   const std::string output = run + "/stdout.txt";
   pid_t game = StartGame(run, output);
+  EndsOnExit endGame(game);
 
   std::string window;
   for (auto deadline = Clock::now() + std::chrono::seconds(30);
@@ -130,7 +135,9 @@ TEST(TestScreenWindow, TypingEnterAndDraggingReachTheScreen) {
                      " --name Vellowick 2>/dev/null | head -n 1");
     while (!window.empty() && (window.back() == '\n' || window.back() == '\r')) window.pop_back();
   }
-  ASSERT_FALSE(window.empty()) << "no window appeared";
+  std::string written;
+  Files::ReadWholeFile(output, written);
+  ASSERT_FALSE(window.empty()) << "no window appeared; the program wrote:\n" << written;
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));

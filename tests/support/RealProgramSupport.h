@@ -73,4 +73,22 @@ inline int WaitForExit(pid_t pid, std::chrono::seconds limit) {
   return -1;
 }
 
+// Ends the program on every way out of a test that started it (a failed assertion
+// included): a program left running keeps the test runner's output and locks open.
+class EndsOnExit {
+ public:
+  explicit EndsOnExit(pid_t pid) : pid_(pid) {}
+  ~EndsOnExit() {
+    if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  EndsOnExit(const EndsOnExit&) = delete;
+  EndsOnExit& operator=(const EndsOnExit&) = delete;
+
+ private:
+  pid_t pid_;
+};
+
 }  // namespace real_program
