@@ -133,6 +133,10 @@ TEST(TestScreenWindow, TypingEnterAndDraggingReachTheScreen) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     window = Capture("xdotool search --all --pid " + std::to_string(game) +
                      " --name Vellowick 2>/dev/null | head -n 1");
+    // The process id is a property the window may not carry yet; on a display of its own
+    // the title alone finds it.
+    if (window.empty())
+      window = Capture("xdotool search --name '^Vellowick$' 2>/dev/null | head -n 1");
     while (!window.empty() && (window.back() == '\n' || window.back() == '\r')) window.pop_back();
   }
   std::string written;
