@@ -150,6 +150,7 @@ class FieldCensus : public RecordingDevice {
     resources.SetProgressCallback([this] { ++progress; });
     resources.Load("Resources\\Common.xml");
     Boxes().clear();
+    progress = 0;
     resources.Load("FieldResource.xml");
     Core::GetGUIManager().LoadText("FieldTexts.xml");
   }
@@ -196,6 +197,78 @@ TEST_F(FieldCensus, FontsAndTextsLoadWithoutReports) {
   const FormattedText& statistics = *FindFormattedText("Statistics");
   ASSERT_EQ(7u, statistics.rows.size());
   for (size_t row = 1; row < 7; ++row) EXPECT_EQ(35, statistics.rows[row].height) << row;
+}
+
+TEST_F(FieldCensus, EveryPictureLoadsWithoutReports) {
+  // The style pictures and the fish wait for their styles; load them as those do.
+  resources.UploadResourceGroup("FieldStyles");
+  resources.UploadResourceGroup("Fish");
+  int uploadedAtLoad = 0, pictures = 0;
+  for (const auto& item : resources.Textures2D()) {
+    const std::string& group = item.second.group;
+    if (group != "Field" && group != "FieldStyles" && group != "Fish") continue;
+    ++pictures;
+    if (group == "Field") ++uploadedAtLoad;
+    EXPECT_TRUE(item.second.loaded) << item.first;
+    EXPECT_GT(item.second.resource->imageWidth, 0) << item.first;
+  }
+  EXPECT_GE(pictures, 170);
+  // Every font and every picture uploaded at load is one step of the load bar.
+  EXPECT_EQ(6 + uploadedAtLoad, progress);
+
+  // The names the field looks up, with the "#" of the lookup.
+  std::vector<std::string> names = {
+      "#Chips", "#ChipsBlik", "#SquareExterns", "#Ice", "#Breakings", "#IcePieces",
+      "#StonePieces", "#MusorPieces", "#Strata_1", "#EnergyPart", "#Arrows", "#Wonder1",
+      "#Superb", "#Receivers_1", "#ReceiversSymbols", "#RecTreeGlow", "#RecWaterFall",
+      "#RecArrow", "#PanelDown", "#PanelUp", "#PanelLeft", "#PanelRight", "#GameMapNormal",
+      "#GameMapActive", "#GameMapPressed", "#MapCloseNormal", "#MapCloseActive",
+      "#MapClosePressed", "#Probirka", "#ProbRamka", "#ProbFill", "#ProbUp", "#ProbFillBlur",
+      "#Bubble", "#Map", "#MapEarth", "#MapScope", "#MapSymbols", "#MapImages", "#Mouse",
+      "#StatDivizor", "#Hvost1", "#LightBall", "#Bonus", "#RamkaDialog", "#FramePiece"};
+  for (int n = 1; n <= 5; ++n) names.push_back("#RecTree" + std::to_string(n));
+  for (int n = 1; n <= 4; ++n)
+    for (const char* look : {"Empty", "Filled", "Active", "Small"})
+      names.push_back("#IBonus" + std::to_string(n) + look);
+  for (int n = 1; n <= 16; ++n) {
+    names.push_back("#Fon" + std::to_string(n));
+    names.push_back("#LevelScope" + std::to_string(n));
+  }
+  for (const char* suffix : {"on", "ht", "me", "ix", "lf", "ne", "le", "as", "ph"})
+    names.push_back(std::string("#Pieces") + suffix);
+  for (const char* fish : {"clown", "lion", "treug"})
+    for (int n = 0; n < 16; ++n) names.push_back("#" + std::string(fish) + std::to_string(n));
+  // Each style names its six textures without the "#".
+  TiXmlDocument styles;
+  ASSERT_TRUE(styles.LoadFile("FieldStyles.xml"));
+  for (const TiXmlElement* style = styles.RootElement()->FirstChildElement("Style"); style;
+       style = style->NextSiblingElement("Style"))
+    for (const TiXmlElement* t = style->FirstChildElement("Textures")->FirstChildElement("Texture"); t;
+         t = t->NextSiblingElement("Texture"))
+      names.push_back("#" + std::string(t->Attribute("name")));
+  // Pictures loaded by file name, as the Parts write them.
+  for (const char* file : {".\\textures\\particles\\coin.jpg", ".\\textures\\particles\\ring.jpg",
+                           ".\\textures\\particles\\ray.png", ".\\textures\\particles\\adot.png",
+                           ".\\textures\\cur_normal.png"})
+    names.push_back(file);
+  char frame[96];
+  for (int set = 1; set <= 4; ++set)
+    for (int n : {1, 32}) {
+      std::snprintf(frame, sizeof frame, ".\\textures\\fields\\styles\\%d\\caustics\\caustic_%03d.jpg", set, n);
+      names.push_back(frame);
+    }
+  for (const char* element : {"Ground", "Fire", "Air", "Water"})
+    for (int n : {1, 32}) {
+      std::snprintf(frame, sizeof frame, ".\\textures\\energy\\%s\\caustics_%03d.jpg", element, n);
+      names.push_back(frame);
+    }
+  resources.Load("EffectsResource.xml");
+  for (const std::string& name : names) {
+    const TextureRef texture = resources.GetResource(name, true);
+    ASSERT_TRUE(texture) << name;
+    EXPECT_GT(texture->imageWidth, 0) << name;
+  }
+  ExpectNoReports();
 }
 
 }  // namespace

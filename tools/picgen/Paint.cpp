@@ -62,6 +62,12 @@ cairo_pattern_t* GoldPattern(double y0, double y1, double brightness) {
     return p;
 }
 
+void SetGoldSource(cairo_t* cr, double y0, double y1, double brightness) {
+    cairo_pattern_t* p = GoldPattern(y0, y1, brightness);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+}
+
 void FillGold(cairo_t* cr, double y0, double y1, double brightness) {
     cairo_pattern_t* p = GoldPattern(y0, y1, brightness);
     cairo_set_source(cr, p);
@@ -416,40 +422,42 @@ void NightForest(Canvas& canvas, uint32_t seed, double brightness) {
 namespace {
 
 struct GemCut {
-    Rgb dark, base, light;
+    GemHue hue;
     std::vector<std::pair<double, double>> outline;  // unit coordinates, clockwise
     double table;                                    // inner facet scale
 };
 
+std::vector<std::pair<double, double>> Polygon(int n, double turn, double sx, double sy) {
+    std::vector<std::pair<double, double>> pts;
+    for (int i = 0; i < n; ++i) {
+        const double a = turn + 2 * kPi * i / n;
+        pts.push_back({sx * std::cos(a), sy * std::sin(a)});
+    }
+    return pts;
+}
+
+// The six cuts of the menu screens' gems.
 GemCut CutFor(int kind) {
     GemCut cut;
-    auto polygon = [](int n, double turn, double sx, double sy) {
-        std::vector<std::pair<double, double>> pts;
-        for (int i = 0; i < n; ++i) {
-            const double a = turn + 2 * kPi * i / n;
-            pts.push_back({sx * std::cos(a), sy * std::sin(a)});
-        }
-        return pts;
-    };
     switch (kind) {
     case 0:  // ruby, round brilliant
-        cut = {Hex(0x5E0012), Hex(0xE0203A), Hex(0xFF9AA8), polygon(12, 0, 0.5, 0.5), 0.55};
+        cut = {{Hex(0x5E0012), Hex(0xE0203A), Hex(0xFF9AA8)}, Polygon(12, 0, 0.5, 0.5), 0.55};
         break;
     case 1:  // amber, hexagon
-        cut = {Hex(0x6A2A00), Hex(0xF47A12), Hex(0xFFD08A), polygon(6, 0, 0.5, 0.47), 0.55};
+        cut = {{Hex(0x6A2A00), Hex(0xF47A12), Hex(0xFFD08A)}, Polygon(6, 0, 0.5, 0.47), 0.55};
         break;
     case 2:  // citrine, triangle
-        cut = {Hex(0x6B5200), Hex(0xF5D21C), Hex(0xFFF7A8), polygon(3, -kPi / 2, 0.56, 0.56), 0.5};
+        cut = {{Hex(0x6B5200), Hex(0xF5D21C), Hex(0xFFF7A8)}, Polygon(3, -kPi / 2, 0.56, 0.56), 0.5};
         for (auto& p : cut.outline) p.second += 0.08;
         break;
     case 3:  // emerald, step-cut square with clipped corners
-        cut = {Hex(0x003D1C), Hex(0x1FB85A), Hex(0xA8FFC8), polygon(8, kPi / 8, 0.5, 0.5), 0.6};
+        cut = {{Hex(0x003D1C), Hex(0x1FB85A), Hex(0xA8FFC8)}, Polygon(8, kPi / 8, 0.5, 0.5), 0.6};
         break;
     case 4:  // sapphire, lozenge
-        cut = {Hex(0x001A5C), Hex(0x2A6BF0), Hex(0xA8C8FF), polygon(4, -kPi / 2, 0.4, 0.52), 0.5};
+        cut = {{Hex(0x001A5C), Hex(0x2A6BF0), Hex(0xA8C8FF)}, Polygon(4, -kPi / 2, 0.4, 0.52), 0.5};
         break;
     default:  // amethyst, shield
-        cut = {Hex(0x2E0650), Hex(0xB04AE8), Hex(0xEBC2FF),
+        cut = {{Hex(0x2E0650), Hex(0xB04AE8), Hex(0xEBC2FF)},
                {{0, -0.48}, {0.44, -0.3}, {0.38, 0.18}, {0, 0.5}, {-0.38, 0.18}, {-0.44, -0.3}},
                0.55};
         break;
@@ -457,12 +465,27 @@ GemCut CutFor(int kind) {
     return cut;
 }
 
-}  // namespace
+// The outline of a chip shape, filling about the unit square.
+std::vector<std::pair<double, double>> ShapeOutline(GemShape shape) {
+    switch (shape) {
+    case GemShape::Round: return Polygon(16, kPi / 16, 0.5, 0.5);
+    case GemShape::Square: {
+        // A step-cut square: corners clipped at a slant.
+        const double a = 0.46, c = 0.14;
+        return {{-a + c, -a}, {a - c, -a}, {a, -a + c}, {a, a - c},
+                {a - c, a},   {-a + c, a}, {-a, a - c}, {-a, -a + c}};
+    }
+    case GemShape::Triangle: {
+        auto pts = Polygon(3, -kPi / 2, 0.6, 0.6);
+        for (auto& p : pts) p.second += 0.1;
+        return pts;
+    }
+    case GemShape::Lozenge: return Polygon(4, -kPi / 2, 0.4, 0.53);
+    default: return Polygon(6, 0, 0.52, 0.48);
+    }
+}
 
-Rgb GemColour(int kind) { return CutFor(kind).base; }
-
-void Gem(cairo_t* cr, int kind, double cx, double cy, double size) {
-    const GemCut cut = CutFor(kind);
+void DrawCut(cairo_t* cr, const GemCut& cut, double cx, double cy, double size) {
     const size_t n = cut.outline.size();
     auto outer = [&](size_t i) {
         return std::make_pair(cx + cut.outline[i % n].first * size, cy + cut.outline[i % n].second * size);
@@ -471,13 +494,14 @@ void Gem(cairo_t* cr, int kind, double cx, double cy, double size) {
         return std::make_pair(cx + cut.outline[i % n].first * size * cut.table,
                               cy + cut.outline[i % n].second * size * cut.table - size * 0.04);
     };
+    const GemHue& hue = cut.hue;
     // Crown facets, lit from the upper left.
     for (size_t i = 0; i < n; ++i) {
         const auto a = outer(i), b = outer(i + 1), c = inner(i + 1), d = inner(i);
         const double mx = (a.first + b.first) / 2 - cx, my = (a.second + b.second) / 2 - cy;
         const double facing = (-mx - my) / (std::hypot(mx, my) * std::sqrt(2.0) + 1e-9);
         const double t = 0.5 + 0.5 * facing;
-        const Rgb shade = t < 0.5 ? Mix(cut.dark, cut.base, t * 2) : Mix(cut.base, cut.light, (t - 0.5) * 1.4);
+        const Rgb shade = t < 0.5 ? Mix(hue.dark, hue.base, t * 2) : Mix(hue.base, hue.light, (t - 0.5) * 1.4);
         cairo_move_to(cr, a.first, a.second);
         cairo_line_to(cr, b.first, b.second);
         cairo_line_to(cr, c.first, c.second);
@@ -485,7 +509,7 @@ void Gem(cairo_t* cr, int kind, double cx, double cy, double size) {
         cairo_close_path(cr);
         SetColour(cr, shade);
         cairo_fill_preserve(cr);
-        SetColour(cr, cut.dark, 0.35);
+        SetColour(cr, hue.dark, 0.35);
         cairo_set_line_width(cr, std::max(0.5, size * 0.008));
         cairo_stroke(cr);
     }
@@ -494,18 +518,48 @@ void Gem(cairo_t* cr, int kind, double cx, double cy, double size) {
     cairo_close_path(cr);
     cairo_pattern_t* p = cairo_pattern_create_linear(cx - size * 0.3, cy - size * 0.3, cx + size * 0.3,
                                                      cy + size * 0.3);
-    cairo_pattern_add_color_stop_rgb(p, 0, cut.light.r, cut.light.g, cut.light.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, cut.base.r, cut.base.g, cut.base.b);
+    cairo_pattern_add_color_stop_rgb(p, 0, hue.light.r, hue.light.g, hue.light.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, hue.base.r, hue.base.g, hue.base.b);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     // Rim and sparkle.
     for (size_t i = 0; i < n; ++i) cairo_line_to(cr, outer(i).first, outer(i).second);
     cairo_close_path(cr);
-    SetColour(cr, cut.dark, 0.9);
+    SetColour(cr, hue.dark, 0.9);
     cairo_set_line_width(cr, std::max(1.0, size * 0.025));
     cairo_stroke(cr);
     Twinkle(cr, cx - size * 0.14, cy - size * 0.16, size * 0.16, {1, 1, 1}, 0.9);
+}
+
+}  // namespace
+
+Rgb GemColour(int kind) { return CutFor(kind).hue.base; }
+
+void Gem(cairo_t* cr, int kind, double cx, double cy, double size) {
+    DrawCut(cr, CutFor(kind), cx, cy, size);
+}
+
+GemHue HueOf(int hue) {
+    static const GemHue kHues[6] = {
+        {Hex(0x5A0614), Hex(0xE2283F), Hex(0xFFA0AE)},  // ruby
+        {Hex(0x6A3300), Hex(0xF69E24), Hex(0xFFE2A0)},  // amber
+        {Hex(0x00401E), Hex(0x28BE60), Hex(0xB0FFCC)},  // emerald
+        {Hex(0x081E66), Hex(0x3470F0), Hex(0xB4CEFF)},  // sapphire
+        {Hex(0x32085A), Hex(0xB254E8), Hex(0xEECAFF)},  // amethyst
+        {Hex(0x7C7082), Hex(0xEEE4D4), Hex(0xFFFFFF)},  // pearl
+    };
+    return kHues[((hue % 6) + 6) % 6];
+}
+
+void CutGem(cairo_t* cr, GemShape shape, const GemHue& hue, double cx, double cy, double size) {
+    const double table = shape == GemShape::Triangle ? 0.5 : shape == GemShape::Square ? 0.62 : 0.56;
+    DrawCut(cr, {hue, ShapeOutline(shape), table}, cx, cy, size);
+}
+
+void GemShapePath(cairo_t* cr, GemShape shape, double cx, double cy, double size) {
+    for (const auto& p : ShapeOutline(shape)) cairo_line_to(cr, cx + p.first * size, cy + p.second * size);
+    cairo_close_path(cr);
 }
 
 void GoldRimmedPanel(Canvas& canvas, double x, double y, double w, double h, double radius,

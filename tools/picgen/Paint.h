@@ -54,6 +54,8 @@ void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int poi
 
 // Polished gold running from the top (y0) to the bottom (y1); dimmed by brightness.
 cairo_pattern_t* GoldPattern(double y0, double y1, double brightness = 1.0);
+// Makes gold the source for what follows.
+void SetGoldSource(cairo_t* cr, double y0, double y1, double brightness = 1.0);
 // Fills the current path with gold, keeping the path.
 void FillGold(cairo_t* cr, double y0, double y1, double brightness = 1.0);
 
@@ -92,6 +94,17 @@ void NightForest(Canvas& canvas, uint32_t seed, double brightness);
 void Gem(cairo_t* cr, int kind, double cx, double cy, double size);
 // The main colour of a gem kind, for the light it throws.
 Rgb GemColour(int kind);
+
+// The match-3 chips: five cuts in six hues (0 ruby, 1 amber, 2 emerald, 3 sapphire,
+// 4 amethyst, 5 pearl); a hue is the dark, main and light shade of its facets.
+enum class GemShape { Round, Square, Triangle, Lozenge, Hexagon };
+struct GemHue {
+    Rgb dark, base, light;
+};
+GemHue HueOf(int hue);
+void CutGem(cairo_t* cr, GemShape shape, const GemHue& hue, double cx, double cy, double size);
+// The gem's outline as a closed path, for glints and glows that follow its shape.
+void GemShapePath(cairo_t* cr, GemShape shape, double cx, double cy, double size);
 
 // A dark glass panel with a gold rim: the body of buttons, boxes and frames.
 void GoldRimmedPanel(Canvas& canvas, double x, double y, double w, double h, double radius,

@@ -2,9 +2,27 @@
 
 #include "Canvas.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 // Every drawing function of the picture table. Each paints a whole canvas of the size
 // its table entry gives.
 namespace picgen {
+
+// One picture of the game folder: where it goes (relative to the game folder, '/' separated,
+// .png or .jpg), its size and how it is drawn. Frames of an animation after the first stay
+// off the contact sheet.
+struct PictureEntry {
+    std::string path;
+    int width;
+    int height;
+    std::function<void(Canvas&)> draw;
+    bool onSheet = true;
+};
+
+// The match-3 field's pictures.
+std::vector<PictureEntry> FieldPictures();
 
 // Mouse pointers: the tip sits 20 pixels from the left and 18 from the top.
 void DrawCursorNormal(Canvas& canvas);

@@ -1,7 +1,9 @@
 // picgen: draws every picture of the game folder. Usage:
 //   picgen <game folder> [--sheet <contact sheet.png>] [--preview <load screen.png>]
-//          [--png <folder for PNG copies of every picture>]
-// Pictures go below the game folder; paths beginning with "../" land beside it.
+//          [--png <folder for PNG copies of every picture>] [--only <path prefix>] [--times]
+// Pictures go below the game folder; paths beginning with "../" land beside it. The pictures
+// are drawn on as many threads as the machine has cores; the time taken is printed (--times:
+// per picture). --only draws only the pictures whose path begins with the prefix.
 
 #include "Canvas.h"
 #include "Pictures.h"
@@ -9,6 +11,10 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <cmath>
 #include <cstdio>
@@ -23,15 +29,8 @@ namespace {
 
 using namespace picgen;
 
-struct PictureEntry {
-    const char* path;  // relative to the game folder, '/' separated; .png or .jpg
-    int width;
-    int height;
-    void (*draw)(Canvas&);
-};
-
 // Resource ids of the lists map to these files; sizes are what the screens lay out against.
-const PictureEntry kPictures[] = {
+const std::vector<PictureEntry> kScreenPictures = {
     {"textures/cur_normal.png", 64, 64, DrawCursorNormal},
     {"textures/cur_active.png", 64, 64, DrawCursorActive},
     {"textures/cur_press.png", 64, 64, DrawCursorPressed},
@@ -121,32 +120,40 @@ bool Write(const Canvas& canvas, const std::filesystem::path& file) {
     return EndsWith(name, ".jpg") ? canvas.SaveJpeg(name, 92) : canvas.SavePng(name);
 }
 
-// All pictures on one checkered sheet, to look at them side by side.
-void WriteSheet(const std::vector<std::unique_ptr<Canvas>>& pictures, const std::string& file) {
-    const int cell = 200, columns = 8;
-    const int rows = static_cast<int>((pictures.size() + columns - 1) / columns);
-    Canvas sheet(cell * columns, cell * rows);
-    cairo_t* cr = sheet.Context();
-    for (int y = 0; y < sheet.Height(); y += 10)
-        for (int x = 0; x < sheet.Width(); x += 10) {
-            const double v = ((x + y) / 10) % 2 ? 0.42 : 0.5;
-            cairo_set_source_rgb(cr, v, v, v);
-            cairo_rectangle(cr, x, y, 10, 10);
-            cairo_fill(cr);
-        }
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        const Canvas& p = *pictures[i];
-        const double scale = std::min(3.0, (cell - 8.0) / std::max(p.Width(), p.Height()));
+// All pictures on one checkered sheet, to look at them side by side; each is painted into
+// its own cell as soon as it is drawn.
+class ContactSheet {
+public:
+    explicit ContactSheet(size_t count)
+        : sheet_(kCell * kColumns, kCell * static_cast<int>((count + kColumns - 1) / kColumns)) {
+        cairo_t* cr = sheet_.Context();
+        for (int y = 0; y < sheet_.Height(); y += 8)
+            for (int x = 0; x < sheet_.Width(); x += 8) {
+                const double v = ((x + y) / 8) % 2 ? 0.42 : 0.5;
+                cairo_set_source_rgb(cr, v, v, v);
+                cairo_rectangle(cr, x, y, 8, 8);
+                cairo_fill(cr);
+            }
+    }
+    void Add(size_t cell, const Canvas& p) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        cairo_t* cr = sheet_.Context();
+        const double scale = std::min(2.0, (kCell - 6.0) / std::max(p.Width(), p.Height()));
         cairo_save(cr);
-        cairo_translate(cr, (i % columns) * cell + (cell - p.Width() * scale) / 2,
-                        (i / columns) * cell + (cell - p.Height() * scale) / 2);
+        cairo_translate(cr, (cell % kColumns) * kCell + (kCell - p.Width() * scale) / 2,
+                        (cell / kColumns) * kCell + (kCell - p.Height() * scale) / 2);
         cairo_scale(cr, scale, scale);
         cairo_set_source_surface(cr, p.Surface(), 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
     }
-    sheet.SavePng(file);
-}
+    bool Save(const std::string& file) const { return sheet_.SavePng(file); }
+
+private:
+    static constexpr int kCell = 160, kColumns = 12;
+    Canvas sheet_;
+    std::mutex mutex_;
+};
 
 // One piece of the frame atlas: a rectangle given from the lower left with the screen's
 // y upward around (ox, oy), textured by a u and a v range (v = 0 at the picture's bottom).
@@ -217,11 +224,12 @@ void DialogPreview(cairo_t* cr, const Canvas& atlas) {
 
 // The load screen as the game lays it out (bar at 60 %) beside the click-to-start picture
 // with the shine half over the name: a check that the pieces meet where they should.
-void WritePreview(const std::vector<std::unique_ptr<Canvas>>& pictures, const std::string& file) {
-    auto find = [&](const char* path) -> const Canvas& {
+void WritePreview(const std::vector<PictureEntry>& entries,
+                  const std::vector<std::unique_ptr<Canvas>>& pictures, const std::string& file) {
+    auto find = [&](const std::string& path) -> const Canvas& {
         for (size_t i = 0; i < pictures.size(); ++i)
-            if (std::strcmp(kPictures[i].path, path) == 0) return *pictures[i];
-        std::fprintf(stderr, "picgen: no picture %s\n", path);
+            if (entries[i].path == path && pictures[i]) return *pictures[i];
+        std::fprintf(stderr, "picgen: no picture %s\n", path.c_str());
         std::exit(1);
     };
     const std::string dir = "textures/Local/LoadScreen/";
@@ -293,34 +301,70 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: picgen <game folder> [--sheet <file.png>]\n");
         return 2;
     }
+    const auto start = std::chrono::steady_clock::now();
     const std::filesystem::path gameDir = argv[1];
-    std::string sheet, preview, pngCopies;
-    for (int i = 2; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--sheet") == 0) sheet = argv[i + 1];
+    std::string sheetFile, preview, pngCopies, only;
+    bool times = false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--times") == 0) times = true;
+        if (i + 1 >= argc) break;
+        if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
+        if (std::strcmp(argv[i], "--sheet") == 0) sheetFile = argv[i + 1];
         if (std::strcmp(argv[i], "--preview") == 0) preview = argv[i + 1];
         if (std::strcmp(argv[i], "--png") == 0) pngCopies = argv[i + 1];
     }
-    const bool keep = !sheet.empty() || !preview.empty();
 
-    std::vector<std::unique_ptr<Canvas>> drawn;
-    int failures = 0;
-    for (const PictureEntry& entry : kPictures) {
-        auto canvas = std::make_unique<Canvas>(entry.width, entry.height);
-        entry.draw(*canvas);
-        const std::filesystem::path file = (gameDir / entry.path).lexically_normal();
-        if (!Write(*canvas, file)) {
-            std::fprintf(stderr, "picgen: cannot write %s\n", file.string().c_str());
-            ++failures;
+    std::vector<PictureEntry> entries;
+    for (const auto& table : {kScreenPictures, FieldPictures()})
+        for (const PictureEntry& entry : table)
+            if (entry.path.compare(0, only.size(), only) == 0) entries.push_back(entry);
+    std::vector<size_t> sheetCell(entries.size());
+    size_t onSheet = 0;
+    for (size_t i = 0; i < entries.size(); ++i) sheetCell[i] = entries[i].onSheet ? onSheet++ : 0;
+    std::unique_ptr<ContactSheet> sheet;
+    if (!sheetFile.empty()) sheet = std::make_unique<ContactSheet>(onSheet);
+
+    // Every picture is drawn from its own fixed seeds, so the order the threads take them in
+    // changes nothing in the files.
+    std::vector<std::unique_ptr<Canvas>> kept(entries.size());
+    std::atomic<size_t> next{0};
+    std::atomic<int> failures{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < entries.size();) {
+            const PictureEntry& entry = entries[i];
+            auto canvas = std::make_unique<Canvas>(entry.width, entry.height);
+            const auto t0 = std::chrono::steady_clock::now();
+            entry.draw(*canvas);
+            if (times)
+                std::fprintf(stderr, "%8.1f ms %s\n",
+                             std::chrono::duration<double, std::milli>(
+                                 std::chrono::steady_clock::now() - t0).count(),
+                             entry.path.c_str());
+            const std::filesystem::path file = (gameDir / entry.path).lexically_normal();
+            if (!Write(*canvas, file)) {
+                std::fprintf(stderr, "picgen: cannot write %s\n", file.string().c_str());
+                ++failures;
+            }
+            if (!pngCopies.empty()) {
+                // Every picture as a PNG in one folder, for viewers that read PNG only.
+                std::string flat = entry.path;
+                std::replace(flat.begin(), flat.end(), '/', '_');
+                Write(*canvas, std::filesystem::path(pngCopies) / (flat + ".png"));
+            }
+            if (sheet && entry.onSheet) sheet->Add(sheetCell[i], *canvas);
+            if (!preview.empty()) kept[i] = std::move(canvas);
         }
-        if (!pngCopies.empty()) {
-            // Every picture as a PNG in one folder, for viewers that read PNG only.
-            std::string flat = entry.path;
-            std::replace(flat.begin(), flat.end(), '/', '_');
-            Write(*canvas, std::filesystem::path(pngCopies) / (flat + ".png"));
-        }
-        if (keep) drawn.push_back(std::move(canvas));
-    }
-    if (!sheet.empty()) WriteSheet(drawn, sheet);
-    if (!preview.empty()) WritePreview(drawn, preview);
+    };
+    const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+
+    if (sheet && !sheet->Save(sheetFile)) ++failures;
+    if (!preview.empty()) WritePreview(entries, kept, preview);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("picgen: %zu pictures in %.1f s on %u threads\n", entries.size(), seconds, threads);
     return failures == 0 ? 0 : 1;
 }
