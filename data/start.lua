@@ -14,6 +14,8 @@ LoadResource("Resources\\Screens.xml")
 -- The match-3 field: its resources, then its texts (laid out in its fonts) and effects.
 LoadResource("FieldResource.xml")
 GUI:LoadText("FieldTexts.xml")
+LoadParticles("FieldParticles.xml")
+LoadEffects("FieldEffects.xml")
 -- The bubbles' texts are laid out in their fonts: load them once the fonts are there.
 gameInfo:LoadHintMessages("HintMessages.xml")
 GUI:LoadLayers("Layers\\Menus.xml")

@@ -4,10 +4,12 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -189,9 +191,215 @@ Buffer Pad(float hz, float seconds) {
   return out;
 }
 
+// A plucked string (Karplus-Strong): a bright pluck that the game pitches by its factor.
+Buffer Pluck(float hz, float seconds) {
+  Buffer out(static_cast<size_t>(seconds * kRate));
+  const size_t period = std::max<size_t>(2, static_cast<size_t>(kRate / hz));
+  Buffer line(period);
+  Noise noise;
+  for (float& s : line) s = noise.Next();
+  for (size_t i = 0; i < out.size(); ++i) {
+    const size_t k = i % period;
+    const float v = line[k];
+    line[k] = 0.5f * (v + line[(k + 1) % period]) * 0.995f;
+    const float t = static_cast<float>(i) / kRate;
+    // A bell partial an octave up keeps it sparkling.
+    out[i] = v + 0.35f * std::exp(-t / 0.08f) * std::sin(2 * kPi * hz * 2 * t);
+  }
+  return out;
+}
+
+// A one-pole low-pass run over a buffer.
+void LowPass(Buffer& sound, float hz) {
+  const float a = 1.0f - std::exp(-2 * kPi * hz / kRate);
+  float y = 0.0f;
+  for (float& s : sound) {
+    y += a * (s - y);
+    s = y;
+  }
+}
+
+// Earth or stone breaking: short grains of filtered noise tumbling over each other.
+Buffer Crumble(float hz, float seconds) {
+  Buffer out(static_cast<size_t>(seconds * kRate));
+  Noise noise;
+  const int grains = 14;
+  for (int g = 0; g < grains; ++g) {
+    const float at = seconds * 0.55f * std::pow((noise.Next() + 1) * 0.5f, 1.6f);
+    const float length = 0.02f + 0.05f * (noise.Next() + 1);
+    Buffer grain(static_cast<size_t>(length * kRate));
+    for (size_t i = 0; i < grain.size(); ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      grain[i] = noise.Next() * std::exp(-t / (length * 0.3f)) * (1.0f - at / seconds);
+    }
+    LowPass(grain, hz * (0.7f + 0.6f * (noise.Next() + 1)));
+    AddAt(out, static_cast<size_t>(at * kRate), grain, false);
+  }
+  // A soft body under the grains.
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    out[i] += 0.4f * std::exp(-t / 0.06f) * std::sin(2 * kPi * hz * 0.12f * t);
+  }
+  return out;
+}
+
+// Glass or ice breaking: a bright crack and ringing shards.
+Buffer Shatter(float hz, float seconds) {
+  Buffer out(static_cast<size_t>(seconds * kRate));
+  Noise noise;
+  Buffer crack(static_cast<size_t>(0.08f * kRate));
+  float previous = 0.0f;
+  for (size_t i = 0; i < crack.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float n = noise.Next();
+    crack[i] = (n - previous) * std::exp(-t / 0.015f);  // a high-passed click
+    previous = n;
+  }
+  AddAt(out, 0, crack, false);
+  const float ratios[] = {1.0f, 1.47f, 2.09f, 2.76f, 3.53f};
+  for (int s = 0; s < 5; ++s) {
+    const size_t at = static_cast<size_t>((0.005f + 0.04f * s * (noise.Next() + 1.2f) * 0.5f) * kRate);
+    Buffer shard = Bell(hz * ratios[s], seconds * 0.8f, {1.0f, 2.3f}, 0.09f + 0.02f * s);
+    for (float& v : shard) v *= 0.35f;
+    AddAt(out, at, shard, false);
+  }
+  return out;
+}
+
+// An explosion of a given size: a falling thump and a rumble of noise.
+Buffer Boom(float size, float seconds) {
+  Buffer out(static_cast<size_t>(seconds * kRate));
+  Noise noise;
+  Buffer rumble(out.size());
+  for (size_t i = 0; i < rumble.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    rumble[i] = noise.Next() * std::exp(-t / (0.12f + 0.1f * size));
+  }
+  LowPass(rumble, 500.0f + 250.0f * size);
+  LowPass(rumble, 900.0f + 300.0f * size);
+  float phase = 0.0f;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    phase += 2 * kPi * (110.0f - 60.0f * std::min(1.0f, t / 0.25f)) / kRate;
+    const float thump = std::exp(-t / (0.08f + 0.05f * size)) * std::sin(phase);
+    out[i] = std::min(1.0f, t / 0.003f) * (1.2f * thump + 2.5f * rumble[i]);
+  }
+  return out;
+}
+
+// A magic swell: a chord rising out of nothing with a shimmer of bells at its top.
+Buffer Swell(const char* notes, float seconds) {
+  Buffer out(static_cast<size_t>(seconds * kRate));
+  for (const std::string& token : Tokens(notes)) {
+    const int midi = ParseNote(token);
+    if (midi < 0) continue;
+    Buffer pad = Pad(MidiToHz(midi), seconds);
+    for (size_t i = 0; i < pad.size(); ++i) {
+      const float x = static_cast<float>(i) / static_cast<float>(pad.size());
+      pad[i] *= std::min(1.0f, x * 2.2f) * 0.6f;
+    }
+    AddAt(out, 0, pad, false);
+  }
+  Buffer shimmer = Arpeggio(notes, seconds * 0.6f);
+  for (float& v : shimmer) v *= 0.6f;
+  AddAt(out, static_cast<size_t>(seconds * 0.35f * kRate), shimmer, false);
+  return out;
+}
+
+// ---- looped ambience --------------------------------------------------------------------------
+
+// Filters a loop twice round, keeping the second pass: the filter enters the loop in the
+// state it leaves it, so the end joins the start.
+template <class Filter>
+void CircularFilter(Buffer& loop, Filter filter) {
+  Buffer first = loop;
+  filter(first);
+  Buffer twice(loop.size() * 2);
+  std::copy(loop.begin(), loop.end(), twice.begin());
+  std::copy(loop.begin(), loop.end(), twice.begin() + static_cast<long>(loop.size()));
+  filter(twice);
+  std::copy(twice.begin() + static_cast<long>(loop.size()), twice.end(), loop.begin());
+}
+
+Buffer NoiseLoop(float seconds, uint32_t seed) {
+  Buffer loop(static_cast<size_t>(seconds * kRate));
+  Noise noise;
+  for (uint32_t i = 0; i < seed; ++i) noise.Next();
+  for (float& s : loop) s = noise.Next();
+  return loop;
+}
+
+// Tense ticking over a low heartbeat, four ticks a second.
+Buffer TickingLoop(float seconds) {
+  Buffer loop(static_cast<size_t>(seconds * kRate));
+  const int ticks = static_cast<int>(seconds * 4);
+  for (int i = 0; i < ticks; ++i) {
+    Buffer tick = Tick(i % 2 ? 1250.0f : 1650.0f, 0.1f);
+    for (float& v : tick) v *= i % 2 ? 0.5f : 0.7f;
+    AddAt(loop, static_cast<size_t>((i * 0.25f + 0.125f) * kRate), tick, true);
+  }
+  // The loop starts between two ticks, where it is quiet.
+  for (int beat = 0; beat < static_cast<int>(seconds); ++beat) {
+    Buffer pulse = Bell(55.0f, 0.45f, {1.0f, 2.0f}, 0.12f);
+    AddAt(loop, static_cast<size_t>((beat + 0.125f) * kRate), pulse, true);
+  }
+  return loop;
+}
+
+// Falling water: low rushing noise whose strength breathes with the loop.
+Buffer WaterLoop(float seconds) {
+  Buffer loop = NoiseLoop(seconds, 17);
+  CircularFilter(loop, [](Buffer& b) { LowPass(b, 1400.0f); LowPass(b, 2200.0f); });
+  for (size_t i = 0; i < loop.size(); ++i) {
+    const float x = static_cast<float>(i) / static_cast<float>(loop.size());
+    loop[i] *= 0.85f + 0.15f * std::sin(2 * kPi * 3 * x);
+  }
+  return loop;
+}
+
+// A fire: a low roar with crackles scattered through it.
+Buffer FireLoop(float seconds) {
+  Buffer loop = NoiseLoop(seconds, 31);
+  CircularFilter(loop, [](Buffer& b) { LowPass(b, 300.0f); LowPass(b, 500.0f); });
+  for (float& s : loop) s *= 3.0f;
+  Noise noise;
+  const int pops = static_cast<int>(seconds * 9);
+  for (int i = 0; i < pops; ++i) {
+    const size_t at = static_cast<size_t>((noise.Next() + 1) * 0.5f * static_cast<float>(loop.size()));
+    Buffer pop = Tick(700.0f + 900.0f * (noise.Next() + 1), 0.03f);
+    const float level = 0.15f + 0.25f * (noise.Next() + 1);
+    for (float& v : pop) v *= level;
+    AddAt(loop, at, pop, true);
+  }
+  return loop;
+}
+
+// Wind: noise through a band that opens and closes twice over the loop.
+Buffer WindLoop(float seconds) {
+  Buffer loop = NoiseLoop(seconds, 47);
+  const size_t n = loop.size();
+  CircularFilter(loop, [n](Buffer& b) {
+    float low = 0.0f, band = 0.0f;
+    for (size_t i = 0; i < b.size(); ++i) {
+      const float x = static_cast<float>(i % n) / static_cast<float>(n);
+      const float cutoff = 500.0f + 350.0f * std::sin(2 * kPi * 2 * x);
+      const float f = 2.0f * std::sin(kPi * cutoff / kRate);
+      const float high = b[i] - low - 0.35f * band;
+      band += f * high;
+      low += f * band;
+      b[i] = band;
+    }
+  });
+  for (size_t i = 0; i < n; ++i) {
+    const float x = static_cast<float>(i) / static_cast<float>(n);
+    loop[i] *= 0.7f + 0.3f * std::sin(2 * kPi * 2 * x + 1.0f);
+  }
+  return loop;
+}
+
 // ---- effects and music ----------------------------------------------------------------------
 
-enum class Voice { Tick, Blip, Bell, Whoosh, Arpeggio };
+enum class Voice { Tick, Blip, Bell, Whoosh, Arpeggio, Pluck, Crumble, Shatter, Boom, Swell };
 
 struct EffectRecipe {
   const char* name;
@@ -199,7 +407,7 @@ struct EffectRecipe {
   float hz;
   float seconds;
   float level;        // peak level, 0..1
-  const char* notes;  // Arpeggio only
+  const char* notes;  // Arpeggio and Swell; hz is the size for Boom
 };
 
 // Adding a sound effect is one line here.
@@ -213,6 +421,57 @@ const EffectRecipe kEffects[] = {
     {"ChipFall", Voice::Tick, 520.0f, 0.16f, 0.4f, ""},
     {"Chain", Voice::Arpeggio, 0.0f, 0.8f, 0.4f, "G5 B5 D6"},
     {"Bonus", Voice::Arpeggio, 0.0f, 1.2f, 0.45f, "C6 D6 E6 G6 C7"},
+    // The match-3 field.
+    {"ClickBonus", Voice::Bell, 880.0f, 0.35f, 0.45f, ""},
+    {"ChipSelect", Voice::Blip, 1320.0f, 0.09f, 0.35f, ""},
+    {"ChipWrongSelect", Voice::Tick, 240.0f, 0.2f, 0.45f, ""},
+    {"AddChipInChain", Voice::Pluck, 1175.0f, 0.4f, 0.4f, ""},
+    {"ChipRemove", Voice::Arpeggio, 0.0f, 0.7f, 0.4f, "E7 B6 G6"},
+    {"ClearEarth", Voice::Crumble, 900.0f, 0.45f, 0.5f, ""},
+    {"IceBreak", Voice::Shatter, 1900.0f, 0.6f, 0.45f, ""},
+    {"WallBreak", Voice::Crumble, 600.0f, 0.6f, 0.55f, ""},
+    {"ChipKnock", Voice::Tick, 700.0f, 0.12f, 0.35f, ""},
+    {"CrossBonus", Voice::Swell, 0.0f, 0.8f, 0.5f, "C6 G6 C7"},
+    {"LineBonus", Voice::Whoosh, 1600.0f, 0.6f, 0.5f, ""},
+    {"BombExplode1", Voice::Boom, 0.0f, 0.7f, 0.55f, ""},
+    {"BombExplode2", Voice::Boom, 1.0f, 1.0f, 0.65f, ""},
+    {"BombExplode3", Voice::Boom, 2.0f, 1.4f, 0.75f, ""},
+    {"DoBonus1", Voice::Crumble, 750.0f, 0.55f, 0.55f, ""},
+    {"DoBonus2", Voice::Boom, 1.0f, 1.0f, 0.65f, ""},
+    {"DoBonus3", Voice::Arpeggio, 0.0f, 0.6f, 0.45f, "E6 C6 E6"},
+    {"DoBonus4", Voice::Arpeggio, 0.0f, 1.0f, 0.45f, "C6 E6 G6 E6 C6 G5"},
+    {"MoveHint", Voice::Bell, 1568.0f, 0.6f, 0.3f, ""},
+    {"TimeUp", Voice::Arpeggio, 0.0f, 1.2f, 0.5f, "E6 C6 A5 E5"},
+    {"BonusComplete", Voice::Arpeggio, 0.0f, 1.2f, 0.5f, "C6 E6 G6 C7 E7"},
+    {"CancelBonus", Voice::Arpeggio, 0.0f, 0.5f, 0.4f, "G5 D5"},
+    {"Start", Voice::Swell, 0.0f, 1.6f, 0.5f, "C5 G5 C6 E6"},
+    {"ShowStat", Voice::Whoosh, 900.0f, 0.7f, 0.4f, ""},
+    {"StatValue", Voice::Pluck, 880.0f, 0.35f, 0.4f, ""},
+    {"StatTotalScore", Voice::Arpeggio, 0.0f, 1.4f, 0.5f, "G5 C6 E6 G6 C7"},
+    {"EnergyBegin1", Voice::Swell, 0.0f, 1.4f, 0.5f, "C5 G5 E6"},
+    {"EnergyBegin2", Voice::Swell, 0.0f, 1.4f, 0.5f, "D5 A5 F#6"},
+    {"EnergyBegin3", Voice::Swell, 0.0f, 1.4f, 0.5f, "E5 B5 G#6"},
+    {"EnergyBegin4", Voice::Swell, 0.0f, 1.4f, 0.5f, "A4 E5 C#6"},
+    {"RecTree", Voice::Swell, 0.0f, 2.2f, 0.5f, "G4 D5 G5 B5 D6"},
+    {"LevelComplete", Voice::Swell, 0.0f, 2.4f, 0.55f, "C5 E5 G5 C6 E6 G6"},
+    {"LevelLose", Voice::Arpeggio, 0.0f, 1.8f, 0.45f, "A5 F5 D5 A4"},
+};
+
+enum class LoopVoice { Ticking, Water, Fire, Wind };
+
+struct LoopRecipe {
+  const char* name;
+  LoopVoice voice;
+  float seconds;
+  float level;
+};
+
+// Looped ambience; each loop's end joins its start.
+const LoopRecipe kLoops[] = {
+    {"TimeOut", LoopVoice::Ticking, 2.0f, 0.45f},
+    {"WaterFall", LoopVoice::Water, 4.0f, 0.35f},
+    {"RecFire", LoopVoice::Fire, 4.0f, 0.4f},
+    {"RecAir", LoopVoice::Wind, 6.0f, 0.35f},
 };
 
 struct TuneRecipe {
@@ -249,6 +508,21 @@ Buffer MakeEffect(const EffectRecipe& recipe) {
     case Voice::Bell: return Bell(recipe.hz, recipe.seconds, {1.0f, 2.0f, 2.76f, 5.4f}, 0.22f);
     case Voice::Whoosh: return Whoosh(recipe.hz, recipe.seconds);
     case Voice::Arpeggio: return Arpeggio(recipe.notes, recipe.seconds);
+    case Voice::Pluck: return Pluck(recipe.hz, recipe.seconds);
+    case Voice::Crumble: return Crumble(recipe.hz, recipe.seconds);
+    case Voice::Shatter: return Shatter(recipe.hz, recipe.seconds);
+    case Voice::Boom: return Boom(recipe.hz, recipe.seconds);
+    case Voice::Swell: return Swell(recipe.notes, recipe.seconds);
+  }
+  return {};
+}
+
+Buffer MakeLoop(const LoopRecipe& recipe) {
+  switch (recipe.voice) {
+    case LoopVoice::Ticking: return TickingLoop(recipe.seconds);
+    case LoopVoice::Water: return WaterLoop(recipe.seconds);
+    case LoopVoice::Fire: return FireLoop(recipe.seconds);
+    case LoopVoice::Wind: return WindLoop(recipe.seconds);
   }
   return {};
 }
@@ -324,6 +598,48 @@ void FadeTail(Buffer& sound) {
     sound[sound.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
 }
 
+// The CRC of an Ogg page (polynomial 0x04C11DB7, no reflection, initial 0).
+uint32_t OggCrc(const unsigned char* data, size_t size) {
+  uint32_t crc = 0;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= static_cast<uint32_t>(data[i]) << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  return crc;
+}
+
+// The encoder numbers its stream at random; every page gets a serial made from the file's
+// name instead (and its CRC again), so that two builds write the same bytes.
+bool FixOggSerial(const std::string& path, const std::string& name) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  std::vector<unsigned char> data;
+  unsigned char chunk[65536];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) data.insert(data.end(), chunk, chunk + n);
+  std::fclose(file);
+  uint32_t serial = 2166136261u;
+  for (char c : name) serial = (serial ^ static_cast<unsigned char>(c)) * 16777619u;
+  for (size_t at = 0; at + 27 <= data.size();) {
+    if (std::memcmp(&data[at], "OggS", 4) != 0) return false;
+    const size_t segments = data[at + 26];
+    if (at + 27 + segments > data.size()) return false;
+    size_t size = 27 + segments;
+    for (size_t s = 0; s < segments; ++s) size += data[at + 27 + s];
+    if (at + size > data.size()) return false;
+    for (int b = 0; b < 4; ++b) {
+      data[at + 14 + b] = static_cast<unsigned char>(serial >> (8 * b));
+      data[at + 22 + b] = 0;
+    }
+    const uint32_t crc = OggCrc(&data[at], size);
+    for (int b = 0; b < 4; ++b) data[at + 22 + b] = static_cast<unsigned char>(crc >> (8 * b));
+    at += size;
+  }
+  file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
+  return std::fclose(file) == 0 && written;
+}
+
 bool WriteOgg(const std::string& path, const Buffer& sound) {
   SF_INFO info{};
   info.samplerate = kRate;
@@ -338,7 +654,8 @@ bool WriteOgg(const std::string& path, const Buffer& sound) {
   sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
   sf_count_t written = sf_writef_float(file, sound.data(), static_cast<sf_count_t>(sound.size()));
   sf_close(file);
-  return written == static_cast<sf_count_t>(sound.size());
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  return written == static_cast<sf_count_t>(sound.size()) && FixOggSerial(path, name);
 }
 
 }  // namespace
@@ -348,6 +665,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: soundgen <game folder>\n");
     return 2;
   }
+  const auto start = std::chrono::steady_clock::now();
   std::string folder = std::string(argv[1]) + "/sound";
   mkdir(argv[1], 0755);
   mkdir(folder.c_str(), 0755);
@@ -363,5 +681,14 @@ int main(int argc, char** argv) {
     Normalise(sound, recipe.level);
     ok = WriteOgg(folder + "/" + recipe.name + ".ogg", sound) && ok;
   }
+  for (const LoopRecipe& recipe : kLoops) {
+    Buffer sound = MakeLoop(recipe);
+    Normalise(sound, recipe.level);
+    ok = WriteOgg(folder + "/" + recipe.name + ".ogg", sound) && ok;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("soundgen: %zu sounds in %.1f s\n",
+              std::size(kEffects) + std::size(kTunes) + std::size(kLoops), seconds);
   return ok ? 0 : 1;
 }
