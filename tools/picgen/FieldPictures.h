@@ -83,6 +83,10 @@ void DrawMapSymbols(Canvas& canvas);
 void DrawMapImages(Canvas& canvas);
 void DrawDemoMouse(Canvas& canvas);
 
+// Four small levels, one per element, put together as the field draws them (for review).
+void DrawFieldPreviews(Canvas& canvas);
+constexpr int kFieldPreviewWidth = 14 * 44 * 2, kFieldPreviewHeight = 9 * 44 * 2;
+
 // Shared with the screens: an element's emblem (0 Earth, 1 Fire, 2 Air, 3 Water, the books'
 // order), centred on (cx, cy), size its full height.
 void ElementEmblem(cairo_t* cr, int book, double cx, double cy, double size, double glow);

@@ -300,8 +300,8 @@ void DrawBackdrop(Canvas& canvas, int style) {
         PaintPixels(canvas, [&](double x, double y) {
             const double n = noise.Fractal(x / w, y / h, 3, 5, 0.6);
             const double veins = std::pow(1 - std::fabs(noise.Fractal(x / w + 0.3, y / h, 4, 3)), 24);
-            Rgb c = Mix(ash, Hex(0x3C2A2A), 0.35 + 0.35 * n);
-            c = Mix(c, Hex(0xE8501A), veins * 0.45);
+            Rgb c = Mix(ash, Hex(0x3C2A2A), 0.3 + 0.3 * n);
+            c = Mix(c, Hex(0xC8461A), veins * 0.3);
             return Rgba{c.r, c.g, c.b, 1};
         });
         Dice dice(seed);

@@ -1,11 +1,13 @@
 // picgen: draws every picture of the game folder. Usage:
 //   picgen <game folder> [--sheet <contact sheet.png>] [--preview <load screen.png>]
 //          [--png <folder for PNG copies of every picture>] [--only <path prefix>] [--times]
+//          [--field-preview <four small levels drawn from the field's pictures.png>]
 // Pictures go below the game folder; paths beginning with "../" land beside it. The pictures
 // are drawn on as many threads as the machine has cores; the time taken is printed (--times:
 // per picture). --only draws only the pictures whose path begins with the prefix.
 
 #include "Canvas.h"
+#include "FieldPictures.h"
 #include "Pictures.h"
 
 #include <cairo.h>
@@ -303,7 +305,7 @@ int main(int argc, char** argv) {
     }
     const auto start = std::chrono::steady_clock::now();
     const std::filesystem::path gameDir = argv[1];
-    std::string sheetFile, preview, pngCopies, only;
+    std::string sheetFile, preview, pngCopies, only, fieldPreview;
     bool times = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--times") == 0) times = true;
@@ -311,6 +313,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
         if (std::strcmp(argv[i], "--sheet") == 0) sheetFile = argv[i + 1];
         if (std::strcmp(argv[i], "--preview") == 0) preview = argv[i + 1];
+        if (std::strcmp(argv[i], "--field-preview") == 0) fieldPreview = argv[i + 1];
         if (std::strcmp(argv[i], "--png") == 0) pngCopies = argv[i + 1];
     }
 
@@ -363,6 +366,11 @@ int main(int argc, char** argv) {
 
     if (sheet && !sheet->Save(sheetFile)) ++failures;
     if (!preview.empty()) WritePreview(entries, kept, preview);
+    if (!fieldPreview.empty()) {
+        Canvas field(kFieldPreviewWidth, kFieldPreviewHeight);
+        DrawFieldPreviews(field);
+        if (!field.SavePng(fieldPreview)) ++failures;
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("picgen: %zu pictures in %.1f s on %u threads\n", entries.size(), seconds, threads);
