@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "RenderTestSupport.h"
+#include "GameFolderResources.h"
 #include "gui/GUIManager.h"
-#include "platform/Audio.h"
-#include "platform/Files.h"
 #include "render/FormattedText.h"
-#include "render/ResourceManager.h"
-#include "render/SoundSystem.h"
 
 namespace {
 
@@ -139,14 +135,10 @@ TEST(FieldDataFiles, SettingsGiveTheEnergyOfEveryBook) {
 
 // The field's resource list and texts, loaded in the game folder as "start.lua" loads them,
 // on the recording device with the recording sound device.
-class FieldCensus : public RecordingDevice {
+class FieldCensus : public GameFolderResources {
  protected:
   void SetUp() override {
-    RecordingDevice::SetUp();
-    oldFolder = Files::CurrentFolder();
-    ASSERT_TRUE(Files::SetCurrentFolder(kGameDir));
-    sound.InitSound();
-    resources.SetSoundSystem(&sound);
+    GameFolderResources::SetUp();
     resources.SetProgressCallback([this] { ++progress; });
     resources.Load("Resources\\Common.xml");
     Boxes().clear();
@@ -154,19 +146,7 @@ class FieldCensus : public RecordingDevice {
     resources.Load("FieldResource.xml");
     Core::GetGUIManager().LoadText("FieldTexts.xml");
   }
-  void TearDown() override {
-    resources.ReleaseAll();
-    Files::SetCurrentFolder(oldFolder);
-    RecordingDevice::TearDown();
-  }
-  void ExpectNoReports() {
-    for (const auto& box : Boxes()) ADD_FAILURE() << box.caption << ": " << box.text;
-  }
 
-  std::string oldFolder;
-  Platform::RecordingAudioDevice audio;
-  Sound::SoundSystemImpl sound{&audio};
-  ResourceManager resources;
   int progress = 0;
 };
 

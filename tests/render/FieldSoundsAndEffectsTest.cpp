@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "RenderTestSupport.h"
+#include "GameFolderResources.h"
+#include "platform/Files.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
 #include "render/Effects.h"
@@ -99,30 +100,7 @@ TEST(FieldSounds, LoopsJoinTheirEndToTheirStart) {
 
 // The field's list, particle systems and effects loaded in the game folder as "start.lua"
 // loads them.
-class FieldEffectsCensus : public RecordingDevice {
- protected:
-  void SetUp() override {
-    RecordingDevice::SetUp();
-    oldFolder = Files::CurrentFolder();
-    ASSERT_TRUE(Files::SetCurrentFolder(kGameDir));
-    sound.InitSound();
-    resources.SetSoundSystem(&sound);
-    Boxes().clear();
-  }
-  void TearDown() override {
-    resources.ReleaseAll();
-    Files::SetCurrentFolder(oldFolder);
-    RecordingDevice::TearDown();
-  }
-  void ExpectNoReports() {
-    for (const auto& box : Boxes()) ADD_FAILURE() << box.caption << ": " << box.text;
-  }
-
-  std::string oldFolder;
-  Platform::RecordingAudioDevice audio;
-  Sound::SoundSystemImpl sound{&audio};
-  ResourceManager resources;
-};
+using FieldEffectsCensus = GameFolderResources;
 
 TEST_F(FieldEffectsCensus, SamplesAndTracksLoad) {
   resources.Load("FieldResource.xml");

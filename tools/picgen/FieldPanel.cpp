@@ -437,26 +437,16 @@ void DrawMapEarth(Canvas& canvas) {
 void DrawMapBorder(Canvas& canvas) {
     // 32-pixel tiles, eight a row, each painted for the code of existing cells around its
     // corner that names it alone: an inked coast along the land's edge.
-    std::vector<Rgba> pixels(static_cast<size_t>(canvas.Width()) * canvas.Height(), {0, 0, 0, 0});
-    for (int tile = 0; tile < 32; ++tile) {
-        const int code = field::MaskOfTile(field::kMapTilesByCode, tile);
-        if (code < 0) continue;
-        const int left = (tile % field::kMapTilesPerRow) * field::kMapTile;
-        const int top = (tile / field::kMapTilesPerRow) * field::kMapTile;
-        for (int ty = 0; ty < field::kMapTile; ++ty)
-            for (int tx = 0; tx < field::kMapTile; ++tx) {
-                const double x = tx + 0.5 - 16, y = 16 - (ty + 0.5);
-                // Distance from the land (the quadrants of existing cells), outward positive.
-                const double d = field::QuadrantDistance(code, x, y);
-                Rgba c{0, 0, 0, 0};
-                if (std::fabs(d) < 2.2) c = {0.35, 0.2, 0.08, 1 - Smooth(1.2, 2.2, std::fabs(d))};
-                else if (d > 0) c = {0.2, 0.4, 0.6, 0.35 * (1 - Smooth(2, 9, d))};
-                pixels[static_cast<size_t>(top + ty) * canvas.Width() + left + tx] = c;
-            }
-    }
-    PaintPixels(canvas, [&](double x, double y) {
-        return pixels[static_cast<size_t>(y) * canvas.Width() + static_cast<size_t>(x)];
-    });
+    PaintCornerTiles(
+        canvas, field::kMapTile, field::kMapTilesPerRow, 32,
+        [](int tile) { return field::MaskOfTile(field::kMapTilesByCode, tile); },
+        [](int code, double x, double y) {
+            // Distance from the land (the quadrants of existing cells), outward positive.
+            const double d = field::QuadrantDistance(code, x, y);
+            if (std::fabs(d) < 2.2) return Rgba{0.35, 0.2, 0.08, 1 - Smooth(1.2, 2.2, std::fabs(d))};
+            if (d > 0) return Rgba{0.2, 0.4, 0.6, 0.35 * (1 - Smooth(2, 9, d))};
+            return Rgba{0, 0, 0, 0};
+        });
 }
 
 void DrawMapSymbols(Canvas& canvas) {

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "Paint.h"
+#include "Tileable.h"
 
 #include <functional>
 #include <string>
@@ -14,6 +15,13 @@ namespace picgen {
 // neighbouring tile. draw gets the tile's index; tiles it leaves empty stay transparent.
 void DrawTiles(Canvas& atlas, int tileWidth, int tileHeight, int columns, int count,
                const std::function<void(Canvas& tile, int index)>& draw);
+
+// Paints an atlas of square tiles centred on cell corners: each tile that some corner mask
+// names alone in table is painted from shade(mask, x, y), x and y measured from the corner
+// (y up), so a tile cannot drift from the table that reads it.
+void PaintCornerTiles(Canvas& atlas, int tile, int perRow, int tileCount,
+                      const std::function<int(int tile)>& maskOfTile,
+                      const std::function<Rgba(int mask, double x, double y)>& shade);
 
 // Chips and what lies on them.
 void DrawChipAtlas(Canvas& canvas);

@@ -188,42 +188,47 @@ void DrawWall(Canvas& canvas, int element, int depth) {
     }
 }
 
+void PaintCornerTiles(Canvas& atlas, int tile, int perRow, int tileCount,
+                      const std::function<int(int tile)>& maskOfTile,
+                      const std::function<Rgba(int mask, double x, double y)>& shade) {
+    std::vector<Rgba> pixels(static_cast<size_t>(atlas.Width()) * atlas.Height(), {0, 0, 0, 0});
+    const double half = tile / 2.0;
+    for (int t = 0; t < tileCount; ++t) {
+        const int mask = maskOfTile(t);
+        if (mask < 0) continue;
+        const int left = (t % perRow) * tile, top = (t / perRow) * tile;
+        for (int ty = 0; ty < tile; ++ty)
+            for (int tx = 0; tx < tile; ++tx)
+                pixels[static_cast<size_t>(top + ty) * atlas.Width() + left + tx] =
+                    shade(mask, tx + 0.5 - half, half - (ty + 0.5));
+    }
+    PaintPixels(atlas, [&](double x, double y) {
+        return pixels[static_cast<size_t>(y) * atlas.Width() + static_cast<size_t>(x)];
+    });
+}
+
 void DrawEdgeAtlas(Canvas& canvas, int element) {
     // Tile t, drawn centred on a corner, is painted for the corner mask that names it alone
     // (a set bit: a slot without open ground). The rim is a function of the distance to the
     // open ground: a lip of light on the outer side and a soft shade just inside.
     PeriodicNoise noise(80 + element);
-    std::vector<Rgba> pixels(static_cast<size_t>(canvas.Width()) * canvas.Height(), {0, 0, 0, 0});
     const double lip = element == kAir ? 9 : element == kWater ? 7 : 6;
-    for (int tile = 0; tile < 33; ++tile) {
-        const int mask = field::MaskOfTile(field::kEdgeTilesByMask, tile);
-        if (mask < 0) continue;
-        const int left = (tile % field::kEdgeTilesPerRow) * field::kCell;
-        const int top = (tile / field::kEdgeTilesPerRow) * field::kCell;
-        for (int ty = 0; ty < field::kCell; ++ty)
-            for (int tx = 0; tx < field::kCell; ++tx) {
-                const double x = tx + 0.5 - 22, y = 22 - (ty + 0.5);
-                // Distance outward from the open ground (whose quadrants are the clear bits).
-                const double d = field::QuadrantDistance(15 & ~mask, x, y);
-                const double grain = CellGrain(noise, x + 22, y + 22);
-                const double edge = lip * (1 + 0.35 * grain);
-                Rgba c{0, 0, 0, 0};
-                if (d > 0) {
-                    const double body = 1 - Smooth(edge - 1.5, edge + 1.5, d);
-                    const double light = 0.75 + 0.25 * (1 - Smooth(0, edge, d)) + 0.15 * grain;
-                    c = {light, light, light, body};
-                    // A dark outer line closes the lip.
-                    const double outline = Smooth(edge - 2.5, edge, d) * (1 - Smooth(edge + 0.5, edge + 3, d));
-                    if (outline > 0) c = {0.08, 0.06, 0.1, std::max(body, outline * 0.8)};
-                } else {
-                    c = {0.02, 0.02, 0.05, 0.55 * (1 - Smooth(0, 8, -d))};
-                }
-                pixels[static_cast<size_t>(top + ty) * canvas.Width() + left + tx] = c;
-            }
-    }
-    PaintPixels(canvas, [&](double x, double y) {
-        return pixels[static_cast<size_t>(y) * canvas.Width() + static_cast<size_t>(x)];
-    });
+    PaintCornerTiles(
+        canvas, field::kCell, field::kEdgeTilesPerRow, 33,
+        [](int tile) { return field::MaskOfTile(field::kEdgeTilesByMask, tile); },
+        [&](int mask, double x, double y) {
+            // Distance outward from the open ground (whose quadrants are the clear bits).
+            const double d = field::QuadrantDistance(15 & ~mask, x, y);
+            const double grain = CellGrain(noise, x + 22, y + 22);
+            const double edge = lip * (1 + 0.35 * grain);
+            if (d <= 0) return Rgba{0.02, 0.02, 0.05, 0.55 * (1 - Smooth(0, 8, -d))};
+            const double body = 1 - Smooth(edge - 1.5, edge + 1.5, d);
+            const double light = 0.75 + 0.25 * (1 - Smooth(0, edge, d)) + 0.15 * grain;
+            // A dark outer line closes the lip.
+            const double outline = Smooth(edge - 2.5, edge, d) * (1 - Smooth(edge + 0.5, edge + 3, d));
+            if (outline > 0) return Rgba{0.08, 0.06, 0.1, std::max(body, outline * 0.8)};
+            return Rgba{light, light, light, body};
+        });
 }
 
 namespace {
