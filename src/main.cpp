@@ -2,6 +2,7 @@
 // later subsystems, then start-up (kernel/StartUp).
 #include <cstdlib>
 
+#include "faerie/FaerieBindings.h"
 #include "gameinfo/GameInfoHooks.h"
 #include "gui/GuiEngineHooks.h"
 #include "gui/GuiTextures.h"
@@ -41,6 +42,9 @@ void InstallServices() {
   Engine::SetSoundHooks(&soundHooks);
   // The splash and load screens, their pictures and the loaders' progress drawing.
   InstallScreens();
+  // The animated fairy, "StartInitFaerie" and the widget that draws her.
+  InstallFaerie();
+  AddFaerieLuaBindings();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "kernel/Faerie.h"
 
+#include <cmath>
+
 #include "kernel/Interpolation.h"
 #include "kernel/Xml.h"
 
@@ -11,30 +13,51 @@ void Faerie::Init() {
   visibility_ = kHidden;
   position_ = Position{400.0f, 300.0f};
   speed_ = 0.4f;
+  progress_ = 0.0f;
+  effectAlpha_ = 0.0f;
+  wand_ = true;
+  wandEffectOff_ = false;
   lastMoveTarget_ = Position{kNoCoordinate, kNoCoordinate};
   jobs_.clear();
   current_ = HintRequest();
   DrawIdleDelay();
 }
 
+void Faerie::Show(bool /*immediately*/, bool /*noEffect*/) {
+  // Without a figure to fade in, appearing ends at once.
+  if (visibility_ != kShown) visibility_ = kShown;
+}
+
 void Faerie::Hide(bool atOnce, bool /*silent*/) {
   if (visibility_ == kHidden || visibility_ == kDisappearing) return;
-  if (!atOnce) jobs_.clear();
+  if (!atOnce) {
+    jobs_.clear();
+    current_.hintDone = true;
+    current_.hintHold = false;
+    current_.endMessageDone = true;
+  }
   // Without a figure to fade out, disappearing ends at once.
   visibility_ = kHidden;
 }
 
 void Faerie::ClearJobs() {
   jobs_.clear();
-  current_ = HintRequest();
+  GoIdle();
+  current_.hintHold = false;
+  current_.hintDone = true;
+  current_.endMessageDone = true;
   lastMoveTarget_ = Position{kNoCoordinate, kNoCoordinate};
   DrawIdleDelay();
 }
 
 void Faerie::AddMoveJob(float x, float y, float time, float startX, float startY) {
+  // Only a given start x counts; then the start y is taken as given too.
   Position start{startX, startY};
-  if (startX < -900.0f || startY < -900.0f)
-    start = lastMoveTarget_.x < -900.0f || lastMoveTarget_.y < -900.0f ? position_ : lastMoveTarget_;
+  if (startX < -900.0f) {
+    start = lastMoveTarget_;
+    if (lastMoveTarget_.x < -900.0f)
+      start = Position{std::trunc(position_.x), std::trunc(position_.y)};
+  }
   HintRequest step;
   step.type = HintRequest::kMove;
   step.AddPoint(start.x, start.y);
@@ -52,6 +75,8 @@ void Faerie::AddPlayJob(const std::string& animation, int loops) {
   jobs_.push_back(step);
 }
 
+void Faerie::AddJob(const HintRequest& step) { jobs_.push_back(step); }
+
 void Faerie::NextJob() {
   if (jobs_.empty()) {
     current_ = HintRequest();
@@ -62,14 +87,6 @@ void Faerie::NextJob() {
   jobs_.pop_front();
   current_.endMessageDone = true;
   current_.hintDone = true;
-}
-
-HintRequest& Faerie::LastJob() {
-  if (jobs_.empty()) {
-    scratch_ = HintRequest();
-    return scratch_;
-  }
-  return jobs_.back();
 }
 
 namespace {
@@ -87,13 +104,20 @@ void RecordingFaerie::LoadAnimations(const std::string& file) {
 void RecordingFaerie::LoadJobPresets(const std::string& file) {
   calls.push_back("LoadJobPresets(" + file + ")");
 }
+void RecordingFaerie::Show(bool immediately, bool noEffect) {
+  calls.push_back("Show(" + Flag(immediately) + "," + Flag(noEffect) + ")");
+  Faerie::Show(immediately, noEffect);
+}
 void RecordingFaerie::Hide(bool atOnce, bool silent) {
   calls.push_back("Hide(" + Flag(atOnce) + "," + Flag(silent) + ")");
   Faerie::Hide(atOnce, silent);
 }
 void RecordingFaerie::ClearJobs() {
   calls.push_back("ClearJobs()");
+  // Only what callers ask for is recorded, not the idle return inside.
+  insideClearJobs_ = true;
   Faerie::ClearJobs();
+  insideClearJobs_ = false;
 }
 void RecordingFaerie::AddMoveJob(float x, float y, float time, float startX, float startY) {
   calls.push_back("AddMoveJob(" + FloatToString(x) + "," + FloatToString(y) + "," +
@@ -104,6 +128,32 @@ void RecordingFaerie::AddMoveJob(float x, float y, float time, float startX, flo
 void RecordingFaerie::AddPlayJob(const std::string& animation, int loops) {
   calls.push_back("AddPlayJob(" + animation + "," + IntToString(loops) + ")");
   Faerie::AddPlayJob(animation, loops);
+}
+void RecordingFaerie::AddJob(const HintRequest& step) {
+  calls.push_back("AddJob(" + IntToString(step.type) + "," + step.animation + ")");
+  Faerie::AddJob(step);
+}
+void RecordingFaerie::AddJobPreset(const std::string& name) {
+  calls.push_back("AddJobPreset(" + name + ")");
+}
+void RecordingFaerie::GoIdle() {
+  if (!insideClearJobs_) calls.push_back("GoIdle()");
+  Faerie::GoIdle();
+}
+void RecordingFaerie::SetMode(int mode) {
+  calls.push_back("SetMode(" + IntToString(mode) + ")");
+  Faerie::SetMode(mode);
+}
+void RecordingFaerie::Draw() { calls.push_back("Draw()"); }
+Faerie::Position RecordingFaerie::GetWandPositionInPose(const std::string& animation,
+                                                        float time) {
+  calls.push_back("GetWandPositionInPose(" + animation + "," + FloatToString(time) + ")");
+  return Faerie::GetWandPositionInPose(animation, time);
+}
+Faerie::Position RecordingFaerie::GetHeadPositionInPose(const std::string& animation,
+                                                        float time) {
+  calls.push_back("GetHeadPositionInPose(" + animation + "," + FloatToString(time) + ")");
+  return Faerie::GetHeadPositionInPose(animation, time);
 }
 void RecordingFaerie::EnableWingSound(bool on) {
   calls.push_back("EnableWingSound(" + Flag(on) + ")");

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/Handle.h"
 #include "render/ParticleEmitter.h"
 
 class ParticlePointCloud;
@@ -26,6 +27,8 @@ class ParticleEffect {
 
   // Emitters that have started (not waiting).
   int StartedEmitters() const;
+  // For owners that keep a running effect they do not own: none once the effect is gone.
+  Handle<ParticleEffect> GetHandle() { return handle_.Of(this); }
 
   float x = 0.0f, y = 0.0f;
   float time = 0.0f;
@@ -34,4 +37,7 @@ class ParticleEffect {
   std::string name;
   bool paused = false;
   std::vector<ParticleEmitter> emitters;
+
+ private:
+  HandleSlot<ParticleEffect> handle_;
 };

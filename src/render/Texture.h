@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/Handle.h"
 #include "kernel/Point.h"
 #include "render/ImageInfo.h"
 #include "render/RenderTypes.h"
@@ -87,6 +88,8 @@ class Texture2D : public Texture {
   // The whole padded texture at 1:1 with its lower-left corner at p, with whatever texture is
   // bound.
   void DrawAt(const Point& p) const;
+  // For whoever draws a texture it does not own: none once the texture is destroyed.
+  Handle<Texture2D> GetHandle() { return handle_.Of(this); }
 
   int paddedWidth = 0, paddedHeight = 0;
   int imageWidth = 0, imageHeight = 0;
@@ -99,6 +102,8 @@ class Texture2D : public Texture {
  private:
   bool LoadFromSource() override { return Load(sourcePath); }
   bool MaskBit(int x, int y) const;
+
+  HandleSlot<Texture2D> handle_;
 };
 
 // Resource-list entries. Both answer nullptr when "path" is missing.

@@ -66,7 +66,7 @@ TEST(Faerie, MoveJobsStartFromTheGivenPointTheLastTargetOrHerPosition) {
   EXPECT_EQ(faerie.Jobs()[1].xKeys.Keys()[0].value, 100);
   EXPECT_EQ(faerie.Jobs()[2].yKeys.Keys()[0].value, 20);
   EXPECT_EQ(faerie.Jobs()[3].type, HintRequest::kPlay);
-  EXPECT_EQ(faerie.LastJob().animation, "UpMove");
+  EXPECT_EQ(faerie.LastJob()->animation, "UpMove");
   EXPECT_EQ(faerie.calls.back(), "AddPlayJob(UpMove,-1)");
 
   faerie.ClearJobs();
@@ -74,7 +74,13 @@ TEST(Faerie, MoveJobsStartFromTheGivenPointTheLastTargetOrHerPosition) {
   EXPECT_LT(faerie.LastMoveTarget().x, -900);
   EXPECT_GE(faerie.IdleDelay(), 5.0f);
   EXPECT_LE(faerie.IdleDelay(), 10.0f);
-  faerie.LastJob().SetHintShift(1, 1);  // no queued step: harmless
+  EXPECT_EQ(faerie.LastJob(), nullptr);  // no queued step: callers skip their decoration
+
+  // From her position, truncated; a start y alone is no start.
+  faerie.SetPosition(10.75f, 20.5f);
+  faerie.AddMoveJob(0, 0, 1, -1000, 5);
+  EXPECT_EQ(faerie.Jobs()[0].xKeys.Keys()[0].value, 10);
+  EXPECT_EQ(faerie.Jobs()[0].yKeys.Keys()[0].value, 20);
 }
 
 TEST(Faerie, HideDoesNothingWhenAlreadyHidden) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "faerie/FaerieBindings.h"
 #include "gameinfo/GameInfoHooks.h"
 #include "gui/GuiEngineHooks.h"
 #include "kernel/LuaBindings.h"
@@ -80,7 +81,7 @@ std::vector<Row> Census() {
     bool pending;
   } functions[] = {
       {"LoadFaerieJobPresets", false}, {"LoadFaerieAnimations", false}, {"HideFaerie", false},
-      {"EndInitFaerie", false},        {"StartInitFaerie", kPending},   {"SetCustomCursor", false},
+      {"EndInitFaerie", false},        {"StartInitFaerie", false},      {"SetCustomCursor", false},
       {"ResetSplash", false},          {"getPeriod", false},            {"ease", false},
       {"lerp", false},                 {"SetWindowedMode", false},      {"SetFullscreenMode", false},
       {"LoadEffects", false},          {"LoadParticles", false},     {"CloseApplication", false},
@@ -168,6 +169,7 @@ TEST(LuaCensus, ScriptsReachEveryNameThatIsBuilt) {
   AddGameInfoLuaBindings();
   AddGuiLuaBindings();
   AddRenderLuaBindings();
+  AddFaerieLuaBindings();
   ScriptRunner runner;
   runner.CreateState();
   runner.RegisterBindings();

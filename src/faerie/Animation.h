@@ -1,0 +1,48 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+class TiXmlElement;
+
+// One bone in a key pose: its angle (degrees) and which of its looks it shows.
+struct BonePose {
+  std::string bone;
+  float angle = 0.0f;
+  int appearance = 0;
+};
+
+// A key pose of the whole figure: every bone's pose and the skeleton's offset.
+struct Pose {
+  std::vector<BonePose> bones;
+  float xOffset = 0.0f;
+  float yOffset = 0.0f;
+};
+
+// A fairy animation: key poses spread evenly over its length.
+struct Animation {
+  float length = 1.0f;  // seconds
+  std::vector<Pose> frames;
+
+  // Reads an "Animation" element: "length" (0 or less reads 1), "Pose" children with
+  // "xOffset", "yOffset" and "bone" children ("name", "angle", "param").
+  void Read(const TiXmlElement& element);
+};
+
+// Every animation by name, filled from animation files; lookups of an unknown name are
+// reported once and then answer an empty animation.
+class AnimationTable {
+ public:
+  // Every "Animation" child of the root, in order; a name already there is reported
+  // ("Две анимации фейки с именем ") and replaced.
+  void Load(const std::string& file);
+  // Unknown: a plain box "Faerie animation not found: " + name and the error "Не найдена
+  // анимация фейки: " + name, then an empty entry under the name.
+  Animation& Find(const std::string& name);
+  bool Has(const std::string& name) const { return animations_.count(name) != 0; }
+  const std::map<std::string, Animation>& All() const { return animations_; }
+  void Clear() { animations_.clear(); }
+
+ private:
+  std::map<std::string, Animation> animations_;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+class AnimatedFaerie;
+
+// The fairy subsystem's script interface: "StartInitFaerie". The kernel registers the
+// other fairy functions ("EndInitFaerie", "LoadFaerieAnimations", "LoadFaerieJobPresets",
+// "HideFaerie"), which reach her through GetFaerie().
+void AddFaerieLuaBindings();
+
+// Makes the program's animated fairy the one fairy (SetFaerie) and has a hint's
+// "needDrawPalka" decide her wand as soon as a step gets the hint.
+void InstallFaerie();
