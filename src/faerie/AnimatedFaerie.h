@@ -65,6 +65,8 @@ class AnimatedFaerie : public Faerie {
   float IdlePhase() const { return idlePhase_; }
   const std::string& LastIdleVariant() const { return lastIdleVariant_; }
   Skeleton& FlightSkeleton() { return flightSkeleton_; }
+  const SplinePath<float>& PathX() const { return pathX_; }
+  const SplinePath<float>& PathY() const { return pathY_; }
   Skeleton& ProbeSkeleton() { return probeSkeleton_; }
   EffectList& FairyEffects() { return fairyEffects_; }
   EffectList& WandEffects() { return wandEffects_; }

@@ -3,7 +3,6 @@
 #include "faerie/AnimatedFaerie.h"
 #include "faerie/FaerieView.h"
 #include "gameinfo/GameInfo.h"
-#include "gui/WidgetFactory.h"
 #include "kernel/LuaBindings.h"
 #include "render/Effects.h"
 #include "render/ResourceManager.h"
@@ -35,9 +34,14 @@ void InstallFaerie() {
   // own managers at shut-down, in their order.
   static AnimatedFaerie* faerie = new AnimatedFaerie();
   SetFaerie(faerie);
+  InstallHintWandLookup();
+  RegisterFaerieView();
+}
+
+void InstallHintWandLookup() {
   HintRequest::SetHintLookup([](const std::string& textKey) {
     GameInfo& info = GetGameInfo();
-    if (info.hasHintMessage(textKey)) GetFaerie().SetWand(info.getHintMessage(textKey).needDrawPalka);
+    if (info.hasHintMessage(textKey))
+      GetFaerie().SetWand(info.getHintMessage(textKey).needDrawPalka);
   });
-  RegisterFaerieView();
 }

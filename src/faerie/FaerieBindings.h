@@ -7,6 +7,8 @@ class AnimatedFaerie;
 // "HideFaerie"), which reach her through GetFaerie().
 void AddFaerieLuaBindings();
 
-// Makes the program's animated fairy the one fairy (SetFaerie) and has a hint's
-// "needDrawPalka" decide her wand as soon as a step gets the hint.
+// Makes the program's animated fairy the one fairy (SetFaerie), installs the hint lookup
+// below and enters her widget into the factory.
 void InstallFaerie();
+// A hint's "needDrawPalka" decides the fairy's wand as soon as a step gets the hint.
+void InstallHintWandLookup();

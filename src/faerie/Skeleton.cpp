@@ -271,10 +271,11 @@ void Skeleton::SetBlendTarget(const Pose& pose) {
 
 void Skeleton::SetBlend(const Pose& from, const Pose& to) {
   HoldForBlend();
+  // A bone the target leaves out holds its starting pose.
   for (const BonePose& entry : from.bones) {
     if (Bone* bone = FindBone(entry.bone)) {
-      bone->blendAngleFrom = entry.angle;
-      bone->blendAppearanceFrom = entry.appearance;
+      bone->blendAngleFrom = bone->blendAngleTo = entry.angle;
+      bone->blendAppearanceFrom = bone->blendAppearanceTo = entry.appearance;
     }
   }
   for (const BonePose& entry : to.bones) {
