@@ -4,6 +4,7 @@
 
 #include <variant>
 
+#include "faerie/Skeleton.h"
 #include "gui/WidgetFactory.h"
 #include "kernel/Faerie.h"
 #include "kernel/Xml.h"
@@ -30,7 +31,13 @@ FaerieView::FaerieView(const std::string& widgetName, const TiXmlElement& elemen
 }
 
 void FaerieView::Draw() {
-  if (drawing) GetFaerie().Draw();
+  if (!drawing) return;
+  Faerie& faerie = GetFaerie();
+  if (Skeleton* skeleton = faerie.GetSkeleton()) {
+    if (headLook >= 0) skeleton->SetBoneAppearance("Head", headLook);
+    if (bodyLook >= 0) skeleton->SetBoneAppearance("Body", bodyLook);
+  }
+  faerie.Draw();
 }
 
 void FaerieView::AcceptMessage(const Message& message) {
@@ -72,6 +79,10 @@ void FaerieView::AcceptMessage(const Message& message) {
     step->SetHint(0.0f, data, ValueOr(message, "LeftToRight", false), Handle<Widget>(),
                   Message());
     step->hintHold = true;
+  } else if (message.is("Head")) {
+    headLook = message.getIntegerParam();
+  } else if (message.is("Body")) {
+    bodyLook = message.getIntegerParam();
   } else if (message.is("End")) {
     if (HintRequest* step = faerie.LastJob())
       step->SetEndMessage(Message(data), 1.0f, Handle<Widget>());

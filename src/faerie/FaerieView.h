@@ -12,7 +12,9 @@ class TiXmlElement;
 // integer: loops), "Move" (variables "x", "y", "time"), "PointAt" (data: a pointing preset,
 // variables "x", "y": she is placed so that the preset's first pose has her wand tip there),
 // "Hint" (data: hint id, variable "LeftToRight"; she waits with "Idle" until the box
-// closes) and "End" (data: a message the layer's script gets when her last step ends).
+// closes), "End" (data: a message the layer's script gets when her last step ends), and
+// "Head", "Body" (integer: the look 0 to 2 that bone keeps whatever she plays, as the field
+// turns her head; -1 lets the animations decide again).
 // Layer-file type "FaerieView"; attribute "draw" (default true) starts it drawing.
 class FaerieView : public Widget {
  public:
@@ -21,6 +23,8 @@ class FaerieView : public Widget {
   void AcceptMessage(const Message& message) override;
 
   bool drawing = true;
+  int headLook = -1;
+  int bodyLook = -1;
 };
 
 // Enters "FaerieView" into the widget factory (once).

@@ -1,5 +1,8 @@
 // The widget that draws the fairy on a layer and passes requests on to her.
+#include <tinyxml.h>
+
 #include "faerie/FaerieView.h"
+#include "faerie/Skeleton.h"
 #include "gui/GuiTestSupport.h"
 #include "kernel/Faerie.h"
 
@@ -33,6 +36,29 @@ TEST_F(FaerieViewTest, TheSliderFadesSwitchWhetherItDrawsHer) {
   view->Draw();
   view->AcceptMessage(Message("IdleFaerie"));  // understood, nothing to do
   EXPECT_EQ(faerie.calls, std::vector<std::string>{"Draw()"});
+}
+
+TEST_F(FaerieViewTest, AHeldLookOutlastsHerAnimation) {
+  Skeleton figure;
+  TiXmlDocument document;
+  document.Parse(R"(<S><Bone name="Head"/><Bone name="Body"/></S>)");
+  figure.ReadBones(*document.RootElement());
+  struct FigureFaerie : RecordingFaerie {
+    Skeleton* figure = nullptr;
+    Skeleton* GetSkeleton() override { return figure; }
+  } withFigure;
+  withFigure.figure = &figure;
+  SetFaerie(&withFigure);
+  view->AcceptMessage(Message("ShowFaerie"));
+  view->AcceptMessage(Message("Head", 2));
+  figure.SetBoneAppearance("Head", 0);  // as her update samples it
+  view->Draw();
+  EXPECT_EQ(figure.FindBone("Head")->appearance, 2);
+  EXPECT_EQ(figure.FindBone("Body")->appearance, 0);
+  view->AcceptMessage(Message("Head", -1));
+  figure.SetBoneAppearance("Head", 1);
+  view->Draw();
+  EXPECT_EQ(figure.FindBone("Head")->appearance, 1);
 }
 
 TEST_F(FaerieViewTest, RequestsReachHer) {
