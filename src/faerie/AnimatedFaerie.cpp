@@ -234,30 +234,30 @@ std::string AnimatedFaerie::ChooseIdleVariant() const {
   return name;
 }
 
+void AnimatedFaerie::StartIdleAnimation(const Animation& animation) {
+  progress_ = 0.0f;
+  idlePhase_ = 0.0f;
+  blending_ = true;
+  blendProgress_ = 0.0f;
+  speed_ = 1.0f / animation.length;
+  BlendInto(animation);
+  skeleton_.SetAnimation(animation, true);
+}
+
 void AnimatedFaerie::StartIdleVariant() {
   const std::string name = ChooseIdleVariant();
   const Animation& variant = FindAnimation(name);
   idleVariantLeft_ = variant.length;
   lastIdleVariant_ = name;
-  progress_ = 0.0f;
-  idlePhase_ = 0.0f;
-  blending_ = true;
-  blendProgress_ = 0.0f;
-  speed_ = 1.0f / variant.length;
-  BlendInto(variant);
-  skeleton_.SetAnimation(variant, true);
+  StartIdleAnimation(variant);
   DrawIdleDelay();
 }
 
+// The count of the variant starts again with Idle's length, so this return repeats each
+// time it runs out.
 void AnimatedFaerie::ReturnToIdle() {
   idleVariantLeft_ = idleAnimation_.length;
-  progress_ = 0.0f;
-  idlePhase_ = 0.0f;
-  blending_ = true;
-  blendProgress_ = 0.0f;
-  speed_ = 1.0f / idleAnimation_.length;
-  BlendInto(idleAnimation_);
-  skeleton_.SetAnimation(idleAnimation_, true);
+  StartIdleAnimation(idleAnimation_);
 }
 
 // ---- The frame ----

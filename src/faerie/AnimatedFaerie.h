@@ -94,6 +94,8 @@ class AnimatedFaerie : public Faerie {
   BonePoint WandTip() const { return ScreenPoint("Wand", -21.0f, 0.0f); }
   // The first pose of an animation as the blend target (one without poses: hold still).
   void BlendInto(const Animation& animation);
+  // From its first pose, looped, at 1 / its length, as the idle life plays it.
+  void StartIdleAnimation(const Animation& animation);
   void StartIdleVariant();
   void ReturnToIdle();
   void DeliverEndMessage();

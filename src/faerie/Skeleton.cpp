@@ -257,37 +257,39 @@ void Skeleton::HoldForBlend() {
   blendOffsetYFrom = blendOffsetYTo = offsetY;
 }
 
-void Skeleton::SetBlendTarget(const Pose& pose) {
-  HoldForBlend();
+void Skeleton::SetBlendEnds(const Pose& pose, bool from, bool to) {
   for (const BonePose& entry : pose.bones) {
-    if (Bone* bone = FindBone(entry.bone)) {
+    Bone* bone = FindBone(entry.bone);
+    if (!bone) continue;
+    if (from) {
+      bone->blendAngleFrom = entry.angle;
+      bone->blendAppearanceFrom = entry.appearance;
+    }
+    if (to) {
       bone->blendAngleTo = entry.angle;
       bone->blendAppearanceTo = entry.appearance;
     }
   }
-  blendOffsetXTo = pose.xOffset;
-  blendOffsetYTo = pose.yOffset;
+  if (from) {
+    blendOffsetXFrom = pose.xOffset;
+    blendOffsetYFrom = pose.yOffset;
+  }
+  if (to) {
+    blendOffsetXTo = pose.xOffset;
+    blendOffsetYTo = pose.yOffset;
+  }
+}
+
+void Skeleton::SetBlendTarget(const Pose& pose) {
+  HoldForBlend();
+  SetBlendEnds(pose, false, true);
 }
 
 void Skeleton::SetBlend(const Pose& from, const Pose& to) {
   HoldForBlend();
   // A bone the target leaves out holds its starting pose.
-  for (const BonePose& entry : from.bones) {
-    if (Bone* bone = FindBone(entry.bone)) {
-      bone->blendAngleFrom = bone->blendAngleTo = entry.angle;
-      bone->blendAppearanceFrom = bone->blendAppearanceTo = entry.appearance;
-    }
-  }
-  for (const BonePose& entry : to.bones) {
-    if (Bone* bone = FindBone(entry.bone)) {
-      bone->blendAngleTo = entry.angle;
-      bone->blendAppearanceTo = entry.appearance;
-    }
-  }
-  blendOffsetXFrom = from.xOffset;
-  blendOffsetYFrom = from.yOffset;
-  blendOffsetXTo = to.xOffset;
-  blendOffsetYTo = to.yOffset;
+  SetBlendEnds(from, true, true);
+  SetBlendEnds(to, false, true);
 }
 
 void Skeleton::Blend(float w) {

@@ -107,7 +107,8 @@ class Skeleton {
   void Sample(float t);
   void CapturePose(Pose& pose) const;
   void ApplyPose(const Pose& pose);
-  // Blend from the pose shown to the given one. Bones the pose leaves out hold still.
+  // Blend from the pose shown to the given one. Bones the pose leaves out hold still, and
+  // with SetBlend those the target leaves out hold their starting pose.
   void SetBlendTarget(const Pose& pose);
   void SetBlend(const Pose& from, const Pose& to);
   // w 0..1: angles and offset in between, looks switching at one half.
@@ -131,5 +132,7 @@ class Skeleton {
  private:
   void LinkParents();
   void HoldForBlend();
+  // The pose's values as the start and/or the end of the blend.
+  void SetBlendEnds(const Pose& pose, bool from, bool to);
   void ReadAppearanceInto(const TiXmlElement& element, Appearance& look);
 };

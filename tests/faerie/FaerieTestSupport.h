@@ -1,6 +1,6 @@
 #pragma once
-// The fairy over the test back ends: the GUI fixture (layers, messages, recorded boxes and
-// the journal of Recorder widgets), the recording render device, a game folder for her
+// The fairy over the test back ends: the controls fixture (layers, messages, recorded boxes,
+// the journal of Recorder widgets, the recording render device), a game folder for her
 // files, a sound system on a recording audio device with her track and samples, her own
 // effect library and manager (never updated unless a test does), and the fairy herself
 // installed as the one fairy.
@@ -12,7 +12,7 @@
 
 #include "faerie/AnimatedFaerie.h"
 #include "gameinfo/GameInfo.h"
-#include "gui/GuiTestSupport.h"
+#include "gui/ControlTestSupport.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/HtmlLog.h"
 #include "platform/Audio.h"
@@ -61,24 +61,18 @@ inline const char* const kFlyPose = R"(<Animation length="1">
   <Pose><bone name="Body" angle="-180"/></Pose><Pose><bone name="Body" angle="-270"/></Pose>
 </Animation>)";
 
-class FaerieFixture : public gui_test::GuiFixture {
+class FaerieFixture : public gui_test::ControlsFixture {
  protected:
   void SetUp() override {
-    GuiFixture::SetUp();
-    auto backend = std::make_unique<RecordingRenderBackend>();
-    recorder = backend.get();
-    device.SetBackend(std::move(backend));
-    ASSERT_TRUE(device.CreateDevice(nullptr, true));
+    ControlsFixture::SetUp();
     while (device.StackDepth(RenderDevice::kWorld)) device.PopMatrix();
     device.SetMatrixMode(RenderDevice::kWorld);
     device.SetTransform(TransformKind::World, Matrix::Identity());
-    device.SetWhite();
 
     oldFolder = Files::CurrentFolder();
     ASSERT_TRUE(Files::SetCurrentFolder(folder));
     Log().Open(folder + "/log.htm", true);
     Random::Seed(11);
-    Core::GetControllerManager().DeleteAll();
     GetGameInfo().HintState() = HintWidgetState();
     GetGameInfo().getPendingMessages().Clear();
 
@@ -107,10 +101,8 @@ class FaerieFixture : public gui_test::GuiFixture {
     Core::GetControllerManager().DeleteAll();
     faerie.reset();
     effects.Clear();
-    pictures.clear();
-    device.SetBackend(nullptr);
     Files::SetCurrentFolder(oldFolder);
-    GuiFixture::TearDown();
+    ControlsFixture::TearDown();
   }
 
   void WriteGameFile(const std::string& name, const std::string& text) {
@@ -145,17 +137,7 @@ class FaerieFixture : public gui_test::GuiFixture {
 
   // A white picture of w x h on a power-of-two texture, uploaded; the fixture keeps it.
   Texture2D* Picture(int w, int h) {
-    auto texture = std::make_unique<Texture2D>();
-    int pw = 1, ph = 1;
-    while (pw < w) pw *= 2;
-    while (ph < h) ph *= 2;
-    texture->imageWidth = w, texture->imageHeight = h;
-    texture->paddedWidth = pw, texture->paddedHeight = ph;
-    texture->image.width = pw, texture->image.height = ph, texture->image.bytesPerPixel = 4;
-    std::vector<uint8_t> pixels(size_t(pw) * ph * 4, 0xFF);
-    device.UploadTextureFrom(*texture, pixels.data());
-    pictures.push_back(std::move(texture));
-    return pictures.back().get();
+    return AddTexture("picture" + std::to_string(textures.size()), w, h);
   }
 
   // The layer "Hint" with a Recorder "Hint" in it, and a layer "Main" with a Recorder
@@ -194,15 +176,12 @@ class FaerieFixture : public gui_test::GuiFixture {
     return after > before;
   }
 
-  RenderDevice& device = GetRenderDevice();
-  RecordingRenderBackend* recorder = nullptr;
   std::string oldFolder;
   Platform::RecordingAudioDevice audio;
   Sound::SoundSystemImpl sound{&audio};
   ParticleLibrary library;
   EffectManager effects;
   std::unique_ptr<AnimatedFaerie> faerie;
-  std::vector<std::unique_ptr<Texture2D>> pictures;
 };
 
 }  // namespace faerie_test

@@ -41,12 +41,6 @@ class SkeletonTest : public FaerieFixture {
     b.Parse(wrap);
     skeleton.ReadAppearance(*b.RootElement(), 2);
   }
-  std::vector<RecordingRenderBackend::Draw> Draws() {
-    device.Flush();
-    std::vector<RecordingRenderBackend::Draw> out = recorder->draws;
-    recorder->ClearRecords();
-    return out;
-  }
   static Box Bounds(const RecordingRenderBackend::Draw& draw) {
     Box box{1e9f, -1e9f, 1e9f, -1e9f};
     for (const DrawVertex& v : draw.vertices) {
