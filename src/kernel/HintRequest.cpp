@@ -40,6 +40,11 @@ void HintRequest::SetHintShift(int x, int y) {
   hintShiftY = y;
 }
 
+void HintRequest::SetPlay(const std::string& animationName, int loopCount) {
+  animation = animationName;
+  loops = loopCount;
+}
+
 void HintRequest::SetHintFreezeTime(float seconds) { hintFreezeTime = seconds; }
 
 void HintRequest::SetHintLookup(HintLookup lookup) { Lookup() = std::move(lookup); }

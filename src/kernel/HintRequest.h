@@ -57,6 +57,8 @@ struct HintRequest {
   void SetHint(float at, const std::string& textKey, bool leftToRight, Handle<Widget> target,
                const Message& message);
   void SetHintShift(int x, int y);
+  // The animation of a play step and its loop count (the kind is left as it is).
+  void SetPlay(const std::string& animationName, int loopCount);
   void SetHintFreezeTime(float seconds);
 
   // The game-info store looks up its hint-message record of a text key as soon as a hint

@@ -45,6 +45,10 @@ TEST(HintRequest, SettersFillTheirFields) {
   EXPECT_FALSE(request.hintDone);
   EXPECT_FALSE(request.hintShift);  // SetHint resets an earlier shift
   EXPECT_FLOAT_EQ(request.hintFreezeTime, 0.75f);
+  request.SetPlay("Wave", 3);
+  EXPECT_EQ(request.animation, "Wave");
+  EXPECT_EQ(request.loops, 3);
+  EXPECT_EQ(request.type, HintRequest::kMove);  // the kind stays the caller's
   request.SetHintShift(-7, 8);
   request.SetHintFreezeTime(2);
   EXPECT_TRUE(request.hintShift);
