@@ -1,13 +1,14 @@
 // The build draws the game's pictures into the game folder; these checks read them back.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/PngFileSupport.h"
 
 namespace {
 
@@ -40,25 +41,8 @@ Size ReadSize(const std::string& path) {
     return {};
 }
 
-// RGBA pixels, rows from the top.
-struct Pixels {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-};
-
-Pixels ReadPng(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Pixels pixels;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return pixels;
-    image.format = PNG_FORMAT_RGBA;
-    pixels.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.rgba.data(), 0, nullptr)) return {};
-    pixels.width = static_cast<int>(image.width);
-    pixels.height = static_cast<int>(image.height);
-    return pixels;
-}
+using png_file::Pixels;
+using png_file::ReadPng;
 
 TEST(PicgenOutput, PicturesTheScreensNameExistWithTheirLayoutSizes) {
     struct Expected {

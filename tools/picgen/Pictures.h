@@ -68,4 +68,21 @@ void DrawSoundSplash(Canvas& canvas);
 void DrawMenuBackground(Canvas& canvas);
 void DrawIcon(Canvas& canvas);
 
+// The fairy's bones (view 0 turned to the right, 1 facing us, 2 turned to the left), her
+// wand, wings and shadow.
+void DrawFaerieHead(Canvas& canvas, int view);
+void DrawFaerieBody(Canvas& canvas, int view);
+void DrawFaerieSkirt(Canvas& canvas, int view);
+void DrawFaerieThigh(Canvas& canvas, int view);
+void DrawFaerieShin(Canvas& canvas, int view);
+void DrawFaerieUpperArm(Canvas& canvas);
+void DrawFaerieHandGrip(Canvas& canvas);
+void DrawFaerieHandRelaxed(Canvas& canvas);
+void DrawFaerieHandOpen(Canvas& canvas);
+void DrawFaerieHandPoint(Canvas& canvas);
+void DrawFaerieWand(Canvas& canvas);
+void DrawFaerieShadow(Canvas& canvas);
+void DrawFaerieWing(Canvas& canvas, bool upper, bool still);
+void DrawFaerieWingBlur(Canvas& canvas, bool upper);
+
 }  // namespace picgen

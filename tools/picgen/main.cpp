@@ -107,6 +107,37 @@ const std::vector<PictureEntry> kScreenPictures = {
     {"textures/gui/NoNormal.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "No", 17); }},
     {"textures/gui/NoActive.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "No", 17); }},
     {"textures/gui/NoPressed.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "No", 17); }},
+
+    // The fairy: bone pictures per view (0 to her right, 1 facing us, 2 to her left) with
+    // the joints the skeleton files give, then wings and shadow.
+    {"textures/Faerie/Head0.png", 64, 64, [](Canvas& c) { DrawFaerieHead(c, 0); }},
+    {"textures/Faerie/Head1.png", 64, 64, [](Canvas& c) { DrawFaerieHead(c, 1); }},
+    {"textures/Faerie/Head2.png", 64, 64, [](Canvas& c) { DrawFaerieHead(c, 2); }},
+    {"textures/Faerie/Body0.png", 32, 32, [](Canvas& c) { DrawFaerieBody(c, 0); }},
+    {"textures/Faerie/Body1.png", 32, 32, [](Canvas& c) { DrawFaerieBody(c, 1); }},
+    {"textures/Faerie/Body2.png", 32, 32, [](Canvas& c) { DrawFaerieBody(c, 2); }},
+    {"textures/Faerie/Skirt0.png", 64, 32, [](Canvas& c) { DrawFaerieSkirt(c, 0); }},
+    {"textures/Faerie/Skirt1.png", 64, 32, [](Canvas& c) { DrawFaerieSkirt(c, 1); }},
+    {"textures/Faerie/Skirt2.png", 64, 32, [](Canvas& c) { DrawFaerieSkirt(c, 2); }},
+    {"textures/Faerie/Thigh0.png", 16, 32, [](Canvas& c) { DrawFaerieThigh(c, 0); }},
+    {"textures/Faerie/Thigh1.png", 16, 32, [](Canvas& c) { DrawFaerieThigh(c, 1); }},
+    {"textures/Faerie/Thigh2.png", 16, 32, [](Canvas& c) { DrawFaerieThigh(c, 2); }},
+    {"textures/Faerie/Shin0.png", 16, 32, [](Canvas& c) { DrawFaerieShin(c, 0); }},
+    {"textures/Faerie/Shin1.png", 16, 32, [](Canvas& c) { DrawFaerieShin(c, 1); }},
+    {"textures/Faerie/Shin2.png", 16, 32, [](Canvas& c) { DrawFaerieShin(c, 2); }},
+    {"textures/Faerie/UpperArm.png", 32, 16, DrawFaerieUpperArm},
+    {"textures/Faerie/HandGrip.png", 32, 16, DrawFaerieHandGrip},
+    {"textures/Faerie/HandRelaxed.png", 32, 16, DrawFaerieHandRelaxed},
+    {"textures/Faerie/HandOpen.png", 32, 16, DrawFaerieHandOpen},
+    {"textures/Faerie/HandPoint.png", 32, 16, DrawFaerieHandPoint},
+    {"textures/Faerie/Wand.png", 32, 16, DrawFaerieWand},
+    {"textures/Faerie/shadow.png", 64, 16, DrawFaerieShadow},
+    {"textures/Faerie/wing.png", 128, 128, [](Canvas& c) { DrawFaerieWing(c, true, false); }},
+    {"textures/Faerie/wingblur.png", 128, 128, [](Canvas& c) { DrawFaerieWingBlur(c, true); }},
+    {"textures/Faerie/wing_nomove.png", 128, 128, [](Canvas& c) { DrawFaerieWing(c, true, true); }},
+    {"textures/Faerie/wing2.png", 64, 64, [](Canvas& c) { DrawFaerieWing(c, false, false); }},
+    {"textures/Faerie/wingblur2.png", 64, 64, [](Canvas& c) { DrawFaerieWingBlur(c, false); }},
+    {"textures/Faerie/wing2_nomove.png", 64, 64, [](Canvas& c) { DrawFaerieWing(c, false, true); }},
 };
 
 bool EndsWith(const std::string& text, const char* tail) {

@@ -306,6 +306,37 @@ Buffer Swell(const char* notes, float seconds) {
   return out;
 }
 
+// A fast run of high bell pings over a shimmer of airy noise that sweeps the same way as
+// the run: up for a rising run, down for a falling one.
+Buffer Chimes(const char* notes, float seconds) {
+  Buffer out(static_cast<size_t>(seconds * kRate));
+  std::vector<int> midi;
+  for (const std::string& token : Tokens(notes))
+    if (ParseNote(token) >= 0) midi.push_back(ParseNote(token));
+  if (midi.empty()) return out;
+  const size_t step = static_cast<size_t>(0.055f * kRate);
+  for (size_t i = 0; i < midi.size(); ++i) {
+    Buffer ping = Bell(MidiToHz(midi[i]), seconds, {1.0f, 2.76f, 5.4f}, 0.18f);
+    for (float& v : ping) v *= 0.55f;
+    AddAt(out, i * step, ping, false);
+  }
+  const bool rising = midi.back() > midi.front();
+  Noise noise;
+  float low = 0.0f, band = 0.0f;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float x = static_cast<float>(i) / static_cast<float>(out.size());
+    const float sweep = rising ? x : 1.0f - x;
+    // The filter stays stable below about a seventh of the sample rate.
+    const float f = 2.0f * std::sin(kPi * (900.0f + 2200.0f * sweep) / kRate);
+    const float high = noise.Next() - low - 0.5f * band;
+    band += f * high;
+    low += f * band;
+    const float swell = std::sin(kPi * std::min(1.0f, x * 1.6f));
+    out[i] += 0.12f * swell * swell * band;
+  }
+  return out;
+}
+
 // ---- looped ambience --------------------------------------------------------------------------
 
 // Filters a loop twice round, keeping the second pass: the filter enters the loop in the
@@ -397,9 +428,31 @@ Buffer WindLoop(float seconds) {
   return loop;
 }
 
+// Fairy wings: airy noise pulsing at the wing beat, a whole number of beats per loop.
+Buffer WingsLoop(float seconds) {
+  Buffer loop = NoiseLoop(seconds, 59);
+  CircularFilter(loop, [](Buffer& b) {
+    float low = 0.0f, band = 0.0f;
+    const float f = 2.0f * std::sin(kPi * 900.0f / kRate);
+    for (float& s : b) {
+      const float high = s - low - 0.9f * band;
+      band += f * high;
+      low += f * band;
+      s = band + 0.4f * low;
+    }
+  });
+  const float beats = std::round(seconds * 18.0f);
+  for (size_t i = 0; i < loop.size(); ++i) {
+    const float x = static_cast<float>(i) / static_cast<float>(loop.size());
+    const float beat = 0.5f + 0.5f * std::sin(2 * kPi * beats * x);
+    loop[i] *= (0.3f + 0.7f * beat * beat) * (0.85f + 0.15f * std::sin(2 * kPi * x));
+  }
+  return loop;
+}
+
 // ---- effects and music ----------------------------------------------------------------------
 
-enum class Voice { Tick, Blip, Bell, Whoosh, Arpeggio, Pluck, Crumble, Shatter, Boom, Swell };
+enum class Voice { Tick, Blip, Bell, Whoosh, Arpeggio, Pluck, Crumble, Shatter, Boom, Swell, Chimes };
 
 struct EffectRecipe {
   const char* name;
@@ -407,7 +460,7 @@ struct EffectRecipe {
   float hz;
   float seconds;
   float level;        // peak level, 0..1
-  const char* notes;  // Arpeggio and Swell; hz is the size for Boom
+  const char* notes;  // Arpeggio, Swell and Chimes; hz is the size for Boom
 };
 
 // Adding a sound effect is one line here.
@@ -455,9 +508,12 @@ const EffectRecipe kEffects[] = {
     {"RecTree", Voice::Swell, 0.0f, 2.2f, 0.5f, "G4 D5 G5 B5 D6"},
     {"LevelComplete", Voice::Swell, 0.0f, 2.4f, 0.55f, "C5 E5 G5 C6 E6 G6"},
     {"LevelLose", Voice::Arpeggio, 0.0f, 1.8f, 0.45f, "A5 F5 D5 A4"},
+    // The fairy appearing and vanishing.
+    {"FaerieShow", Voice::Chimes, 0.0f, 1.1f, 0.4f, "G5 C6 E6 G6 C7 E7 G7"},
+    {"FaerieHide", Voice::Chimes, 0.0f, 1.1f, 0.4f, "G7 E7 C7 G6 E6 C6 G5"},
 };
 
-enum class LoopVoice { Ticking, Water, Fire, Wind };
+enum class LoopVoice { Ticking, Water, Fire, Wind, Wings };
 
 struct LoopRecipe {
   const char* name;
@@ -472,6 +528,7 @@ const LoopRecipe kLoops[] = {
     {"WaterFall", LoopVoice::Water, 4.0f, 0.35f},
     {"RecFire", LoopVoice::Fire, 4.0f, 0.4f},
     {"RecAir", LoopVoice::Wind, 6.0f, 0.35f},
+    {"FaerieWing", LoopVoice::Wings, 1.5f, 0.3f},
 };
 
 struct TuneRecipe {
@@ -513,6 +570,7 @@ Buffer MakeEffect(const EffectRecipe& recipe) {
     case Voice::Shatter: return Shatter(recipe.hz, recipe.seconds);
     case Voice::Boom: return Boom(recipe.hz, recipe.seconds);
     case Voice::Swell: return Swell(recipe.notes, recipe.seconds);
+    case Voice::Chimes: return Chimes(recipe.notes, recipe.seconds);
   }
   return {};
 }
@@ -523,6 +581,7 @@ Buffer MakeLoop(const LoopRecipe& recipe) {
     case LoopVoice::Water: return WaterLoop(recipe.seconds);
     case LoopVoice::Fire: return FireLoop(recipe.seconds);
     case LoopVoice::Wind: return WindLoop(recipe.seconds);
+    case LoopVoice::Wings: return WingsLoop(recipe.seconds);
   }
   return {};
 }
