@@ -331,9 +331,9 @@ std::vector<Spec> Specs(const Rig& rig) {
         double lean;       // turn of the hips
     };
     static const Pointing kPointing[] = {
-        {"HintLeft_js", 2, 180, 172, 4},      {"HintLeftDown_js", 2, 238, 218, 16},
+        {"HintLeft_js", 2, 180, 172, 4},      {"HintLeftDown_js", 2, 248, 234, 16},
         {"HintLeftUp_js", 2, 128, 140, -4},   {"HintRight_js", 0, 0, 8, -4},
-        {"HintRightDown_js", 0, -58, -38, -16}, {"HintRightUp_js", 0, 52, 40, 4},
+        {"HintRightDown_js", 0, -64, -48, -16}, {"HintRightUp_js", 0, 52, 40, 4},
         {"HintLeft1", 2, 198, 186, 7},
     };
     for (const Pointing& pointing : kPointing) {
@@ -342,6 +342,12 @@ std::vector<Spec> Specs(const Rig& rig) {
             Pose p = Hover(rig, pointing.view);
             p.angle[kPelvis] += pointing.lean;
             p.angle[kBody] += pointing.lean * 0.3;
+            if (std::fabs(pointing.lean) > 10) {
+                // Pointing down she draws her knees up, clear of the edge below her.
+                const double forward = pointing.view == 2 ? -1 : 1;
+                for (Bone thigh : {kLeftLeg, kRightLeg}) p.angle[thigh] += 18 * forward;
+                for (Bone shin : {kLeftLeg2, kRightLeg2}) p.angle[shin] -= 30 * forward;
+            }
             AddSway(p, t, 0.9);
             p.angle[kRightArm1] += 6 * Wave(t, 1, 0.3);
             p.angle[kRightArm2] += 10 * Wave(t, 1, 0.4);

@@ -107,14 +107,14 @@ void HangingLimbPath(cairo_t* cr, double y0, double y1, double w0, double w1, do
 void Head(Canvas& canvas, int view) {
     using namespace fairy;
     cairo_t* cr = canvas.Context();
-    EnterBoneFrame(canvas, 0, -12, view == 2);
+    EnterBoneFrame(canvas, 0, -14, view == 2);
     const bool turned = view != 1;
     const double fx = turned ? 1.3 : 0.0;  // the face's centre line
 
     // Neck: outlined at its sides only, it grows out of the shoulders below.
     const double nx = fx * 0.3;
     cairo_new_path(cr);
-    cairo_rectangle(cr, nx - 2.1, -1.5, 4.2, 8.5);
+    cairo_rectangle(cr, nx - 2.1, -1.0, 4.2, 8.0);
     cairo_pattern_t* neck = Lit(kSkin, -2, 6, 2, -1, 0.1, 0.25);
     cairo_set_source(cr, neck);
     cairo_fill(cr);
@@ -147,9 +147,9 @@ void Head(Canvas& canvas, int view) {
         }
     }
     Ink(cr, Lit(kHair, -11, 26, 9, 2, 0.25, 0.3));
-    const double bunX = turned ? -6.4 : 0.0, bunY = turned ? 23.8 : 25.6;
+    const double bunX = turned ? -6.4 : 0.0, bunY = turned ? 23.6 : 25.0;
     cairo_new_path(cr);
-    Ellipse(cr, bunX, bunY, 5.2, 4.7);
+    Ellipse(cr, bunX, bunY, 5.2, 4.5);
     Ink(cr, Lit(kHair, bunX - 5, bunY + 5, bunX + 5, bunY - 5, 0.35, 0.3));
     // A strand wound round the bun.
     cairo_new_path(cr);
@@ -274,7 +274,7 @@ void Head(Canvas& canvas, int view) {
     cairo_stroke(cr);
 
     // A violet flower at the bun.
-    const double flX = turned ? -2.0 : 4.4, flY = turned ? 26.5 : 27.6;
+    const double flX = turned ? -2.0 : 4.4, flY = turned ? 26.2 : 26.6;
     for (int i = 0; i < 5; ++i) {
         const double a = i * 2 * kPi / 5 + 0.3;
         cairo_new_path(cr);

@@ -110,15 +110,15 @@ const std::vector<PictureEntry> kScreenPictures = {
 
     // The fairy: bone pictures per view (0 to her right, 1 facing us, 2 to her left) with
     // the joints the skeleton files give, then wings and shadow.
-    {"textures/Faerie/Head0.png", 64, 64, [](Canvas& c) { DrawFaerieHead(c, 0); }},
-    {"textures/Faerie/Head1.png", 64, 64, [](Canvas& c) { DrawFaerieHead(c, 1); }},
-    {"textures/Faerie/Head2.png", 64, 64, [](Canvas& c) { DrawFaerieHead(c, 2); }},
+    {"textures/Faerie/Head0.png", 32, 32, [](Canvas& c) { DrawFaerieHead(c, 0); }},
+    {"textures/Faerie/Head1.png", 32, 32, [](Canvas& c) { DrawFaerieHead(c, 1); }},
+    {"textures/Faerie/Head2.png", 32, 32, [](Canvas& c) { DrawFaerieHead(c, 2); }},
     {"textures/Faerie/Body0.png", 32, 32, [](Canvas& c) { DrawFaerieBody(c, 0); }},
     {"textures/Faerie/Body1.png", 32, 32, [](Canvas& c) { DrawFaerieBody(c, 1); }},
     {"textures/Faerie/Body2.png", 32, 32, [](Canvas& c) { DrawFaerieBody(c, 2); }},
-    {"textures/Faerie/Skirt0.png", 64, 32, [](Canvas& c) { DrawFaerieSkirt(c, 0); }},
-    {"textures/Faerie/Skirt1.png", 64, 32, [](Canvas& c) { DrawFaerieSkirt(c, 1); }},
-    {"textures/Faerie/Skirt2.png", 64, 32, [](Canvas& c) { DrawFaerieSkirt(c, 2); }},
+    {"textures/Faerie/Skirt0.png", 32, 32, [](Canvas& c) { DrawFaerieSkirt(c, 0); }},
+    {"textures/Faerie/Skirt1.png", 32, 32, [](Canvas& c) { DrawFaerieSkirt(c, 1); }},
+    {"textures/Faerie/Skirt2.png", 32, 32, [](Canvas& c) { DrawFaerieSkirt(c, 2); }},
     {"textures/Faerie/Thigh0.png", 16, 32, [](Canvas& c) { DrawFaerieThigh(c, 0); }},
     {"textures/Faerie/Thigh1.png", 16, 32, [](Canvas& c) { DrawFaerieThigh(c, 1); }},
     {"textures/Faerie/Thigh2.png", 16, 32, [](Canvas& c) { DrawFaerieThigh(c, 2); }},
