@@ -381,7 +381,7 @@ std::vector<Spec> Specs(const Rig& rig) {
                                              t);
                          AddSway(p, t, 0.5, 2);
                          p.angle[kHead] += 8 * Window(t, 0.2, 0.5, 0.1);
-                         rig.AimWand(p, aim.tip - Vec{p.offsetX, p.offsetY}, aim.direction, -1);
+                         rig.AimWand(p, aim.tip - Vec{p.offsetX, p.offsetY}, aim.direction, 0);
                          return p;
                      }});
     specs.push_back({"ShowEnergyMovingEnd", 2.0, 16, [&rig](double t) {
@@ -414,7 +414,7 @@ std::vector<Spec> Specs(const Rig& rig) {
                          Pose p = TweenPoses({{0.0, Idle(rig, 0)}, {0.25, proud}, {0.55, proud},
                                               {0.8, Idle(rig, 0)}},
                                              t);
-                         rig.AimWand(p, aim.tip - Vec{p.offsetX, p.offsetY}, aim.direction, -1);
+                         rig.AimWand(p, aim.tip - Vec{p.offsetX, p.offsetY}, aim.direction, 0);
                          return p;
                      }});
     specs.push_back({"LoseLife", 2.4, 32, [&rig](double t) {
@@ -445,44 +445,46 @@ std::vector<Spec> Specs(const Rig& rig) {
         p.angle[kBody] += angle * 0.4;
         return p;
     };
-    auto spade = [&rig, rest, lean](double t, bool right) {
+    // The right-hand demonstrations mirror the left ones between their first and last
+    // poses, which stay Idle's.
+    auto side = [](bool right, const Pose& pose) { return right ? Mirror(pose) : pose; };
+    auto aimSide = [](bool right, const Aim& aim) { return right ? MirrorAim(aim) : aim; };
+    auto spade = [&rig, rest, lean, side, aimSide](double t, bool right) {
         // The stroke lands 0.5 s in: with her flight to the cell and the blends before it,
         // that is 1.5 s after the bonus was used, just before the cell is struck (1.6 s).
-        Pose p = TweenPoses({{0.0, Idle(rig, 0)}, {0.12, lean(2, -4)}, {0.22, lean(2, -8)},
-                             {0.28, lean(2, 10)}, {0.3125, lean(2, 18)}, {0.45, lean(2, 14)},
-                             {0.7, lean(2, 2)}},
+        Pose p = TweenPoses({{0.0, Idle(rig, 0)}, {0.12, side(right, lean(2, -4))},
+                             {0.22, side(right, lean(2, -8))}, {0.28, side(right, lean(2, 10))},
+                             {0.3125, side(right, lean(2, 18))}, {0.45, side(right, lean(2, 14))},
+                             {0.7, side(right, lean(2, 2))}},
                             t);
-        Aim aim = TweenAims({{0.0, rest}, {0.12, {{30, 124}, 70}}, {0.22, {{36, 132}, 60}},
-                             {0.28, {{-18, 84}, 205}}, {0.3125, {{-46, 46}, 236}},
-                             {0.45, {{-40, 52}, 230}}, {0.7, {{-20, 70}, 250}}},
+        Aim aim = TweenAims({{0.0, rest}, {0.12, aimSide(right, {{30, 124}, 70})},
+                             {0.22, aimSide(right, {{36, 132}, 60})},
+                             {0.28, aimSide(right, {{-18, 84}, 205})},
+                             {0.3125, aimSide(right, {{-46, 46}, 236})},
+                             {0.45, aimSide(right, {{-40, 52}, 230})},
+                             {0.7, aimSide(right, {{-20, 70}, 250})}},
                             t);
-        if (right) {
-            p = Mirror(p);
-            aim = MirrorAim(aim);
-        }
-        rig.AimWand(p, aim.tip - Vec{p.offsetX, p.offsetY}, aim.direction, right ? -1 : 1);
+        rig.AimWand(p, aim.tip - Vec{p.offsetX, p.offsetY}, aim.direction, 0);
         return p;
     };
     specs.push_back({"BonusLopataLeft", 1.6, 40, [spade](double t) { return spade(t, false); }});
     specs.push_back({"BonusLopataRight", 1.6, 40, [spade](double t) { return spade(t, true); }});
-    auto bomb = [&rig, rest, lean](double t, bool right) {
+    auto bomb = [&rig, rest, lean, side, aimSide](double t, bool right) {
         // Conjured over the first 1.3 s, thrown 2.0 s in: 3.0 s after the bonus was used,
         // before the blast (3.2 s).
         Pose p = TweenPoses({{0.0, Idle(rig, 0)}, {0.07, lean(1, 0)}, {0.43, lean(1, 0)},
-                             {0.57, lean(2, -8)}, {0.667, lean(2, 16)}, {0.75, lean(2, 12)},
-                             {0.88, lean(2, 2)}},
+                             {0.57, side(right, lean(2, -8))}, {0.667, side(right, lean(2, 16))},
+                             {0.75, side(right, lean(2, 12))}, {0.88, side(right, lean(2, 2))}},
                             t);
         const double swirl = Window(t, 0.1, 0.4, 0.04);
         Aim aim = TweenAims({{0.0, rest}, {0.07, {{10, 110}, 90}}, {0.43, {{10, 110}, 90}},
-                             {0.57, {{34, 128}, 62}}, {0.667, {{-46, 72}, 198}},
-                             {0.75, {{-40, 60}, 214}}, {0.88, {{-20, 66}, 240}}},
+                             {0.57, aimSide(right, {{34, 128}, 62})},
+                             {0.667, aimSide(right, {{-46, 72}, 198})},
+                             {0.75, aimSide(right, {{-40, 60}, 214})},
+                             {0.88, aimSide(right, {{-20, 66}, 240})}},
                             t);
         aim.tip = aim.tip + Vec{6 * std::cos(kTau * 3 * t), 6 * std::sin(kTau * 3 * t)} * swirl;
-        if (right) {
-            p = Mirror(p);
-            aim = MirrorAim(aim);
-        }
-        rig.AimWand(p, aim.tip - Vec{p.offsetX, p.offsetY}, aim.direction, right ? -1 : 1);
+        rig.AimWand(p, aim.tip - Vec{p.offsetX, p.offsetY}, aim.direction, 0);
         return p;
     };
     specs.push_back({"BonusBombLeft", 3.0, 54, [bomb](double t) { return bomb(t, false); }});
@@ -518,6 +520,24 @@ std::vector<Spec> Specs(const Rig& rig) {
     return specs;
 }
 
+// The game runs a spline through each bone's angles frame by frame: an angle written a
+// turn away from its neighbour would spin the bone round. Each frame's angle is taken
+// within half a turn of the frame before, and the whole run then shifted by whole turns
+// so that the first frame lies near the bone's rest, where the other animations blend
+// from and to.
+void KeepTurnsContinuous(Animation& animation) {
+    for (int b = 0; b < kBoneCount; ++b) {
+        for (size_t i = 1; i < animation.frames.size(); ++i) {
+            const double before = animation.frames[i - 1].angle[b];
+            double& angle = animation.frames[i].angle[b];
+            angle = before + std::remainder(angle - before, 360.0);
+        }
+        const double first = animation.frames.front().angle[b];
+        const double shift = Normalised(static_cast<Bone>(b), first) - first;
+        for (Pose& frame : animation.frames) frame.angle[b] += shift;
+    }
+}
+
 }  // namespace
 
 std::vector<Animation> MakeAnimations(const Rig& rig) {
@@ -528,6 +548,7 @@ std::vector<Animation> MakeAnimations(const Rig& rig) {
         a.length = spec.seconds;
         a.holdsWandTip = spec.holdsWandTip;
         for (int i = 0; i < spec.frames; ++i) a.frames.push_back(spec.pose(double(i) / spec.frames));
+        KeepTurnsContinuous(a);
         animations.push_back(a);
     }
     return animations;

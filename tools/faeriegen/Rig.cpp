@@ -44,7 +44,11 @@ double AngleOf(Vec v) { return std::atan2(v.y, v.x) / kDegree; }
 
 Pose Blend(const Pose& a, const Pose& b, double w) {
     Pose out = w < 0.5 ? a : b;
-    for (int i = 0; i < kBoneCount; ++i) out.angle[i] = a.angle[i] + (b.angle[i] - a.angle[i]) * w;
+    for (int i = 0; i < kBoneCount; ++i) {
+        // The short way round, whichever turn the two angles are written in.
+        const double d = std::remainder(b.angle[i] - a.angle[i], 360.0);
+        out.angle[i] = a.angle[i] + d * w;
+    }
     out.offsetX = a.offsetX + (b.offsetX - a.offsetX) * w;
     out.offsetY = a.offsetY + (b.offsetY - a.offsetY) * w;
     return out;
@@ -134,6 +138,13 @@ bool Rig::Reach(Pose& pose, Bone upper, Bone fore, double reach, Vec target, int
     const double dc = std::clamp(d, std::fabs(a - b) + 1e-6, a + b - 1e-6);
     const double base = AngleOf(toTarget);
     const double inner = std::acos(std::clamp((a * a + dc * dc - b * b) / (2 * a * dc), -1.0, 1.0));
+    if (bend == 0) {
+        // The elbow on the side nearer to where the pose already holds the upper arm.
+        const double now = parent.angle + pose.angle[upper];
+        const double plus = std::fabs(std::remainder(base + inner / kDegree - now, 360.0));
+        const double minus = std::fabs(std::remainder(base - inner / kDegree - now, 360.0));
+        bend = plus <= minus ? 1 : -1;
+    }
     const double upperAngle = base + bend * inner / kDegree;
     const Vec elbow = shoulder + Direction(upperAngle) * a;
     const Vec hand = reached ? target : shoulder + Direction(base) * dc;

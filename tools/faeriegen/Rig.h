@@ -31,7 +31,7 @@ struct Pose {
     double offsetX = 0, offsetY = 0;
 };
 
-// Linear blend of two poses; appearances switch half way.
+// Linear blend of two poses, each angle the short way round; appearances switch half way.
 Pose Blend(const Pose& a, const Pose& b, double w);
 
 struct Appearance {
@@ -69,7 +69,8 @@ public:
 
     // Arm reach: turns the upper arm and forearm so that the point `reach` along the
     // forearm's x axis lies at the target, the elbow bent to the side of `bend` (+1: the
-    // elbow left of the line from shoulder to target). Out of reach: stretched toward it.
+    // elbow left of the line from shoulder to target; 0: the side nearer to the upper arm's
+    // angle in the pose). Out of reach: stretched toward it.
     // Answers whether the target was reached.
     bool Reach(Pose& pose, Bone upper, Bone fore, double reach, Vec target, int bend) const;
     // Puts the wand tip at the target with the wand pointing along the direction (degrees).
