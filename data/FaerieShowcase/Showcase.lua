@@ -1,0 +1,203 @@
+-- The fairy's showcase, chapter by chapter. Each chapter sends her its steps through the
+-- stage's "FaerieView" and ends her last step with a message ("End"); that message, which
+-- the current layer's script receives, starts the next chapter. The window tests wait for
+-- the lines printed here. With ShowcaseQuick set (the tests set it) the tour is shorter.
+
+ShowcaseQuick = ShowcaseQuick or false
+
+-- The pointing poses and their marked targets (the marks of Showcase.xml), in the order of
+-- her tour round the edges, each with roughly where her wand tip sits from her position in
+-- that pose: she flies near, then the pose places her exactly.
+local kTargets = {
+  { preset = "HintLeftUp_js", x = 30, y = 560, tipX = -26, tipY = 117 },
+  { preset = "HintLeft_js", x = 30, y = 300, tipX = -45, tipY = 88 },
+  { preset = "HintLeft1", x = 30, y = 200, tipX = -46, tipY = 75 },
+  { preset = "HintLeftDown_js", x = 30, y = 40, tipX = -28, tipY = 43 },
+  { preset = "HintRightDown_js", x = 770, y = 40, tipX = 44, tipY = 39 },
+  { preset = "HintRight_js", x = 770, y = 300, tipX = 59, tipY = 85 },
+  { preset = "HintRightUp_js", x = 770, y = 560, tipX = 41, tipY = 117 },
+}
+local kQuickTargets = { 2, 7 }
+
+local target = 0
+
+-- One request to the fairy through the stage's view.
+local function Faerie(name, data, number)
+  local message
+  if number then message = Message(name, data or "", number) else message = Message(name, data or "") end
+  GUI:getLayer("FaerieShowcase"):getWidget("ZFaerie"):AcceptMessage(message)
+end
+
+local function FlyTo(x, y, seconds)
+  local message = Message("Move")
+  message:getVariables():setInt("x", x)
+  message:getVariables():setInt("y", y)
+  message:getVariables():setFloat("time", seconds)
+  GUI:getLayer("FaerieShowcase"):getWidget("ZFaerie"):AcceptMessage(message)
+end
+
+local function Caption(text)
+  GUI:getLayer("FaerieShowcase"):getWidget("Caption"):AcceptMessage(Message("SetString", text))
+end
+
+local function TargetAt(index)
+  if ShowcaseQuick then return kTargets[kQuickTargets[index]] end
+  return kTargets[index]
+end
+
+local function TargetCount()
+  if ShowcaseQuick then return #kQuickTargets end
+  return #kTargets
+end
+
+-- Flies to the next target, or on to the question when every target has been shown.
+local function NextTarget()
+  target = target + 1
+  if target > TargetCount() then
+    Caption("A question in her bubble")
+    FlyTo(400, 300, 1.0)
+    Faerie("End", "ReadyToAsk")
+    return
+  end
+  local t = TargetAt(target)
+  Caption("Pointing: " .. t.preset)
+  FlyTo(t.x - t.tipX, t.y - t.tipY, 1.0)
+  Faerie("End", "Arrived")
+end
+
+local function Slider(kind)
+  local stage = GUI:getLayer("FaerieShowcase"):getWidget("ZFaerie")
+  local panel = GUI:getLayer("ShowcasePanel"):getWidget("ZFaerie")
+  local vars = VariableSet()
+  vars:setPoint("FaerieHandPoint", Point(400, 470))
+  vars:setPoint("AppearOffset", Point(0, 0))
+  vars:setString("fadeLayer", "ShowcaseFade")
+  if kind == "FadePushSlider" then
+    vars:setString("Layer", "ShowcasePanel")
+    vars:setWidget("HideFaerie", stage)
+    vars:setWidget("ShowFaerie", panel)
+  else
+    vars:setPoint("SourceHandPoint", Point(560, 250))
+    vars:setString("EndHandler", "ShowcasePanelGone")
+    vars:setWidget("HideFaerie", panel)
+    vars:setWidget("ShowFaerie", stage)
+  end
+  kernel:addController(controlFactory:Create(kind, vars))
+end
+
+function StartShowcase()
+  Screen:pushLayer(GUI:getLayer("FaerieShowcase"))
+  target = 0
+  Caption("She appears")
+  Faerie("Wand", "", 1)
+  Faerie("Wings", "", 1)
+  Faerie("Clear")
+  Faerie("Play", "Idle", 1)
+  Faerie("End", "Shown")
+  Faerie("Show")
+end
+
+function FaerieShowcaseHandler(message)
+  if message:is("Shown") then
+    print("Showcase: shown")
+    if ShowcaseQuick then
+      Caption("A flight")
+      FlyTo(620, 400, 1.2)
+      FlyTo(180, 420, 1.4)
+      FlyTo(400, 300, 1.0)
+      Faerie("End", "Flown")
+      return
+    end
+    Caption("She looks round")
+    Faerie("Play", "IdleWhereAreYouGuy?", 1)
+    Faerie("Play", "IdleNod", 1)
+    Faerie("End", "Looked")
+  elseif message:is("Looked") then
+    Caption("Wand put away, wings at rest")
+    Faerie("Wand", "", 0)
+    Faerie("Wings", "", 0)
+    Faerie("Play", "IdleDance", 1)
+    Faerie("Play", "IdleHair", 1)
+    Faerie("End", "Danced")
+  elseif message:is("Danced") then
+    Caption("Wand and wings again")
+    Faerie("Wand", "", 1)
+    Faerie("Wings", "", 1)
+    Faerie("Play", "IdleScratch", 1)
+    Faerie("Play", "IdleFoot", 1)
+    Faerie("End", "Rested")
+  elseif message:is("Rested") then
+    Caption("A flight")
+    FlyTo(620, 400, 1.4)
+    FlyTo(180, 420, 1.8)
+    FlyTo(400, 300, 1.2)
+    Faerie("End", "Flown")
+  elseif message:is("Flown") then
+    print("Showcase: flown")
+    NextTarget()
+  elseif message:is("Arrived") then
+    local t = TargetAt(target)
+    local point = Message("PointAt", t.preset)
+    point:getVariables():setInt("x", t.x)
+    point:getVariables():setInt("y", t.y)
+    GUI:getLayer("FaerieShowcase"):getWidget("ZFaerie"):AcceptMessage(point)
+    Faerie("Clear")
+    Faerie("Play", t.preset, 1)
+    Faerie("End", "Pointed")
+  elseif message:is("Pointed") then
+    print("Showcase: pointed " .. TargetAt(target).preset)
+    NextTarget()
+  elseif message:is("ReadyToAsk") then
+    print("Showcase: asking")
+    local ask = Message("Hint", "ShowcaseQuestion")
+    ask:getVariables():setBool("LeftToRight", true)
+    GUI:getLayer("FaerieShowcase"):getWidget("ZFaerie"):AcceptMessage(ask)
+    Faerie("End", "Answered")
+  elseif message:is("Answered") then
+    Caption("A panel carried in by her hand")
+    print("Showcase: panel sliding in")
+    Slider("FadePushSlider")
+    -- After the slide she idles a while, holding the panel, before it goes out again.
+    Faerie("Play", "Idle", 1)
+    Faerie("End", "PanelIn")
+  elseif message:is("PanelIn") then
+    print("Showcase: panel in")
+    Slider("FadePopSlider")
+  elseif message:is("Farewell") then
+    print("Showcase: done")
+    Faerie("Hide")
+    if not ShowcaseQuick then
+      -- Once she has gone the tour starts again.
+      FadeWidget(GUI:getLayer("FaerieShowcase"):getWidget("Caption"), Color(255, 255, 255, 255),
+                 "StartShowcaseAgain")
+    end
+  elseif message:is("Escape") then
+    CloseApplication()
+  end
+end
+
+function ShowcasePanelGone()
+  print("Showcase: panel gone")
+  Caption("Goodbye")
+  Faerie("Clear")
+  Faerie("Wand", "", 1)
+  Faerie("Play", "BeginMenuAnim", 1)
+  Faerie("End", "Farewell")
+end
+
+function StartShowcaseAgain()
+  Screen:popLayer()
+  StartShowcase()
+end
+
+function ShowcaseHintHandler(message)
+  local hint = GUI:getLayer("Hint"):getWidget("Hint")
+  if message:is("Yes", "press") or message:is("No", "press") then
+    local answer = "No"
+    if message:is("Yes", "press") then answer = "Yes" end
+    print("Showcase: answer " .. answer)
+    hint:AcceptMessage(Message("Hide"))
+  elseif message:is("PopLayer") then
+    Screen:popLayer()
+  end
+end
