@@ -128,9 +128,9 @@ void Head(Canvas& canvas, int view) {
     cairo_stroke(cr);
 
     // Hair behind the face, the bun on top (to the back when turned).
-    const double backX = turned ? -1.9 : 0.0;
+    const double backX = turned ? -2.6 : 0.0;
     cairo_new_path(cr);
-    Ellipse(cr, backX, 14.6, 10.6, 11.0);
+    Ellipse(cr, backX, 14.6, 10.4, 11.0);
     if (turned) {
         cairo_new_sub_path(cr);
         cairo_move_to(cr, -9.5, 10);
@@ -147,7 +147,7 @@ void Head(Canvas& canvas, int view) {
         }
     }
     Ink(cr, Lit(kHair, -11, 26, 9, 2, 0.25, 0.3));
-    const double bunX = turned ? -6.4 : 0.0, bunY = turned ? 23.6 : 25.0;
+    const double bunX = turned ? -7.0 : 0.0, bunY = turned ? 23.2 : 25.0;
     cairo_new_path(cr);
     Ellipse(cr, bunX, bunY, 5.2, 4.5);
     Ink(cr, Lit(kHair, bunX - 5, bunY + 5, bunX + 5, bunY - 5, 0.35, 0.3));
@@ -168,7 +168,7 @@ void Head(Canvas& canvas, int view) {
         Ink(cr, Lit(kSkin, x - 2, 18, x + 4, 10, 0.15, 0.25), 0.8, 0.7);
     };
     if (turned) {
-        ear(-4.6, -1);
+        ear(-4.0, -1);
     } else {
         ear(-7.6, -1);
         ear(7.6, 1);
@@ -177,12 +177,12 @@ void Head(Canvas& canvas, int view) {
     // Face: round cheeks to a small chin.
     cairo_new_path(cr);
     if (turned) {
-        cairo_move_to(cr, -5.6, 15);
-        cairo_curve_to(cr, -6.0, 21.5, 1.0, 23.5, 5.5, 21.0);
-        cairo_curve_to(cr, 8.6, 19.2, 9.2, 15.5, 9.0, 12.8);
-        cairo_curve_to(cr, 9.8, 11.6, 9.9, 10.6, 8.9, 10.1);  // the little nose
-        cairo_curve_to(cr, 8.6, 7.2, 6.4, 4.2, 3.0, 3.9);
-        cairo_curve_to(cr, -1.5, 3.7, -5.2, 8.0, -5.6, 15);
+        cairo_move_to(cr, -5.0, 15);
+        cairo_curve_to(cr, -5.4, 21.5, 1.6, 23.5, 6.0, 21.0);
+        cairo_curve_to(cr, 9.0, 19.2, 9.6, 15.5, 9.4, 12.8);
+        cairo_curve_to(cr, 10.6, 11.4, 10.6, 10.4, 9.4, 9.9);  // the little nose
+        cairo_curve_to(cr, 9.2, 7.0, 7.2, 4.2, 3.8, 3.8);
+        cairo_curve_to(cr, -0.8, 3.6, -4.6, 8.0, -5.0, 15);
     } else {
         cairo_move_to(cr, -8.0, 13.8);
         cairo_curve_to(cr, -8.2, 21.8, 8.2, 21.8, 8.0, 13.8);
@@ -204,25 +204,27 @@ void Head(Canvas& canvas, int view) {
         cairo_pattern_destroy(p);
     };
     if (turned) {
-        blush(-0.8, 2.4);
-        blush(6.6, 1.6);
+        blush(0.0, 2.4);
+        blush(7.2, 1.4);
     } else {
         blush(-4.6, 2.2);
         blush(4.6, 2.2);
     }
 
     // Eyes: large and dark with a lilac iris and a glint; the far one narrower when turned.
+    // Turned, the irises sit toward the side she looks to.
+    const double gaze = turned ? 0.45 : 0.1;
     auto eye = [&](double x, double squeeze) {
         cairo_new_path(cr);
         Ellipse(cr, x, 11.4, 1.55 * squeeze, 2.05);
         SetColour(cr, kEye);
         cairo_fill(cr);
         cairo_new_path(cr);
-        Ellipse(cr, x + 0.1 * squeeze, 10.9, 1.05 * squeeze, 1.2);
+        Ellipse(cr, x + gaze * squeeze, 10.9, 1.05 * squeeze, 1.2);
         SetColour(cr, kIris);
         cairo_fill(cr);
         cairo_new_path(cr);
-        cairo_arc(cr, x - 0.5 * squeeze, 12.2, 0.6, 0, 2 * kPi);
+        cairo_arc(cr, x + (gaze - 0.6) * squeeze, 12.2, 0.6, 0, 2 * kPi);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_fill(cr);
         // Lashes: a short dark arc over the eye.
@@ -233,15 +235,15 @@ void Head(Canvas& canvas, int view) {
         cairo_stroke(cr);
     };
     if (turned) {
-        eye(1.2, 1.0);
-        eye(6.6, 0.72);
+        eye(2.2, 1.0);
+        eye(7.3, 0.62);
     } else {
         eye(-3.3, 1.0);
         eye(3.3, 1.0);
     }
     // A small smile.
     cairo_new_path(cr);
-    const double mx = turned ? 4.4 : 0.0;
+    const double mx = turned ? 5.0 : 0.0;
     cairo_arc_negative(cr, mx, 8.1, 1.5, -0.25 * kPi, -0.75 * kPi);
     SetColour(cr, Hex(0xB44C6E), 0.9);
     cairo_set_line_width(cr, 0.65);
@@ -360,13 +362,21 @@ void Body(Canvas& canvas, int view) {
     cairo_close_path(cr);
     Ink(cr, Lit(kRose, -5, 3, 5, -1, 0.3, 0.2), 0.7, 0.7);
     if (turned) {
+        // Two loops, a knot and a short tail at her back.
+        cairo_new_path(cr);
+        cairo_move_to(cr, -5.6, 0.2);
+        cairo_curve_to(cr, -7.0, -2.2, -8.4, -4.6, -7.0, -5.2);
+        cairo_line_to(cr, -6.0, -2.4);
+        cairo_close_path(cr);
+        Ink(cr, Lit(kRose, -9, 0, -5, -5, 0.3, 0.25), 0.6, 0.7);
         for (int side = -1; side <= 1; side += 2) {
             cairo_new_path(cr);
-            cairo_move_to(cr, -5.2, 0.6);
-            cairo_curve_to(cr, -8.0, 0.6 + side * 3.4, -9.4, 0.6 + side * 2.0, -8.6, 0.6);
-            cairo_close_path(cr);
-            Ink(cr, Lit(kRose, -9, 4, -5, -3, 0.3, 0.2), 0.6, 0.7);
+            Ellipse(cr, -7.4, 0.7 + side * 1.5, 2.3, 1.3);
+            Ink(cr, Lit(kRose, -10, 3, -5, -2, 0.35, 0.25), 0.6, 0.7);
         }
+        cairo_new_path(cr);
+        cairo_arc(cr, -5.6, 0.7, 1.1, 0, 2 * kPi);
+        Ink(cr, Lit(kRose, -7, 2, -4, -1, 0.2, 0.3), 0.5, 0.7);
     }
 }
 
