@@ -69,7 +69,7 @@ local function Slider(kind)
   local stage = GUI:getLayer("FaerieShowcase"):getWidget("ZFaerie")
   local panel = GUI:getLayer("ShowcasePanel"):getWidget("ZFaerie")
   local vars = VariableSet()
-  vars:setPoint("FaerieHandPoint", Point(400, 470))
+  vars:setPoint("FaerieHandPoint", Point(400, 430))
   vars:setPoint("AppearOffset", Point(0, 0))
   vars:setString("fadeLayer", "ShowcaseFade")
   if kind == "FadePushSlider" then
@@ -109,11 +109,13 @@ function FaerieShowcaseHandler(message)
       return
     end
     Caption("She looks round")
+    print("Showcase: looking round")
     Faerie("Play", "IdleWhereAreYouGuy?", 1)
     Faerie("Play", "IdleNod", 1)
     Faerie("End", "Looked")
   elseif message:is("Looked") then
     Caption("Wand put away, wings at rest")
+    print("Showcase: wand away")
     Faerie("Wand", "", 0)
     Faerie("Wings", "", 0)
     Faerie("Play", "IdleDance", 1)
@@ -121,6 +123,7 @@ function FaerieShowcaseHandler(message)
     Faerie("End", "Danced")
   elseif message:is("Danced") then
     Caption("Wand and wings again")
+    print("Showcase: wand again")
     Faerie("Wand", "", 1)
     Faerie("Wings", "", 1)
     Faerie("Play", "IdleScratch", 1)
@@ -141,6 +144,7 @@ function FaerieShowcaseHandler(message)
     point:getVariables():setInt("x", t.x)
     point:getVariables():setInt("y", t.y)
     GUI:getLayer("FaerieShowcase"):getWidget("ZFaerie"):AcceptMessage(point)
+    print("Showcase: pointing " .. t.preset)
     Faerie("Clear")
     Faerie("Play", t.preset, 1)
     Faerie("End", "Pointed")
@@ -152,14 +156,6 @@ function FaerieShowcaseHandler(message)
     local ask = Message("Hint", "ShowcaseQuestion")
     ask:getVariables():setBool("LeftToRight", true)
     GUI:getLayer("FaerieShowcase"):getWidget("ZFaerie"):AcceptMessage(ask)
-    Faerie("End", "Answered")
-  elseif message:is("Answered") then
-    Caption("A panel carried in by her hand")
-    print("Showcase: panel sliding in")
-    Slider("FadePushSlider")
-    -- After the slide she idles a while, holding the panel, before it goes out again.
-    Faerie("Play", "Idle", 1)
-    Faerie("End", "PanelIn")
   elseif message:is("PanelIn") then
     print("Showcase: panel in")
     Slider("FadePopSlider")
@@ -190,6 +186,16 @@ function StartShowcaseAgain()
   StartShowcase()
 end
 
+-- The panel comes in once the bubble has closed and its layer is gone.
+local function SlidePanelIn()
+  Caption("A panel carried in by her hand")
+  print("Showcase: panel sliding in")
+  Slider("FadePushSlider")
+  -- After the slide she idles a while, holding the panel, before it goes out again.
+  Faerie("Play", "Idle", 1)
+  Faerie("End", "PanelIn")
+end
+
 function ShowcaseHintHandler(message)
   local hint = GUI:getLayer("Hint"):getWidget("Hint")
   if message:is("Yes", "press") or message:is("No", "press") then
@@ -199,5 +205,8 @@ function ShowcaseHintHandler(message)
     hint:AcceptMessage(Message("Hide"))
   elseif message:is("PopLayer") then
     Screen:popLayer()
+    SlidePanelIn()
+  else
+    FaerieShowcaseHandler(message)
   end
 end

@@ -2,8 +2,11 @@
 // pictures, the flight poses, the generated animations, the job presets, her effects and
 // sounds, checked against the names the program and the screens use.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -104,6 +107,19 @@ class FaerieContent : public ::testing::Test {
 };
 
 bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// The loudest sample of a sound file; -1 when it cannot be read.
+float Peak(const std::string& path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) return -1.0f;
+  std::vector<float> samples(static_cast<size_t>(info.frames) * info.channels);
+  sf_readf_float(file, samples.data(), info.frames);
+  sf_close(file);
+  float peak = 0.0f;
+  for (float s : samples) peak = std::max(peak, std::fabs(s));
+  return peak;
+}
 
 // Some pixel within a pixel of (x, y) (from the top left) is clearly drawn.
 bool DrawnNear(const png_file::Pixels& picture, double x, double y) {
@@ -334,11 +350,10 @@ TEST_F(FaerieContent, WingTrackAndShowSamplesAreListedAndMade) {
   for (const TiXmlElement* e = sounds->FirstChildElement("sample"); e; e = e->NextSiblingElement("sample"))
     samples[Attr(e, "id")] = Attr(e, "path");
   ASSERT_TRUE(tracks.count("FaerieWing"));
-  EXPECT_TRUE(Exists(kGameDir + "/sound/" + tracks["FaerieWing"]));
-  for (const char* name : {"FaerieShow", "FaerieHide"}) {
-    ASSERT_TRUE(samples.count(name)) << name;
-    EXPECT_TRUE(Exists(kGameDir + "/sound/" + samples[name])) << name;
-  }
+  ASSERT_TRUE(samples.count("FaerieShow") && samples.count("FaerieHide"));
+  // Made and audible (a synthesis that ran away writes silence).
+  for (const std::string& file : {tracks["FaerieWing"], samples["FaerieShow"], samples["FaerieHide"]})
+    EXPECT_GT(Peak(kGameDir + "/sound/" + file), 0.05f) << file;
 }
 
 }  // namespace

@@ -1,0 +1,184 @@
+#pragma once
+// The real program started with a start script of its own, for the window tests of screens
+// that begin from their own script: a private copy of the built game folder (links to its
+// files, the script in place of "start.lua"), the program's printed lines, its window, the
+// pointer and screenshots.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/Files.h"
+#include "support/RealProgramSupport.h"
+
+namespace real_program {
+
+inline std::string Capture(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+inline bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// Held while a test moves the one pointer of the display, so that window tests running side
+// by side do not click into each other.
+class DisplayPointerLock {
+ public:
+  DisplayPointerLock() : fd_(open("/tmp/glimmer_display_pointer.lock", O_RDWR | O_CREAT, 0644)) {
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~DisplayPointerLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  DisplayPointerLock(const DisplayPointerLock&) = delete;
+  DisplayPointerLock& operator=(const DisplayPointerLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+class ScriptedGame {
+ public:
+  // `script`: a file of the built game folder; `prelude`: lines run before it.
+  explicit ScriptedGame(const std::string& script, const std::string& prelude = "") {
+    char gamePattern[] = "/tmp/glimmer_game_XXXXXX";
+    folder_ = mkdtemp(gamePattern);
+    const std::string game = GLIMMER_GAME_DIR;
+    if (DIR* dir = opendir(game.c_str())) {
+      while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || name == "start.lua") continue;
+        if (symlink((game + "/" + name).c_str(), (folder_ + "/" + name).c_str()) != 0) break;
+      }
+      closedir(dir);
+    }
+    std::string start;
+    Files::ReadWholeFile(game + "/" + script, start);
+    Files::WriteFileAtomically(folder_ + "/start.lua", prelude + start);
+    char runPattern[] = "/tmp/glimmer_game_run_XXXXXX";
+    run_ = mkdtemp(runPattern);
+    Files::WriteFileAtomically(
+        run_ + "/settings.ini", "path=" + folder_ + "\nversion=1\nsplashes=0\njpeg=0\nshared=1\n");
+    output_ = run_ + "/stdout.txt";
+    dataFolder = folder_ + "/xdg/Quillmoor Studios/Glimmerwood";
+  }
+  // Ends the program on every way out of the test (a failed assertion included): a
+  // program left running keeps the test runner's output and locks open.
+  ~ScriptedGame() {
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+    }
+    if (!keep_) Shell("rm -rf '" + folder_ + "' '" + run_ + "'");
+  }
+  ScriptedGame(const ScriptedGame&) = delete;
+  ScriptedGame& operator=(const ScriptedGame&) = delete;
+
+  // Starts the program and waits for its window (a minute at most).
+  bool Start() {
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(run_.c_str()) != 0) _exit(127);
+      int out = open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+      }
+      setenv("XDG_DATA_HOME", (folder_ + "/xdg").c_str(), 1);
+      setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
+      setenv("ALSOFT_DRIVERS", "null", 1);
+      setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+      execl(GLIMMER_BINARY_DIR "/glimmerwood", "glimmerwood", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (window_.empty() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      window_ = Capture("xdotool search --all --pid " + std::to_string(pid_) +
+                        " --name Vellowick 2>/dev/null | head -n 1");
+      // The process id is a property the window may not carry yet; on a display of its
+      // own the title alone finds it.
+      if (window_.empty())
+        window_ = Capture("xdotool search --name '^Vellowick$' 2>/dev/null | head -n 1");
+      while (!window_.empty() && (window_.back() == '\n' || window_.back() == '\r'))
+        window_.pop_back();
+    }
+    if (!window_.empty()) Focus();
+    return !window_.empty();
+  }
+
+  // The program draws no frames while its window is inactive, and window tests running
+  // side by side take the focus from each other: every second of waiting gives it back.
+  void Focus() { Shell("timeout 5 xdotool windowactivate --sync " + window_ + " >/dev/null 2>&1"); }
+
+  // Waits until the program has printed the text.
+  bool WaitForLine(const std::string& text, std::chrono::seconds limit) {
+    int ticks = 0;
+    for (auto deadline = std::chrono::steady_clock::now() + limit;
+         std::chrono::steady_clock::now() < deadline; ++ticks) {
+      if (Output().find(text) != std::string::npos) return true;
+      if (ticks % 10 == 9) Focus();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  // A click at a point of the window (y down), after the pointer rested there.
+  void Click(int x, int y) {
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    Shell("xdotool mousemove --window " + window_ + " " + at +
+          " sleep 0.3 mousedown 1 sleep 0.2 mouseup 1 sleep 0.2");
+  }
+
+  // A key pressed and released in the window ("Escape", "Return").
+  void Key(const std::string& key) {
+    Shell("xdotool key --window " + window_ + " " + key + " >/dev/null 2>&1");
+  }
+
+  // The window's picture as a PNG file.
+  bool Screenshot(const std::string& file) {
+    return Shell("import -window " + window_ + " '" + file + "' >/dev/null 2>&1");
+  }
+
+  std::string Output() const {
+    std::string text;
+    Files::ReadWholeFile(output_, text);
+    return text;
+  }
+  std::string Log() const {
+    std::string text;
+    Files::ReadWholeFile(dataFolder + "/Log/log.htm", text);
+    return text;
+  }
+  int WaitForExit(std::chrono::seconds limit) {
+    const int status = real_program::WaitForExit(pid_, limit);
+    pid_ = -1;
+    return status;
+  }
+  // Keeps the folders for a look after a failure.
+  void Keep() { keep_ = true; }
+  const std::string& RunFolder() const { return run_; }
+
+  std::string dataFolder;
+
+ private:
+  std::string folder_, run_, output_, window_;
+  pid_t pid_ = -1;
+  bool keep_ = false;
+};
+
+}  // namespace real_program
