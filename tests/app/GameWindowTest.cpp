@@ -20,6 +20,7 @@
 
 namespace {
 
+using real_program::Capture;
 using real_program::WaitForExit;
 
 using Clock = std::chrono::steady_clock;
@@ -42,16 +43,6 @@ struct X11 {
     return openDisplay && closeDisplay && internAtom && sendEvent && flush && getImage;
   }
 };
-
-std::string Capture(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
 
 // The program's window, found by its process and title; 0 while there is none.
 unsigned long FindWindow(pid_t pid) {

@@ -27,23 +27,13 @@
 
 namespace {
 
+using real_program::Capture;
+using real_program::Shell;
 using real_program::PrivateDisplay;
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
-
-std::string Capture(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
-
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

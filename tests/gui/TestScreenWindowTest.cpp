@@ -24,23 +24,13 @@
 
 namespace {
 
+using real_program::Capture;
+using real_program::Shell;
 using real_program::EndsOnExit;
 using real_program::PrivateDisplay;
 using real_program::WaitForExit;
 
 using Clock = std::chrono::steady_clock;
-
-std::string Capture(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
-
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 
 // A game folder that is the built one but starts the test screen: every entry of the built

@@ -1,6 +1,6 @@
 #pragma once
-// Support for the tests that start the real program: an X server of the test's own and the
-// wait for the program to end.
+// Support for the tests that start the real program: shell commands, an X server of the
+// test's own and the wait for the program to end.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,11 +8,25 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
 namespace real_program {
+
+// A command's standard output.
+inline std::string Capture(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+inline bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 // An X server of this test's own, so that the pointer, the keyboard and the focus are not
 // shared with window tests running beside it; DISPLAY names it while the object lives. When

@@ -21,18 +21,6 @@
 
 namespace real_program {
 
-inline std::string Capture(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
-
-inline bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
 // Held while a test moves the one pointer of the display, so that window tests running side
 // by side do not click into each other.
 class DisplayPointerLock {
