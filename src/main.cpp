@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "faerie/FaerieBindings.h"
+#include "field/FieldWiring.h"
 #include "gameinfo/GameInfoHooks.h"
 #include "gui/GuiEngineHooks.h"
 #include "gui/GuiTextures.h"
@@ -45,6 +46,8 @@ void InstallServices() {
   // The animated fairy, "StartInitFaerie" and the widget that draws her.
   InstallFaerie();
   AddFaerieLuaBindings();
+  // The match-3 field.
+  InstallField();
 }
 
 }  // namespace

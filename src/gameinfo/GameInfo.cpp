@@ -250,10 +250,8 @@ void GameInfo::ParseTuningValues() {
 void GameInfo::KeepBrokenFileAside(const std::string& path) {
   // Never let the next save overwrite a file we could not read: it may be the only copy
   // of the players' progress.
-  std::string aside = path + ".broken";
-  for (int n = 1; Files::FileExists(aside) && n < 100; ++n)
-    aside = path + ".broken" + IntToString(n);
-  if (std::rename(path.c_str(), aside.c_str()) == 0)
+  std::string aside;
+  if (Files::MoveAside(path, aside))
     LogError(W("Файл ") + path + W(" не прочитан и сохранён как ") + aside);
   else
     LogError(W("Файл ") + path + W(" не прочитан и не может быть сохранён как ") + aside);

@@ -61,7 +61,6 @@ void RegisterGuiFactories() {
       {"Panel", &CreateNamedWidget<Panel>},
       {"Slider", &CreateNamedWidget<Slider>},
       {"Text", &CreateNamedWidget<Text>},
-      // {"GameField", ...},
       {"HintWidget", &CreateNamedWidget<HintWidget>},
       // {"FinalScreen", ...},
       {"ContinueGameConfirm", &CreateNamedWidget<ContinueGameConfirm>},

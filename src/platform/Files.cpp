@@ -196,6 +196,12 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
   return ok;
 }
 
+bool MoveAside(const std::string& path, std::string& aside) {
+  aside = path + ".broken";
+  for (int n = 1; FileExists(aside) && n < 100; ++n) aside = path + ".broken" + std::to_string(n);
+  return std::rename(path.c_str(), aside.c_str()) == 0;
+}
+
 std::string SanitiseFileName(const std::string& name) {
   // One to one: "%" always starts an escape, so an escaped character can never be mistaken
   // for a name that holds the escape's text.

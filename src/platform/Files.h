@@ -53,6 +53,11 @@ std::string TooLargeText();
 // mid-write never destroys the previous file. False (and the old file kept) on any failure.
 bool WriteFileAtomically(const std::string& path, const std::string& contents);
 
+// Renames a file that could not be read out of the way, to path + ".broken" (or with a
+// number after it when that exists), so that the next write does not destroy it. aside
+// receives the name tried; false when the rename failed.
+bool MoveAside(const std::string& path, std::string& aside);
+
 // A player name as a file-name part, one to one (distinct names never share a file):
 // ordinary names map to themselves; the escape character "%", separators, control
 // characters, characters that are not portable in file names and the dots of ".." become

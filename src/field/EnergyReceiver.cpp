@@ -1,0 +1,3 @@
+#include "field/EnergyReceiver.h"
+
+EnergyReceiver::EnergyReceiver() : effects(std::make_unique<EffectList>()) {}

@@ -1,0 +1,103 @@
+// Empty runs outside the level, the fitting of a proposed view position so that it shows
+// as little empty margin as it can, and the smoothing of the camera target.
+#include <cmath>
+
+#include "field/GameField.h"
+
+using FieldGeometry::kCellSize;
+using FieldGeometry::kMaxCells;
+
+bool GameField::IsEmptyRun(int x, int y, int dx, int dy, int count) const {
+  if (x < 0) {
+    count += x * dx;
+    x = 0;
+  }
+  if (y < 0) {
+    count += y * dy;
+    y = 0;
+  }
+  for (int k = 0; k < count; ++k, x += dx, y += dy) {
+    if (HasCell(x, y)) return false;
+    // A gap enclosed on two opposite sides belongs to the level.
+    if (x - 1 >= 0 && x + 1 < kMaxCells && HasCell(x - 1, y) && HasCell(x + 1, y)) return false;
+    if (y > 0 && y < rowCount - 1 && HasCell(x, y - 1) && HasCell(x, y + 1)) return false;
+  }
+  // (x, y) is now the position just after the run. The receiver's picture reaches past
+  // its cells, so a run beside it is never empty.
+  if (!receivers.empty()) {
+    const EnergyReceiver& r = receivers.back();
+    if (dx != 0) {
+      if (r.row - 1 <= y && y < r.row + 4 && x - count <= r.column && r.column < x) return false;
+    } else {
+      if (r.column - 1 <= x && x < r.column + 4 && y - count <= r.row && r.row < y) return false;
+    }
+  }
+  return true;
+}
+
+bool GameField::FitCameraTarget(float& x, float& y) const {
+  const float x0 = x, y0 = y;
+  if (levelCompleted && !receivers.empty()) {
+    const EnergyReceiver& r = receivers.back();
+    x = static_cast<float>(r.column * kCellSize - fieldViewWidth / 2 + 66);
+    y = static_cast<float>(r.row * kCellSize - fieldViewHeight / 2 + 66);
+  } else {
+    for (int pass = 0; pass < 2; ++pass) {
+      const int X = static_cast<int>(x), Y = static_cast<int>(y);
+      const int c0 = X / kCellSize, r0 = Y / kCellSize;
+      const int n = fieldViewWidth / kCellSize + 2;
+      const int m = fieldViewHeight / kCellSize + 2;
+
+      int left = 0;
+      for (int c = c0, shown = (c0 + 1) * kCellSize - X; c < kMaxCells && IsEmptyRun(c, r0, 0, 1, m);
+           ++c, shown = kCellSize)
+        left += shown;
+      int right = 0;
+      const int c1 = static_cast<int>(x + fieldViewWidth - 1) / kCellSize;
+      for (int c = c1, shown = static_cast<int>(x + fieldViewWidth) - kCellSize * c1;
+           c >= 0 && IsEmptyRun(c, r0, 0, 1, m); --c, shown = kCellSize)
+        right += shown;
+      int bottom = 0;
+      for (int r = r0, shown = r0 * kCellSize - Y + kCellSize; r < kMaxCells && IsEmptyRun(c0, r, 1, 0, n);
+           ++r, shown = kCellSize)
+        bottom += shown;
+      int top = 0;
+      const int r1 = static_cast<int>(y + fieldViewHeight - 1) / kCellSize;
+      for (int r = r1, shown = static_cast<int>(y + fieldViewHeight) - kCellSize * r1;
+           r > 0 && IsEmptyRun(c0, r, 1, 0, n); --r, shown = kCellSize)
+        top += shown;
+
+      if (left > 0)
+        x = right > 0 ? x - static_cast<float>((right - left) / 2) : x + static_cast<float>(left - 22);
+      else if (right > 0)
+        x = x - static_cast<float>(right) + 30.0f;
+      if (bottom > 0)
+        y = top > 0 ? y - static_cast<float>((top - bottom) / 2) : y + static_cast<float>(bottom - 44);
+      else if (top > 0)
+        y = y - static_cast<float>(top) + 22.0f;
+    }
+  }
+  return std::fabs(x - x0) > 2.0f || std::fabs(y - y0) > 2.0f;
+}
+
+void GameField::SmoothCamera(float dt) {
+  if (playStarted && !levelWon) {
+    cameraSampleTimer += 10.0f * dt;
+    if (cameraSampleTimer >= 1.0f) {
+      cameraSampleTimer = 0.0f;
+      cameraSamples.emplace_back(static_cast<int>(cameraTarget.x), static_cast<int>(cameraTarget.y));
+      if (cameraSamples.size() == 11) cameraSamples.erase(cameraSamples.begin());
+    }
+    if (!cameraSamples.empty()) {
+      int sumX = 0, sumY = 0;
+      for (const Point& sample : cameraSamples) {
+        sumX += sample.x;
+        sumY += sample.y;
+      }
+      const int count = static_cast<int>(cameraSamples.size());
+      cameraAnchor = Vec3(static_cast<float>(sumX / count), static_cast<float>(sumY / count), 0.0f);
+      return;
+    }
+  }
+  cameraAnchor = cameraTarget;
+}

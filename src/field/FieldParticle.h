@@ -1,0 +1,56 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "field/FieldTypes.h"
+
+struct Chip;
+
+// One energy particle on the sub-grid of tenths of a cell. Fields in saved-game order.
+struct FieldParticle {
+  float energy = 0;    // 0..1000
+  float rate = 0;      // share taken from neighbours
+  float baseRate = 0;  // the spawn value of rate
+  float phase = 0;     // drawing spin, -1..0.999
+  bool saturated = false;
+  int32_t subColumn = 0, subRow = 0;
+  float x = 0, y = 0;  // drawing position in field pixels
+  float spare = 0;
+  Chip* cell = nullptr;  // the cell that holds the particle
+  int32_t slot = 0;      // index in the pool
+  bool active = false;
+};
+
+// The 2002 x 2002 sub-grid, [subColumn + 1][subRow + 1], as 32-bit slot codes: free,
+// blocked (the field's one particle outside the pool), or a pool index. Half the memory of
+// a pointer grid and nothing to relink when a saved game restores the pool.
+class ParticleGrid {
+ public:
+  static constexpr uint32_t kFree = 0;
+  static constexpr uint32_t kBlocked = 1;
+  static constexpr int kSide = FieldGeometry::kParticleSlots;
+
+  uint32_t Code(int i, int j) const { return codes_[Index(i, j)]; }
+  bool IsFree(int i, int j) const { return Code(i, j) == kFree; }
+  bool IsBlocked(int i, int j) const { return Code(i, j) == kBlocked; }
+  // -1 when the slot holds no pool particle.
+  int ParticleIndex(int i, int j) const {
+    const uint32_t code = Code(i, j);
+    return code >= kFirstParticle ? static_cast<int>(code - kFirstParticle) : -1;
+  }
+  void SetFree(int i, int j) { codes_[Index(i, j)] = kFree; }
+  void SetBlocked(int i, int j) { codes_[Index(i, j)] = kBlocked; }
+  void SetParticle(int i, int j, int index) {
+    codes_[Index(i, j)] = kFirstParticle + static_cast<uint32_t>(index);
+  }
+  void Clear() { codes_.fill(kFree); }
+  // Frees every slot of the raw index block [0, columns) x [0, rows) that is not blocked.
+  void FreeParticles(int columns, int rows);
+
+ private:
+  static constexpr uint32_t kFirstParticle = 2;
+  static size_t Index(int i, int j) { return static_cast<size_t>(i) * kSide + j; }
+
+  std::array<uint32_t, static_cast<size_t>(kSide) * kSide> codes_{};
+};

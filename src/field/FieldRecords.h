@@ -1,0 +1,122 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "field/FieldTypes.h"
+#include "kernel/Message.h"
+#include "kernel/Vec3.h"
+
+class Texture2D;
+
+// The small plain records that the field keeps in its lists.
+
+// A check point of the level file: a cell and a radius in cells.
+struct CheckPoint {
+  int32_t x = 0, y = 0, r = 0;
+};
+
+// One wise-tip trigger: the energy front on a cell (mode 0) or on a cell whose receiver
+// distance lies in [low, high) (mode 1) for `period` seconds in all.
+struct TimedEvent {
+  int32_t kind = 0;
+  uint8_t mode = 0;
+  int32_t level = 0;
+  int32_t column = 0, row = 0;
+  float low = 0, high = 0;
+  float period = 0;
+  float countdown = 0;
+  bool active = false;
+};
+
+// One use of a panel bonus (used 1) or one bonus slot that became full (used 0).
+struct BonusLogEntry {
+  int32_t bonus = 0;
+  int32_t column = 0, row = 0;
+  int32_t column2 = 0, row2 = 0;
+  uint8_t flag = 0;
+  uint8_t used = 0;
+};
+
+// One step of the level-end sequence; a step of duration d has speed 1 / d.
+struct LevelEndStep {
+  explicit LevelEndStep(int32_t k) : kind(k) {}
+  LevelEndStep(int32_t k, float duration) : kind(k), speed(duration > 0 ? 1.0f / duration : 1.0f) {}
+
+  int32_t kind = 0;
+  float progress = 0;
+  float speed = 1.0f;
+  Message message;  // kind 8 only
+};
+
+// One slot of the bonus panel (0 spade, 1 bomb, 2 swap, 3 reshuffle).
+struct BonusSlot {
+  Texture2D* smallTexture = nullptr;
+  Texture2D* filledTexture = nullptr;
+  Texture2D* activeTexture = nullptr;
+  Texture2D* emptyTexture = nullptr;
+  float glow = 0;
+  bool hovered = false;
+  float charge = 0;
+  float shownCharge = 0;
+  bool full = false;
+  int32_t x = 0, y = 0;
+};
+
+// 4 rows of 3 values that steer the chip generation; -1 is "unset".
+struct GenerationTable {
+  std::array<std::array<int32_t, 3>, 4> values{};
+  // Every value -1.
+  void Reset();
+};
+
+// A spawn that waited for a free particle.
+struct PendingParticle {
+  int32_t subColumn = 0, subRow = 0;
+  float energy = 0;
+};
+
+// A bubble rising in the test-tube timer.
+struct TubeBubble {
+  float x = 0, y = 0, z = 0;
+  int32_t size = 0;
+  float phase = 0, swayRate = 0, angle = 0, turnRate = 0, speed = 0, alpha = 0;
+};
+
+// A decal of the scope sheet placed around the field's rim.
+struct ScopeDecal {
+  float uMin = 0, uMax = 0, vMin = 0, vMax = 0;
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  int32_t quarterTurns = 0;
+};
+
+// A piece of the strata texture drawn at an earth corner.
+struct EdgePiece {
+  float uMin = 0, uMax = 0, vMin = 0, vMax = 0;
+  int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+// A quad of the overview map: where on the screen and which part of its texture.
+struct MapQuad {
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  float uMin = 0, uMax = 0, vMin = 0, vMax = 0;
+};
+
+// The bonus pictures the drawing collects in one frame and draws together.
+struct BonusPictureBatch {
+  std::vector<Vec3> positions;
+  std::vector<int32_t> kinds;
+  std::vector<int32_t> values;
+  std::vector<float> lengths;
+  std::vector<float> glows;
+  std::vector<float> alphas;
+  std::vector<float> extras;
+  void Clear() {
+    positions.clear(), kinds.clear(), values.clear(), lengths.clear();
+    glows.clear(), alphas.clear(), extras.clear();
+  }
+};
+
+// A chain of (column, row) entries in the order they were added or found.
+using ChainCells = std::vector<CellPos>;

@@ -1,0 +1,6 @@
+#include "field/FieldWiring.h"
+
+#include "field/GameField.h"
+#include "gui/WidgetFactory.h"
+
+void InstallField() { WidgetFactory::Register("GameField", &CreateNamedWidget<GameField>); }

@@ -1,0 +1,440 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <tinyxml.h>
+
+#include "field/Chip.h"
+#include "field/EnergyReceiver.h"
+#include "field/FieldParticle.h"
+#include "field/FieldRecords.h"
+#include "field/FieldStyle.h"
+#include "field/FieldTypes.h"
+#include "gameinfo/DataElemMap.h"
+#include "gui/DialogElement.h"
+#include "gui/PopupFrame.h"
+#include "gui/Widget.h"
+#include "kernel/Color.h"
+#include "kernel/Spline.h"
+#include "kernel/Vec3.h"
+#include "render/Effects.h"
+#include "render/ResourceManager.h"
+
+class FieldController;
+class Fish;
+class FormattedText;
+class LevelCompleteText;
+class LevelStatsPanel;
+class LevelTitleText;
+class LoseLifeText;
+class ParticleEffect;
+class Ryushka;
+class Texture2D;
+
+// The match-3 level: one widget that holds the whole state of a level and that every part
+// of the match-3 code reads and writes directly. The members below stand in groups in a
+// fixed order; the comment of each group names the file whose code gives it behaviour.
+// The operations are declared in the same way, one block per source file (see
+// notes/field-layout.md for the map).
+//
+// The field is big (the particle sub-grid alone is 16 MB): it lives on the heap, made once
+// by the widget factory, and nothing of it is allocated per frame. Never construct one on
+// the stack.
+class GameField : public Widget {
+ public:
+  // The factory passes the layer element; nothing of it but the name is read.
+  GameField(const std::string& name, const TiXmlElement& element);
+  explicit GameField(const std::string& name);
+  ~GameField() override;
+
+  // ---- Widget operations ----
+  // FieldInput.cpp (pointer input)
+  bool MouseDown(const Point& p) override;
+  void MouseUp(const Point& p) override;
+  void MouseMove(const Point& p) override;
+  // fieldview/FieldView.cpp: one more press and release at the same point.
+  void MouseDoubleClick(const Point& p) override;
+  // fieldview/FieldDraw.cpp
+  void Draw() override;
+  // FieldUpdate.cpp
+  void Update(float dt) override;
+  // FieldMessages.cpp
+  void AcceptMessage(const Message& message) override;
+
+  // ---- Grid, cells and records (FieldGrid.cpp) ----
+  // Whether the cell at pattern offset index (0..10) of (column, row), turned by rotation
+  // quarter turns, exists; false when the slot lies outside the grid bounds.
+  bool HasPatternCell(int column, int row, int index, int rotation) const;
+  void ComputeUsedArea();
+  // Destroys every chip and points every slot of `cells` at `noCell`.
+  void ClearField();
+  // Drops a chain in progress (release at the pointer), refreshes the hover marks (move at
+  // the pointer) and adds one block.
+  void BlockField();
+  int BonusSlotCount() const { return static_cast<int>(bonusSlots.size()); }
+  // The chip record of a cell, `noCell` outside the grid.
+  Chip* CellAt(int column, int row) const;
+  bool HasCell(int column, int row) const { return CellAt(column, row) != noCell; }
+
+  // ---- Construction helpers (GameField.cpp, FieldSettings.cpp) ----
+  void ReadScopeFile(const std::string& fileName);
+  void ReadFieldSettings(const std::string& fileName);
+  // ".\textures\energy\" + element + "\caustics_" + nnn + ".jpg"
+  static std::string EnergyPictureName(int element, int number);
+  void LoadEnergyTextures();
+
+  // ---- Level file (LevelFile.cpp) ----
+  void LoadLevel(const std::string& name);
+  void LoadLevelForEdit(const std::string& name);
+  // False (and "level.xml" kept) when the file could not be written.
+  bool SaveLevel(const std::string& name);
+  void ClearReceivers();
+  void ClearRyushki();
+  void AddRyushka(std::unique_ptr<Ryushka> ryushka);
+  void LoadChipTextures();
+  // The style of a chapter (level number div 5, the last chapter also every higher value).
+  static int ChapterStyle(int chapter);
+  // TimedEvents.cpp
+  void UpdateTimedEvents(float dt);
+
+  // ---- Chip colours and styles (ChipColoursAndStyles.cpp) ----
+  void LoadChipColors();
+  void LoadFieldStyles();
+
+  // ---- Empty runs, view fitting, camera smoothing (FieldCamera.cpp) ----
+  bool IsEmptyRun(int column, int row, int dx, int dy, int count) const;
+  bool FitCameraTarget(float& x, float& y) const;
+  void SmoothCamera(float dt);
+
+  // ---- View geometry (fieldview/FieldView.cpp) ----
+  static constexpr int fieldViewX = 0;
+  static constexpr int fieldViewY = 44;
+  static constexpr int fieldViewWidth = 800;
+  static constexpr int fieldViewHeight = 554;
+  // 1-based slot block that the drawing visits.
+  void GetVisibleCellRange(int& firstColumn, int& firstRow, int& columnSpan, int& rowSpan) const;
+  // 0-based cells that count as seen by the chain and move searches.
+  void GetVisibleCellRect(int& column, int& row, int& columns, int& rows) const;
+  // The cell under a screen point (no range check); answers the row.
+  int ScreenToCell(const Point& p, int& column, int& row) const;
+  void SetScrollX(float x);
+  void SetScrollY(float y);
+  static void GetTileUV(const Texture2D& texture, int n, float& uLeft, float& uRight,
+                        float& vBottom, float& vTop, int margin);
+  void UpdateReceiverUV(EnergyReceiver& receiver) const;
+  void UpdateLevelEndFade(float dt);
+  void UpdateScoreCounter(float dt);
+  void ReleaseStyleTextures();
+
+  // ---- Statistics and distance grids (fieldview/LevelStatistics.cpp) ----
+  void ResetStatistics();
+  // The statistics of one removed chain of n cells (switch).
+  void CountRemovedChain(int cells);
+  void ComputeFieldLength();
+  int BuildDistanceMap();
+  void WriteLevelStatistics();
+  static std::string StatisticsHeader();
+  // False when the text holds fewer than the 21 fields of a row.
+  static bool ParseStatisticsRow(DataElemMap& row, const std::string& text);
+  static std::string FormatStatisticsRow(DataElemMap& row);
+  // Play log (fieldview/PlayLog.cpp)
+  void WriteLevelLog(const std::string& logLevelName);
+  static std::string FormatHex4(int32_t value);
+
+  // ---- Particle pool (fieldview/FieldParticles.cpp) ----
+  void ResetParticles();
+  // The particle that a sub-grid slot holds: null when free, `blockedParticle` when blocked.
+  FieldParticle* ParticleAt(int i, int j);
+  // Makes `blockedParticle` on a chip of its own at (-1, -1), sub-position (0, 0).
+  void CreateBlockedParticle();
+  // The records of the field's effect lists.
+  void BuildEffectRecords();
+
+  // ---- Seams filled by the later parts of the field; each has a body in its own file ----
+  // FieldLook.cpp
+  void SetStyle(int style);
+  void BuildEdgePieces();
+  // LevelStart.cpp
+  void FillChipsAtRandom();
+  void ResetReceiverCells(bool restoring = false);
+  void PrepareFirstLevelChain();
+  // EnergyFlow.cpp
+  void BuildEnergyColourRamp();
+  // fieldview/FieldTips.cpp
+  void PrepareLevel();
+  // True when the tip was shown (the event is then spent).
+  bool ShowLevelWiseTip(TimedEvent& event);
+  // fieldview/BonusPanel.cpp
+  void LoadGamePanel();
+
+  // =================== State, in the declared order of its groups ===================
+
+  // 1. Level names that "StartDemoLevel" cycles through (FieldMessages.cpp).
+  std::vector<std::string> levelNames;
+  int32_t levelNameIndex = 0;
+  // 2. First cell picked for the two-cell panel bonus; negative while none (FieldInput.cpp).
+  int32_t bonusTargetColumn = -1;
+  int32_t bonusTargetRow = -1;
+  // 3. Alpha factor of everything the field draws.
+  float fieldAlpha = 1.0f;
+  // 4. Editing selections: an index into `checkPoints`, `receivers`, `ryushki`; the size of
+  // the list means none (LevelFile.cpp).
+  size_t editorSelectedCheckPoint = 0;
+  size_t editorSelectedReceiver = 0;
+  size_t editorSelectedRyushka = 0;
+  // 5. The bonus panel's slots (fieldview/BonusPanel.cpp).
+  std::vector<BonusSlot> bonusSlots;
+  // 6. Tips (fieldview/FieldTips.cpp).
+  bool tipActive = false;
+  bool tipFlag = true;
+  // 7. The first-level demonstration.
+  std::vector<CellPos> demoSteps;
+  std::string demoText;
+  // 8. Drawing mode (fieldview/FieldDraw.cpp).
+  int32_t drawMode = -1;
+  // 9. Grid bounds (one more than the columns and rows in use) and the view offset.
+  int32_t columnCount = 0;
+  int32_t rowCount = 0;
+  float scrollX = 0;
+  float scrollY = 0;
+  // 10. Field clock (FieldUpdate.cpp).
+  float fieldTime = 0;
+  // 11. The nine fish of the water styles (fieldview/Fish.cpp).
+  std::vector<std::unique_ptr<Fish>> fishes;
+  // 12. The drawing's per-frame batch of bonus pictures.
+  BonusPictureBatch bonusPictures;
+  // 13. The field's five lists of running particle effects, in drawing order.
+  std::array<EffectList, 5> effectLists;
+  // 14. Mode, drawing offset and the energy settings of "FieldSettings.xml".
+  int32_t modeValue = 0;
+  float modeScale = 1.0f;
+  float drawOffsetX = 0;
+  float drawOffsetY = 0;
+  float energyTimeScale = 1.0f;
+  float energyMinLevel = 10.0f;
+  // 15. Energy colour ramp (EnergyFlow.cpp).
+  std::array<Color, 256> colourTable{};
+  // 16. The level's chip kinds.
+  int32_t chipSetCount = 0;
+  std::array<int32_t, FieldGeometry::kChipKinds> chipSet{};
+  // 17. The cell records, in level-file order, and the copy kept at level start.
+  // `cells` points into `chips`: every path that empties or refills `chips` first points
+  // the grid back at `noCell`.
+  std::vector<Chip> chips;
+  std::vector<Chip> levelStartChips;
+  // 18. The particle pool (fieldview/FieldParticles.cpp).
+  std::array<FieldParticle, FieldGeometry::kParticleCount> particles{};
+  std::array<int32_t, FieldGeometry::kParticleCount> particleOrder{};
+  int32_t particleCursor = 0;
+  int32_t particleFreeCursor = 0;
+  int32_t particleCount = 0;
+  std::vector<PendingParticle> pendingParticles;
+  float particleMaxX = 0;
+  std::unique_ptr<Chip> blockedParticleChip;
+  std::unique_ptr<FieldParticle> blockedParticle;
+  // 19. The chain being built (FieldInput.cpp, Chains.cpp).
+  bool chainInProgress = false;
+  ChainCells chain;
+  // 20. Pointer state.
+  int32_t pressColumn = 0;
+  int32_t pressRow = 0;
+  bool chainReleaseArmed = false;
+  // 21. Energy flow, demonstration and move search (EnergyFlow.cpp, FieldTips.cpp,
+  // MoveHint.cpp).
+  bool energyWaiting = false;
+  int32_t energyFrontColumn = 0;
+  int32_t energyFrontRow = 0;
+  float energyAmount = 0;
+  float timerScale = 1.0f;
+  float energyClock = 0;
+  float energyVolume = 0;
+  int32_t levelNumber = 0;
+  float demoClock = 0;
+  float maybeMoveTimer = 0;
+  bool maybeMoveShown = false;
+  float noMovesTime = 0;
+  // The sentinel that every slot without a cell holds (`wall` 0, `noColour` set); it exists
+  // before any grid is filled, so a slot is never null. Compare slots with `noCell`.
+  Chip noCellRecord;
+  Chip* const noCell = &noCellRecord;
+  // 22. The grids. `cells`, `cellPresent` by [column + 1][row + 1]; the distance grids by
+  // [column][row]; `distanceQueue` is the distance waves' work list.
+  ParticleGrid particleGrid;
+  SlotGrid<Chip*> cells{};
+  SlotGrid<uint8_t> cellPresent{};
+  SlotGrid<float> cellValues{};
+  SlotGrid<float> distanceMap{};
+  std::vector<CellPos> distanceQueue;
+  // 23. Edge pieces per corner code and the drawing's two lists (FieldLook.cpp).
+  std::array<std::vector<EdgePiece>, 256> regionLists;
+  std::vector<ScopeDecal> scopeDecals;
+  std::vector<EdgePiece> edgeDrawList;
+  // 24. Running field controllers; each links itself in (FieldController.cpp).
+  std::vector<FieldController*> controllers;
+  // 25. Receivers and decorations.
+  std::vector<EnergyReceiver> receivers;
+  std::vector<std::unique_ptr<Ryushka>> ryushki;
+  // 26. Energy source and start.
+  int32_t energySourceColumn = 0;
+  int32_t energySourceRow = 0;
+  float sourceAccentTimer = 0;
+  // 27. Map overlay open (FieldInput.cpp).
+  bool mapShown = false;
+  // 28. Energy pictures per element (0 Ground, 1 Fire, 2 Air, 3 Water) and colours
+  // (Min, Max, Fin per element).
+  std::array<std::array<TextureRef, 32>, 4> energyTextures;
+  std::array<std::array<Color, 3>, 4> energyColourSets{};
+  // 29. The "scope.xml" situations by code: element ids, quarter turns allowed, mask.
+  std::array<std::vector<int32_t>, 1024> scopeCases;
+  std::array<bool, 1024> scopeCanRotate{};
+  std::array<int32_t, 1024> scopeMasks{};
+  // 30. Level end, pause and tips (LevelEnd.cpp, FieldTips.cpp).
+  bool levelWon = false;
+  bool levelLost = false;
+  bool levelCompleted = false;
+  std::vector<std::string> tipTexts;
+  int32_t selectedBonus = -1;
+  int32_t glowingBonus = -1;
+  float selectionGlow = 0;
+  std::vector<LevelEndStep> levelEndSteps;
+  int32_t levelEndStepIndex = -1;
+  bool levelEndActive = false;
+  bool veilOn = false;
+  float veilAlpha = 0;
+  bool levelEndFadeOn = false;
+  float levelEndFade = 0;
+  bool statsOnScreen = false;
+  int32_t wiseTipIndex = 0;
+  std::string levelEndTrack;
+  int32_t statsShiftX = 0;
+  int32_t statsShiftY = 0;
+  // 31. The map overlay (FieldInput.cpp, fieldview/PanelAndMap.cpp).
+  EffectList mapEffects;
+  EffectList mapOverEffects;
+  ParticleEffect* bookGlow = nullptr;  // owned by mapEffects
+  float mapFade = 0;
+  float mapFadeSpeed = 1.0f;
+  DialogElementList mapButtons;
+  FormattedText* mapButtonTip = nullptr;  // the text resource's, not owned
+  DialogElementList closeMapButtons;
+  std::array<std::vector<MapQuad>, 3> mapQuads;  // cells, edges, energy cells
+  // 32. A copy of the cell under the pointer.
+  Chip hoverChip;
+  // 33. The level last asked for and the opening camera move.
+  std::string levelName;
+  bool startMoveRunning = false;
+  // 34. Pictures of the constructor's table, and the receivers picture with its name.
+  TextureRef mapImagesTexture;
+  TextureRef recTreeGlowTexture;
+  std::array<TextureRef, 5> recTreeTextures;
+  TextureRef recWaterFallTexture;
+  TextureRef coinTexture;
+  TextureRef panelDownTexture, panelUpTexture, panelLeftTexture, panelRightTexture;
+  TextureRef mapSymbolsTexture;
+  TextureRef demoMouseTexture;   // "#Mouse"
+  TextureRef demoCursorTexture;  // the field's pointer picture
+  TextureRef probirkaTexture, probRamkaTexture, probFillTexture, probUpTexture, bubbleTexture;
+  TextureRef chipsTexture, chipsBlikTexture;
+  TextureRef mapTexture, mapEarthTexture, mapScopeTexture, lightBallTexture, breakingsTexture;
+  TextureRef ringTexture;
+  TextureRef iceTexture, icePiecesTexture, stonePiecesTexture, musorPiecesTexture;
+  TextureRef recArrowTexture, probFillBlurTexture;
+  TextureRef rayTexture;
+  TextureRef energyPartTexture, arrowsTexture, bonusTexture, squareExternsTexture;
+  TextureRef receiversTexture;
+  std::string receiversTextureName;
+  TextureRef strataTexture;  // "#Strata_1", bound by every level load
+  // The style's role textures (FieldLook.cpp), borrowed from the resource lists.
+  Texture2D* edgeTexture = nullptr;
+  Texture2D* groundTexture = nullptr;
+  std::array<Texture2D*, 3> wallTextures{};
+  Texture2D* fonTexture = nullptr;
+  Texture2D* scopeTexture = nullptr;
+  Texture2D* piecesTexture = nullptr;
+  // 35. Caustic frames of the water styles and the receiver symbols.
+  std::array<std::unique_ptr<Texture2D>, 32> styleTextures;
+  TextureRef receiverSymbols;
+  // 36. First move made; the tail picture with its frames and two points.
+  bool playStarted = false;
+  TextureRef tailTexture;  // "#Hvost1"
+  int32_t tailFrameCount = 16;
+  int32_t tailFrameSize = 55;
+  std::array<float, 2> tailPoint{{400.0f, 300.0f}};
+  std::array<float, 2> tailLastPoint{{400.0f, 300.0f}};
+  float tailSwing = 0;
+  float tailSwingSpeed = 0;
+  // 37. Rubbish per column, chip colours, bonus slot of each chip kind.
+  std::array<int32_t, FieldGeometry::kMaxCells> columnRubbishMax{};
+  std::array<int32_t, FieldGeometry::kMaxCells> columnRubbishCount{};
+  std::array<Color, 64> chipColours{};
+  std::array<int32_t, 64> kindBonusSlot{};
+  // 38. The sixteen styles and the current one.
+  std::array<FieldStyle, FieldGeometry::kStyleCount> styles;
+  int32_t styleIndex = -1;
+  // 39. Blocking, pause, the owned child objects with their shown flags, level end.
+  int32_t blockCount = 0;
+  bool paused = false;
+  std::unique_ptr<LevelCompleteText> levelCompleteText;
+  bool levelCompleteTextShown = false;
+  std::unique_ptr<LevelTitleText> levelTitleText;
+  bool levelTitleTextShown = false;
+  std::unique_ptr<LevelStatsPanel> statsPanel;
+  bool statsPanelShown = false;
+  std::unique_ptr<LoseLifeText> loseLifeText;
+  bool loseLifeTextShown = false;
+  bool chipsShrinking = false;
+  // 40. Score, the lose-life frame (also the tool tip frame) and the bonus texts.
+  int32_t score = 0;
+  int32_t shownScore = 0;
+  float scoreGlowPhase = 0;
+  PopupFrame loseLifeFrame;
+  std::vector<FormattedText*> bonusChargedTexts;    // text resources, not owned
+  std::vector<FormattedText*> bonusCompletedTexts;
+  // 41. Bounding box of the non-empty columns and rows; right and top exclusive.
+  int32_t usedLeft = 0, usedRight = 0, usedBottom = 0, usedTop = 0;
+  // 42. Chain-length thresholds and the bonus pointer pictures.
+  int32_t longChain1 = 0, longChain2 = 0, longChain3 = 0;
+  std::array<TextureRef, 4> bonusSmallTextures;
+  // 43. The level statistics (fieldview/LevelStatistics.cpp).
+  DataElemMap statistics;
+  // 44. Wise-tip triggers, the chain search's result and its colour grid (Chains.cpp).
+  std::vector<TimedEvent> timedEvents;
+  std::vector<ChainCells> foundChains;
+  bool chainsSearched = false;
+  std::array<int32_t, FieldGeometry::kChainColourStride * FieldGeometry::kChainColourStride>
+      chainColours{};
+  // 45. Level end, statistics and tips; score text, strike-sound timer, idle time and the
+  // level file.
+  std::vector<CheckPoint> checkPoints;
+  std::vector<BonusLogEntry> bonusLog;
+  int32_t longestChain = 0;
+  int32_t levelPoints = 0;
+  FormattedText* statisticsTitle = nullptr;  // the text resource's, not owned
+  std::string scoreText;
+  float strikeSoundTimer = 0;
+  float idleTime = 0;
+  TiXmlDocument levelDocument;
+
+  // Camera (FieldCamera.cpp; the follow itself is FieldUpdate.cpp's).
+  Vec3 cameraTarget;
+  Vec3 cameraAnchor;
+  bool cameraMoving = false;  // a view mover is on its way (FieldMovers.cpp)
+  std::vector<Point> cameraSamples;  // the last targets, one per 0.1 s, at most 10
+  float cameraSampleTimer = 0;
+  // Chip generation (LevelStart.cpp).
+  GenerationTable generationTable;
+
+ private:
+  void Construct();
+};
+
+// The most recently constructed field (the decorations reach the field through it);
+// cleared by the destructor of the field it points to.
+extern GameField* currentField;
+
+// The curve parameter t in [0, 1] at which the path reaches target: 16 bisection passes,
+// answering early in passes 1 to 15 once within 1.0 of the target.
+float FindSplineParameter(const SplinePath<float>& path, float target);

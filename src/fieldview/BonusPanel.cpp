@@ -1,0 +1,4 @@
+// The bonus panel: slots, charges and their tool tips. Not built yet: no slot exists.
+#include "field/GameField.h"
+
+void GameField::LoadGamePanel() {}

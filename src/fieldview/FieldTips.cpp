@@ -1,0 +1,7 @@
+// The fairy's tips on the field, the first-level demonstration and the preparation of a
+// level. Not built yet: no tip is ever shown.
+#include "field/GameField.h"
+
+void GameField::PrepareLevel() {}
+
+bool GameField::ShowLevelWiseTip(TimedEvent& /*event*/) { return false; }

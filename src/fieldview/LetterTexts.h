@@ -1,0 +1,15 @@
+#pragma once
+
+// "Level Complete" in big letters when a level is won.
+class LevelCompleteText {
+ public:
+  LevelCompleteText();
+  virtual ~LevelCompleteText();
+};
+
+// The level's name and number when a level starts.
+class LevelTitleText {
+ public:
+  LevelTitleText();
+  virtual ~LevelTitleText();
+};

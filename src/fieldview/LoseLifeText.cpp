@@ -1,0 +1,4 @@
+#include "fieldview/LoseLifeText.h"
+
+LoseLifeText::LoseLifeText() = default;
+LoseLifeText::~LoseLifeText() = default;

@@ -1,0 +1,8 @@
+#pragma once
+
+// The letters that tell the player a life is lost.
+class LoseLifeText {
+ public:
+  LoseLifeText();
+  virtual ~LoseLifeText();
+};

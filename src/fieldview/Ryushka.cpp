@@ -1,0 +1,14 @@
+#include "fieldview/Ryushka.h"
+
+#include "render/ResourceManager.h"
+
+void Ryushka::UploadTextures() {
+  for (const std::string& name : textureNames) GetResourceManager().UploadResource(name);
+}
+
+void Ryushka::ReleaseTextures() {
+  for (const std::string& name : textureNames) GetResourceManager().ReleaseResource(name);
+}
+
+// The decoration kinds come with the decorations; until then no element makes an object.
+std::unique_ptr<Ryushka> RyushkaFactory(const TiXmlElement& /*element*/) { return nullptr; }
