@@ -182,7 +182,9 @@ TEST_F(GameInfoTest, ShippedMapsCoverEveryLevel) {
     EXPECT_GT(info_.getAddBonusK(0, level), 0.0f) << level;
     EXPECT_GT(info_.getMaybeMoveHintTime(level), 0.0f) << level;
   }
-  EXPECT_EQ(info_.getLevelName(63), "levels\\level_64.xml");
+  // The match-3 levels of "level.xml" in order, "il1" to "il64".
+  for (int m = 0; m < LevelSequence::kMatch3Levels; ++m)
+    EXPECT_EQ("il" + std::to_string(m + 1), info_.getLevelName(m)) << m;
 }
 
 }  // namespace
