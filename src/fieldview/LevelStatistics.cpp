@@ -57,8 +57,9 @@ template <class Passable>
 int DistanceWaves(GameField& field, SlotGrid<float>& grid, Passable passable) {
   if (field.receivers.empty() || field.columnCount <= 0) return 0;
   const EnergyReceiver& r = field.receivers.front();
-  const int columns = std::min(field.columnCount, FieldGeometry::kGridSlots);
-  const int rows = std::min(field.rowCount, FieldGeometry::kGridSlots);
+  // `cellPresent` is indexed [column + 1], so column and row 200 are the last it holds.
+  const int columns = std::min(field.columnCount, FieldGeometry::kGridSlots - 1);
+  const int rows = std::min(field.rowCount, FieldGeometry::kGridSlots - 1);
   std::vector<CellPos>& queue = field.distanceQueue;
   queue.clear();
   for (int c = 0; c < columns; ++c)

@@ -151,10 +151,13 @@ TEST(EnergyPictureTest, NamesOfTheFirstAndLastPictures) {
 // loaded the way the start script loads them, then a field built without a single report.
 TEST_F(FieldTest, ConstructsWithTheGameContentWithoutAReport) {
   const std::string game = GLIMMER_GAME_DIR;
-  if (!Files::FileExists(game + "/FieldResource.xml")) GTEST_SKIP() << "no field content built";
   ASSERT_TRUE(Files::SetCurrentFolder(game));
   GetResourceManager().Load("Resources\\Common.xml");
   GetResourceManager().Load("FieldResource.xml");
+  if (!GetResourceManager().Textures2D().count("Chips")) {
+    GetResourceManager().ReleaseAll();
+    GTEST_SKIP() << "the field's pictures are not in the game folder yet";
+  }
   Core::GetGUIManager().LoadText("Texts.xml");
   if (Files::FileExists(game + "/FieldTexts.xml")) Core::GetGUIManager().LoadText("FieldTexts.xml");
   if (Files::FileExists(game + "/FieldParticles.xml")) GetParticleLibrary().LoadParticles("FieldParticles.xml");
