@@ -16,6 +16,7 @@ LoadResource("FieldResource.xml")
 GUI:LoadText("FieldTexts.xml")
 LoadParticles("FieldParticles.xml")
 LoadEffects("FieldEffects.xml")
+GUI:LoadLayers("Layers\\Game.xml")
 -- The bubbles' texts are laid out in their fonts: load them once the fonts are there.
 gameInfo:LoadHintMessages("HintMessages.xml")
 GUI:LoadLayers("Layers\\Menus.xml")
