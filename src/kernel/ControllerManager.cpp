@@ -69,8 +69,11 @@ void ControllerManager::DeleteMarked() {
 
 void ControllerManager::Update(float dt) {
   DeleteMarked();
-  // Updates may add controllers (to pending) or mark others; the list itself stays put.
+  // Updates may add controllers (to pending) or mark others; the list itself stays put. A
+  // controller finished by name during this pass (from another controller's update) gets
+  // no further call: finishing by name means deletion without another update.
   for (IController* controller : running_) {
+    if (controller->finished_) continue;
     const bool ran = RunGuarded(controller, [controller, dt] {
       if (controller->IsFinished()) {
         controller->finished_ = true;

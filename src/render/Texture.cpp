@@ -130,6 +130,14 @@ void Texture2D::FreeHitMask() {
 
 void Texture2D::CollectOpaquePixels() {
   opaquePixels.clear();
+  // The mask holds the same test at the same limit and outlives the scratch buffer, which
+  // the next picture loaded overwrites.
+  if (!hitMask.empty()) {
+    for (int x = 0; x < imageWidth; ++x)
+      for (int y = 0; y < imageHeight; ++y)
+        if (MaskBit(x, y)) opaquePixels.push_back(uint32_t(y) << 16 | (uint32_t(x) & 0xFFFF));
+    return;
+  }
   if (!image.IsLoaded() || size_t(paddedWidth) * paddedHeight * 4 > ImageScratch().Size()) return;
   const uint8_t* pixels = ImageScratch().Data();
   for (int x = 0; x < imageWidth; ++x)

@@ -75,9 +75,11 @@ class Texture2D : public Texture {
   bool Load(const std::string& fileName);
   // Reads only the picture's size.
   bool ReadInfo(const std::string& fileName);
-  // Both read the padded picture in the image scratch buffer: call right after Load.
+  // Reads the padded picture in the image scratch buffer: call right after Load.
   void BuildHitMask();
   void FreeHitMask();
+  // From the hit mask when there is one (any time); without, from the scratch buffer, so
+  // right after Load.
   void CollectOpaquePixels();
 
   // Without a mask: false. Outside the picture: true.

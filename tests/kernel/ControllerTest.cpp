@@ -103,6 +103,24 @@ TEST(ControllerManager, FinishByNameDeletesRunningOnesBeforeAnyUpdate) {
   EXPECT_EQ(manager.Running().size(), 2u);
 }
 
+TEST(ControllerManager, FinishedByNameDuringThePassGetsNoFurtherCall) {
+  Journal journal;
+  Core::ControllerManager manager;
+  auto* finisher = new RecordingController("Finisher", journal);
+  manager.addController(new RecordingController("Before", journal));
+  manager.addController(finisher);
+  manager.addController(new RecordingController("Flight", journal));
+  manager.FlushPending();
+  finisher->onUpdate = [&] {
+    manager.FinishControllers("Flight");
+    manager.FinishControllers("Before");
+  };
+  journal.lines.clear();
+  manager.Update(0.1f);
+  EXPECT_EQ(journal.lines, (Lines{"Before:Update(100)", "Finisher:Update(100)", "Before:deleted",
+                                  "Flight:deleted"}));
+}
+
 TEST(ControllerManager, ControllersAddedDuringAnUpdateWaitForTheFlush) {
   Journal journal;
   Core::ControllerManager manager;

@@ -95,6 +95,19 @@ TEST_F(TextureFiles, OpaquePixelsInColumnOrder) {
   EXPECT_EQ((std::vector<uint32_t>{0x00000001, 0x00020001, 0x00030005}), texture.opaquePixels);
 }
 
+TEST_F(TextureFiles, OpaquePixelsOfAMaskedTextureSurviveLaterLoads) {
+  Picture p = Flat(6, 4, 0, 0, 0, 0);
+  p.At(5, 3)[3] = 40;
+  p.At(1, 2)[3] = 255;
+  p.At(2, 0)[3] = 10;  // below the limit
+  WriteBytes(folder + "first.tga", TgaFile(p, 32));
+  WriteBytes(folder + "second.tga", TgaFile(Flat(6, 4, 0, 0, 0, 255), 32));
+  Texture2D first(folder + "first.tga", true, 16);
+  Texture2D second(folder + "second.tga", true, 16);  // now in the scratch buffer
+  first.CollectOpaquePixels();
+  EXPECT_EQ((std::vector<uint32_t>{0x00020001, 0x00030005}), first.opaquePixels);
+}
+
 TEST_F(TextureFiles, UnreadablePictureStaysUnloaded) {
   // Leave a picture in the scratch buffer: it must not reach the broken texture.
   WriteBytes(folder + "ok.tga", TgaFile(Gradient(8, 8), 32));
