@@ -1,5 +1,6 @@
 // Milliseconds per frame for 2000 textured, alpha-blended 44 x 44 quads from a few textures
-// at 800 x 600 under the OpenGL back end (run it under Xvfb on machines without a display).
+// at 800 x 600 under the OpenGL back end (run it under Xvfb on machines without a display),
+// with the device's cheaper-pixel paths and the same scene without them.
 #include <GL/gl.h>
 
 #include <chrono>
@@ -80,23 +81,43 @@ int main() {
     device.End2D();
     device.EndFrame();
   };
-  for (int i = 0; i < 10; ++i) frame();  // warm up
-  glFinish();
-  auto start = std::chrono::steady_clock::now();
-  std::clock_t cpuStart = std::clock();
-  for (int i = 0; i < kFrames; ++i) frame();
-  glFinish();
-  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                  .count() / kFrames;
-  // Processor time of every thread (the software rasteriser's included): on a busy machine
-  // it shows the work itself where the wall-clock figure shows the wait for a processor.
-  double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / kFrames;
+  struct Figures {
+    double ms = 0, cpuMs = 0;
+  };
+  auto measure = [&](bool shortcuts) {
+    device.SetPixelShortcuts(shortcuts);
+    for (int i = 0; i < 10; ++i) frame();  // warm up
+    glFinish();
+    Figures f;
+    auto start = std::chrono::steady_clock::now();
+    std::clock_t cpuStart = std::clock();
+    for (int i = 0; i < kFrames; ++i) frame();
+    glFinish();
+    f.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+               .count() / kFrames;
+    // Processor time of every thread (the software rasteriser's included): on a busy
+    // machine it shows the work itself where the wall-clock figure shows the wait for a
+    // processor.
+    f.cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / kFrames;
+    return f;
+  };
+  // Alternating runs, so that a change in the machine's load meets both alike.
+  Figures fast, plain;
+  for (int round = 0; round < 2; ++round) {
+    Figures a = measure(true), b = measure(false);
+    fast.ms += a.ms / 2, fast.cpuMs += a.cpuMs / 2;
+    plain.ms += b.ms / 2, plain.cpuMs += b.cpuMs / 2;
+  }
   std::printf("bench_render: renderer %s\n",
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   std::printf("bench_render: %d quads of %d x %d from %d textures, alpha blended, 800 x 600: "
               "%.3f ms per frame\n",
-              kQuads, kSide, kSide, kTextures, ms);
-  std::printf("bench_render: %.3f ms of processor time per frame, all threads\n", cpuMs);
+              kQuads, kSide, kSide, kTextures, fast.ms);
+  std::printf("bench_render: %.3f ms of processor time per frame, all threads\n", fast.cpuMs);
+  std::printf("bench_render: without the cheaper-pixel paths: %.3f ms per frame, %.3f ms of "
+              "processor time (%.2f and %.2f times the time with them)\n",
+              plain.ms, plain.cpuMs, fast.ms > 0 ? plain.ms / fast.ms : 0.0,
+              fast.cpuMs > 0 ? plain.cpuMs / fast.cpuMs : 0.0);
   textures.clear();
   device.Release();
   return 0;

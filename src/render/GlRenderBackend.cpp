@@ -389,8 +389,6 @@ void GlRenderBackend::Clear(uint32_t argb, float depth) {
     drawableWidth_ = w, drawableHeight_ = h;
     ApplyViewport();
   }
-  glDepthMask(GL_TRUE);
-  glClearDepth(depth);
   Platform::ViewRect view = Platform::LetterboxRect(w, h);
   if (view.x > 0 || view.y > 0) {
     // The bars around the letter-boxed view stay black.
@@ -398,15 +396,22 @@ void GlRenderBackend::Clear(uint32_t argb, float depth) {
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  GLint vp[4];
-  glGetIntegerv(GL_VIEWPORT, vp);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(vp[0], vp[1], vp[2], vp[3]);
+  glGetIntegerv(GL_VIEWPORT, viewScissor_);
   glClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
                float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
+  depthClearValue_ = depth;
+  depthClearPending_ = lazyDepthClear_;
+  ClearView(lazyDepthClear_ ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   depthUntouched_ = depth >= 1.0f;
+}
+
+void GlRenderBackend::ClearView(unsigned mask) {
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewScissor_[0], viewScissor_[1], viewScissor_[2], viewScissor_[3]);
+  glDepthMask(GL_TRUE);
+  glClearDepth(depthClearValue_);
+  glClear(mask);
+  glDisable(GL_SCISSOR_TEST);
   glDepthMask(render_[I(RenderState::ZWriteEnable)] ? GL_TRUE : GL_FALSE);
 }
 
@@ -498,6 +503,10 @@ void GlRenderBackend::PrepareDraw() {
   uint32_t func = render_[I(RenderState::ZFunc)];
   bool alwaysPasses = depthUntouched_ && !zWrite && (func == Cmp::LessEqual || func == Cmp::Always);
   bool testOn = zEnable && !alwaysPasses;
+  if ((testOn || zWrite) && depthClearPending_) {
+    depthClearPending_ = false;
+    ClearView(GL_DEPTH_BUFFER_BIT);
+  }
   if (testOn != glDepthTestOn_) {
     if (testOn) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
     glDepthTestOn_ = testOn;

@@ -28,6 +28,7 @@ class GlRenderBackend : public RenderBackend {
   void SetViewport(const Viewport& viewport) override;
 
   void Clear(uint32_t argb, float depth) override;
+  void SetLazyDepthClear(bool on) override { lazyDepthClear_ = on; }
   void BeginScene() override;
   void EndScene() override {}
   void Present() override;
@@ -61,6 +62,8 @@ class GlRenderBackend : public RenderBackend {
   void ApplyTextureMatrix();
   void ApplyViewport();
   void SetPointers(const DrawVertex* base);
+  // Clears the buffers of mask inside the letter-boxed view.
+  void ClearView(unsigned mask);
   void PrepareDraw();
 
   Platform::GlSurface* surface_;
@@ -78,4 +81,9 @@ class GlRenderBackend : public RenderBackend {
   // passes everywhere and the rasteriser may skip it (a large saving under software GL).
   bool depthUntouched_ = false;
   bool glDepthTestOn_ = false;
+  // The frame's depth clear waits for the first draw that uses depth.
+  bool lazyDepthClear_ = false;
+  bool depthClearPending_ = false;
+  float depthClearValue_ = 1.0f;
+  int viewScissor_[4] = {0, 0, 0, 0};  // the letter-boxed view the frame clears
 };

@@ -32,6 +32,9 @@ class RenderBackend {
   virtual void SetViewport(const Viewport& viewport) = 0;
 
   virtual void Clear(uint32_t argb, float depth) = 0;
+  // On: Clear leaves the depth buffer until a draw first tests or writes depth (a frame of
+  // 2D quads then never touches it).
+  virtual void SetLazyDepthClear(bool /*on*/) {}
   virtual void BeginScene() = 0;
   virtual void EndScene() = 0;
   virtual void Present() = 0;

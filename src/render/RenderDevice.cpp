@@ -57,7 +57,8 @@ bool RenderDevice::CreateDevice(Platform::GlSurface* surface, bool windowed) {
     return false;
   }
   created_ = true;
-  batchVertices_ = 0;
+  DiscardBatch();
+  backend_->SetLazyDepthClear(pixelShortcuts_);
   ApplyStandardState();
   ResetTransforms();
   SetViewport(Viewport());
@@ -90,7 +91,7 @@ void RenderDevice::Reset() {
 void RenderDevice::SetWindowed(bool windowed) {
   windowed_ = windowed;
   if (!Ready()) return;
-  batchVertices_ = 0;
+  DiscardBatch();
   std::string error;
   if (!backend_->Reset(windowed, error)) {
     ShowError("Can't reset the render device: " + error);
@@ -103,10 +104,12 @@ void RenderDevice::SetWindowed(bool windowed) {
 
 void RenderDevice::Release() {
   if (!backend_) return;
-  batchVertices_ = 0;
+  DiscardBatch();
   if (created_) backend_->Release();
   created_ = false;
   boundTexture_ = currentTexture_ = 0;
+  coverage_.clear();
+  boundCoverage_ = nullptr;
 }
 
 std::string RenderDevice::DriverVersionLine(uint32_t product, uint32_t version,
@@ -156,11 +159,15 @@ void RenderDevice::ApplyStandardState() {
 }
 
 void RenderDevice::ApplyAllStates() {
+  sentRenderStates_ = renderStates_;
+  sentStageStates_ = stageStates_;
   for (size_t i = 0; i < renderStates_.size(); ++i)
     backend_->SetRenderState(static_cast<RenderState>(i), renderStates_[i]);
   for (size_t i = 0; i < stageStates_.size(); ++i)
     backend_->SetStageState(static_cast<StageState>(i), stageStates_[i]);
   backend_->SetTexture(boundTexture_);
+  auto it = coverage_.find(boundTexture_);
+  boundCoverage_ = it == coverage_.end() ? nullptr : &it->second;
 }
 
 void RenderDevice::ResetTransforms() {
@@ -199,8 +206,57 @@ void RenderDevice::Present() {
 
 void RenderDevice::Flush() {
   if (batchVertices_ == 0) return;
-  if (Ready()) backend_->DrawVertices(PrimitiveType::QuadList, batch_.data(), batchVertices_);
-  batchVertices_ = 0;
+  if (Ready()) {
+    SendDrawStates(batchWhite_, batchOpaque_);
+    backend_->DrawVertices(PrimitiveType::QuadList, batch_.data(), batchVertices_);
+  }
+  DiscardBatch();
+}
+
+void RenderDevice::SetPixelShortcuts(bool on) {
+  if (pixelShortcuts_ == on) return;
+  Flush();
+  pixelShortcuts_ = on;
+  if (Ready()) backend_->SetLazyDepthClear(on);
+}
+
+const TextureCoverage* RenderDevice::CoverageOf(TextureHandle texture) const {
+  auto it = coverage_.find(texture);
+  return it == coverage_.end() ? nullptr : &it->second;
+}
+
+void RenderDevice::SendDrawStates(bool white, bool opaque) {
+  uint32_t blend = renderStates_[Index(RenderState::AlphaBlendEnable)];
+  uint32_t alphaTest = renderStates_[Index(RenderState::AlphaTestEnable)];
+  uint32_t colourOp = stageStates_[Index(StageState::ColorOp)];
+  uint32_t alphaOp = stageStates_[Index(StageState::AlphaOp)];
+  if (pixelShortcuts_) {
+    // Every texel drawn has alpha 255 and the colour alpha is 255: blending would give the
+    // source and the alpha test would pass it.
+    if (opaque) blend = alphaTest = 0;
+    // Texture times white is the texture.
+    if (white && colourOp == TexOp::Modulate && alphaOp == TexOp::Modulate &&
+        stageStates_[Index(StageState::ColorArg1)] == TexArg::Texture)
+      colourOp = alphaOp = TexOp::SelectArg1;
+  }
+  SendRenderState(RenderState::AlphaBlendEnable, blend);
+  SendRenderState(RenderState::AlphaTestEnable, alphaTest);
+  SendStageState(StageState::ColorOp, colourOp);
+  SendStageState(StageState::AlphaOp, alphaOp);
+}
+
+void RenderDevice::SendRenderState(RenderState state, uint32_t value) {
+  uint32_t& sent = sentRenderStates_[Index(state)];
+  if (!Ready() || sent == value) return;
+  sent = value;
+  backend_->SetRenderState(state, value);
+}
+
+void RenderDevice::SendStageState(StageState state, uint32_t value) {
+  uint32_t& sent = sentStageStates_[Index(state)];
+  if (!Ready() || sent == value) return;
+  sent = value;
+  backend_->SetStageState(state, value);
 }
 
 void RenderDevice::SetRenderState(RenderState state, uint32_t value) {
@@ -208,7 +264,7 @@ void RenderDevice::SetRenderState(RenderState state, uint32_t value) {
   if (slot == value) return;
   Flush();
   slot = value;
-  if (Ready()) backend_->SetRenderState(state, value);
+  SendRenderState(state, value);
 }
 
 void RenderDevice::SetStageState(StageState state, uint32_t value) {
@@ -216,13 +272,15 @@ void RenderDevice::SetStageState(StageState state, uint32_t value) {
   if (slot == value) return;
   Flush();
   slot = value;
-  if (Ready()) backend_->SetStageState(state, value);
+  SendStageState(state, value);
 }
 
 void RenderDevice::SetTexture(TextureHandle texture) {
   if (boundTexture_ == texture) return;
   Flush();
   boundTexture_ = texture;
+  auto it = coverage_.find(texture);
+  boundCoverage_ = it == coverage_.end() ? nullptr : &it->second;
   if (Ready()) backend_->SetTexture(texture);
 }
 
@@ -296,6 +354,9 @@ bool RenderDevice::UploadTextureFrom(Texture& texture, const uint8_t* pixels) {
     return false;
   }
   texture.uploadFailed = false;
+  coverage_[texture.deviceTexture] =
+      MeasureCoverage(image.width, image.height, image.hasAlpha, pixels, image.width);
+  if (boundTexture_ == texture.deviceTexture) boundCoverage_ = CoverageOf(boundTexture_);
   return true;
 }
 
@@ -304,6 +365,7 @@ void RenderDevice::ReleaseTexture(Texture& texture) {
   if (boundTexture_ == texture.deviceTexture) SetTexture(0);
   if (currentTexture_ == texture.deviceTexture) currentTexture_ = 0;
   if (Ready()) backend_->ReleaseTexture(texture.deviceTexture);
+  coverage_.erase(texture.deviceTexture);
   texture.deviceTexture = 0;
 }
 
@@ -378,6 +440,7 @@ void RenderDevice::DrawTriangles(Mesh& mesh) {
   count -= count % 3;
   if (count <= 0) return;
   Flush();
+  SendDrawStates(false, false);
   if (!backendWorldIdentity_ || !(world_ == Matrix::Identity())) {
     backend_->SetTransform(TransformKind::World, world_);
     backendWorldIdentity_ = world_ == Matrix::Identity();
@@ -392,6 +455,7 @@ void RenderDevice::DrawTriangleStrip(Mesh& mesh) {
   int count = mesh.primitiveCount + 2;
   if (mesh.primitiveCount <= 0 || count > static_cast<int>(mesh.vertices.size())) return;
   Flush();
+  SendDrawStates(false, false);
   if (!backendWorldIdentity_ || !(world_ == Matrix::Identity())) {
     backend_->SetTransform(TransformKind::World, world_);
     backendWorldIdentity_ = world_ == Matrix::Identity();

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kernel/Color.h"
@@ -13,6 +14,7 @@
 #include "render/DeviceFont.h"
 #include "render/RenderBackend.h"
 #include "render/RenderTypes.h"
+#include "render/TextureCoverage.h"
 
 namespace Platform {
 class GlSurface;
@@ -67,6 +69,16 @@ class RenderDevice {
   void Present();
   // Sends the collected quads now (before reading pixels back, say).
   void Flush();
+
+  // The cheaper-pixel paths, on unless switched off: a quad leaves out the transparent part
+  // of its texture, opaque pictures are drawn without blending and alpha test, quads in
+  // opaque white take the texture's colour as it is, and a frame clears depth only once
+  // something tests or writes it. The picture is the same either way; benchmarks switch
+  // them off to show what they save.
+  void SetPixelShortcuts(bool on);
+  bool PixelShortcuts() const { return pixelShortcuts_; }
+  // Where a device texture holds picture, as measured at its upload (null when unknown).
+  const TextureCoverage* CoverageOf(TextureHandle texture) const;
 
   // ---- States ----
   // 0 alpha blending, 1 multiply, 2 additive; other modes change nothing.
@@ -206,6 +218,20 @@ class RenderDevice {
   Matrix& TransformOf(int mode);
   std::vector<Matrix>& StackOf(int mode);
   void EmitQuad(float l, float b, float r, float t, const float uv[8]);
+  void AddQuad(const DrawVertex* corners, bool opaque);
+  void DiscardBatch() {
+    batchVertices_ = 0;
+    batchWhite_ = batchOpaque_ = true;
+  }
+  // Whether the bound texture's coverage may shrink a quad, and whether a quad inside the
+  // opaque part may then be drawn without blending, under the current states.
+  bool QuadClipAllowed() const;
+  bool OpaqueDrawAllowed() const;
+  // The states the back end draws the next primitives with: the set ones, or for a batch
+  // of opaque or white quads their cheaper equivalents.
+  void SendDrawStates(bool white, bool opaque);
+  void SendRenderState(RenderState state, uint32_t value);
+  void SendStageState(StageState state, uint32_t value);
   void BindCommon(Texture& texture);
 
   std::unique_ptr<RenderBackend> backend_;
@@ -216,6 +242,9 @@ class RenderDevice {
 
   std::array<uint32_t, static_cast<size_t>(RenderState::Count)> renderStates_{};
   std::array<uint32_t, static_cast<size_t>(StageState::Count)> stageStates_{};
+  // What the back end was last given (the draw states may differ from the set ones).
+  std::array<uint32_t, static_cast<size_t>(RenderState::Count)> sentRenderStates_{};
+  std::array<uint32_t, static_cast<size_t>(StageState::Count)> sentStageStates_{};
   TextureHandle boundTexture_ = 0;
   TextureHandle currentTexture_ = 0;
   Viewport viewport_;
@@ -229,6 +258,12 @@ class RenderDevice {
   // Quads collected for one draw (fixed capacity, allocated once).
   std::vector<DrawVertex> batch_;
   int batchVertices_ = 0;
+  bool batchWhite_ = true;   // every vertex of the batch is opaque white
+  bool batchOpaque_ = true;  // every quad of the batch samples only opaque texels
+
+  bool pixelShortcuts_ = true;
+  std::unordered_map<TextureHandle, TextureCoverage> coverage_;
+  const TextureCoverage* boundCoverage_ = nullptr;
 };
 
 // The program's device.

@@ -187,11 +187,14 @@ void RenderDevice::SetAlpha(int a) { colour_ = (uint32_t(a) & 0xFF) << 24 | 0x00
 
 // ---- Quads ----
 
-void RenderDevice::DrawQuadVertices(const DrawVertex* corners) {
+void RenderDevice::DrawQuadVertices(const DrawVertex* corners) { AddQuad(corners, false); }
+
+void RenderDevice::AddQuad(const DrawVertex* corners, bool opaque) {
   if (!Ready()) return;
   if (!world_.IsAffine()) {
     // A projective world transform: the back end transforms this quad itself.
     Flush();
+    SendDrawStates(false, false);
     backend_->SetTransform(TransformKind::World, world_);
     backendWorldIdentity_ = false;
     backend_->DrawVertices(PrimitiveType::QuadList, corners, 4);
@@ -207,24 +210,75 @@ void RenderDevice::DrawQuadVertices(const DrawVertex* corners) {
   for (int i = 0; i < 4; ++i) {
     out[i] = corners[i];
     world_.TransformPoint(corners[i].x, corners[i].y, corners[i].z, out[i].x, out[i].y, out[i].z);
+    batchWhite_ = batchWhite_ && corners[i].colour == 0xFFFFFFFFu;
   }
+  batchOpaque_ = batchOpaque_ && opaque;
   batchVertices_ += 4;
+}
+
+bool RenderDevice::QuadClipAllowed() const {
+  if (!pixelShortcuts_ || !boundCoverage_ || !world_.IsAffine()) return false;
+  auto render = [this](RenderState s) { return renderStates_[Index(s)]; };
+  auto stage = [this](StageState s) { return stageStates_[Index(s)]; };
+  if (stage(StageState::TextureTransformFlags) != TexTransform::Disable &&
+      !(texture_ == Matrix::Identity()))
+    return false;
+  // The drawn alpha must be 0 wherever the texel's is.
+  const uint32_t alphaOp = stage(StageState::AlphaOp);
+  if (alphaOp != TexOp::Modulate && alphaOp != TexOp::SelectArg1) return false;
+  // And a pixel of alpha 0 must change nothing: the alpha test drops it, or blending keeps
+  // the target as it is and no depth is written.
+  const uint32_t func = render(RenderState::AlphaFunc);
+  const bool testDrops = render(RenderState::AlphaTestEnable) &&
+                         ((func == Cmp::GreaterEqual && (render(RenderState::AlphaRef) & 0xFF) >= 1) ||
+                          func == Cmp::Greater);
+  const uint32_t dest = render(RenderState::DestBlend);
+  const bool blendKeeps = render(RenderState::AlphaBlendEnable) &&
+                          render(RenderState::SrcBlend) == Blend::SrcAlpha &&
+                          (dest == Blend::InvSrcAlpha || dest == Blend::One) &&
+                          !(render(RenderState::ZEnable) && render(RenderState::ZWriteEnable));
+  return testDrops || blendKeeps;
+}
+
+bool RenderDevice::OpaqueDrawAllowed() const {
+  if (colour_ < 0xFF000000u) return false;
+  auto render = [this](RenderState s) { return renderStates_[Index(s)]; };
+  if (stageStates_[Index(StageState::MagFilter)] == TexFilter::Linear ||
+      stageStates_[Index(StageState::MinFilter)] == TexFilter::Linear)
+    return false;  // a bilinear sample at the picture's edge mixes in the padding
+  if (render(RenderState::AlphaBlendEnable) &&
+      !(render(RenderState::SrcBlend) == Blend::SrcAlpha &&
+        render(RenderState::DestBlend) == Blend::InvSrcAlpha))
+    return false;
+  const uint32_t func = render(RenderState::AlphaFunc);
+  return !render(RenderState::AlphaTestEnable) || func == Cmp::GreaterEqual ||
+         func == Cmp::Always;
 }
 
 void RenderDevice::EmitQuad(float l, float b, float r, float t, const float uv[8]) {
   if (colour_ < 0x01000000u) return;
+  TexturedQuad quad{l, b, r, t, {}};
+  std::memcpy(quad.uv, uv, sizeof quad.uv);
+  bool opaque = false;
+  if (QuadClipAllowed()) {
+    const bool linear = stageStates_[Index(StageState::MagFilter)] == TexFilter::Linear ||
+                        stageStates_[Index(StageState::MinFilter)] == TexFilter::Linear;
+    const QuadClip clip = ClipQuadToCoverage(*boundCoverage_, linear, quad);
+    if (clip == QuadClip::Hidden) return;
+    opaque = clip != QuadClip::Unknown && boundCoverage_->opaque && OpaqueDrawAllowed();
+  }
   DrawVertex v[4];
-  const float xs[4] = {l, r, l, r};
-  const float ys[4] = {b, b, t, t};
+  const float xs[4] = {quad.left, quad.right, quad.left, quad.right};
+  const float ys[4] = {quad.bottom, quad.bottom, quad.top, quad.top};
   for (int i = 0; i < 4; ++i) {
     v[i].x = xs[i];
     v[i].y = ys[i];
     v[i].z = 0.0f;
     v[i].colour = colour_;
-    v[i].u = uv[2 * i];
-    v[i].v = uv[2 * i + 1];
+    v[i].u = quad.uv[2 * i];
+    v[i].v = quad.uv[2 * i + 1];
   }
-  DrawQuadVertices(v);
+  AddQuad(v, opaque);
 }
 
 void RenderDevice::DrawRect(int x, int y, int w, int h) {

@@ -18,7 +18,7 @@ class NoSurface : public Platform::GlSurface {
 
 TEST_F(RecordingDevice, KernelFrameHooksDriveTheDeviceAndDrawTheCursor) {
   std::string folder = MakeTempFolder() + "/";
-  WriteBytes(folder + "cur.tga", TgaFile(Flat(20, 30, 9, 9, 9), 32));
+  WriteBytes(folder + "cur.tga", TgaFile(Flat(20, 30, 9, 9, 9, 200), 32));
   RenderDeviceHooks hooks;
   NoSurface surface;
   hooks.CreateDevice(surface);

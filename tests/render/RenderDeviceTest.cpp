@@ -476,6 +476,59 @@ TEST_F(RecordingDevice, QuadsSharingStateGoOutTogetherInOrder) {
   EXPECT_EQ(uint32_t(Blend::One), recorder->draws[2].renderStates[size_t(RenderState::DestBlend)]);
 }
 
+TEST_F(RecordingDevice, OpaqueAndWhiteQuadsDrawWithCheaperEquivalentStates) {
+  Texture opaque, soft;
+  for (Texture* t : {&opaque, &soft}) {
+    std::memset(ImageScratch().Reserve(64), t == &soft ? 0x7F : 0xFF, 64);
+    t->image.width = t->image.height = 4;
+    t->image.bytesPerPixel = 4;
+    t->image.hasAlpha = true;
+    ASSERT_TRUE(t->Upload(false));
+  }
+  device.SetAlphaBlend(true);
+  device.SetBlendMode(0);
+  const struct {
+    const char* name;
+    Texture* texture;
+    uint32_t colour;
+    bool shortcuts, blended;
+    uint32_t colourOp;
+  } cases[] = {
+      {"opaque white", &opaque, 0xFFFFFFFF, true, false, TexOp::SelectArg1},
+      {"opaque tinted", &opaque, 0xFFFF8040, true, false, TexOp::Modulate},
+      {"opaque translucent", &opaque, 0x80FFFFFF, true, true, TexOp::Modulate},
+      {"soft white", &soft, 0xFFFFFFFF, true, true, TexOp::SelectArg1},
+      {"opaque white, shortcuts off", &opaque, 0xFFFFFFFF, false, true, TexOp::Modulate},
+  };
+  for (const auto& c : cases) {
+    device.SetPixelShortcuts(c.shortcuts);
+    recorder->ClearRecords();
+    c.texture->Bind();
+    device.SetColorWord(c.colour);
+    device.DrawRect(0, 0, 4, 4);
+    device.Flush();
+    ASSERT_EQ(1u, recorder->draws.size()) << c.name;
+    const auto& draw = recorder->draws[0];
+    EXPECT_EQ(c.blended, draw.renderStates[size_t(RenderState::AlphaBlendEnable)] != 0) << c.name;
+    EXPECT_EQ(c.blended, draw.renderStates[size_t(RenderState::AlphaTestEnable)] != 0) << c.name;
+    EXPECT_EQ(c.colourOp, draw.stageStates[size_t(StageState::ColorOp)]) << c.name;
+    // What the drawing code set stays set.
+    EXPECT_EQ(1u, device.GetRenderState(RenderState::AlphaBlendEnable)) << c.name;
+    EXPECT_EQ(uint32_t(TexOp::Modulate), device.GetStageState(StageState::ColorOp)) << c.name;
+  }
+  device.SetPixelShortcuts(true);
+  // A mesh after an opaque batch draws with the set states again.
+  opaque.Bind();
+  device.SetWhite();
+  device.DrawRect(0, 0, 4, 4);
+  Mesh mesh;
+  ASSERT_TRUE(mesh.SetVertexCount(3));
+  device.DrawTriangles(mesh);
+  EXPECT_EQ(1u, recorder->draws.back().renderStates[size_t(RenderState::AlphaBlendEnable)]);
+  EXPECT_EQ(uint32_t(TexOp::Modulate),
+            recorder->draws.back().stageStates[size_t(StageState::ColorOp)]);
+}
+
 TEST_F(RecordingDevice, MeshesDrawWithTheWorldTransformAndStripsKeepDepthOn) {
   Mesh mesh;
   ASSERT_TRUE(mesh.SetVertexCount(3));

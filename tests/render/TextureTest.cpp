@@ -75,13 +75,24 @@ TEST_F(TextureFiles, PaddedSizesUploadAndDrawAt) {
   EXPECT_EQ(128, upload.width);
   EXPECT_TRUE(upload.hasAlpha);  // every 2D texture keeps an alpha channel
   texture.Bind();
+  // The quad of the padded size draws only the picture, with the same coordinates there.
   texture.DrawAt(Point(5, 6));
   device.Flush();
   const auto& v = recorder->draws.back().vertices;
   EXPECT_EQ(5.0f, v[0].x);
   EXPECT_EQ(6.0f, v[0].y);
-  EXPECT_EQ(133.0f, v[3].x);
-  EXPECT_EQ(70.0f, v[3].y);
+  EXPECT_EQ(105.0f, v[3].x);
+  EXPECT_EQ(56.0f, v[3].y);
+  EXPECT_EQ(100.0f / 128.0f, v[3].u);
+  EXPECT_EQ(50.0f / 64.0f, v[3].v);
+  device.SetPixelShortcuts(false);
+  texture.DrawAt(Point(5, 6));
+  device.Flush();
+  device.SetPixelShortcuts(true);
+  const auto& whole = recorder->draws.back().vertices;
+  EXPECT_EQ(133.0f, whole[3].x);
+  EXPECT_EQ(70.0f, whole[3].y);
+  EXPECT_EQ(1.0f, whole[3].u);
 }
 
 TEST_F(TextureFiles, OpaquePixelsInColumnOrder) {
