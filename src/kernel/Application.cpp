@@ -1,7 +1,5 @@
 #include "kernel/Application.h"
 
-#include <new>
-
 #include "kernel/ControllerManager.h"
 #include "kernel/CustomCursor.h"
 #include "kernel/EngineServices.h"
@@ -9,12 +7,11 @@
 #include "kernel/HtmlLog.h"
 #include "kernel/Input.h"
 #include "kernel/MessageManager.h"
+#include "kernel/StartupSettings.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 
 bool loadScreenRedrawEnabled = false;
-unsigned char* ImageScratch = nullptr;
-unsigned char* DecodeScratch = nullptr;
 
 namespace {
 
@@ -33,12 +30,6 @@ void FlushPendingControllers() {
   if (controllers.HasPending()) controllers.FlushPending();
 }
 
-unsigned char* AllocateScratch() {
-  unsigned char* buffer = new (std::nothrow) unsigned char[kScratchBytes];
-  if (!buffer) LogError("Not enough memory for the picture buffers");
-  return buffer;
-}
-
 }  // namespace
 
 Application* TheApplication() { return g_application; }
@@ -52,15 +43,13 @@ void AddFrameTimeCorrection(int64_t ticks) {
 Application::Application(Platform::WindowSystem& system, bool fullScreen) : system_(system) {
   keys_.Clear();
   timer_.ReadFrequency();
+  pacer_.SetLimit(GetStartupSettings().frameRateLimit);
   SeedRandom();
   for (const char* name : kGuiTextVariables) Engine::Gui().SetTextVariable(name, "");
   Log().Write("Application start!", "Green");
   Engine::Gui().RegisterFactories();
   Engine::Scripts().CreateState();
   Engine::Scripts().RegisterBindings();
-  // Allocated once and kept for the whole run.
-  if (!ImageScratch) ImageScratch = AllocateScratch();
-  if (!DecodeScratch) DecodeScratch = AllocateScratch();
   Engine::Media().LoadGfxFileInfo();
   g_application = this;
   inactive_ = false;
@@ -103,6 +92,7 @@ Application::Application(Platform::WindowSystem& system, bool fullScreen) : syst
       Engine::Gui().UpdateTexts();
     }
   }
+  Engine::Media().EndLoading();
 }
 
 Application::~Application() {
@@ -165,6 +155,7 @@ void Application::SplashFrame() {
   render.EndFrame();
   render.Present();
   FlushPendingControllers();
+  pacer_.FrameDone();
 }
 
 void Application::Run() {
@@ -207,6 +198,9 @@ void Application::Frame() {
   render.Present();
   FlushPendingControllers();
   Core::GetMessageManager().DispatchDeferred();
+  // Screens load their pictures inside frames; the decoding buffers go afterwards.
+  Engine::Media().EndLoading();
+  pacer_.FrameDone();
 }
 
 void Application::PaintFrame() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "kernel/FramePacer.h"
 #include "kernel/FrameTimer.h"
 #include "kernel/KeyMap.h"
 #include "platform/Window.h"
@@ -57,6 +58,8 @@ class Application {
   bool isCustomCursorShown() const { return customCursorShown_; }
   bool isCustomCursorWanted() const { return customCursorWanted_; }
   FrameTimer& Timer() { return timer_; }
+  // The frame-rate limit of both loops (line 6 of "settings.ini"; benchmarks lift it).
+  FramePacer& Pacer() { return pacer_; }
   const KeyMap& Keys() const { return keys_; }
   Platform::Window* MainWindow() const { return window_.get(); }
 
@@ -84,6 +87,7 @@ class Application {
   bool inactive_ = false;
   bool splash_ = false;
   FrameTimer timer_;
+  FramePacer pacer_;
 
   bool quit_ = false;           // the program itself closed the window
   bool soundRunning_ = false;   // started with the window, freed by the first close
@@ -101,12 +105,6 @@ void StoreDisplayMode(int mode);
 // Whether the loaders may redraw the load screen after each entry: false while the
 // splash layers load.
 extern bool loadScreenRedrawEnabled;
-
-// Two 4 MiB scratch buffers for picture decoding, allocated by the application (null until
-// then, or when memory ran out).
-constexpr std::size_t kScratchBytes = 0x400000;
-extern unsigned char* ImageScratch;
-extern unsigned char* DecodeScratch;
 
 // The application's script functions; each does nothing while no application exists.
 void CloseApplication();

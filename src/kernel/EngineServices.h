@@ -111,6 +111,7 @@ class MediaHooks {
   virtual void LoadGfxFileInfo() {}           // "GfxFileInfo.xml"
   virtual void CreateLoadScreenTextures() {}  // the load screen's pictures
   virtual void ReleaseAllResources() {}       // ResourceManager::ReleaseAll
+  virtual void EndLoading() {}                // frees the picture-decoding buffers
 };
 
 // The sound system.

@@ -51,7 +51,7 @@ void ReadSettingsFile(const std::string& fileName, StartupSettings& settings) {
   // A missing, unreadable or oversized file keeps every default.
   if (!Files::ReadWholeFile(fileName, contents)) return;
   size_t position = 0;
-  for (int lineNumber = 1; lineNumber <= 5 && position < contents.size(); ++lineNumber) {
+  for (int lineNumber = 1; lineNumber <= 6 && position < contents.size(); ++lineNumber) {
     size_t newline = contents.find('\n', position);
     std::string line = contents.substr(position, newline == std::string::npos
                                                      ? std::string::npos
@@ -78,6 +78,14 @@ void ReadSettingsFile(const std::string& fileName, StartupSettings& settings) {
       case 5:
         settings.sharedDataFolderWanted = IsTrue(value);
         break;
+      case 6: {
+        // "fps=N" raises the frame-rate limit (0: none); a lower one is not taken.
+        int limit = -1;
+        if (key == "fps" && std::sscanf(value.c_str(), "%d", &limit) == 1 &&
+            (limit == 0 || limit > settings.frameRateLimit))
+          settings.frameRateLimit = limit;
+        break;
+      }
       default:
         break;
     }

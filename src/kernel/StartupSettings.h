@@ -8,6 +8,7 @@ struct StartupSettings {
   int splashPictureCount = 0;          // line 3: branding pictures at start, 0..3
   bool jpegPairImages = false;         // line 4: pictures are base-plus-alpha JPEG pairs
   bool sharedDataFolderWanted = false; // line 5: player data in the per-user data folder
+  int frameRateLimit = 60;             // line 6, "fps=N": a higher limit, or 0 for none
   std::string sharedDataFolderPath;    // chosen at start-up; empty until then
 };
 

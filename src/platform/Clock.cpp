@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <cerrno>
 #include <ctime>
 
 namespace Platform {
@@ -8,6 +9,15 @@ int64_t SystemClock::Counter() const {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+void SystemClock::Sleep(int64_t ticks) {
+  if (ticks <= 0) return;
+  timespec ts;
+  ts.tv_sec = static_cast<time_t>(ticks / 1000000000);
+  ts.tv_nsec = static_cast<long>(ticks % 1000000000);
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
 }
 
 LocalTime SystemClock::Now() const {

@@ -1,9 +1,11 @@
 // The OpenAL Soft back end of the audio device. Samples are decoded whole into one buffer;
 // streams keep their file open and are fed a few short buffers at a time from Update, so
 // no thread of our own is needed. A stream that ran dry during a long frame (a resource
-// load) is restarted by the next Update.
+// load) is restarted by the next Update. A stream holds a source only while it plays, and
+// the context is asked for no more sources than the voices and playing streams need.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@ using DevicePauseFunction = void (*)(ALCdevice*);
 constexpr int kStreamBuffers = 6;
 constexpr int kStreamBufferDivisor = 4;  // each stream buffer holds a quarter second
 constexpr size_t kMaxVoices = 64;
+constexpr int kMaxPlayingStreams = 16;
 
 float GainOf(int volume) { return static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f; }
 
@@ -87,27 +90,26 @@ class FileStream {
     framesPerBuffer_ = std::max<sf_count_t>(256, info_.samplerate / kStreamBufferDivisor);
     scratch_.resize(static_cast<size_t>(framesPerBuffer_ * info_.channels));
     alGetError();  // forget errors of earlier calls
-    alGenSources(1, &source_);
     alGenBuffers(kStreamBuffers, buffers_.data());
     if (alGetError() != AL_NO_ERROR) return false;
-    PrepareSource(source_);
+    haveBuffers_ = true;
     return true;
   }
 
   void Close() {
-    if (source_) {
-      alSourceStop(source_);
-      alSourcei(source_, AL_BUFFER, 0);
-      alDeleteSources(1, &source_);
-      alDeleteBuffers(kStreamBuffers, buffers_.data());
-      source_ = 0;
-    }
+    ReleaseSource();
+    if (haveBuffers_) alDeleteBuffers(kStreamBuffers, buffers_.data());
+    haveBuffers_ = false;
     if (file_) sf_close(file_);
     file_ = nullptr;
   }
 
   void Play(bool fromStart, bool loop) {
     sf_count_t position = Halt();
+    if (!AcquireSource()) {
+      playing_ = false;  // every source is in use
+      return;
+    }
     loop_ = loop;
     decodeFrame_ = fromStart || position >= info_.frames ? 0 : position;
     sf_seek(file_, decodeFrame_, SEEK_SET);
@@ -122,9 +124,13 @@ class FileStream {
     if (decodeFrame_ >= info_.frames) decodeFrame_ = 0;
     sf_seek(file_, decodeFrame_, SEEK_SET);
     playing_ = false;
+    ReleaseSource();
   }
 
-  void SetVolume(int volume) { alSourcef(source_, AL_GAIN, GainOf(volume)); }
+  void SetVolume(int volume) {
+    volume_ = volume;
+    if (source_) alSourcef(source_, AL_GAIN, GainOf(volume));
+  }
   bool Playing() const { return playing_; }
   ALuint Source() const { return source_; }
 
@@ -145,13 +151,38 @@ class FileStream {
         playing_ = false;  // a stream without loop reached its end
         decodeFrame_ = 0;
         sf_seek(file_, 0, SEEK_SET);
+        ReleaseSource();
       }
     }
   }
 
  private:
+  bool AcquireSource() {
+    if (source_) return true;
+    alGetError();
+    alGenSources(1, &source_);
+    if (alGetError() != AL_NO_ERROR) {
+      source_ = 0;
+      return false;
+    }
+    PrepareSource(source_);
+    alSourcef(source_, AL_GAIN, GainOf(volume_));
+    return true;
+  }
+
+  void ReleaseSource() {
+    if (!source_) return;
+    alSourceStop(source_);
+    alSourcei(source_, AL_BUFFER, 0);
+    alDeleteSources(1, &source_);
+    source_ = 0;
+    queued_ = 0;
+    queueHead_ = 0;
+  }
+
   // Stops the source, empties its queue and answers the frame that was heard last.
   sf_count_t Halt() {
+    if (!source_) return decodeFrame_;
     sf_count_t heard = decodeFrame_;
     if (queued_ > 0) {
       ALint offset = 0;
@@ -200,7 +231,9 @@ class FileStream {
   SNDFILE* file_ = nullptr;
   SF_INFO info_{};
   ALenum format_ = 0;
-  ALuint source_ = 0;
+  ALuint source_ = 0;  // only while it plays
+  int volume_ = 100;
+  bool haveBuffers_ = false;
   std::array<ALuint, kStreamBuffers> buffers_{};
   std::array<sf_count_t, kStreamBuffers> queueStart_{};  // first frame of each queued buffer
   int queueHead_ = 0;
@@ -220,7 +253,11 @@ class OpenAlAudioDevice : public AudioDevice {
     if (device_) return true;
     device_ = alcOpenDevice(nullptr);
     if (!device_) return false;
-    context_ = alcCreateContext(device_, nullptr);
+    // No effects are used: no auxiliary sends, whose mixing state every voice would carry.
+    const ALCint attributes[] = {ALC_MONO_SOURCES, ALCint(kMaxVoices),
+                                 ALC_STEREO_SOURCES, kMaxPlayingStreams,
+                                 ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    context_ = alcCreateContext(device_, attributes);
     if (!context_ || !alcMakeContextCurrent(context_)) {
       Free();
       return false;
@@ -362,7 +399,7 @@ class OpenAlAudioDevice : public AudioDevice {
   }
 
   void StopStream(AudioHandle handle) override {
-    if (FileStream* stream = FindStream(handle)) stream->Stop();
+    if (FileStream* stream = FindStream(handle)) StopFileStream(*stream);
   }
 
   void SetChannelVolume(AudioHandle channel, int volume) override {
@@ -372,7 +409,7 @@ class OpenAlAudioDevice : public AudioDevice {
   }
 
   void StopChannel(AudioHandle channel) override {
-    if (FileStream* stream = FindStream(channel)) stream->Stop();
+    if (FileStream* stream = FindStream(channel)) StopFileStream(*stream);
     if (Voice* voice = FindVoice(channel)) alSourceStop(voice->source);
   }
 
@@ -386,12 +423,29 @@ class OpenAlAudioDevice : public AudioDevice {
 
   void Update() override {
     if (!device_) return;
-    for (auto& [handle, stream] : streams_) stream->Update();
+    for (auto& [handle, stream] : streams_) {
+      const ALuint source = stream->Source();
+      stream->Update();
+      if (stream->Source() != source) ForgetPaused(source);  // it reached its end
+    }
   }
 
  private:
+  void StopFileStream(FileStream& stream) {
+    const ALuint source = stream.Source();
+    stream.Stop();
+    ForgetPaused(source);
+  }
+
+  // A stream's source is deleted when it stops: a later resume must not start its name.
+  void ForgetPaused(ALuint source) {
+    if (!source) return;
+    pausedSources_.erase(std::remove(pausedSources_.begin(), pausedSources_.end(), source),
+                         pausedSources_.end());
+  }
+
   void PauseSource(ALuint source) {
-    if (SourceState(source) != AL_PLAYING) return;
+    if (!source || SourceState(source) != AL_PLAYING) return;
     alSourcePause(source);
     pausedSources_.push_back(source);
   }

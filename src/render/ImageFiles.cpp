@@ -4,6 +4,8 @@
 #include <png.h>
 #include <tinyxml.h>
 
+#include <malloc.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +20,6 @@
 
 namespace {
 
-constexpr size_t kScratchBytes = 0x400000;  // 4 MiB, enough for 1024 x 1024 pixels
 // The most memory one ancillary PNG chunk (text, colour profile) may take.
 constexpr png_alloc_size_t kMaxPngChunkBytes = 8u << 20;
 bool g_jpegPairs = false;
@@ -186,13 +187,21 @@ bool OpenPng(const std::string& fileName, FilePtr& file, PngReader& reader) {
 }  // namespace
 
 PixelScratch& ImageScratch() {
-  static PixelScratch scratch(kScratchBytes);
+  static PixelScratch scratch;
   return scratch;
 }
 
 PixelScratch& DecodeScratch() {
-  static PixelScratch scratch(kScratchBytes);
+  static PixelScratch scratch;
   return scratch;
+}
+
+void ReleaseImageScratch() {
+  if (ImageScratch().Size() == 0 && DecodeScratch().Size() == 0) return;
+  ImageScratch().Release();
+  DecodeScratch().Release();
+  // Loading leaves the heap full of freed pictures and decoder state: give it back.
+  malloc_trim(0);
 }
 
 void SetJpegPairs(bool on) { g_jpegPairs = on; }
@@ -482,13 +491,16 @@ void PadImageToPowerOfTwo(ImageInfo& image) {
   int pw = NextPowerOfTwo(image.width), ph = NextPowerOfTwo(image.height);
   size_t bpp = size_t(image.bytesPerPixel);
   size_t rowBytes = size_t(image.width) * bpp;
-  size_t bytes = rowBytes * image.height;
-  uint8_t* copy = DecodeScratch().Reserve(bytes);
-  std::memcpy(copy, ImageScratch().Data(), bytes);
-  uint8_t* out = ImageScratch().Reserve(size_t(pw) * ph * bpp);
-  std::memset(out, 0, size_t(pw) * ph * bpp);
-  for (int y = 0; y < image.height; ++y)
-    std::memcpy(out + size_t(y) * pw * bpp, copy + y * rowBytes, rowBytes);
+  size_t paddedRowBytes = size_t(pw) * bpp;
+  // In place, from the top row down: a row moves up to where no unmoved row lies.
+  uint8_t* out = ImageScratch().Reserve(paddedRowBytes * ph);
+  for (int y = image.height - 1; y >= 0; --y) {
+    uint8_t* row = out + size_t(y) * paddedRowBytes;
+    std::memmove(row, out + size_t(y) * rowBytes, rowBytes);
+    std::memset(row + rowBytes, 0, paddedRowBytes - rowBytes);
+  }
+  std::memset(out + size_t(image.height) * paddedRowBytes, 0,
+              size_t(ph - image.height) * paddedRowBytes);
   image.width = pw;
   image.height = ph;
 }

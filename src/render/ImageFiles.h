@@ -12,10 +12,10 @@
 // of the image scratch buffer and describes them in an ImageInfo. A picture that cannot be read
 // is reported (unless the file is simply missing) and leaves the record unloaded.
 
-// A growable pixel buffer reused by every load (no allocation once it is large enough).
+// A growable pixel buffer reused by every load: it grows to the largest picture loaded
+// (no allocation once it is large enough) and is freed when loading ends.
 class PixelScratch {
  public:
-  explicit PixelScratch(size_t initialBytes) : bytes_(initialBytes) {}
   // Grows to at least the given size, keeping the content; answers the data.
   uint8_t* Reserve(size_t bytes) {
     if (bytes > bytes_.size()) bytes_.resize(bytes);
@@ -23,6 +23,7 @@ class PixelScratch {
   }
   uint8_t* Data() { return bytes_.data(); }
   size_t Size() const { return bytes_.size(); }
+  void Release() { std::vector<uint8_t>().swap(bytes_); }
 
  private:
   std::vector<uint8_t> bytes_;
@@ -32,6 +33,8 @@ class PixelScratch {
 PixelScratch& ImageScratch();
 // Intermediate rows of the decoders and the padding.
 PixelScratch& DecodeScratch();
+// Frees both once loading is over (the picture last loaded is gone with them).
+void ReleaseImageScratch();
 
 // The largest picture side accepted.
 constexpr int kMaxPictureSide = 4096;

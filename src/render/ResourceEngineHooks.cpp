@@ -12,6 +12,8 @@ void ResourceEngineHooks::LoadGfxFileInfo() {
 
 void ResourceEngineHooks::ReleaseAllResources() { GetResourceManager().ReleaseAll(); }
 
+void ResourceEngineHooks::EndLoading() { ReleaseImageScratch(); }
+
 void InstallResourceManagerHooks() {
   static ResourceEngineHooks hooks;
   Engine::SetMediaHooks(&hooks);

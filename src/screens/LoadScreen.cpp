@@ -13,6 +13,7 @@
 #include "kernel/HtmlLog.h"
 #include "kernel/Interpolation.h"
 #include "kernel/MessageManager.h"
+#include "platform/Clock.h"
 #include "render/Effects.h"
 #include "render/RenderDevice.h"
 #include "render/Texture.h"
@@ -27,6 +28,32 @@ LoadScreenTextures& Textures() {
 bool& Released() {
   static bool released = false;
   return released;
+}
+
+// While loaders run the load screen is redrawn at most once per frame interval: a frame per
+// entry would make loading cost drawing time (or, under vertical sync, a display frame) per
+// entry.
+constexpr double kRedrawInterval = 0.016;
+
+struct LastLoadFrame {
+  bool drawn = false;
+  int64_t at = 0;  // clock counter when it was drawn
+};
+
+LastLoadFrame& LastFrame() {
+  static LastLoadFrame last;
+  return last;
+}
+
+bool LoadFrameDue() {
+  Platform::Clock& clock = Platform::GetClock();
+  const int64_t now = clock.Counter();
+  LastLoadFrame& last = LastFrame();
+  if (last.drawn && double(now - last.at) < kRedrawInterval * double(clock.Frequency()))
+    return false;
+  last.drawn = true;
+  last.at = now;
+  return true;
 }
 
 std::unique_ptr<Texture2D> LoadPicture(const char* fileName, bool linear) {
@@ -55,11 +82,13 @@ void CreateLoadScreenTextures() {
   t.fill = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadProgressFill.png", true);
   t.empty = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadProgressEmpty.png", true);
   Released() = false;
+  LastFrame() = LastLoadFrame();
 }
 
 void InstallLoadScreenTextures(LoadScreenTextures textures) {
   Textures() = std::move(textures);
   Released() = false;
+  LastFrame() = LastLoadFrame();
 }
 
 void ReleaseLoadScreenTextures() {
@@ -109,17 +138,19 @@ void DrawLoadBar(float p) {
 void DrawLoadScreenFrame() {
   if (Released()) return;
   GetGameInfo().IncLoadScreenCalls();
-  RenderDevice& device = GetRenderDevice();
-  device.SetAlphaBlend(true);
-  device.SetBlendMode(0);
-  device.BeginFrame(0xFF3C3C3C, 1.0f);
-  device.Begin2D();
-  DrawLoadPicture(Textures().picture.get(), 0, 0);
-  device.SetWhite();
-  DrawLoadBar(LoadProgressFraction(LoadProgressCount(), GetGameInfo().getLoadScreenCalls()));
-  device.End2D();
-  device.EndScene();
-  device.Present();
+  if (LoadFrameDue()) {
+    RenderDevice& device = GetRenderDevice();
+    device.SetAlphaBlend(true);
+    device.SetBlendMode(0);
+    device.BeginFrame(0xFF3C3C3C, 1.0f);
+    device.Begin2D();
+    DrawLoadPicture(Textures().picture.get(), 0, 0);
+    device.SetWhite();
+    DrawLoadBar(LoadProgressFraction(LoadProgressCount(), GetGameInfo().getLoadScreenCalls()));
+    device.End2D();
+    device.EndScene();
+    device.Present();
+  }
   ++LoadProgressCount();
   KeepWindowResponsive();
 }

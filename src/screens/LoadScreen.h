@@ -42,8 +42,9 @@ float LoadProgressFraction(int count, int expected);
 void DrawLoadPicture(Texture2D* texture, int x, int y);
 // The empty bar, its left part filled to p, and the frame; ends in opaque white.
 void DrawLoadBar(float p);
-// One whole load-screen frame drawn and presented from inside the loaders, counted as a
-// step. The GUI's progress hook calls it while the application allows it.
+// One step of the loaders' progress, counted: a whole load-screen frame is drawn and
+// presented when the last one is at least a frame interval (16 ms) old, and the window's
+// events are pumped. The GUI's progress hook calls it while the application allows it.
 void DrawLoadScreenFrame();
 
 // The load screen of the layer "LoadScreen": the filling bar, then on "SetMode" a short

@@ -379,6 +379,20 @@ TEST_F(ApplicationTest, TimeStepsAreClampedAndLeaveOutModeSwitches) {
   app.Shutdown();
 }
 
+TEST_F(ApplicationTest, BothLoopsAreHeldToTheFrameRateLimit) {
+  clock.advanceOnSleep = true;
+  Script(3, 4);
+  Application app(system, false);
+  const int64_t afterSplash = clock.counter;
+  inMainLoop = true;
+  app.Run();
+  // Frames that take no time at all still come a sixtieth of a second apart.
+  EXPECT_GE(afterSplash, clock.frequency * 2 / 60);
+  EXPECT_GE(clock.counter - afterSplash, clock.frequency * 3 / 60);
+  ASSERT_GE(gui.steps.size(), 3u);
+  EXPECT_NEAR(gui.steps.back(), 1.0f / 60.0f, 1e-4f);
+}
+
 TEST_F(ApplicationTest, ADesktopSmallerThanTheWindowForcesFullScreen) {
   Script(1, 1);
   system.desktopWidth = 640;

@@ -86,13 +86,14 @@ TEST(ParseSettingsLine, AcceptsKeyEqualsValue) {
   }
 }
 
-TEST_F(StartUpFolder, ReadsTheFiveLinesByPosition) {
+TEST_F(StartUpFolder, ReadsTheLinesByPosition) {
   Files::CreateFolderPath(game_ + "/moved");
   const struct {
     const char* contents;
     const char* folder;  // the current folder afterwards, below game_
     int splashes;
     bool jpegPairs, shared;
+    int frameRateLimit = 60;
   } cases[] = {
       {"path=" "%GAME%/moved\nx=1\nsplash=2\njpeg=true\nshared=1\n", "/moved", 2, true, true},
       {"folder=%GAME%/moved\nx=1\nsplash=3\r\njpeg=1\r\nshared=true\r\n", "", 3, true, true},
@@ -101,7 +102,10 @@ TEST_F(StartUpFolder, ReadsTheFiveLinesByPosition) {
       {"\n\nsplash=7\n", "", 3, false, false},   // the count stays within 0..3
       {"\n\nsplash=-2\n", "", 0, false, false},
       {"\n\n3\n1\n1\n", "", 0, false, false},    // lines without a key are not accepted
-      {"\n\n\n\n\nshared=1\n", "", 0, false, false},  // a sixth line is not read
+      {"\n\n\n\n\nshared=1\n", "", 0, false, false},  // line 6 only takes "fps"
+      {"\n\n\n\n\nfps=144\n", "", 0, false, false, 144},
+      {"\n\n\n\n\nfps=0\n", "", 0, false, false, 0},    // no limit
+      {"\n\n\n\n\nfps=20\n", "", 0, false, false, 60},  // the limit is only raised
       {"\nshared=1\nsplash=1", "", 1, false, false},  // line 2 is ignored; no final newline
   };
   for (const auto& c : cases) {
@@ -116,6 +120,7 @@ TEST_F(StartUpFolder, ReadsTheFiveLinesByPosition) {
     EXPECT_EQ(settings.splashPictureCount, c.splashes) << c.contents;
     EXPECT_EQ(settings.jpegPairImages, c.jpegPairs) << c.contents;
     EXPECT_EQ(settings.sharedDataFolderWanted, c.shared) << c.contents;
+    EXPECT_EQ(settings.frameRateLimit, c.frameRateLimit) << c.contents;
   }
   Files::SetCurrentFolder(game_);
   StartupSettings defaults;

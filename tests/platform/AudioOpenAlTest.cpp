@@ -103,4 +103,17 @@ TEST_F(OpenAlAudioTest, StreamsStopResumeAndEnd) {
   EXPECT_TRUE(device_->IsChannelPlaying(music));
 }
 
+TEST_F(OpenAlAudioTest, StreamsHoldASourceOnlyWhilePlaying) {
+  if (!Open()) GTEST_SKIP() << "no OpenAL output device";
+  // More tracks than the context has sources: each still plays when started.
+  std::vector<Platform::AudioHandle> tracks;
+  for (int i = 0; i < 300; ++i) tracks.push_back(device_->CreateStream(folder_ + "/blip.wav"));
+  for (Platform::AudioHandle track : tracks) {
+    ASSERT_NE(track, 0u);
+    device_->PlayStream(track, true, true);
+    EXPECT_TRUE(device_->IsChannelPlaying(track));
+    device_->StopStream(track);
+  }
+}
+
 }  // namespace

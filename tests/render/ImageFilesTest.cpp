@@ -230,7 +230,8 @@ TEST_F(ImageFiles, GreyPaletteAndRgbPngGiveIdenticalPixels) {
 
 TEST_F(ImageFiles, SavedPngReadsBackTheSamePixels) {
   Picture picture = Gradient(9, 5);
-  std::memcpy(ImageScratch().Data(), picture.bgra.data(), picture.bgra.size());
+  std::memcpy(ImageScratch().Reserve(picture.bgra.size()), picture.bgra.data(),
+              picture.bgra.size());
   ASSERT_TRUE(SavePngFile(folder + "saved", 9, 5));
   ImageInfo image;
   ASSERT_TRUE(ReadPngFile(image, folder + "saved.png"));
@@ -257,7 +258,8 @@ TEST_F(ImageFiles, BadPngFilesLeaveThePictureUnloadedWithoutABox) {
 
 TEST_F(ImageFiles, PaddingKeepsTheLowerLeftCorner) {
   Picture picture = Gradient(100, 50);
-  std::memcpy(ImageScratch().Data(), picture.bgra.data(), picture.bgra.size());
+  std::memcpy(ImageScratch().Reserve(picture.bgra.size()), picture.bgra.data(),
+              picture.bgra.size());
   ImageInfo image;
   image.width = 100, image.height = 50, image.bytesPerPixel = 4;
   PadImageToPowerOfTwo(image);

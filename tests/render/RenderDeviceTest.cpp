@@ -146,7 +146,7 @@ TEST_F(RecordingDevice, BlendModeTable) {
 void UploadSmall(Texture& texture) {
   texture.image.width = texture.image.height = 4;
   texture.image.bytesPerPixel = 4;
-  std::memset(ImageScratch().Data(), 0x7F, 64);
+  std::memset(ImageScratch().Reserve(64), 0x7F, 64);
   ASSERT_TRUE(texture.Upload(false));
 }
 
@@ -217,7 +217,7 @@ TEST_F(RecordingDevice, UploadReadsTheScratchAndReleaseFreesTheDeviceTexture) {
     Texture texture;
     texture.image.width = 2, texture.image.height = 2, texture.image.bytesPerPixel = 4;
     texture.image.hasAlpha = false;
-    for (int i = 0; i < 16; ++i) ImageScratch().Data()[i] = uint8_t(i);
+    for (int i = 0; i < 16; ++i) ImageScratch().Reserve(16)[i] = uint8_t(i);
     ASSERT_TRUE(texture.Upload(true));
     handle = texture.deviceTexture;
     const auto& upload = recorder->uploads.back();

@@ -17,6 +17,7 @@
 #include "gui/WidgetFactory.h"
 #include "kernel/Application.h"
 #include "kernel/MessageManager.h"
+#include "platform/Clock.h"
 #include "platform/Random.h"
 #include "render/RecordingRenderBackend.h"
 #include "render/RenderDevice.h"
@@ -102,7 +103,9 @@ TEST_F(LoadScreenTest, BarShowsTheLeftPartOfTheFillUnscaled) {
   EXPECT_EQ(right, 0.0f) << "an empty bar draws no fill";
 }
 
-TEST_F(LoadScreenTest, EveryLoadingStepDrawsAFrameAndIsCounted) {
+TEST_F(LoadScreenTest, EveryLoadingStepIsCountedAndAFrameDrawnAtMostEverySixteenMs) {
+  Platform::FakeClock clock;
+  Platform::SetClock(&clock);
   GameInfo& info = GetGameInfo();
   const int before = info.getLoadScreenCallsCounted();
   SetLoadingProgressDrawer(&DrawLoadScreenFrame);
@@ -113,19 +116,29 @@ TEST_F(LoadScreenTest, EveryLoadingStepDrawsAFrameAndIsCounted) {
   EXPECT_TRUE(recorder->clears.empty());
 
   loadScreenRedrawEnabled = true;
-  DrawLoadingProgress();
-  DrawLoadingProgress();
-  EXPECT_EQ(LoadProgressCount(), 2);
-  EXPECT_EQ(info.getLoadScreenCallsCounted(), before + 2);
-  ASSERT_EQ(recorder->clears.size(), 2u);
+  const struct {
+    double after;  // seconds since the step before
+    size_t frames;  // frames drawn so far
+  } steps[] = {{0.0, 1}, {0.001, 1}, {0.010, 1}, {0.005, 2}, {0.015, 2}, {0.5, 3}};
+  int count = 0;
+  for (const auto& s : steps) {
+    clock.AdvanceSeconds(s.after);
+    DrawLoadingProgress();
+    EXPECT_EQ(LoadProgressCount(), ++count);
+    EXPECT_EQ(recorder->clears.size(), s.frames) << count;
+    EXPECT_EQ(recorder->presents, int(s.frames)) << count;
+  }
+  EXPECT_EQ(info.getLoadScreenCallsCounted(), before + count);
   EXPECT_EQ(recorder->clears[0].first, 0xFF3C3C3Cu);
 
   // Once the pictures are gone the loaders' calls neither draw nor count.
   ReleaseLoadScreenTextures();
+  clock.AdvanceSeconds(1.0);
   DrawLoadingProgress();
-  EXPECT_EQ(LoadProgressCount(), 2);
-  EXPECT_EQ(recorder->clears.size(), 2u);
+  EXPECT_EQ(LoadProgressCount(), count);
+  EXPECT_EQ(recorder->clears.size(), 3u);
   SetLoadingProgressDrawer(nullptr);
+  Platform::SetClock(nullptr);
 }
 
 TEST_F(LoadScreenTest, QuickProgressThenClickToStart) {
