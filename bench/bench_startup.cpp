@@ -2,7 +2,8 @@
 // process to the first frame of the load screen and to the click-to-start picture (the
 // moments the program notes in its log), and the peak resident size while it runs. Runs
 // from a copy of the built game folder, with and without the branding pictures, in the
-// display given by DISPLAY (under Xvfb: xvfb-run -a ./bench/bench_startup).
+// display given by DISPLAY (under Xvfb: xvfb-run -a ./bench/bench_startup). Another build
+// can be measured the same way: bench_startup <program> <game folder>.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,7 +46,7 @@ struct Result {
   long peakKiB = -1;
 };
 
-Result Measure(const std::string& folder, int splashes) {
+Result Measure(const std::string& program, const std::string& folder, int splashes) {
   std::ofstream(folder + "/settings.ini")
       << "path=.\nversion=1\nsplashes=" << splashes << "\njpegpairs=0\nshareddata=0\n";
   std::remove((folder + "/Log/log.htm").c_str());
@@ -57,7 +58,7 @@ Result Measure(const std::string& folder, int splashes) {
     if (chdir(folder.c_str()) != 0) _exit(127);
     if (!freopen("/dev/null", "w", stdout)) _exit(127);
     setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
-    execl(GLIMMER_BINARY_DIR "/glimmerwood", "glimmerwood", static_cast<char*>(nullptr));
+    execl(program.c_str(), "glimmerwood", static_cast<char*>(nullptr));
     _exit(127);
   }
   const auto deadline = start + std::chrono::seconds(120);
@@ -83,19 +84,21 @@ Result Measure(const std::string& folder, int splashes) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   if (!std::getenv("DISPLAY")) {
     std::printf("bench_startup: no display (run it under xvfb-run)\n");
     return 0;
   }
+  const std::string program = argc > 2 ? argv[1] : GLIMMER_BINARY_DIR "/glimmerwood";
+  const std::string game = argc > 2 ? argv[2] : GLIMMER_GAME_DIR;
   char pattern[] = "/tmp/glimmer_bench_XXXXXX";
   const std::string root = mkdtemp(pattern);
   const std::string folder = root + "/game";
-  std::system(("cp -r '" GLIMMER_GAME_DIR "' '" + folder + "' && cp -r '" GLIMMER_GAME_DIR
+  std::system(("cp -r '" + game + "' '" + folder + "' && cp -r '" + game +
                "/../screenbranding' '" + root + "/' 2>/dev/null").c_str());
 
   for (int splashes : {0, 3}) {
-    const Result r = Measure(folder, splashes);
+    const Result r = Measure(program, folder, splashes);
     std::printf("start-up with %d branding pictures:\n", splashes);
     std::printf("  first frame of the load screen: %8.3f s\n", r.loadScreen);
     std::printf("  click-to-start picture:         %8.3f s\n", r.clickToStart);

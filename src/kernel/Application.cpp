@@ -16,6 +16,11 @@ bool loadScreenRedrawEnabled = false;
 namespace {
 
 Application* g_application = nullptr;
+
+std::function<void(Application&)>& FrameObserver() {
+  static std::function<void(Application&)> observer;
+  return observer;
+}
 int g_displayMode = 1;
 
 const char* const kGuiTextVariables[] = {"BonusCharged", "ISpyItemHint", "PressToViewCard",
@@ -33,6 +38,10 @@ void FlushPendingControllers() {
 }  // namespace
 
 Application* TheApplication() { return g_application; }
+
+void Application::SetFrameObserver(std::function<void(Application&)> observer) {
+  FrameObserver() = std::move(observer);
+}
 int CurrentDisplayMode() { return g_displayMode; }
 void StoreDisplayMode(int mode) { g_displayMode = mode; }
 
@@ -200,6 +209,7 @@ void Application::Frame() {
   Core::GetMessageManager().DispatchDeferred();
   // Screens load their pictures inside frames; the decoding buffers go afterwards.
   Engine::Media().EndLoading();
+  if (FrameObserver()) FrameObserver()(*this);
   pacer_.FrameDone();
 }
 

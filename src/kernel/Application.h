@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,10 @@ class Application {
 
   // The splash widget ends the splash loop when its last picture was shown.
   void EndSplash() { splash_ = false; }
+
+  // Called after every frame of the main loop: benchmarks and tools watch the program
+  // through it (null: nobody watches).
+  static void SetFrameObserver(std::function<void(Application&)> observer);
 
   bool isFullScreen() const { return fullScreen_; }
   bool isRunning() const { return running_; }
