@@ -21,7 +21,8 @@ namespace {
 
 constexpr int kQuads = 2000;
 constexpr int kTextures = 4;
-constexpr int kFrames = 200;
+// BENCH_FRAMES=n measures n frames a run (fewer for valgrind --tool=callgrind).
+const int kFrames = std::getenv("BENCH_FRAMES") ? std::atoi(std::getenv("BENCH_FRAMES")) : 200;
 // BENCH_SIDE=n draws n x n quads instead (1 shows the cost outside the rasteriser).
 const int kSide = std::getenv("BENCH_SIDE") ? std::atoi(std::getenv("BENCH_SIDE")) : 44;
 

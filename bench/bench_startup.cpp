@@ -1,6 +1,8 @@
 // Start-up time of the real program and its peak memory: seconds from the start of the
 // process to the first frame of the load screen and to the click-to-start picture (the
-// moments the program notes in its log), and the peak resident size while it runs. Runs
+// moments the program notes in its log), the time "start.lua" takes to load the start
+// screens (the load screen's own fade-in left out), and the peak resident size while it
+// runs. Runs
 // from a copy of the built game folder, with and without the branding pictures, in the
 // display given by DISPLAY (under Xvfb: xvfb-run -a ./bench/bench_startup). Another build
 // can be measured the same way: bench_startup <program> <game folder>.
@@ -42,7 +44,7 @@ long PeakMemoryKiB(pid_t pid) {
 }
 
 struct Result {
-  double loadScreen = -1, clickToStart = -1;
+  double loadScreen = -1, loading = -1, loaded = -1, clickToStart = -1;
   long peakKiB = -1;
 };
 
@@ -65,15 +67,19 @@ Result Measure(const std::string& program, const std::string& folder, int splash
   while (Clock::now() < deadline && waitpid(pid, nullptr, WNOHANG) == 0) {
     const std::string log = ReadText(folder + "/Log/log.htm");
     const double now = std::chrono::duration<double>(Clock::now() - start).count();
-    if (result.loadScreen < 0 && log.find("Load screen shown") != std::string::npos)
-      result.loadScreen = now;
+    auto note = [&](double& at, const char* line) {
+      if (at < 0 && log.find(line) != std::string::npos) at = now;
+    };
+    note(result.loadScreen, "Load screen shown");
+    note(result.loading, "Loading the start screens");
+    note(result.loaded, "Start screens loaded");
     if (log.find("Click-to-start shown") != std::string::npos) {
       result.clickToStart = now;
       std::this_thread::sleep_for(std::chrono::seconds(1));  // a few frames of it
       break;
     }
     result.peakKiB = PeakMemoryKiB(pid);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   const long peak = PeakMemoryKiB(pid);
   if (peak > 0) result.peakKiB = peak;
@@ -101,6 +107,9 @@ int main(int argc, char** argv) {
     const Result r = Measure(program, folder, splashes);
     std::printf("start-up with %d branding pictures:\n", splashes);
     std::printf("  first frame of the load screen: %8.3f s\n", r.loadScreen);
+    std::printf("  loading the start screens:      %8.3f s (from %.3f s to %.3f s)\n",
+                r.loaded >= 0 && r.loading >= 0 ? r.loaded - r.loading : -1.0, r.loading,
+                r.loaded);
     std::printf("  click-to-start picture:         %8.3f s\n", r.clickToStart);
     std::printf("  peak memory of the program:     %8.1f MiB\n", double(r.peakKiB) / 1024.0);
   }

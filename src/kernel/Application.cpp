@@ -95,7 +95,9 @@ Application::Application(Platform::WindowSystem& system, bool fullScreen) : syst
   Engine::Gui().ClearScreen();
   Engine::Gui().SendWidgetMessage("Splashes", "Splashes", "Release");
   if (running_) {
+    Log().Print("Loading the start screens");
     Engine::Scripts().DoFile("start.lua");
+    Log().Print("Start screens loaded");
     for (const char* id : kLateTextVariables) {
       Engine::Gui().SetTextVariable(id, Engine::Gui().GetText(id));
       Engine::Gui().UpdateTexts();
