@@ -85,7 +85,7 @@ class ScreenBench {
   void OnFrame(Application& app) {
     const auto now = Clock::now();
     if (step_ >= steps_.size()) return;
-    if (now - stepStart_ > std::chrono::seconds(60)) {
+    if (now - stepStart_ > std::chrono::seconds(300)) {  // (slow under valgrind)
       std::printf("%-16s not reached (current layer \"%s\")\n", steps_[step_].name,
                   CurrentLayer().c_str());
       app.Close();
