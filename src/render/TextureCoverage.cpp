@@ -88,30 +88,26 @@ QuadClip ClipQuadToCoverage(const TextureCoverage& coverage, bool linearFilter,
     if (!(uv[i] >= 0.0f && uv[i] <= 1.0f)) return QuadClip::Unknown;  // wraps (or NaN)
   if (coverage.width <= 0 || coverage.height <= 0) return QuadClip::Unknown;
   if (coverage.Empty()) return QuadClip::Hidden;
-  float u0, u1, v0, v1;
-  CoveredRange(coverage.left, coverage.right, coverage.width, linearFilter, u0, u1);
-  CoveredRange(coverage.bottom, coverage.top, coverage.height, linearFilter, v0, v1);
+  float ranges[2][2];  // the covered u, then v
+  CoveredRange(coverage.left, coverage.right, coverage.width, linearFilter, ranges[0][0],
+               ranges[0][1]);
+  CoveredRange(coverage.bottom, coverage.top, coverage.height, linearFilter, ranges[1][0],
+               ranges[1][1]);
   // Corners: lower-left 0, lower-right 1, upper-left 2, upper-right 3.
   const bool uAlongX = uv[0] == uv[4] && uv[2] == uv[6] && uv[1] == uv[3] && uv[5] == uv[7];
   const bool uAlongY = uv[0] == uv[2] && uv[4] == uv[6] && uv[1] == uv[5] && uv[3] == uv[7];
-  QuadClip result;
-  if (uAlongX) {
-    float uL = uv[0], uR = uv[2], vB = uv[1], vT = uv[5];
-    result = Worse(ClipAxis(quad.left, quad.right, uL, uR, u0, u1),
-                   ClipAxis(quad.bottom, quad.top, vB, vT, v0, v1));
-    if (result != QuadClip::Clipped) return result;
-    const float out[8] = {uL, vB, uR, vB, uL, vT, uR, vT};
-    std::copy(out, out + 8, uv);
-  } else if (uAlongY) {
-    // A quarter turn: v runs along x, u along y.
-    float vL = uv[1], vR = uv[3], uB = uv[0], uT = uv[4];
-    result = Worse(ClipAxis(quad.left, quad.right, vL, vR, v0, v1),
-                   ClipAxis(quad.bottom, quad.top, uB, uT, u0, u1));
-    if (result != QuadClip::Clipped) return result;
-    const float out[8] = {uB, vL, uB, vR, uT, vL, uT, vR};
-    std::copy(out, out + 8, uv);
-  } else {
-    return QuadClip::Unknown;
+  if (!uAlongX && !uAlongY) return QuadClip::Unknown;
+  // The coordinate that runs along x (0: u; 1: v after a quarter turn) and the other one.
+  const int alongX = uAlongX ? 0 : 1, alongY = 1 - alongX;
+  float left = uv[alongX], right = uv[2 + alongX];
+  float bottom = uv[alongY], top = uv[4 + alongY];
+  const QuadClip result =
+      Worse(ClipAxis(quad.left, quad.right, left, right, ranges[alongX][0], ranges[alongX][1]),
+            ClipAxis(quad.bottom, quad.top, bottom, top, ranges[alongY][0], ranges[alongY][1]));
+  if (result != QuadClip::Clipped) return result;
+  for (int corner = 0; corner < 4; ++corner) {
+    uv[2 * corner + alongX] = corner & 1 ? right : left;
+    uv[2 * corner + alongY] = corner & 2 ? top : bottom;
   }
   original = quad;
   return result;

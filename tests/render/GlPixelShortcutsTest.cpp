@@ -9,10 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "GlTestWindow.h"
-#include "RenderTestSupport.h"
-#include "render/ImageFiles.h"
-#include "render/Texture.h"
+#include "GlDeviceTestSupport.h"
 
 namespace {
 
@@ -45,32 +42,24 @@ Picture PaddedOpaque(int width, int height, int paddedWidth, int paddedHeight) {
   return p;
 }
 
-class GlShortcuts : public ::testing::Test {
+// A named scene of draws.
+struct Scene {
+  const char* name;
+  std::function<void()> draw;
+};
+
+class GlShortcuts : public GlDeviceTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(window.Open()) << window.error;
-    device.SetBackend(nullptr);
-    ASSERT_TRUE(device.CreateDevice(&window, true));
-    device.Begin2D();
+    GlDeviceTest::SetUp();
+    if (!IsSkipped() && !HasFatalFailure()) device.Begin2D();
   }
   void TearDown() override {
-    if (!device.IsCreated()) return;
-    device.SetPixelShortcuts(true);
-    device.End2D();
-    device.Release();
-    device.SetBackend(nullptr);
-  }
-
-  void Upload(Texture& texture, const Picture& picture, bool linear = false) {
-    std::memcpy(ImageScratch().Reserve(picture.bgra.size()), picture.bgra.data(),
-                picture.bgra.size());
-    texture.image.width = picture.width;
-    texture.image.height = picture.height;
-    texture.image.bytesPerPixel = 4;
-    texture.image.hasAlpha = true;
-    texture.linearFilter = linear ? 1 : 0;
-    ASSERT_TRUE(texture.Upload(true));
+    if (device.IsCreated()) {
+      device.SetPixelShortcuts(true);
+      device.End2D();
+    }
+    GlDeviceTest::TearDown();
   }
 
   // One frame of the scene, read back whole.
@@ -88,7 +77,10 @@ class GlShortcuts : public ::testing::Test {
     return pixels;
   }
 
-  // The scene with and without the shortcuts: same frame, and something was drawn.
+  // Each scene with and without the shortcuts: same frame, and something was drawn.
+  void ExpectSameFrames(const std::vector<Scene>& scenes) {
+    for (const Scene& scene : scenes) ExpectSameFrame(scene.name, scene.draw);
+  }
   void ExpectSameFrame(const char* name, const std::function<void()>& scene) {
     const std::vector<uint8_t> fast = Frame(true, scene);
     const std::vector<uint8_t> plain = Frame(false, scene);
@@ -102,14 +94,12 @@ class GlShortcuts : public ::testing::Test {
     EXPECT_GT(drawn, 0u) << name;
   }
 
-  GlTestWindow window;
-  RenderDevice& device = GetRenderDevice();
 };
 
 TEST_F(GlShortcuts, PaddedPicturesAndSheetFramesDrawTheSame) {
   Texture round, smooth, sheet;
   Upload(round, PaddedRound(44, 64));
-  Upload(smooth, PaddedRound(44, 64), true);
+  Upload(smooth, PaddedRound(44, 64), true, true);
   // Four frames of 20 x 24 side by side in a 128 x 32 texture.
   Picture frames = Flat(128, 32, 0, 0, 0, 0);
   for (int f = 0; f < 4; ++f)
@@ -120,10 +110,7 @@ TEST_F(GlShortcuts, PaddedPicturesAndSheetFramesDrawTheSame) {
       }
   Upload(sheet, frames);
 
-  const struct {
-    const char* name;
-    std::function<void()> draw;
-  } scenes[] = {
+  ExpectSameFrames({
       {"one to one", [&] {
          round.Bind();
          for (int i = 0; i < 6; ++i) device.DrawRect(30 + 70 * i, 40, 64, 64);
@@ -165,18 +152,14 @@ TEST_F(GlShortcuts, PaddedPicturesAndSheetFramesDrawTheSame) {
            device.DrawRectRegion(IntRect(50 + 30 * f, 500, 20, 24), f * 20 / 128.0f,
                                  (f + 1) * 20 / 128.0f, 0, 24 / 32.0f);
        }},
-  };
-  for (const auto& scene : scenes) ExpectSameFrame(scene.name, scene.draw);
+  });
 }
 
 TEST_F(GlShortcuts, OpaqueAndWrappingPicturesDrawTheSame) {
   Texture background, tile;
   Upload(background, PaddedOpaque(100, 60, 128, 64));
   Upload(tile, PaddedRound(20, 32));
-  const struct {
-    const char* name;
-    std::function<void()> draw;
-  } scenes[] = {
+  ExpectSameFrames({
       {"opaque over blended", [&] {
          tile.Bind();
          device.DrawRect(0, 0, 32, 32);
@@ -195,8 +178,7 @@ TEST_F(GlShortcuts, OpaqueAndWrappingPicturesDrawTheSame) {
          background.Bind();
          device.DrawRectUV(400, 100, 300, 150, 2.0f, 1.5f);
        }},
-  };
-  for (const auto& scene : scenes) ExpectSameFrame(scene.name, scene.draw);
+  });
 }
 
 TEST_F(GlShortcuts, DepthOfAThreeDPassIsClearedEveryFrame) {

@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "GlTestWindow.h"
-#include "RenderTestSupport.h"
+#include "GlDeviceTestSupport.h"
 #include "render/ImageFiles.h"
 #include "render/Mesh.h"
 #include "render/Texture.h"
@@ -15,22 +14,18 @@ namespace {
 
 using namespace render_test;
 
-class GlPixels : public ::testing::Test {
+class GlPixels : public GlDeviceTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(window.Open()) << window.error;
-    device.SetBackend(nullptr);
-    ASSERT_TRUE(device.CreateDevice(&window, true));
+    GlDeviceTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     device.SetWhite();
     device.BeginFrame();
     device.Begin2D();
   }
   void TearDown() override {
-    if (!device.IsCreated()) return;
-    device.End2D();
-    device.Release();
-    device.SetBackend(nullptr);
+    if (device.IsCreated()) device.End2D();
+    GlDeviceTest::TearDown();
   }
 
   // The pixel at (x, y) of the frame, (0, 0) the lower-left, as 0xRRGGBB.
@@ -42,26 +37,12 @@ class GlPixels : public ::testing::Test {
     return uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
   }
 
-  // Uploads a picture as a texture.
-  void Upload(Texture& texture, const Picture& picture, bool hasAlpha = true) {
-    std::memcpy(ImageScratch().Reserve(picture.bgra.size()), picture.bgra.data(),
-                picture.bgra.size());
-    texture.image.width = picture.width;
-    texture.image.height = picture.height;
-    texture.image.bytesPerPixel = 4;
-    texture.image.hasAlpha = hasAlpha;
-    ASSERT_TRUE(texture.Upload(true));
-  }
-
   static void ExpectColour(uint32_t expected, uint32_t actual, int tolerance = 1) {
     for (int shift : {16, 8, 0}) {
       int e = int(expected >> shift & 0xFF), a = int(actual >> shift & 0xFF);
       EXPECT_NEAR(e, a, tolerance) << std::hex << "expected " << expected << " got " << actual;
     }
   }
-
-  GlTestWindow window;
-  RenderDevice& device = GetRenderDevice();
 };
 
 TEST_F(GlPixels, CheckerLandsOneToOneWithRowZeroAtTheBottom) {
