@@ -1,5 +1,7 @@
 // Milliseconds to load a fully open 200 x 200 level (its cells, grids and both distance
 // grids) and to compute the distance grids alone, the largest level "level.xml" can hold.
+// Run in the game folder, it also times the field's construction with the game's files
+// (the resource lists are not loaded, so the named pictures are only looked up).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,8 +42,10 @@ double Median(std::vector<double> values) {
 
 int main() {
   Platform::SetMessageBoxes(nullptr);  // the missing pictures are only recorded
-  auto field = std::make_unique<GameField>("GameField");
+  std::unique_ptr<GameField> field;
+  const double construction = Milliseconds([&] { field = std::make_unique<GameField>("GameField"); });
   const std::string level = OpenLevel();
+  field->levelDocument.Clear();
   field->levelDocument.Parse(level.c_str(), nullptr, TIXML_ENCODING_LEGACY);
 
   std::vector<double> loads, grids;
@@ -54,5 +58,6 @@ int main() {
   std::printf("  LoadLevel (with its distance grids): %.2f ms\n", Median(loads));
   std::printf("  ComputeFieldLength (both grids):     %.2f ms\n", Median(grids));
   std::printf("  together:                            %.2f ms\n", Median(loads) + Median(grids));
+  std::printf("  construction of the field:           %.2f ms\n", construction);
   return 0;
 }
