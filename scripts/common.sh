@@ -3,7 +3,14 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+# GLIMMERWOOD_FUZZ=1: the fuzz configuration (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) in its own build folder; see tests/fuzz.
+FUZZ="${GLIMMERWOOD_FUZZ:-0}"
+if [ "$FUZZ" = 1 ]; then
+  BUILD_DIR="${BUILD_DIR:-$ROOT/build-fuzz}"
+else
+  BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+fi
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
@@ -13,6 +20,7 @@ PACKAGES=(
   libgtest-dev libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-linuxlibertine
   xvfb xauth xdotool p7zip-full
 )
+if [ "$FUZZ" = 1 ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 
 install_missing_packages() {
   local missing=()
@@ -32,6 +40,10 @@ install_missing_packages() {
 }
 
 configure_and_build() {
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja >/dev/null
+  if [ "$FUZZ" = 1 ]; then
+    CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DGLIMMERWOOD_FUZZ=ON >/dev/null
+  else
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja >/dev/null
+  fi
   cmake --build "$BUILD_DIR" -j "$(nproc)"
 }

@@ -1,5 +1,10 @@
 #include "kernel/Application.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include "kernel/ControllerManager.h"
 #include "kernel/CustomCursor.h"
 #include "kernel/EngineServices.h"
@@ -53,6 +58,8 @@ Application::Application(Platform::WindowSystem& system, bool fullScreen) : syst
   keys_.Clear();
   timer_.ReadFrequency();
   pacer_.SetLimit(GetStartupSettings().frameRateLimit);
+  if (const char* delay = std::getenv("GLIMMERWOOD_FRAME_DELAY_MS"))
+    frameDelayMs_ = std::clamp(std::atoi(delay), 0, 1000);
   SeedRandom();
   for (const char* name : kGuiTextVariables) Engine::Gui().SetTextVariable(name, "");
   Log().Write("Application start!", "Green");
@@ -213,6 +220,7 @@ void Application::Frame() {
   Engine::Media().EndLoading();
   if (FrameObserver()) FrameObserver()(*this);
   pacer_.FrameDone();
+  if (frameDelayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(frameDelayMs_));
 }
 
 void Application::PaintFrame() {

@@ -93,6 +93,9 @@ class Application {
   bool splash_ = false;
   FrameTimer timer_;
   FramePacer pacer_;
+  // GLIMMERWOOD_FRAME_DELAY_MS: a pause after every frame, so that tests can run the
+  // program as a machine too slow for its frames would (0: none).
+  int frameDelayMs_ = 0;
 
   bool quit_ = false;           // the program itself closed the window
   bool soundRunning_ = false;   // started with the window, freed by the first close

@@ -1,5 +1,7 @@
 #include "render/GlRenderBackend.h"
 
+#include <cstring>
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -121,6 +123,7 @@ void GlRenderBackend::ApplyDefaults() {
 void GlRenderBackend::Release() {
   if (!created_) return;
   if (surface_) surface_->MakeCurrent();
+  ForgetFrameFences();
   for (auto& t : textures_) glDeleteTextures(1, &t.second.name);
   for (auto& b : buffers_) glDeleteBuffers(1, &b.second);
   textures_.clear();
@@ -415,7 +418,45 @@ void GlRenderBackend::ClearView(unsigned mask) {
   glDepthMask(render_[I(RenderState::ZWriteEnable)] ? GL_TRUE : GL_FALSE);
 }
 
-void GlRenderBackend::Present() { surface_->SwapBuffers(); }
+void GlRenderBackend::Present() {
+  surface_->SwapBuffers();
+  WaitForOlderFrames();
+}
+
+void GlRenderBackend::WaitForOlderFrames() {
+  // Without fences the driver decides; one frame in flight is the safe bound then.
+  if (!HasFences()) {
+    glFinish();
+    return;
+  }
+  framesInFlight_.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+  while (framesInFlight_.size() > kMaxFramesInFlight) {
+    GLsync oldest = framesInFlight_.front();
+    framesInFlight_.pop_front();
+    glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNanoseconds);
+    glDeleteSync(oldest);
+  }
+}
+
+bool GlRenderBackend::HasFences() {
+  if (fencesKnown_) return fences_;
+  fencesKnown_ = true;
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  fences_ = major > 3 || (major == 3 && minor >= 2) ||
+            (extensions && std::strstr(extensions, "GL_ARB_sync"));
+  return fences_;
+}
+
+void GlRenderBackend::ForgetFrameFences() {
+  for (GLsync fence : framesInFlight_) glDeleteSync(fence);
+  framesInFlight_.clear();
+  fencesKnown_ = false;
+}
 
 // ---- Textures ----
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -76,6 +77,16 @@ class GlRenderBackend : public RenderBackend {
   std::unordered_map<TextureHandle, TextureRecord> textures_;
   std::unordered_map<VertexBufferHandle, unsigned> buffers_;
   std::vector<uint32_t> quadIndices_;
+
+  // Frames handed to the driver and not yet finished: a slow machine must not let drawn
+  // work pile up (it did, to gigabytes, and close requests waited behind it).
+  static constexpr size_t kMaxFramesInFlight = 2;
+  static constexpr uint64_t kFenceWaitNanoseconds = 1000000000ull;
+  void WaitForOlderFrames();
+  bool HasFences();
+  void ForgetFrameFences();
+  std::deque<struct __GLsync*> framesInFlight_;
+  bool fencesKnown_ = false, fences_ = false;
   int drawableWidth_ = 800, drawableHeight_ = 600;
   // Nothing wrote depth since the depth buffer was cleared to 1.0: a less-or-equal test
   // passes everywhere and the rasteriser may skip it (a large saving under software GL).
