@@ -2,7 +2,7 @@
 # Gathers a fuzz target's seed corpus from the game folder.
 # Usage: collect_seeds.sh GAME_DIR CORPUS_DIR [SELECTOR:PATTERN ...]
 # Each file under GAME_DIR whose path matches PATTERN (a find -path pattern) and that is at
-# most 64 KB becomes one seed; SELECTOR, when not "-", is a byte 0..9 written before the
+# most 256 KB becomes one seed; SELECTOR, when not "-", is a byte 0..9 written before the
 # file's bytes (the targets that read several formats choose by their first byte).
 set -eu
 game=$1
@@ -14,7 +14,7 @@ n=0
 for spec in "$@"; do
   selector=${spec%%:*}
   pattern=${spec#*:}
-  find "$game" -type f -path "$game/$pattern" -size -65k | sort | while read -r file; do
+  find "$game" -type f -path "$game/$pattern" -size -257k | sort | while read -r file; do
     n=$((n + 1))
     out="$corpus/$(echo "$selector-$file" | md5sum | cut -c1-16)"
     if [ "$selector" = "-" ]; then
