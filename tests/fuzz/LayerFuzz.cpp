@@ -4,6 +4,7 @@
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "gui/WidgetFactory.h"
+#include "kernel/Xml.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
