@@ -20,15 +20,15 @@
 
 namespace fuzz {
 
-// Makes the private folder, enters it and creates the device on the recording back end;
-// once per process.
+// Makes the private folder and creates the device on the recording back end; once per
+// process. Inputs are written there under full paths: the current folder stays libFuzzer's
+// (it reads the corpus and writes its findings relative to it).
 inline const std::string& Folder() {
   static const std::string folder = [] {
     setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
     char pattern[] = "/tmp/glimmer_fuzz_XXXXXX";
     const char* made = mkdtemp(pattern);
     std::string path = made ? made : "/tmp";
-    Files::SetCurrentFolder(path);
     RenderDevice& device = GetRenderDevice();
     device.SetBackend(std::make_unique<RecordingRenderBackend>());
     device.CreateDevice(nullptr, true);
@@ -46,6 +46,17 @@ inline std::string WriteInput(const uint8_t* data, size_t size, const std::strin
   }
   return path;
 }
+
+// The game folder as the current folder while one input runs (names in the files are
+// relative to it); libFuzzer's own folder again afterwards.
+class InGameFolder {
+ public:
+  InGameFolder() : previous_(Files::CurrentFolder()) { Files::SetCurrentFolder(GLIMMER_GAME_DIR); }
+  ~InGameFolder() { Files::SetCurrentFolder(previous_); }
+
+ private:
+  std::string previous_;
+};
 
 inline std::string AsText(const uint8_t* data, size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);

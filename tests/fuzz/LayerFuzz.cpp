@@ -9,11 +9,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     fuzz::Folder();
-    Files::SetCurrentFolder(GLIMMER_GAME_DIR);
     RegisterGuiFactories();
     return true;
   }();
   (void)ready;
+  fuzz::InGameFolder inGame;
   const std::string path = fuzz::WriteInput(data, size, "layers.xml");
   TiXmlDocument document;
   if (LoadXmlFile(document, path) && document.RootElement()) {

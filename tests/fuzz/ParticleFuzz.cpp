@@ -32,11 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   static const bool ready = [] {
     fuzz::Folder();
-    // Particle textures are named relative to the game folder.
-    Files::SetCurrentFolder(GLIMMER_GAME_DIR);
     return true;
   }();
   (void)ready;
+  fuzz::InGameFolder inGame;
   const std::string path = fuzz::WriteInput(data + 1, size - 1, "effects.xml");
   ParticleLibrary library;
   if (data[0] % 2) {

@@ -8,12 +8,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     fuzz::Folder();
-    // Names in the lists are relative to the game folder, as in the game.
-    Files::SetCurrentFolder(GLIMMER_GAME_DIR);
     Platform::DefaultRecordingAudioDevice().Init();
     return true;
   }();
   (void)ready;
+  fuzz::InGameFolder inGame;
   const std::string path = fuzz::WriteInput(data, size, "resources.xml");
   {
     ResourceManager resources;
