@@ -11,7 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "kernel/ControllerManager.h"
 #include "kernel/ErrorReport.h"
+#include "kernel/MessageManager.h"
 #include "kernel/XmlNumbers.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
@@ -19,6 +21,12 @@
 #include "render/RenderDevice.h"
 
 namespace fuzz {
+
+// The recording back end, which keeps every draw and upload until told to forget them.
+inline RecordingRenderBackend*& Recorder() {
+  static RecordingRenderBackend* recorder = nullptr;
+  return recorder;
+}
 
 // Makes the private folder and creates the device on the recording back end; once per
 // process. Inputs are written there under full paths: the current folder stays libFuzzer's
@@ -30,7 +38,9 @@ inline const std::string& Folder() {
     const char* made = mkdtemp(pattern);
     std::string path = made ? made : "/tmp";
     RenderDevice& device = GetRenderDevice();
-    device.SetBackend(std::make_unique<RecordingRenderBackend>());
+    auto backend = std::make_unique<RecordingRenderBackend>();
+    Recorder() = backend.get();
+    device.SetBackend(std::move(backend));
     device.CreateDevice(nullptr, true);
     return path;
   }();
@@ -62,11 +72,22 @@ inline std::string AsText(const uint8_t* data, size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// Forgets the reports and logged values of the last input.
+// Forgets what the last input left behind: its reports and logged values, the draws and
+// uploads the back end recorded, the fonts its names entered, the messages and controllers
+// its widgets queued. A long run must not grow.
 inline void ForgetReports() {
   ResetShownErrorReports();
   ResetBoundedNumberLog();
   Platform::DefaultRecordedMessageBoxes().boxes.clear();
+  RenderDevice& device = GetRenderDevice();
+  device.Flush();
+  if (Recorder()) {
+    Recorder()->ClearRecords();
+    Recorder()->uploads.clear();
+  }
+  device.fontMap.Clear();
+  Core::GetMessageManager().ClearAll();
+  Core::GetControllerManager().DeleteAll();
 }
 
 }  // namespace fuzz
