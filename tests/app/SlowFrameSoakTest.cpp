@@ -34,36 +34,6 @@ long ResidentKb(pid_t pid) {
   return 0;
 }
 
-std::string Capture(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
-
-// The program's window on this test's display; 0 while there is none.
-unsigned long FindWindow(pid_t pid) {
-  std::string ids = Capture("xdotool search --all --pid " + std::to_string(pid) +
-                            " --name Vellowick 2>/dev/null");
-  // Not every window system names the process of a window: the display is ours alone.
-  if (ids.empty()) ids = Capture("xdotool search --name '^Vellowick$' 2>/dev/null");
-  return std::strtoul(ids.c_str(), nullptr, 10);
-}
-
-// Ends the program when the test stops early.
-struct KillOnExit {
-  pid_t pid;
-  ~KillOnExit() {
-    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
-
 bool LogSays(const std::string& path, const std::string& text) {
   std::string log;
   return Files::ReadWholeFile(path, log) && log.find(text) != std::string::npos;
@@ -100,7 +70,7 @@ TEST(SlowFrames, ClickToStartKeepsItsMemoryAndAnswersACloseRequest) {
     _exit(127);
   }
   ASSERT_GT(game, 0);
-  KillOnExit guard{game};
+  real_program::EndsOnExit guard(game);
 
   // Loading runs at its own pace; the soak starts once the click-to-start screen shows.
   bool shown = false;
@@ -124,7 +94,7 @@ TEST(SlowFrames, ClickToStartKeepsItsMemoryAndAnswersACloseRequest) {
   EXPECT_LT(highest - before, 8 * 1024) << "resident memory grew from " << before << " KB";
 
   // Closed as a window manager closes a window, while frames are still slow.
-  const unsigned long window = FindWindow(game);
+  const unsigned long window = real_program::FindGameWindow(game);
   ASSERT_NE(window, 0u);
   Display* x = openDisplay(nullptr);
   ASSERT_NE(x, nullptr);
