@@ -436,3 +436,30 @@ TEST(SoundEngineHooks, DriveTheGlobalSoundSystemOnTheInstalledDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SoundSystemTest, SampleNumbersAtTheExtremesFallBackAndPlayableFrequenciesStay) {
+  for (const char* value : {"nan", "inf", "-inf", "1e30", "2147483647", "-2147483648"}) {
+    TiXmlDocument document;
+    document.Parse((std::string("<sample id=\"X") + value + "\" path=\"click.wav\" mix=\"" +
+                    value + "\" volumeFactor=\"" + value + "\" freqFactor=\"" + value +
+                    "\" freqFactorVariation=\"" + value + "\" pan=\"" + value + "\"/>")
+                       .c_str());
+    sound_.AddSampleFromElement(*document.RootElement());
+    const Sound::SampleRecord& sample = sound_.Samples().back();
+    EXPECT_FLOAT_EQ(1.0f, sample.volumeFactor) << value;
+    EXPECT_FLOAT_EQ(-1.0f, sample.freqFactor) << value;
+    EXPECT_FLOAT_EQ(0.0f, sample.freqFactorVariation) << value;
+    EXPECT_EQ(Platform::AudioDevice::kKeepPan, sample.pan) << value;
+  }
+  // A pitch from a script far beyond any voice is held to what can play.
+  TiXmlDocument document;
+  document.Parse("<sample id=\"High\" path=\"click.wav\" freqFactor=\"10\"/>");
+  sound_.AddSampleFromElement(*document.RootElement());
+  sound_.PlaySamplePitched("High", 1e30f);
+  const auto& voice = *device_.Find(sound_.SampleChannels().at("High"));
+  EXPECT_EQ(16u * 192000u, voice.frequency);
+}
+
+}  // namespace
