@@ -71,12 +71,15 @@ void TexturePageWriter::BlitGlyph(int srcX, int srcY, int w, int h, int dstX, in
   const int iEnd = std::min({w, pictureWidth - srcX, width_ - dstX});
   const int jBegin = std::max({0, -srcY, -dstY});
   const int jEnd = std::min({h, pictureHeight - srcY, height_ - dstY});
+  // Offsets start at the first column inside both pictures: a negative srcX or dstX must
+  // never make an address before the buffer, even for a moment.
   for (int j = jBegin; j < jEnd; ++j) {
-    const uint8_t* src = glyphPixels_ + (size_t(srcY + j) * glyphRowPixels_ + srcX) * 4;
-    uint8_t* dst = pixels_.data() + (size_t(dstY + j) * width_ + dstX) * 4;
+    const uint8_t* src =
+        glyphPixels_ + (size_t(srcY + j) * glyphRowPixels_ + size_t(srcX + iBegin)) * 4;
+    uint8_t* dst = pixels_.data() + (size_t(dstY + j) * width_ + size_t(dstX + iBegin)) * 4;
     for (int i = iBegin; i < iEnd; ++i) {
-      const uint8_t* g = src + size_t(i) * 4;
-      uint8_t* p = dst + size_t(i) * 4;
+      const uint8_t* g = src + size_t(i - iBegin) * 4;
+      uint8_t* p = dst + size_t(i - iBegin) * 4;
       const unsigned a = g[3];
       for (int k = 0; k < 3; ++k) p[k] = uint8_t((g[k] * a) / 255 + (p[k] * (255 - a)) / 255);
     }
