@@ -5,6 +5,9 @@ source "$(dirname "$0")/scripts/common.sh"
 install_missing_packages
 configure_and_build
 export ALSOFT_DRIVERS=null
+# Under the sanitizers, the system libraries of the window tests (SDL, D-Bus, Mesa) leak at
+# exit: leaks are looked for only by the fuzz targets' own runs.
+if [ "$FUZZ" = 1 ]; then export ASAN_OPTIONS=detect_leaks=0; fi
 export LIBGL_ALWAYS_SOFTWARE=1
 cd "$BUILD_DIR"
 xvfb-run -a -s "-screen 0 1024x768x24" \

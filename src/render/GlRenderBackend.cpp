@@ -1,5 +1,6 @@
 #include "render/GlRenderBackend.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include <GL/gl.h>
@@ -556,10 +557,13 @@ void GlRenderBackend::PrepareDraw() {
 }
 
 void GlRenderBackend::SetPointers(const DrawVertex* base) {
-  const char* p = reinterpret_cast<const char*>(base);
-  glVertexPointer(3, GL_FLOAT, sizeof(DrawVertex), p);
-  glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(DrawVertex), p + 12);
-  glTexCoordPointer(2, GL_FLOAT, sizeof(DrawVertex), p + 16);
+  // With a vertex buffer bound, base is null and the "pointers" are offsets into it: they
+  // are summed as integers (an offset added to a null pointer is undefined).
+  const uintptr_t p = reinterpret_cast<uintptr_t>(base);
+  glVertexPointer(3, GL_FLOAT, sizeof(DrawVertex), reinterpret_cast<const void*>(p));
+  glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(DrawVertex),
+                 reinterpret_cast<const void*>(p + 12));
+  glTexCoordPointer(2, GL_FLOAT, sizeof(DrawVertex), reinterpret_cast<const void*>(p + 16));
 }
 
 void GlRenderBackend::DrawVertexBuffer(VertexBufferHandle buffer, PrimitiveType type,
