@@ -105,17 +105,6 @@ class EndsOnExit {
   pid_t pid_;
 };
 
-// What a shell command prints.
-inline std::string Capture(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
-
 // The program's window, by its process and title, else by its title alone (not every
 // window system names the process of a window); 0 while there is none.
 inline unsigned long FindGameWindow(pid_t pid) {
