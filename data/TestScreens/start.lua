@@ -3,3 +3,4 @@
 SetCustomCursor(true)
 GUI:LoadLayers("TestScreens\\TestScreen.xml")
 Screen:pushLayer(GUI:getLayer("TestScreen"))
+print("TestScreen: shown")

@@ -27,6 +27,7 @@ namespace {
 using real_program::Capture;
 using real_program::Shell;
 using real_program::EndsOnExit;
+using real_program::FocusWindow;
 using real_program::PrivateDisplay;
 using real_program::WaitForExit;
 
@@ -131,9 +132,11 @@ TEST(TestScreenWindow, TypingEnterAndDraggingReachTheScreen) {
   }
   std::string written;
   Files::ReadWholeFile(output, written);
-  ASSERT_FALSE(window.empty()) << "no window appeared; the program wrote:\n" << written;
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
+  ASSERT_FALSE(window.empty()) << "no window appeared; the program wrote:\n" << written
+                               << "\nthe display " << std::getenv("DISPLAY") << " holds:\n"
+                               << Capture("timeout 5 xwininfo -root -tree 2>&1 | head -n 20");
+  ASSERT_TRUE(WaitForText(output, "TestScreen: shown", std::chrono::seconds(30))) << written;
+  ASSERT_TRUE(FocusWindow(window, std::chrono::seconds(20))) << "the window never took the focus";
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const unsigned long id = std::strtoul(window.c_str(), nullptr, 10);
 

@@ -28,35 +28,40 @@ inline std::string Capture(const std::string& command) {
 
 inline bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
+// Gives the window the keyboard focus and keeps the pointer over it (without a window
+// manager an inactive window draws nothing). A window found by its title may not be mapped
+// yet, and focusing an unmapped window fails, so this retries until the focus is there;
+// false when it never was.
+inline bool FocusWindow(const std::string& window, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    Shell("timeout 5 xdotool mousemove --window " + window + " 20 20 2>/dev/null");
+    Shell("timeout 5 xdotool windowfocus --sync " + window + " 2>/dev/null");
+    std::string focused = Capture("timeout 5 xdotool getwindowfocus 2>/dev/null");
+    while (!focused.empty() && (focused.back() == '\n' || focused.back() == '\r')) focused.pop_back();
+    if (focused == window) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return false;
+}
+
 // An X server of this test's own, so that the pointer, the keyboard and the focus are not
 // shared with window tests running beside it; DISPLAY names it while the object lives. When
 // no server can be started the display of the environment stays in use.
+//
+// The server writes its display number to a pipe when it listens, and again after every
+// reset (when its last client leaves): the pipe stays open while the server lives, or that
+// second write fails and ends the server under the program. It runs without resets anyway.
+// The display number is chosen from the test's process number, far above the usual ones,
+// so that servers starting beside it do not search the same numbers.
 class PrivateDisplay {
  public:
   PrivateDisplay() {
     if (const char* old = std::getenv("DISPLAY")) old_ = old;
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, 1);
-      dup2(quiet, 2);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
+    for (int attempt = 0; attempt < 8 && pid_ <= 0; ++attempt) {
+      const int number = 1000 + static_cast<int>((getpid() + attempt * 7919L) % 30000);
+      if (Start(number)) setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
     }
-    close(fds[1]);
-    pollfd ready{fds[0], POLLIN, 0};
-    char number[32] = {};
-    if (pid_ > 0 && poll(&ready, 1, 15000) == 1 && read(fds[0], number, sizeof number - 1) > 0) {
-      std::string name = ":" + std::string(number);
-      name.erase(name.find_last_not_of("\r\n") + 1);
-      setenv("DISPLAY", name.c_str(), 1);
-    }
-    close(fds[0]);
   }
   ~PrivateDisplay() {
     if (!old_.empty()) setenv("DISPLAY", old_.c_str(), 1);
@@ -64,13 +69,50 @@ class PrivateDisplay {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
     }
+    if (notices_ >= 0) close(notices_);
   }
   PrivateDisplay(const PrivateDisplay&) = delete;
   PrivateDisplay& operator=(const PrivateDisplay&) = delete;
 
  private:
+  // Starts a server on the display and waits until it listens; false when it could not
+  // (the display is taken), with nothing left running.
+  bool Start(int number) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 1);
+      dup2(quiet, 2);
+      const std::string display = ":" + std::to_string(number);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
+             "1024x768x24", "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    pollfd ready{fds[0], POLLIN, 0};
+    char answer[32] = {};
+    const bool listening = pid > 0 && poll(&ready, 1, 15000) == 1 &&
+                           read(fds[0], answer, sizeof answer - 1) > 0;
+    if (listening) {
+      pid_ = pid;
+      notices_ = fds[0];
+      return true;
+    }
+    close(fds[0]);
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    return false;
+  }
+
   std::string old_;
   pid_t pid_ = -1;
+  int notices_ = -1;  // the pipe the server writes its display number to
 };
 
 // The exit status; -2 when the program did not exit normally, -1 when it did not end in
