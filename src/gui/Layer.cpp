@@ -113,8 +113,9 @@ void Layer::Draw() {
     background->Bind();
     device.DrawRect(0, 0, background->imageWidth, background->imageHeight);
   }
+  // A widget that a screen draws itself is kept invisible to its layer.
   for (auto& entry : widgets)
-    if (!entry.second->parent) entry.second->DrawTree();
+    if (!entry.second->parent && entry.second->visible) entry.second->DrawTree();
 }
 
 void Layer::Update(float dt) {

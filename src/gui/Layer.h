@@ -49,7 +49,7 @@ class Layer {
   Layer& operator=(const Layer&) = delete;
 
   void LoadLayerFromXml(const TiXmlElement& element);
-  // Background, then the tree of every widget without a parent, in name order.
+  // Background, then the tree of every visible widget without a parent, in name order.
   virtual void Draw();
   // Updates the widgets only when the layer was drawn since the last update.
   void Update(float dt);

@@ -38,6 +38,16 @@ TEST_F(LayerTest, UpdatesOnlyAfterBeingDrawn) {
   EXPECT_EQ((std::vector<std::string>{"a.draw", "a.update"}), Journal());
 }
 
+TEST_F(LayerTest, InvisibleWidgetsAreLeftToWhoeverDrawsThemButStillUpdate) {
+  Layer* layer = Load(R"(<Layer name="L"><Controls><Recorder name="a"/><Recorder name="b"/>
+    </Controls></Layer>)");
+  ASSERT_NE(nullptr, layer);
+  layer->getWidget("a")->visible = false;
+  layer->Draw();
+  layer->Update(0.1f);
+  EXPECT_EQ((std::vector<std::string>{"b.draw", "a.update", "b.update"}), Journal());
+}
+
 TEST_F(LayerTest, NestedWidgetsArePlacedFromTheirParentsTopEdge) {
   Layer* layer = Load(R"(<Layer name="L"><Controls>
       <Recorder name="panel"><rect width="300" height="100"/><position x="100" y="300"/>
