@@ -187,12 +187,13 @@ void GlRenderBackend::SetRenderState(RenderState state, uint32_t value) {
 }
 
 void GlRenderBackend::ApplyCull() {
-  // A clockwise triangle on the y-down screen is counter-clockwise in OpenGL's window space:
-  // OpenGL's front faces.
+  // The cull modes name the turn a triangle makes as the viewer sees it on the screen. A
+  // triangle that turns counter-clockwise on the screen does so in OpenGL's window space too
+  // (y up there as on the screen): OpenGL's front faces. Clockwise ones are its back faces.
   uint32_t mode = render_[I(RenderState::CullMode)];
   if (mode == Cull::CW || mode == Cull::CCW) {
     glEnable(GL_CULL_FACE);
-    glCullFace(mode == Cull::CW ? GL_FRONT : GL_BACK);
+    glCullFace(mode == Cull::CW ? GL_BACK : GL_FRONT);
   } else {
     glDisable(GL_CULL_FACE);
   }

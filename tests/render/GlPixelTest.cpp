@@ -167,20 +167,22 @@ TEST_F(GlPixels, DepthWrittenEarlierHidesWhatLiesBehind) {
   EXPECT_EQ(0xFF0000u, PixelAt(13, 1));  // behind the red quad's depth
 }
 
-TEST_F(GlPixels, CullingRemovesClockwiseFacesOfTheDownwardScreen) {
+TEST_F(GlPixels, CullingRemovesFacesThatTurnClockwiseOnTheScreen) {
   device.SetTexture(0);
   device.SetCulling(true);
   device.SetColor(Color(0, 255, 0));
-  // A quad as every 2D routine builds it winds clockwise on a y-down screen: culled.
+  // A quad as every 2D routine builds it (lower-left, lower-right, upper-left) turns
+  // counter-clockwise as the viewer sees it: it faces the viewer and is drawn.
   device.DrawRect(400, 400, 4, 4);
-  // The mirrored quad winds the other way: drawn.
+  // The mirrored quad turns clockwise: its back faces the viewer, culled.
   device.DrawQuad(Vec3(414, 400, 0), Vec3(410, 400, 0), Vec3(414, 404, 0), Vec3(410, 404, 0), 0,
                   1, 0, 1);
-  EXPECT_EQ(0x3C3C3Cu, PixelAt(401, 401));
-  EXPECT_EQ(0x00FF00u, PixelAt(411, 401));
-  device.SetCulling(false);
-  device.DrawRect(400, 400, 4, 4);
   EXPECT_EQ(0x00FF00u, PixelAt(401, 401));
+  EXPECT_EQ(0x3C3C3Cu, PixelAt(411, 401));
+  device.SetCulling(false);
+  device.DrawQuad(Vec3(414, 400, 0), Vec3(410, 400, 0), Vec3(414, 404, 0), Vec3(410, 404, 0), 0,
+                  1, 0, 1);
+  EXPECT_EQ(0x00FF00u, PixelAt(411, 401));
 }
 
 TEST(GlLetterbox, WideWindowCentresTheViewBetweenBlackBars) {
