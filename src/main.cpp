@@ -2,6 +2,7 @@
 // later subsystems, then start-up (kernel/StartUp).
 #include <cstdlib>
 
+#include "books/BooksWiring.h"
 #include "faerie/FaerieBindings.h"
 #include "field/FieldWiring.h"
 #include "gameinfo/GameInfoHooks.h"
@@ -48,6 +49,8 @@ void InstallServices() {
   AddFaerieLuaBindings();
   // The match-3 field.
   InstallField();
+  // The book menu's widgets.
+  InstallBooks();
 }
 
 }  // namespace

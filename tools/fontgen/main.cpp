@@ -73,6 +73,9 @@ const std::vector<FontSpec> kFonts = {
     {"Windsor30Scores", {kLibertineBold, kSerifBold}, 0, 30, kWhite, kGoldLight, true},
     {"AntiquaBold14", {kLibertineBold, kSerifBold}, 0, 24, kGoldLight, kGold, true},
     {"arial", {kSans}, 0, 14, kWhite, kWhite, false},
+    // The book menu's pages: ink-brown glyphs that the page writer copies onto parchment.
+    {"AntiquaBold14Books", {kLibertineBold, kSerifBold}, 0, 18, {86, 50, 24}, {58, 32, 14}, false},
+    {"WindsorBooks24", {kLibertineDisplay, kLibertineBold, kSerifBold}, 0, 26, {120, 40, 24}, {78, 26, 14}, false},
 };
 
 // The characters every font holds: code page 1251 byte and its Unicode code point.

@@ -1,12 +1,16 @@
 // Writes the game folder's meshes and point clouds:
 //   meshes/page.ase            the turning page of the book menu: key frames of a page that
 //                              lifts from flat (right of the spine) to upright, curling on the way
+//   meshes/Book*.bin           the open book's solid parts in the binary mesh format: the back
+//                              cover, the front cover (one for every book), the page block
+//                              under the right page and the paper block on the cover side
 //   PointClouds/ring.cloud     spawn points on a circle
 //   PointClouds/sparkle.cloud  spawn points scattered over a star
 // Usage: meshgen GAME_DIR
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -145,6 +149,132 @@ bool WriteCloud(const std::string& path, int32_t radius, const std::vector<std::
   return std::fclose(f) == 0 && ok;
 }
 
+// ---- The book's solid parts ----
+// Book frame: spine on x = 0, the page 347 x 471 over y -236..235 at z = 0, the book closed
+// with the front cover on top (+z); 16 pixels thick. The front cover turns about the y axis
+// through the spine, so its parts are built as they lie when the book is closed.
+// Cover texture (512 x 512, v = 0 at the bottom): the outside picture over the cover's
+// 354 x 481, the lining, the board edges and the spine in the right-hand column.
+constexpr double kCoverLeft = -2.0, kCoverRight = 352.0, kCoverBottom = -241.0, kCoverTop = 240.0;
+constexpr double kBlockLeft = 1.0, kBlockRight = 345.0, kBlockBottom = -234.0, kBlockTop = 233.0;
+
+struct UvRect {
+  double u0, u1, v0, v1;
+};
+constexpr double kTex = 512.0;
+constexpr UvRect kCoverArt{0.0, 354.0 / kTex, 0.0, 481.0 / kTex};
+constexpr UvRect kLining{368.0 / kTex, 504.0 / kTex, 8.0 / kTex, 248.0 / kTex};
+constexpr UvRect kBoardEdge{368.0 / kTex, 504.0 / kTex, 264.0 / kTex, 280.0 / kTex};
+constexpr UvRect kSpine{368.0 / kTex, 504.0 / kTex, 296.0 / kTex, 504.0 / kTex};
+// Page-edge texture (128 x 128): lines of paper across v, plain paper at the top.
+constexpr UvRect kPaperLines{0.0, 1.0, 0.0, 0.75};
+constexpr UvRect kPaperPlain{0.1, 0.9, 0.8, 0.95};
+
+struct Corner {
+  Vec p;
+  double u, v;
+};
+
+class MeshBuilder {
+ public:
+  // A rectangle given by its four corners in order round it; the triangles are wound
+  // counter-clockwise seen from the side the outward normal points to (the side culling
+  // keeps). uv: the rectangle's texture range laid along corners 0 -> 1 (u) and 0 -> 3 (v).
+  void Quad(Vec c0, Vec c1, Vec c2, Vec c3, Vec outward, const UvRect& uv) {
+    Corner k[4] = {{c0, uv.u0, uv.v0}, {c1, uv.u1, uv.v0}, {c2, uv.u1, uv.v1}, {c3, uv.u0, uv.v1}};
+    const Vec a{c1.x - c0.x, c1.y - c0.y, c1.z - c0.z}, b{c3.x - c0.x, c3.y - c0.y, c3.z - c0.z};
+    const Vec n{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    const bool flip = n.x * outward.x + n.y * outward.y + n.z * outward.z < 0;
+    const int order[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
+    for (int i : order[flip ? 1 : 0]) corners_.push_back(k[i]);
+  }
+  // An axis-aligned box; each face takes the range the picker gives it.
+  template <class Pick>
+  void Box(double x0, double x1, double y0, double y1, double z0, double z1, Pick pick) {
+    // +z and -z: u along x, v along y (the outside of the lower face read from below).
+    Quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {0, 0, 1}, pick(0));
+    Quad({x1, y0, z0}, {x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {0, 0, -1}, pick(1));
+    // +x (fore edge) and -x (spine side): u along y, v along z.
+    Quad({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, {1, 0, 0}, pick(2));
+    Quad({x0, y1, z0}, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {-1, 0, 0}, pick(3));
+    // +y (head) and -y (tail): u along x, v along z.
+    Quad({x1, y1, z0}, {x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {0, 1, 0}, pick(4));
+    Quad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}, {0, -1, 0}, pick(5));
+  }
+
+  // The binary mesh layout: a 28-byte preamble, counts and flags, positions, faces, then
+  // the texture section (one texture coordinate per corner).
+  bool Write(const std::string& path) const {
+    std::string bytes(28, '\0');
+    const int32_t count = static_cast<int32_t>(corners_.size());
+    const int32_t faces = count / 3;
+    PutInt(bytes, count);
+    PutInt(bytes, faces);
+    PutInt(bytes, 1);  // uvFlag: texture section follows
+    PutInt(bytes, 0);  // no face records
+    PutInt(bytes, 0);
+    for (const Corner& c : corners_) {
+      PutFloat(bytes, float(c.p.x));
+      PutFloat(bytes, float(c.p.y));
+      PutFloat(bytes, float(c.p.z));
+    }
+    for (int32_t i = 0; i < count; ++i) PutInt(bytes, i);
+    PutInt(bytes, count);
+    for (const Corner& c : corners_) {
+      PutFloat(bytes, float(c.u));
+      PutFloat(bytes, float(c.v));
+    }
+    for (int32_t i = 0; i < count; ++i) PutInt(bytes, i);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+  }
+
+ private:
+  static void PutInt(std::string& out, int32_t value) {
+    const uint32_t u = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+  }
+  static void PutFloat(std::string& out, float value) {
+    uint32_t u;
+    std::memcpy(&u, &value, 4);
+    PutInt(out, static_cast<int32_t>(u));
+  }
+  std::vector<Corner> corners_;
+};
+
+bool WriteBookMeshes(const std::string& folder) {
+  // The back cover: board under the page block, its outside read from below; the lower
+  // half of the spine.
+  MeshBuilder back;
+  back.Box(kCoverLeft, kCoverRight, kCoverBottom, kCoverTop, -8, -6, [](int face) {
+    if (face == 0) return kLining;
+    if (face == 1) return UvRect{kCoverArt.u1, kCoverArt.u0, kCoverArt.v0, kCoverArt.v1};
+    return kBoardEdge;
+  });
+  back.Quad({kCoverLeft, kCoverTop, -8}, {kCoverLeft, kCoverBottom, -8}, {kCoverLeft, kCoverBottom, 0},
+            {kCoverLeft, kCoverTop, 0}, {-1, 0, 0}, UvRect{kSpine.u0, kSpine.u1, kSpine.v0, (kSpine.v0 + kSpine.v1) / 2});
+  // The front cover as it lies on the closed book, outside up; the upper half of the spine.
+  MeshBuilder front;
+  front.Box(kCoverLeft, kCoverRight, kCoverBottom, kCoverTop, 6, 8, [](int face) {
+    if (face == 0) return kCoverArt;
+    if (face == 1) return kLining;
+    return kBoardEdge;
+  });
+  front.Quad({kCoverLeft, kCoverTop, 0}, {kCoverLeft, kCoverBottom, 0}, {kCoverLeft, kCoverBottom, 8},
+             {kCoverLeft, kCoverTop, 8}, {-1, 0, 0}, UvRect{kSpine.u0, kSpine.u1, (kSpine.v0 + kSpine.v1) / 2, kSpine.v1});
+  // The pages under the right page and the pages on the cover's side.
+  auto paper = [](int face) { return face <= 1 ? kPaperPlain : kPaperLines; };
+  MeshBuilder pages;
+  pages.Box(kBlockLeft, kBlockRight, kBlockBottom, kBlockTop, -6, -0.5, paper);
+  MeshBuilder paperBlock;
+  paperBlock.Box(kBlockLeft, kBlockRight, kBlockBottom, kBlockTop, 0.5, 6, paper);
+  return back.Write(folder + "/BookBack.bin") && front.Write(folder + "/BookFront.bin") &&
+         pages.Write(folder + "/BookPageBlock.bin") &&
+         paperBlock.Write(folder + "/BookPaperBlock.bin");
+}
+
 bool WriteClouds(const std::string& folder) {
   std::vector<std::pair<int, int>> ring;
   for (int i = 0; i < 48; ++i) {
@@ -184,6 +314,10 @@ int main(int argc, char** argv) {
   std::remove((game + "/meshes/page.bin").c_str());
   if (!WritePage(game + "/meshes/page.ase")) {
     std::fprintf(stderr, "meshgen: cannot write %s/meshes/page.ase\n", game.c_str());
+    return 1;
+  }
+  if (!WriteBookMeshes(game + "/meshes")) {
+    std::fprintf(stderr, "meshgen: cannot write the book meshes\n");
     return 1;
   }
   if (!WriteClouds(game + "/PointClouds")) {

@@ -3,13 +3,17 @@
 //   textures/Particles/spark.png   a bright streak along +x (oriented sparks)
 //   textures/Particles/star.png    a four-pointed twinkle
 //   textures/Particles/ring.png    a thin soft ring (waves, bubbles)
+//   textures/Particles/light.jpg   a soft mote on black (the book menu adds it to the screen)
 //   textures/FramePiece.png        the small pale-gold bead the frame outlines are made of
 // Particles are white so that their colour parameters tint them. Usage: particlegen GAME_DIR
 #include <cairo.h>
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+// jpeglib needs size_t and FILE declared first.
+#include <jpeglib.h>
 #include <string>
 
 namespace {
@@ -119,6 +123,52 @@ bool Write(const std::string& path, int size, void (*draw)(cairo_t*, int)) {
   return ok;
 }
 
+// A JPEG of the picture over black (the format has no alpha).
+bool WriteJpeg(const std::string& path, int size, void (*draw)(cairo_t*, int)) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size, size);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  draw(cr, size);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  bool ok = f != nullptr;
+  if (f) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, f);
+    info.image_width = size;
+    info.image_height = size;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::string row(size_t(size) * 3, '\0');
+    while (info.next_scanline < info.image_height) {
+      const uint32_t* px = reinterpret_cast<const uint32_t*>(data + stride * info.next_scanline);
+      for (int x = 0; x < size; ++x) {
+        row[size_t(x) * 3] = char((px[x] >> 16) & 0xFF);
+        row[size_t(x) * 3 + 1] = char((px[x] >> 8) & 0xFF);
+        row[size_t(x) * 3 + 2] = char(px[x] & 0xFF);
+      }
+      JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(&row[0])};
+      jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    ok = std::fclose(f) == 0;
+  }
+  cairo_surface_destroy(surface);
+  if (!ok) std::fprintf(stderr, "particlegen: cannot write %s\n", path.c_str());
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +184,7 @@ int main(int argc, char** argv) {
   ok = Write(particles + "/spark.png", 64, Spark) && ok;
   ok = Write(particles + "/star.png", 64, Star) && ok;
   ok = Write(particles + "/ring.png", 64, Ring) && ok;
+  ok = WriteJpeg(particles + "/light.jpg", 64, SoftDot) && ok;
   ok = Write(game + "/textures/FramePiece.png", 16, FramePiece) && ok;
   return ok ? 0 : 1;
 }

@@ -23,6 +23,9 @@ struct PictureEntry {
 
 // The match-3 field's pictures.
 std::vector<PictureEntry> FieldPictures();
+// The book menu's pictures; the screen's background reads the icons' places from the game
+// folder's "BooksIcons.xml".
+std::vector<PictureEntry> BookPictures(const std::string& gameDir);
 
 // Mouse pointers: the tip sits 20 pixels from the left and 18 from the top.
 void DrawCursorNormal(Canvas& canvas);

@@ -1,0 +1,181 @@
+#include "books/Books.h"
+
+#include <algorithm>
+
+#include "gui/GUIManager.h"
+#include "kernel/Xml.h"
+#include "platform/Random.h"
+#include "render/DeviceFont.h"
+#include "render/FormattedText.h"
+#include "render/SoundSystem.h"
+#include "render/TexturePageWriter.h"
+
+namespace {
+
+constexpr int kMotes = 32;
+
+std::string PageText(int page) { return "BooksText" + IntToString(page + 1); }
+
+}  // namespace
+
+Books::Books(const std::string& name, BooksAssets& assets) : Widget(name) {
+  menuClock = Random::Range(0.0f, 100.0f);
+  PreparePageTexts();
+  lockPositions = DefaultLockPositions();
+  LoadBooksIcons(assets, icons);
+  LoadPictures(assets);
+  LoadBooksData(assets, shared, books, lockPositions);
+  for (size_t i = 0; i < books.size(); ++i) books[i].available = i == 0;
+  pageMesh.Load(".\\meshes\\page.ase");
+  for (float key : {0.0f, 0.0f, 1.0f}) easing.addKey(key);
+  easing.CalculateGradient(false);
+  rightPageTexture = MakePageTexture(0, 0, true, false);
+  previousPageTexture = MakePageTexture(0, 0, true, false);
+}
+
+Books::Books(const std::string& name, const TiXmlElement& /*element*/) : Books(name) {}
+
+Books::~Books() = default;
+
+void Books::LoadPictures(BooksAssets& assets) {
+  darkMask = assets.Texture("#DarkMask");
+  lightMotes.clear();
+  for (int i = 0; i < kMotes; ++i) lightMotes.push_back(LightMote::Random());
+  moteTexture = assets.Texture("textures\\particles\\light.jpg");
+  centreRing = assets.Texture("#BooksCenterRing");
+  strap = assets.Texture("#bookStrap");
+  lock = assets.Texture("#bookLock");
+  lockShadow = assets.Texture("#bookLockShadow");
+  lockStuff = assets.Texture("#bookLockStuff");
+  background = assets.Texture("#bookBG1");
+  front = assets.Texture("#booksFront");
+  leftPage = assets.Texture("#LeftPage");
+  bottomPocket = assets.Texture("#rightBottomPocket");
+  bookmarkPaper = assets.Texture("#bookmarkPaper");
+  bookmarkShadow = assets.Texture("#bookmarkShadow");
+  lockPieces = assets.Texture("#LockPieces");
+  bookLight = assets.Texture("#bookLight");
+  strapUp = assets.Texture("#StrapUp");
+  strapDown = assets.Texture("#StrapDown");
+  claspUp = assets.Texture("#SkobaUp");
+  claspDown = assets.Texture("#SkobaDown");
+  marker = assets.Texture("#InBookLayerProgress");
+  markerOn = assets.Texture("#InBookLayerProgressOn");
+  markerOff = assets.Texture("#InBookLayerProgressOff");
+  for (int i = 0; i < 4; ++i) bookmarkSuits[i] = assets.Texture("#bookmarkSuit" + IntToString(i + 1));
+}
+
+// ---------------------------------------------------------------- story letters
+
+void Books::PreparePageTexts() {
+  FontMap& fonts = LayoutFonts();
+  const int letterHeight = fonts.FindOrInsert(kPageFont).height;
+  auto letterWidth = [&fonts](char c) { return fonts.FontTextWidth(std::string(1, c), kPageFont); };
+  for (int page = 0; page < kPageCount; ++page) {
+    pageLetters[page] = LetterVersions();
+    // The text resource is left as it is: the scramble works on its own copy.
+    const FormattedText* text = FindFormattedText(PageText(page));
+    if (!text || text->rows.empty()) continue;
+    const std::string joined = JoinFirstRow(*text);
+    const std::vector<std::string> runFonts = FirstRowFonts(*text);
+    const int rowHeight = text->rows.front().height;
+    auto layout = [&](const std::string& s) { return LayoutLetters(s, runFonts, rowHeight); };
+    pageLetters[page] = ScrambleVersions(joined, layout, letterHeight, letterWidth);
+  }
+}
+
+void Books::StartLetters(int page, int version) {
+  flyingLetters.clear();
+  if (page < 0 || page >= kPageCount || version < 0 || version >= kLetterVersions) return;
+  flyingLetters = pageLetters[page][version];
+  for (FlyingLetter& letter : flyingLetters) letter.Reset();
+}
+
+void Books::UpdateLetters(float dt) {
+  for (FlyingLetter& letter : flyingLetters) letter.Update(dt);
+}
+
+// ---------------------------------------------------------------- pages
+
+std::unique_ptr<Texture2D> Books::MakePageTexture(int page, int levelInPage, bool showText,
+                                                  bool nextStage) {
+  page = std::clamp(page, 0, kPageCount - 1);
+  TexturePageWriter writer(".\\textures\\Books\\Pages\\right" + IntToString(page / 4) + ".png");
+  if (const FormattedText* title = FindFormattedText(PageText(page) + "Title"))
+    writer.DrawText(180, 440, *title);
+  if (showText) {
+    const int version = openbook::PageVersion(levelInPage, nextStage);
+    std::vector<FontSpan> spans;
+    for (const FlyingLetter& letter : pageLetters[page][version]) {
+      const Point& at = levelInPage != 0 ? letter.to : letter.from;
+      FontSpan span;
+      span.x = at.x;
+      span.y = at.y;
+      span.character = static_cast<unsigned char>(letter.letter);
+      span.font = letter.font;
+      spans.push_back(span);
+    }
+    writer.DrawSpans(180, 415, spans);
+  }
+  std::unique_ptr<Texture2D> texture = writer.Commit();
+  if (texture) texture->linearFilter = 1;
+  return texture;
+}
+
+void Books::ShowPageTexture(std::unique_ptr<Texture2D> page) {
+  previousPageTexture = std::move(rightPageTexture);
+  rightPageTexture = std::move(page);
+}
+
+// ---------------------------------------------------------------- the open book
+
+void Books::FlyAndOpenBook(int book) {
+  if (book < 0 || book >= static_cast<int>(books.size())) return;
+  flightPath.Build(book);
+  openBook = book;
+  flightProgress = 0.0f;
+  books[book].openProgress = 0.0f;
+  bookState = 2;
+  bookmarkSwing = 0.0f;
+  bookmarkHighlight.fill(0.0f);
+  selectedBookmark = -1;
+  Sound::GetSoundSystem().PlaySample("FlyAndOpenBook");
+}
+
+void Books::UpdateBookmarks(float dt) {
+  if (bookmarkMode == 0) {
+    bookmarkSwing += 2.0f * dt;
+    if (bookmarkSwing >= 1.0f) {
+      bookmarkSwing = 1.0f;
+      bookmarkMode = 2;
+      selectedBookmark = pageInBook;
+    }
+  } else if (bookmarkMode == 1) {
+    selectedBookmark = -1;
+    float sum = 0.0f;
+    for (float h : bookmarkHighlight) sum += h;
+    if (sum < 0.001f) {
+      bookmarkSwing -= 2.0f * dt;
+      if (bookmarkSwing <= 0.0f) {
+        bookmarkSwing = 0.0f;
+        bookmarkMode = 3;
+        bookState = 5;
+        Sound::GetSoundSystem().PlaySample("CloseAndFlyBook");
+      }
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    float& h = bookmarkHighlight[i];
+    if (bookState != 1)
+      h = 0.0f;
+    else if (i == selectedBookmark)
+      h = std::min(h + 1.5f * dt, 1.0f);
+    else
+      h = std::max(h - 1.5f * dt, 0.0f);
+  }
+}
+
+void Books::AdvanceClocks(float dt) {
+  menuClock += dt;
+  for (LightMote& mote : lightMotes) mote.Update(dt);
+}

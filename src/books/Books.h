@@ -1,0 +1,176 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "books/BookRecords.h"
+#include "books/BooksFiles.h"
+#include "books/OpenBookMath.h"
+#include "books/PageTexts.h"
+#include "gui/PopupFrame.h"
+#include "gui/Widget.h"
+#include "kernel/Spline.h"
+#include "render/AseMesh.h"
+#include "render/Effects.h"
+
+class TiXmlElement;
+
+// The three-dimensional book menu: four books on one screen, one per realm and quadrant,
+// the chapter icons with the progress marker, and the chosen book flown out and opened on
+// its chapter page. This part holds the widget's records and state, builds what it draws
+// from and draws it; the update, the pointer and the messages drive the state.
+//
+// Drawing happens in the 800 x 600 view (y up) with the world matrix selected; every draw
+// sets the states it needs and leaves alpha blending and opaque white behind.
+class Books : public Widget {
+ public:
+  // Reads "BooksIcons.xml" and "BooksData.xml", takes its pictures and meshes from assets
+  // and prepares the story letters of the sixteen pages.
+  explicit Books(const std::string& name, BooksAssets& assets = ResourceBooksAssets());
+  Books(const std::string& name, const TiXmlElement& element);
+  ~Books() override;
+
+  // ---- Drawing ----
+  // The whole menu in its fixed order: icons, background, back button, ring, icon shadows,
+  // front, motes, closed books, marker, effects and pieces, dark mask, flight veil, open
+  // book, the appearing card layer, white veil, tip frame, fairy.
+  void Draw() override;
+  // The menu alone (no dark mask, open book, white veil, tip frame or fairy), with the start
+  // and back buttons on top.
+  void DrawMenuOnly();
+  // The flight veil, the open book, the appearing card layer, the effects and pieces and the
+  // white veil.
+  void DrawOpenBookOnly();
+  // The book in three dimensions at a pose; pivot turns it about its middle.
+  void DrawOpenBook(BookElement& book, const openbook::BookPose& pose, bool pivot);
+
+  // ---- The open book ----
+  // Fills the flight path of the book and starts its flight.
+  void FlyAndOpenBook(int book);
+  // The swing and highlights of the bookmarks (modes 0 to 3).
+  void UpdateBookmarks(float dt);
+  // The right-hand page of a chapter: its picture, title and, with showText, the letters
+  // of the version for levelInPage (at their places, or where the scramble left them at
+  // the chapter's first level).
+  std::unique_ptr<Texture2D> MakePageTexture(int page, int levelInPage, bool showText,
+                                              bool nextStage);
+  // A new page texture shown; the one shown before becomes the previous one (for a page
+  // turn) and the one before that is released.
+  void ShowPageTexture(std::unique_ptr<Texture2D> page);
+  // The scrambled versions of the sixteen story lines.
+  void PreparePageTexts();
+  // The letters of a page's version start flying.
+  void StartLetters(int page, int version);
+  void UpdateLetters(float dt);
+
+  // Per-frame clocks the drawing reads (the menu clock, motes and letters).
+  void AdvanceClocks(float dt);
+
+  // ---- Records ----
+  std::vector<BookElement> books;
+  std::vector<IconButton> icons;
+  SharedBookArt shared;
+  std::array<Point, kBookCount> lockPositions = DefaultLockPositions();
+  std::vector<LightMote> lightMotes;
+  std::vector<LockPiece> pieces;
+  // Each closed book's glow (drawn with the book, faded with it).
+  std::array<EffectList, kBookCount> bookEffectLists;
+  EffectList widgetEffects;
+  EffectList leftPageEffects;
+  PopupFrame tipFrame;
+
+  // ---- State ----
+  int bookState = 0;  // 0 menu, 2 flying in, 4 opening, 1 open, 5 closing, 3 flying back
+  int openBook = -1;
+  float flightProgress = 0.0f;
+  openbook::FlightPath flightPath;
+  float appearScale = 1.0f;
+  int focusedBook = -1;
+  int hoveredBookmark = -1;
+  bool focusTracking = true;
+  int bookmarkMode = 3;  // 0 swinging in, 1 swinging out, 2 shown, 3 gone
+  float bookmarkSwing = 0.0f;
+  std::array<float, 4> bookmarkHighlight{};
+  int pageInBook = 0;
+  int selectedBookmark = 0;
+  int nextCard = 0, nextLayers = 0;
+  int shownCard = 0, shownLayers = 0;
+  int displayLevel = 0;
+  int markerLevel = 0;
+  bool blocked = false;
+  bool bookMoving = false;
+  bool lettersPending = false, lettersRunning = false;
+  bool continueAfterLetters = true;
+  int currentAction = -1;
+  bool queueBusy = false;
+  float whiteVeil = 0.0f;
+  bool resourcesUploaded = false;
+  float revealProgress = 0.0f;
+  int reachedBooks = 0;
+  float menuClock = 0.0f;
+  bool newSegmentLight = false;
+  float newSegmentLightTime = 0.0f, newSegmentLightSpeed = 0.0f;
+  bool lastLayerAppear = false;
+  float lastLayerAppearClock = 0.0f, lastLayerAppearSpeed = 0.0f;
+  bool allSegmentsLight = false;
+  float allSegmentsLightTime = 0.0f;
+  bool markerMove = false;
+  float markerMoveTime = 0.0f;
+  bool newBookmark = false;
+  float newBookmarkSwing = 0.0f;
+  bool keyFlight = false;
+  bool turning = false;
+  float turnPhase = 0.0f;
+  int tipKind = -1, tipArgument = -1;
+  bool tipArmed = false;
+  float tipClock = 0.0f;
+  SplinePath<float> easing;  // keys 0, 0, 1: the opacity of the newest card layer
+
+  // The story letters: pageLetters[page][version], and the ones flying now.
+  std::array<LetterVersions, kPageCount> pageLetters;
+  std::vector<FlyingLetter> flyingLetters;
+
+  // ---- Pictures and meshes ----
+  TextureRef darkMask, centreRing, strap, lock, lockShadow, lockStuff, background, front;
+  TextureRef leftPage, bottomPocket, bookmarkPaper, bookmarkShadow, lockPieces, bookLight;
+  TextureRef strapUp, strapDown, claspUp, claspDown;
+  TextureRef marker, markerOn, markerOff;
+  std::array<TextureRef, 4> bookmarkSuits;
+  TextureRef moteTexture;  // "textures\particles\light.jpg", owned
+  std::unique_ptr<Texture2D> rightPageTexture, previousPageTexture;
+  AseMesh pageMesh;
+
+ private:
+  void LoadPictures(BooksAssets& assets);
+  // Steps of Draw.
+  void DrawIcons();
+  void DrawIconShadows();
+  void DrawMotes();
+  void DrawClosedBooks();
+  void DrawClosedBook(int index);
+  void DrawStrapsAndLock(const BookElement& book);
+  void DrawMarker();
+  void DrawEffectsAndPieces();
+  void DrawDarkMask();
+  void DrawFlightVeil();
+  void DrawWhiteVeil();
+  void DrawFairy();
+  // Steps of DrawOpenBook.
+  void DrawOpenBookShadow(const openbook::BookPose& pose, const BookElement& book, bool pivot);
+  void DrawRightPage();
+  void DrawPocketAndContinue();
+  // The inside of the cover; the shown page has the bookmarks, effects and highlights.
+  void DrawLeftPage(const BookElement& book, int card, int layers, bool shownPage);
+  void DrawBookmarks(float swing, bool highlightsOnly);
+  void DrawFlyingLetters();
+  void SendDrawCard(int card, int layers, bool layerAppearing);
+  // Looks a widget up by layer and name; a missing one is logged once and answers null.
+  Widget* FindWidget(const std::string& layer, const std::string& name);
+  // Draws a layer widget through its own Draw with its visible flag forced on.
+  void DrawLayerWidget(const std::string& layer, const std::string& name);
+  void SendDrawLayerAppear();
+
+  std::set<std::string> reportedMissing_;
+};
