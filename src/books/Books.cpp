@@ -38,31 +38,32 @@ Books::Books(const std::string& name, const TiXmlElement& /*element*/) : Books(n
 Books::~Books() = default;
 
 void Books::LoadPictures(BooksAssets& assets) {
-  darkMask = assets.Texture("#DarkMask");
+  darkMask = LinearTexture(assets, "#DarkMask");
   lightMotes.clear();
   for (int i = 0; i < kMotes; ++i) lightMotes.push_back(LightMote::Random());
-  moteTexture = assets.Texture("textures\\particles\\light.jpg");
-  centreRing = assets.Texture("#BooksCenterRing");
-  strap = assets.Texture("#bookStrap");
-  lock = assets.Texture("#bookLock");
-  lockShadow = assets.Texture("#bookLockShadow");
-  lockStuff = assets.Texture("#bookLockStuff");
-  background = assets.Texture("#bookBG1");
-  front = assets.Texture("#booksFront");
-  leftPage = assets.Texture("#LeftPage");
-  bottomPocket = assets.Texture("#rightBottomPocket");
-  bookmarkPaper = assets.Texture("#bookmarkPaper");
-  bookmarkShadow = assets.Texture("#bookmarkShadow");
-  lockPieces = assets.Texture("#LockPieces");
-  bookLight = assets.Texture("#bookLight");
-  strapUp = assets.Texture("#StrapUp");
-  strapDown = assets.Texture("#StrapDown");
-  claspUp = assets.Texture("#SkobaUp");
-  claspDown = assets.Texture("#SkobaDown");
-  marker = assets.Texture("#InBookLayerProgress");
-  markerOn = assets.Texture("#InBookLayerProgressOn");
-  markerOff = assets.Texture("#InBookLayerProgressOff");
-  for (int i = 0; i < 4; ++i) bookmarkSuits[i] = assets.Texture("#bookmarkSuit" + IntToString(i + 1));
+  moteTexture = LinearTexture(assets, "textures\\particles\\light.jpg");
+  centreRing = LinearTexture(assets, "#BooksCenterRing");
+  strap = LinearTexture(assets, "#bookStrap");
+  lock = LinearTexture(assets, "#bookLock");
+  lockShadow = LinearTexture(assets, "#bookLockShadow");
+  lockStuff = LinearTexture(assets, "#bookLockStuff");
+  background = LinearTexture(assets, "#bookBG1");
+  front = LinearTexture(assets, "#booksFront");
+  leftPage = LinearTexture(assets, "#LeftPage");
+  bottomPocket = LinearTexture(assets, "#rightBottomPocket");
+  bookmarkPaper = LinearTexture(assets, "#bookmarkPaper");
+  bookmarkShadow = LinearTexture(assets, "#bookmarkShadow");
+  lockPieces = LinearTexture(assets, "#LockPieces");
+  bookLight = LinearTexture(assets, "#bookLight");
+  strapUp = LinearTexture(assets, "#StrapUp");
+  strapDown = LinearTexture(assets, "#StrapDown");
+  claspUp = LinearTexture(assets, "#SkobaUp");
+  claspDown = LinearTexture(assets, "#SkobaDown");
+  marker = LinearTexture(assets, "#InBookLayerProgress");
+  markerOn = LinearTexture(assets, "#InBookLayerProgressOn");
+  markerOff = LinearTexture(assets, "#InBookLayerProgressOff");
+  for (int i = 0; i < 4; ++i)
+    bookmarkSuits[i] = LinearTexture(assets, "#bookmarkSuit" + IntToString(i + 1));
 }
 
 // ---------------------------------------------------------------- story letters

@@ -72,6 +72,12 @@ BooksAssets& ResourceBooksAssets() {
   return assets;
 }
 
+TextureRef LinearTexture(BooksAssets& assets, const std::string& name) {
+  TextureRef texture = assets.Texture(name);
+  if (texture) texture->linearFilter = 1;
+  return texture;
+}
+
 std::array<Point, kBookCount> DefaultLockPositions() {
   return {Point(252, 397), Point(652, 395), Point(653, 106), Point(251, 105)};
 }
@@ -98,10 +104,10 @@ void ReadBooksIcons(const TiXmlElement& root, const std::string& file, BooksAsse
     const Point progress = ReadXY(read.Child("ProgressPos"));
 
     icon.rect = IntRect(position.x, position.y, 64, 64);
-    icon.shadowPicture = assets.Texture("#IconButtonShadow");
-    icon.pressedShadowPicture = assets.Texture("#IconButtonShadowPressed");
-    icon.substratePicture = assets.Texture("#IconButtonSubstr");
-    icon.iconsPicture = assets.Texture("#IconButtonIcons");
+    icon.shadowPicture = LinearTexture(assets, "#IconButtonShadow");
+    icon.pressedShadowPicture = LinearTexture(assets, "#IconButtonShadowPressed");
+    icon.substratePicture = LinearTexture(assets, "#IconButtonSubstr");
+    icon.iconsPicture = LinearTexture(assets, "#IconButtonIcons");
     icon.iconRegion = IconButton::RegionOf(texId);
     icon.progressPosition = PointAdd(position, progress);
     icon.progressAngle = angle;
@@ -128,8 +134,8 @@ void ReadBooksData(const TiXmlElement& root, const std::string& file, BooksAsset
   ElementReader readList(file, list, "BookElements");
   shared.shadowName = readList.Text("shadow");
 
-  shared.shadow = assets.Texture(shared.shadowName);
-  shared.pages = assets.Texture(shared.pagesName);
+  shared.shadow = LinearTexture(assets, shared.shadowName);
+  shared.pages = LinearTexture(assets, shared.pagesName);
   for (auto mesh : {std::make_pair(&backMesh, &shared.backMesh),
                     std::make_pair(&pagesMesh, &shared.pagesMesh),
                     std::make_pair(&paperMesh, &shared.paperMesh)})
@@ -160,7 +166,7 @@ void ReadBooksData(const TiXmlElement& root, const std::string& file, BooksAsset
     book.borderOffset = ReadXY(readBorder.Child("offset"));
 
     auto load = [&](const std::string& name) {
-      return name.empty() ? TextureRef() : assets.Texture(name);
+      return name.empty() ? TextureRef() : LinearTexture(assets, name);
     };
     book.picture = load(book.pictureName);
     book.lightPicture = load(book.lightPictureName);

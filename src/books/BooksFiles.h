@@ -26,6 +26,8 @@ class BooksAssets {
 
 // The resource manager and the binary mesh loader.
 BooksAssets& ResourceBooksAssets();
+// A texture of the source switched to linear filtering, as every picture of the menu is.
+TextureRef LinearTexture(BooksAssets& assets, const std::string& name);
 
 // What every book shares.
 struct SharedBookArt {
