@@ -366,6 +366,11 @@ void Books::DrawWhiteVeil() {
 void Books::DrawFairy() {
   if (whiteVeil <= 0.0f && Core::GetScreen().GetCurrentLayerName() == "FaerieBlockFade")
     GetFaerie().EnableWingSound(true);
+  GetFaerie().Draw();
+  RenderDevice& device = GetRenderDevice();
+  device.SetAlphaBlend(true);
+  device.SetBlendMode(0);
+  device.SetWhite();
 }
 
 // ---------------------------------------------------------------- layer widgets
