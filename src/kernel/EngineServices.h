@@ -90,6 +90,9 @@ class RenderHooks {
   virtual void BeginFrame(uint32_t argb, float depth);
   virtual void Begin2D() {}
   virtual void End2D() {}
+  // Alpha blending on (source alpha, inverse source alpha): every frame is drawn with it,
+  // whatever the last frame or a display-mode switch left behind.
+  virtual void SetAlphaBlending() {}
   virtual void EndFrame() {}  // ends the scene
   virtual void Present();
   virtual void SetWindowed(int /*mode*/) {}  // 0 full screen, 1 windowed

@@ -156,6 +156,8 @@ void Application::DrawCursor() {
   CustomCursor& cursor = GetCustomCursor();
   MouseState& mouse = Mouse();
   if (mouse.pressed && cursor.IsActive()) cursor.SetPressed();
+  // Set whatever cursor shows, so that the next frame blends even without the custom one.
+  Engine::Render().SetAlphaBlending();
   UpdateCursorVisibility();
   if (!window_) return;
   if (customCursorShown_) {

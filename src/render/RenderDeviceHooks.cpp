@@ -44,7 +44,16 @@ void RenderDeviceHooks::BeginFrame(uint32_t argb, float depth) {
   GetRenderDevice().BeginFrame(argb, depth);
 }
 
-void RenderDeviceHooks::Begin2D() { GetRenderDevice().Begin2D(); }
+void RenderDeviceHooks::Begin2D() {
+  GetRenderDevice().Begin2D();
+  SetAlphaBlending();
+}
+
+void RenderDeviceHooks::SetAlphaBlending() {
+  RenderDevice& device = GetRenderDevice();
+  device.SetAlphaBlend(true);
+  device.SetBlendMode(0);
+}
 
 void RenderDeviceHooks::End2D() { GetRenderDevice().End2D(); }
 

@@ -14,8 +14,10 @@ class RenderDeviceHooks : public Engine::RenderHooks {
   bool NeedsReset() override { return false; }
   void Reset() override;
   void BeginFrame(uint32_t argb, float depth) override;
+  // The 800 x 600 view, with alpha blending on (a mode switch leaves it off).
   void Begin2D() override;
   void End2D() override;
+  void SetAlphaBlending() override;
   void EndFrame() override;
   void Present() override;
   void SetWindowed(int mode) override;

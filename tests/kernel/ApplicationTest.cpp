@@ -99,6 +99,7 @@ struct FakePicture : Engine::Picture {
 struct RecordingRender : Engine::RenderHooks {
   Calls& calls;
   bool pictures = false;
+  int blendings = 0;
   std::function<void()> onSetWindowed;
   explicit RecordingRender(Calls& c) : calls(c) {}
   void CreateDevice(Platform::GlSurface& s) override {
@@ -112,6 +113,7 @@ struct RecordingRender : Engine::RenderHooks {
     calls.push_back("render.BeginFrame");
   }
   void Begin2D() override { calls.push_back("render.Begin2D"); }
+  void SetAlphaBlending() override { ++blendings; }
   void End2D() override { calls.push_back("render.End2D"); }
   void EndFrame() override { calls.push_back("render.EndFrame"); }
   void Present() override { calls.push_back("render.Present"); }
@@ -477,6 +479,19 @@ TEST_F(ApplicationTest, WithNothingToWakeItAnInactiveProgramEnds) {
   app.Run();  // the scripted source answers Quit to a wait on an empty queue
   EXPECT_FALSE(app.isRunning());
   EXPECT_TRUE(system.lastWindow->hidden);
+}
+
+TEST_F(ApplicationTest, EveryCursorDrawSwitchesBlendingOnWhateverCursorShows) {
+  render.pictures = true;
+  Script(1, 0);
+  Application app(system, false);
+  SetCustomCursor(false);
+  app.DrawCursor();
+  EXPECT_EQ(1, render.blendings);
+  SetCustomCursor(true);
+  app.DrawCursor();
+  app.DrawCursor();
+  EXPECT_EQ(3, render.blendings);
 }
 
 TEST_F(ApplicationTest, CustomCursorIsDrawnInsideTheWindowOnly) {

@@ -50,4 +50,21 @@ TEST_F(RecordingDevice, KernelFrameHooksDriveTheDeviceAndDrawTheCursor) {
   EXPECT_TRUE(recorder->liveTextures.empty());
 }
 
+TEST_F(RecordingDevice, TheTwoDViewOfEveryFrameBlendsAlsoAfterAModeSwitch) {
+  RenderDeviceHooks hooks;
+  for (int mode : {0, 1}) {
+    hooks.SetWindowed(mode);  // the standard state: blending off
+    EXPECT_EQ(0u, recorder->State(RenderState::AlphaBlendEnable));
+    hooks.BeginFrame(0xFF3C3C3C, 1.0f);
+    hooks.Begin2D();
+    EXPECT_EQ(1u, recorder->State(RenderState::AlphaBlendEnable));
+    EXPECT_EQ(uint32_t(Blend::SrcAlpha), recorder->State(RenderState::SrcBlend));
+    EXPECT_EQ(uint32_t(Blend::InvSrcAlpha), recorder->State(RenderState::DestBlend));
+    device.SetBlendMode(2);  // a screen's additive pass left over
+    hooks.SetAlphaBlending();
+    EXPECT_EQ(uint32_t(Blend::InvSrcAlpha), recorder->State(RenderState::DestBlend));
+    hooks.End2D();
+  }
+}
+
 }  // namespace
