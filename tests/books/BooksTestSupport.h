@@ -138,6 +138,7 @@ class BooksHarness : public gui_test::GuiFixture {
         <Recorder name="1_BackToMenu"/><Recorder name="1_LevelStart"/><Recorder name="z_Continue"/>
       </Controls></Layer>
       <Layer name="BonusLevel"><Controls><Recorder name="BonusLevel"/></Controls></Layer>)"));
+    if (!GetGameInfo().AddNewPlayer("Books tester")) GetGameInfo().setActivePlayer("Books tester");
     GetGameInfo().setLevel(0);
   }
   void TearDown() override {
