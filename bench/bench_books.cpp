@@ -1,0 +1,139 @@
+// Milliseconds of the book menu on the real device with the game folder's art: a frame of
+// the menu (motes, four books each with its glow, the marker, the dark mask), a frame of the
+// open book with about 150 glowing flying letters while a page turns, one page texture made
+// (title and letters written into the page picture) and the story scrambles of the sixteen
+// pages. Run it under xvfb-run on machines without a display (Mesa's software renderer).
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "../tests/render/GlTestWindow.h"
+#include "books/Books.h"
+#include "books/BooksPreview.h"
+#include "gameinfo/GameInfo.h"
+#include "gui/GUIManager.h"
+#include "platform/Files.h"
+#include "platform/Random.h"
+#include "render/Effects.h"
+#include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
+
+namespace {
+
+constexpr int kFrames = 200;
+constexpr float kStep = 1.0f / 60.0f;
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Runs frames of the widget's drawing and answers milliseconds per frame.
+double TimeFrames(Books& books, render_test::GlTestWindow& window) {
+  RenderDevice& device = GetRenderDevice();
+  auto frame = [&] {
+    books.AdvanceClocks(kStep);
+    books.UpdateLetters(kStep);
+    GetEffectManager().Update(kStep);
+    device.BeginFrame();
+    device.Begin2D();
+    books.Draw();
+    device.End2D();
+    device.EndScene();
+    window.SwapBuffers();
+  };
+  for (int i = 0; i < 10; ++i) frame();
+  glFinish();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kFrames; ++i) frame();
+  glFinish();
+  return Seconds(start) * 1000.0 / kFrames;
+}
+
+}  // namespace
+
+int main() {
+  render_test::GlTestWindow window;
+  if (!window.Open()) {
+    std::printf("bench_books: no window (%s); run it under xvfb-run\n", window.error.c_str());
+    return 1;
+  }
+  if (!Files::SetCurrentFolder(GLIMMER_GAME_DIR)) return 1;
+  RenderDevice& device = GetRenderDevice();
+  if (!device.CreateDevice(&window, true)) return 1;
+  GetResourceManager().Load("Resources\\Common.xml");
+  GetResourceManager().Load("EffectsResource.xml");
+  GetParticleLibrary().LoadParticles("FieldParticles.xml");
+  GetParticleLibrary().LoadEffects("FieldEffects.xml");
+  GetResourceManager().Load("BooksResource.xml");
+  Core::GetGUIManager().LoadText("BooksTexts.xml");
+  GetResourceManager().UploadResourceGroup("BooksLayerRes");
+  for (int i = 1; i <= 4; ++i) GetResourceManager().UploadResourceGroup("Book" + std::to_string(i));
+  GetGameInfo().AddNewPlayer("Bench");
+  Random::Seed(3);
+  Books books("Books");
+
+  // The menu at level 25: book 1 brightening, books 2 and 3 dark, every book glowing.
+  BooksPreview::ShowLevel(books, 25);
+  books.revealProgress = 0.5f;
+  for (int i = 0; i < 4; ++i) {
+    ParticleEffect* glow = books.bookEffectLists[i].CreateEffect("BookGlow" + std::to_string(i + 1));
+    if (glow) glow->Reset();
+  }
+  books.focusedBook = 0;
+  books.books[0].lift = 1.0f;
+  const double menu = TimeFrames(books, window);
+
+  // The open book: 150 letters glowing and a page turning on the mesh.
+  books.FlyAndOpenBook(1);
+  books.flightProgress = 1.0f;
+  books.books[1].openProgress = 1.0f;
+  books.bookState = 1;
+  books.bookmarkMode = 2;
+  books.bookmarkSwing = 1.0f;
+  books.turning = true;
+  books.turnPhase = 0.25f;
+  books.lettersPending = true;
+  books.flyingLetters.clear();
+  for (int page = 0; books.flyingLetters.size() < 150 && page < kPageCount; ++page)
+    for (const FlyingLetter& letter : books.pageLetters[page][0]) books.flyingLetters.push_back(letter);
+  for (FlyingLetter& letter : books.flyingLetters) {
+    letter.state = FlyingLetter::kGlowing;
+    letter.clock = 0.5f;
+    letter.glow = 1.0f;
+  }
+  // The letters glow from their clock on: hold them at the top of their pulse.
+  const size_t letters = books.flyingLetters.size();
+  double open = 0.0;
+  {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+      for (FlyingLetter& letter : books.flyingLetters) letter.clock = 0.5f - kStep * 0.5f;
+      device.BeginFrame();
+      device.Begin2D();
+      books.Draw();
+      device.End2D();
+      device.EndScene();
+      window.SwapBuffers();
+    }
+    glFinish();
+    open = Seconds(start) * 1000.0 / kFrames;
+  }
+
+  auto start = std::chrono::steady_clock::now();
+  const int pages = 20;
+  for (int i = 0; i < pages; ++i) books.ShowPageTexture(books.MakePageTexture(i % 16, i % 5, true, false));
+  const double pageTexture = Seconds(start) * 1000.0 / pages;
+
+  start = std::chrono::steady_clock::now();
+  const int prepares = 5;
+  for (int i = 0; i < prepares; ++i) books.PreparePageTexts();
+  const double prepare = Seconds(start) * 1000.0 / prepares;
+
+  std::printf("bench_books: menu frame %.2f ms (32 motes, 4 books with glows, marker, dark mask)\n", menu);
+  std::printf("bench_books: open book frame %.2f ms (%zu glowing letters, a page turning)\n", open, letters);
+  std::printf("bench_books: MakePageTexture %.2f ms a page\n", pageTexture);
+  std::printf("bench_books: PreparePageTexts %.2f ms (16 pages, 5 versions each)\n", prepare);
+  return 0;
+}
