@@ -1,8 +1,8 @@
 // The real program's screens, one after the other, without the frame-rate limit: for each,
 // the milliseconds and the processor time (every thread, the software rasteriser's
 // included) per frame and the program's peak memory so far. Runs the whole program in this
-// process, from a copy of the built game folder, in the display given by DISPLAY (under
-// Xvfb: xvfb-run -a ./bench/bench_screens [frames per screen]).
+// process, from a copy of the built game folder (or the one given), in the display given by
+// DISPLAY (under Xvfb: xvfb-run -a ./bench/bench_screens [frames per screen [game folder]]).
 //
 // A screen is a step: how the bench gets there from the screen before, and how it knows it
 // has arrived. Later screens join the table as they are built.
@@ -149,10 +149,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   const int frames = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 300;
+  const std::string game = argc > 2 ? argv[2] : GLIMMER_GAME_DIR;
   char pattern[] = "/tmp/glimmer_screens_XXXXXX";
   const std::string root = mkdtemp(pattern);
   const std::string folder = root + "/game";
-  if (std::system(("cp -r '" GLIMMER_GAME_DIR "' '" + folder + "'").c_str()) != 0) return 1;
+  if (std::system(("cp -r '" + game + "' '" + folder + "'").c_str()) != 0) return 1;
   // No branding pictures, data in the game folder, no frame-rate limit.
   std::ofstream(folder + "/settings.ini")
       << "path=.\nversion=1\nsplashes=0\njpegpairs=0\nshareddata=0\nfps=0\n";

@@ -191,7 +191,19 @@ void LoadScreenWidget::BuildShineFan() {
     for (int k = 0; k < 3; ++k) v[k].colour = 0x00FFFFFF;
   }
   shineFan.primitiveCount = kFanSlices;
-  GetRenderDevice().UploadVertices(shineFan);
+  shineWedge.SetVertexCount(kFanVertices);
+  UploadShineWedge();
+}
+
+void LoadScreenWidget::UploadShineWedge() {
+  shineWedge.vertexCount = 0;
+  for (int j = 0; j < kFanSlices; ++j) {
+    const DrawVertex* slice = &shineFan.vertices[size_t(j) * 3];
+    if (slice[0].colour < 0x01000000u) continue;
+    std::copy(slice, slice + 3, &shineWedge.vertices[size_t(shineWedge.vertexCount)]);
+    shineWedge.vertexCount += 3;
+  }
+  GetRenderDevice().UploadVertices(shineWedge);
 }
 
 int LoadScreenWidget::ShineAlpha(int slice) const {
@@ -214,7 +226,7 @@ void LoadScreenWidget::UpdateShine(float dt) {
     DrawVertex* v = &shineFan.vertices[size_t(j) * 3];
     v[0].colour = v[1].colour = v[2].colour = colour;
   }
-  GetRenderDevice().UploadVertices(shineFan);
+  UploadShineWedge();
 }
 
 void LoadScreenWidget::Update(float dt) {
@@ -269,12 +281,12 @@ void LoadScreenWidget::DrawClickToStartPicture() {
   DrawLoadPicture(t.label.get(), 218, 168);
   if (labelGlow) labelGlow->Draw();
 
-  if (t.name) {
+  if (t.name && shineWedge.vertexCount > 0) {
     device.SetBlendMode(2);
     device.PushMatrix();
     device.Translate(Vec3(398.0f, 341.0f, 0.0f));
     t.name->Bind();
-    device.DrawTriangles(shineFan);
+    device.DrawTriangles(shineWedge);
     device.PopMatrix();
     device.SetBlendMode(0);
   }

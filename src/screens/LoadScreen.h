@@ -68,6 +68,8 @@ class LoadScreenWidget : public Widget {
   bool ShowsClickToStart() const { return mode == 1 && countdown <= 0.0f; }
   // Alpha of the fan slice j at the current shine phase.
   int ShineAlpha(int slice) const;
+  // Moves the shine on (Update calls it once the picture shows).
+  void UpdateShine(float dt);
 
   float clock = 0.0f;
   float textFade = -2.0f;
@@ -77,6 +79,8 @@ class LoadScreenWidget : public Widget {
   std::unique_ptr<ParticleEffect> glow;
   std::unique_ptr<ParticleEffect> labelGlow;
   Mesh shineFan;
+  // The fan's slices that show now (the others are transparent and drawn no more).
+  Mesh shineWedge;
   float shineWait = 0.0f;
   float shinePhase = 1.0f;
   float countdown = 0.0f;
@@ -85,7 +89,7 @@ class LoadScreenWidget : public Widget {
 
  private:
   void BuildShineFan();
-  void UpdateShine(float dt);
+  void UploadShineWedge();
   void DrawClickToStartPicture();
   void DrawClickText();
   bool clickToStartLogged_ = false;  // the log notes the first frame of the picture

@@ -190,6 +190,16 @@ TEST_F(LoadScreenTest, ShineIsAWedgeOfNineteenSlices) {
   const DrawVertex& rim = screen.shineFan.vertices[1];
   EXPECT_NEAR(rim.y, 128.0f * std::sin(1.57f), 1e-3f);
   EXPECT_NEAR(rim.u, (std::cos(1.57f) + 1.0f) / 2.0f, 1e-5f);
+
+  // Only the slices that show are drawn: the wedge while it passes, nothing at rest.
+  screen.shineWait = 100.0f;
+  screen.shinePhase = 0.25f;
+  screen.UpdateShine(0.0f);
+  EXPECT_EQ(screen.shineWedge.vertexCount, 19 * 3);
+  EXPECT_EQ(screen.shineWedge.vertices[0].colour, screen.shineFan.vertices[23 * 3].colour);
+  screen.shinePhase = 1.5f;
+  screen.UpdateShine(0.0f);
+  EXPECT_EQ(screen.shineWedge.vertexCount, 0);
 }
 
 // Runs a test in an empty folder, where no branding picture can be found.
