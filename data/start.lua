@@ -11,6 +11,12 @@ LoadEffects("Effects.xml")
 LoadEffects("LoadScreenEffects.xml")
 LoadResource("Resources\\Common.xml")
 LoadResource("Resources\\Screens.xml")
+-- The fairy: her resources and effects, her animations and presets, then her skeletons
+-- (which start her idling, so the animations come first).
+StartInitFaerie()
+LoadFaerieAnimations("animations.xml")
+LoadFaerieJobPresets("FaerieJobPresets.xml")
+EndInitFaerie()
 -- The match-3 field: its resources, then its texts (laid out in its fonts) and effects.
 LoadResource("FieldResource.xml")
 GUI:LoadText("FieldTexts.xml")

@@ -114,6 +114,22 @@ function FaerieShowcaseHandler(message)
     Faerie("Play", "IdleNod", 1)
     Faerie("End", "Looked")
   elseif message:is("Looked") then
+    -- The looks a screen can hold on her head and body whatever she plays.
+    Caption("Head and body turned right")
+    print("Showcase: turned right")
+    Faerie("Head", "", 0)
+    Faerie("Body", "", 0)
+    Faerie("Play", "Idle", 1)
+    Faerie("End", "TurnedRight")
+  elseif message:is("TurnedRight") then
+    Caption("Head and body turned left")
+    Faerie("Head", "", 2)
+    Faerie("Body", "", 2)
+    Faerie("Play", "Idle", 1)
+    Faerie("End", "TurnedLeft")
+  elseif message:is("TurnedLeft") then
+    Faerie("Head", "", -1)
+    Faerie("Body", "", -1)
     Caption("Wand put away, wings at rest")
     print("Showcase: wand away")
     Faerie("Wand", "", 0)
