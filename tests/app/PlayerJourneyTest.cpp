@@ -205,7 +205,9 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   ASSERT_TRUE(game.WaitForOutput("Profiles: created Extra", seconds(10))) << game.Output();
   Click(window, 570, 250);  // Delete the selected (newest) player
   std::this_thread::sleep_for(milliseconds(1500));  // the bubble opens
-  Click(window, 292, 305);  // Yes
+  // The bubble hangs by the fairy's head: she waits unseen at her place (400, 300) with her
+  // head 85 above it, so "Yes" lies at (292, 220).
+  Click(window, 292, 220);  // Yes
   ASSERT_TRUE(game.WaitForOutput("Profiles: deleted Extra", seconds(10))) << game.Output();
   std::this_thread::sleep_for(milliseconds(1000));  // the bubble closes
 
