@@ -1,0 +1,136 @@
+#include "bonuslevel/Card.h"
+
+#include <tinyxml.h>
+
+#include "kernel/ErrorReport.h"
+#include "kernel/Xml.h"
+#include "platform/Cp1251.h"
+
+const char* const kDifferencesFolder = ".\\textures\\BonusLevels\\Differences\\";
+
+namespace {
+
+void ReportCardError(const std::string& text) {
+  ReportError(W("Ошибка загрузки карточек"), text);
+}
+
+// Reports the first of the named attributes that the element lacks; true when all are there.
+bool HasAttributes(const TiXmlElement* element, std::initializer_list<const char*> names,
+                   const std::string& fileName) {
+  for (const char* name : names) {
+    if (element->Attribute(name)) continue;
+    ReportCardError(W("Файл ") + fileName + W(": у элемента ") + element->ValueStr() +
+                    W(" нет атрибута ") + name + W("; элемент пропущен"));
+    return false;
+  }
+  return true;
+}
+
+bool HasIntAttributes(const TiXmlElement* element, std::initializer_list<const char*> names,
+                      const std::string& fileName) {
+  int unused = 0;
+  for (const char* name : names) {
+    if (ReadIntAttribute(element, name, unused)) continue;
+    ReportCardError(W("Файл ") + fileName + W(": у элемента ") + element->ValueStr() +
+                    W(" нет числового атрибута ") + name + W("; элемент пропущен"));
+    return false;
+  }
+  return true;
+}
+
+// Background and layers are got by name with linear filtering; a picture file that does not
+// load would leave an invisible card, so it is reported (the manager reports unknown ids).
+TextureRef GetCardPicture(const std::string& name, ResourceManager& resources) {
+  TextureRef picture = resources.GetResource(name, true);
+  if (!name.empty() && name[0] != '#' && (!picture || picture->imageWidth <= 0))
+    ReportCardError(W("Не загружена картинка карточки ") + name);
+  return picture;
+}
+
+// The first element of that name and every following sibling, whatever its name.
+template <class Visit>
+void ForRun(const TiXmlElement* parent, const char* firstName, Visit visit) {
+  if (!parent) return;
+  for (const TiXmlElement* e = parent->FirstChildElement(firstName); e; e = e->NextSiblingElement())
+    visit(e);
+}
+
+void ReadCardDifferences(const TiXmlElement* cardElement, const std::string& fileName,
+                         Card& card) {
+  ForRun(cardElement->FirstChildElement("Differences"), "Difference", [&](const TiXmlElement* e) {
+    if (!HasAttributes(e, {"texture"}, fileName) || !HasIntAttributes(e, {"x", "y"}, fileName))
+      return;
+    Difference difference;
+    ReadStringAttribute(e, "texture", difference.texture);
+    ReadIntAttribute(e, "x", difference.x);
+    ReadIntAttribute(e, "y", difference.y);
+    if (LoadDifferencePicture(difference)) card.differences.push_back(std::move(difference));
+  });
+}
+
+}  // namespace
+
+bool LoadDifferencePicture(Difference& difference) {
+  const std::string path = kDifferencesFolder + difference.texture;
+  difference.picture = std::make_unique<Texture2D>();
+  Texture2D& picture = *difference.picture;
+  if (!picture.Load(path)) {
+    ReportCardError(W("Не загружена картинка отличия ") + path + W("; отличие пропущено"));
+    return false;
+  }
+  if (!BuildHitMask(difference)) {
+    ReportCardError(W("Картинка отличия ") + path + W(" больше 256 x 256; отличие пропущено"));
+    picture.image.MarkUnloaded();
+    return false;
+  }
+  picture.Upload(true);
+  difference.width = picture.imageWidth;
+  difference.height = picture.imageHeight;
+  return true;
+}
+
+bool LoadCardFile(Card& card, const std::string& fileName, ResourceManager& resources) {
+  card.background = TextureRef();
+  card.layers.clear();
+  TiXmlDocument document;
+  if (!LoadXmlFile(document, fileName)) return false;
+  const TiXmlElement* root = document.RootElement();
+  if (!root) return false;
+  const TiXmlElement* background = root->FirstChildElement("background");
+  if (!background) {
+    ReportCardError(W("В файле карточки ") + fileName + W(" нет элемента background"));
+  } else if (HasAttributes(background, {"texture2D"}, fileName)) {
+    card.background = GetCardPicture(background->Attribute("texture2D"), resources);
+  }
+  ForRun(root, "mapLayer", [&](const TiXmlElement* e) {
+    if (!HasAttributes(e, {"texture2D"}, fileName)) return;
+    CardLayer layer;
+    layer.picture = GetCardPicture(e->Attribute("texture2D"), resources);
+    ReadIntAttribute(e, "x", layer.x);
+    ReadIntAttribute(e, "y", layer.y);
+    ReadStringAttribute(e, "effect", layer.effect);
+    std::string emitter;
+    if (ReadStringAttribute(e, "emitter", emitter)) layer.emitterPoints->Load(emitter);
+    card.layers.push_back(std::move(layer));
+  });
+  return true;
+}
+
+void ReadDifferences(const std::string& fileName, ResourceManager& resources,
+                     std::vector<Card>& cards) {
+  TiXmlDocument document;
+  if (!LoadXmlFile(document, fileName)) return;
+  const TiXmlElement* root = document.RootElement();
+  ForRun(root, "Card", [&](const TiXmlElement* e) {
+    if (!HasAttributes(e, {"name", "fileName"}, fileName)) return;
+    Card card;
+    card.name = e->Attribute("name");
+    card.fileName = e->Attribute("fileName");
+    LoadCardFile(card, card.fileName, resources);
+    ReadCardDifferences(e, fileName, card);
+    // Such a card would never complete; the level then ends once its cards have appeared.
+    if (card.differences.empty())
+      ReportCardError(W("У карточки ") + card.name + W(" нет отличий"));
+    cards.push_back(std::move(card));
+  });
+}

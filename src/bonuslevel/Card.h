@@ -1,0 +1,79 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kernel/Point.h"
+#include "render/PointCloud.h"
+#include "render/ResourceManager.h"
+#include "render/Texture.h"
+
+// A difference's hit mask: 32 column groups of 256 bytes. Local pixel (x, y) of the patch,
+// y from the picture's bottom, is bit x % 8 of byte (x / 8) * 256 + y, so a patch may be at
+// most 256 x 256 pixels.
+constexpr int kHitMaskSide = 256;
+using HitMask = std::array<uint8_t, kHitMaskSide / 8 * kHitMaskSide>;
+
+// One patch painted over the right copy of a card.
+struct Difference {
+  std::string texture;                // file name under the differences folder
+  std::unique_ptr<Texture2D> picture;  // uploaded, no pixel copy kept
+  int x = 0, y = 0;                   // lower-left corner relative to a copy's corner
+  int width = 0, height = 0;          // the picture's image size
+  HitMask mask{};
+  bool found = false;
+  float fadeTimer = 1.0f;
+};
+
+// One layer of a card's picture, drawn over the background.
+struct CardLayer {
+  TextureRef picture;
+  int x = 0, y = 0;
+  std::string effect;  // the appear effect, empty for none
+  // Held apart so that its address stays put while the card list grows: a running appear
+  // effect keeps a pointer to it.
+  std::unique_ptr<ParticlePointCloud> emitterPoints = std::make_unique<ParticlePointCloud>();
+};
+
+struct Card {
+  std::string name;
+  std::string fileName;
+  TextureRef background;  // its image size is the card's size for clicks
+  std::vector<Difference> differences;
+  std::vector<CardLayer> layers;
+
+  int Width() const { return background ? background->imageWidth : 0; }
+  int Height() const { return background ? background->imageHeight : 0; }
+};
+
+// The folder of the patch pictures.
+extern const char* const kDifferencesFolder;
+
+// Reads the card list (root, then the first "Card" and every following sibling whatever its
+// name). Cards, differences and layers that lack a required attribute, patches that do not
+// load or are larger than the mask, and cards without differences are reported; the first
+// three are skipped.
+void ReadDifferences(const std::string& fileName, ResourceManager& resources,
+                     std::vector<Card>& cards);
+// Reads a card file into the card's background and layers. False when the file does not
+// load (the card then keeps no background and no layers).
+bool LoadCardFile(Card& card, const std::string& fileName, ResourceManager& resources);
+// Loads the patch picture of difference.texture from the differences folder, builds its
+// mask from the loaded pixels and uploads it. False (reported) when it does not load or is
+// larger than the mask.
+bool LoadDifferencePicture(Difference& difference);
+
+// The opaque part (alpha above 8) of a BGRA picture (rows from the bottom, rowPixels pixels
+// a row) grown by two pixels on every side and clipped to width x height. False, with the
+// mask cleared, when the picture is larger than the mask.
+bool BuildHitMask(HitMask& mask, const uint8_t* bgra, int rowPixels, int width, int height);
+// The same from the picture just loaded into the difference's texture (the image scratch
+// buffer), before any other picture loads.
+bool BuildHitMask(Difference& difference);
+bool MaskBit(const HitMask& mask, int x, int y);
+
+// Whether (px, py) hits the difference placed at the copy whose lower-left corner is corner:
+// inside the patch's rectangle, and any mask bit within +-radius of it.
+bool HitTest(const Difference& difference, Point corner, int px, int py, int radius);
