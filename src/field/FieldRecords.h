@@ -103,6 +103,12 @@ struct MapQuad {
   float uMin = 0, uMax = 0, vMin = 0, vMax = 0;
 };
 
+// The light of one panel slot's chip kinds while a chain that will charge it is built.
+struct BonusChipLight {
+  float brightness = 0;
+  bool lit = false;
+};
+
 // The bonus pictures the drawing collects in one frame and draws together.
 struct BonusPictureBatch {
   std::vector<Vec3> positions;

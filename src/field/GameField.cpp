@@ -10,6 +10,8 @@
 #include "fieldview/Ryushka.h"
 #include "gameinfo/GameInfo.h"
 #include "gui/GUIManager.h"
+#include "field/FieldController.h"
+#include "kernel/ControllerManager.h"
 #include "kernel/Xml.h"
 
 GameField* currentField = nullptr;
@@ -148,9 +150,12 @@ void GameField::Construct() {
 }
 
 // The field controllers unlink themselves from `controllers` when they are deleted, so the
-// controller manager must delete them while the field still lives: whoever destroys the
-// GUI manager at exit finishes the field's controllers first.
+// controller manager must delete them while the field still lives: the program's shutdown
+// deletes every controller before the layers, and whoever destroys the GUI manager at exit
+// finishes the field's controllers first. A field destroyed earlier (tests, an editor)
+// takes back and deletes the controllers still linked to it, so none outlives it.
 GameField::~GameField() {
+  DiscardControllers();
   if (currentField == this) currentField = nullptr;
   mapButtons.Clear();
   closeMapButtons.Clear();
@@ -161,4 +166,13 @@ Chip* GameField::CellAt(int column, int row) const {
   if (i < 0 || j < 0 || i >= FieldGeometry::kGridSlots || j >= FieldGeometry::kGridSlots)
     return noCell;
   return cells[i][j];
+}
+
+void GameField::DiscardControllers() {
+  std::vector<FieldController*> linked;
+  linked.swap(controllers);
+  for (FieldController* controller : linked) {
+    controller->Detach();
+    if (Core::GetControllerManager().Release(controller)) delete controller;
+  }
 }

@@ -153,6 +153,27 @@ class GameField : public Widget {
   // The records of the field's effect lists.
   void BuildEffectRecords();
 
+  // ---- Controllers (GameField.cpp): unlinks and deletes the controllers still linked to
+  // the field (its destructor calls it; the manager no longer runs them).
+  void DiscardControllers();
+
+  // ---- Chains, strikes and refills (Chains.cpp) ----
+  // Rebuilds `chainColours` and `foundChains` for the visible cells (nothing while the
+  // opening flight or a camera move runs).
+  void SearchChains();
+  // (i, j): 1-based within the searched area; (x0, y0): its first cell.
+  void StartChainSearch(int i, int j, int x0, int y0);
+  void ChainSearchStep(int i, int j, int x0, int y0, ChainCells& path);
+  // Stops the wobble of the chain's chips (and of the 7 x 7 block round the last one for a
+  // chain of four or more) and empties `chain`.
+  void ClearChain();
+  // One strike on a cell: ice starts breaking, or the earth is hit (lowered by a second
+  // strike, never below 1).
+  void ClearEarth(int column, int row, float value, bool sound);
+  // Compacts a column and fills it up with falling new chips.
+  void RefillColumn(int column, bool animate, float startDelay);
+  bool IsPlayableCell(int column, int row, bool stonesAllowed, bool rubbishAllowed) const;
+
   // ---- Seams filled by the later parts of the field; each has a body in its own file ----
   // FieldLook.cpp
   void SetStyle(int style);
@@ -169,6 +190,17 @@ class GameField : public Widget {
   bool ShowLevelWiseTip(TimedEvent& event);
   // fieldview/BonusPanel.cpp
   void LoadGamePanel();
+  // A chain of that kind and length was removed: charges its slot. Virtual so that tests
+  // can watch the chain removal's calls.
+  virtual void AddBonusToPanel(int chipKind, int chainLength);
+  // LevelStart.cpp: the level score, the points of this level and the player's score grow.
+  void AddScore(int points);
+  // Bonuses.cpp: the long-chain level (0..3) of a chain of that length.
+  int GetLongChainLevel(int chainLength) const;
+  // The bomb after a long chain and the firing of a cell bonus (virtual, as above).
+  virtual void ExplodeBomb(int column, int row, int radius, bool clearEarth,
+                           const std::string& sample, const std::string& effect);
+  virtual void DoLineBonus(int column, int row, int kind);
 
   // =================== State, in the declared order of its groups ===================
 
@@ -272,8 +304,11 @@ class GameField : public Widget {
   std::array<std::vector<EdgePiece>, 256> regionLists;
   std::vector<ScopeDecal> scopeDecals;
   std::vector<EdgePiece> edgeDrawList;
-  // 24. Running field controllers; each links itself in (FieldController.cpp).
+  // 24. Running field controllers; each links itself in (FieldController.cpp). Flags that
+  // controllers hold while they run: a line bonus burns, a tool tip shows.
   std::vector<FieldController*> controllers;
+  bool lineBonusRunning = false;
+  bool toolInfoShown = false;
   // 25. Receivers and decorations.
   std::vector<EnergyReceiver> receivers;
   std::vector<std::unique_ptr<Ryushka>> ryushki;
@@ -311,6 +346,8 @@ class GameField : public Widget {
   std::string levelEndTrack;
   int32_t statsShiftX = 0;
   int32_t statsShiftY = 0;
+  // The lights of the panel slots' chip kinds.
+  std::array<BonusChipLight, 4> bonusChipLight{};
   // 31. The map overlay (FieldInput.cpp, fieldview/PanelAndMap.cpp).
   EffectList mapEffects;
   EffectList mapOverEffects;
@@ -406,6 +443,13 @@ class GameField : public Widget {
   bool chainsSearched = false;
   std::array<int32_t, FieldGeometry::kChainColourStride * FieldGeometry::kChainColourStride>
       chainColours{};
+  // The searched area in field pixels, and the search's work budget: the walk through the
+  // same-kind paths stops after this many steps (a visible area of one kind holds more
+  // paths than any frame could list).
+  IntRect searchArea;
+  int64_t chainSearchStepLimit = kDefaultChainSearchSteps;
+  int64_t chainSearchStepsLeft = 0;
+  static constexpr int64_t kDefaultChainSearchSteps = 40000;
   // 45. Level end, statistics and tips; score text, strike-sound timer, idle time and the
   // level file.
   std::vector<CheckPoint> checkPoints;

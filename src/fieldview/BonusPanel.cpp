@@ -2,3 +2,5 @@
 #include "field/GameField.h"
 
 void GameField::LoadGamePanel() {}
+
+void GameField::AddBonusToPanel(int /*chipKind*/, int /*chainLength*/) {}

@@ -80,11 +80,9 @@ void PopupFrame::Update(float dt) {
   }
 }
 
-void PopupFrame::DrawFrame(int left, int bottom) {
+void DrawDialogFrame(Texture2D* texture, int left, int bottom, int W, int H) {
   RenderDevice& device = GetRenderDevice();
   if (texture) texture->Bind();
-  const int W = width;
-  const int H = height;
   auto piece = [&](int px, int py, int w, int h, int u0, int u1, int v0, int v1) {
     device.DrawRectRegion(IntRect(px, py, w, h), u0 * kPx, u1 * kPx, v0 * kPx, v1 * kPx);
   };
@@ -98,6 +96,8 @@ void PopupFrame::DrawFrame(int left, int bottom) {
   piece(left + W + 27, bottom + 22, 27, H, 128, 155, 27, 46);
   piece(left + 36, bottom + 22, W - 9, H, 61, 128, 27, 46);
 }
+
+void PopupFrame::DrawFrame(int left, int bottom) { DrawDialogFrame(texture, left, bottom, width, height); }
 
 void PopupFrame::Draw(float heightFactor) {
   if (state == kClosed) return;

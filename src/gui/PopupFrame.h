@@ -10,6 +10,11 @@ class Texture2D;
 
 // A small plain box with a text for tips (books menu, match-3 field, hidden-object
 // screens): cut from "#RamkaDialog", kept on the screen, fading and growing open and shut.
+// The nine pieces of "#RamkaDialog" (texture rectangles in 256ths) around an inner area of
+// W x H whose frame starts at (left, bottom): the tip boxes of the popup frame and the
+// field's tool tip.
+void DrawDialogFrame(Texture2D* texture, int left, int bottom, int W, int H);
+
 class PopupFrame {
  public:
   enum State { kClosed = 0, kOpening = 1, kOpen = 2, kClosing = 3 };

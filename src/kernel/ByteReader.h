@@ -33,6 +33,27 @@ class ByteReader {
     out = static_cast<uint8_t>(bytes_[pos_++]);
     return true;
   }
+  // A counted string: an int32 length, then that many bytes (no terminator). A negative
+  // length, one beyond maxLength or beyond the bytes left fails and reads nothing.
+  bool String(std::string& out, size_t maxLength) {
+    const size_t start = pos_;
+    int32_t length;
+    if (!Int(length) || length < 0 || static_cast<size_t>(length) > maxLength ||
+        static_cast<size_t>(length) > Remaining()) {
+      pos_ = start;
+      return false;
+    }
+    out.assign(bytes_, pos_, static_cast<size_t>(length));
+    pos_ += static_cast<size_t>(length);
+    return true;
+  }
+  // Raw bytes into a buffer of n bytes.
+  bool Bytes(void* out, size_t n) {
+    if (Remaining() < n) return false;
+    if (n) std::memcpy(out, bytes_.data() + pos_, n);
+    pos_ += n;
+    return true;
+  }
   // Whether the rest of the bytes can hold count records of recordSize bytes.
   bool Holds(int32_t count, size_t recordSize) const {
     return count >= 0 && static_cast<size_t>(count) <= Remaining() / recordSize;

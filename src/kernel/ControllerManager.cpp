@@ -45,6 +45,16 @@ bool ControllerManager::Owns(const IController* controller) const {
   return false;
 }
 
+bool ControllerManager::Release(IController* controller) {
+  for (std::list<IController*>* list : {&running_, &pending_})
+    for (auto it = list->begin(); it != list->end(); ++it)
+      if (*it == controller) {
+        list->erase(it);
+        return true;
+      }
+  return false;
+}
+
 void ControllerManager::FlushPending() {
   pendingFlag_ = false;
   std::list<IController*> starting;

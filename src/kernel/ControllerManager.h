@@ -22,6 +22,11 @@ class ControllerManager {
   // ignored (the latter with a log line).
   void addController(IController* controller);
   bool Owns(const IController* controller) const;
+  // Unlinks a controller it owns (running or pending) and hands it back to the caller, who
+  // deletes it: for an owner that dies before its controllers (a field destroyed while its
+  // effects run). False, and nothing changed, when the manager does not own it. Not to be
+  // called from inside Update or FlushPending.
+  bool Release(IController* controller);
   // Each pending controller gets Update(0) and joins the end of the running list, in the
   // order they were added. Controllers added meanwhile wait for the next flush.
   void FlushPending();

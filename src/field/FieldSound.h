@@ -1,0 +1,15 @@
+#pragma once
+#include <functional>
+#include <string>
+
+// The field's sound effects. They go through here so that tests can hear which samples the
+// field plays without a sound system.
+namespace FieldSound {
+
+void Play(const std::string& sample);
+
+// Tests: every sample the field plays goes to the listener instead of the sound system
+// (an empty function restores the sound system).
+void SetListener(std::function<void(const std::string&)> listener);
+
+}  // namespace FieldSound
