@@ -159,6 +159,9 @@ int main(int argc, char** argv) {
       << "path=.\nversion=1\nsplashes=0\njpegpairs=0\nshareddata=0\nfps=0\n";
   if (chdir(folder.c_str()) != 0) return 1;
   setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
+  // The single-instance lock lives in the data home: a game running elsewhere on the
+  // machine must not end this one at once.
+  setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1);
 
   std::printf("bench_screens: %d frames a screen, no frame-rate limit\n", frames);
   ScreenBench bench(

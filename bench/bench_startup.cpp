@@ -60,6 +60,8 @@ Result Measure(const std::string& program, const std::string& folder, int splash
     if (chdir(folder.c_str()) != 0) _exit(127);
     if (!freopen("/dev/null", "w", stdout)) _exit(127);
     setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
+    // A private data home: the single-instance lock of a game running elsewhere is not ours.
+    setenv("XDG_DATA_HOME", (folder + "/xdg").c_str(), 1);
     execl(program.c_str(), "glimmerwood", static_cast<char*>(nullptr));
     _exit(127);
   }

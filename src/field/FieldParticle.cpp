@@ -1,6 +1,19 @@
 #include "field/FieldParticle.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+
+ParticleGrid::Codes ParticleGrid::ZeroedCodes() {
+  const size_t slots = static_cast<size_t>(kSide) * kSide;
+  auto* codes = static_cast<uint32_t*>(std::calloc(slots, sizeof(uint32_t)));
+  if (!codes) throw std::bad_alloc();
+  return Codes(codes);
+}
+
+void ParticleGrid::FreeCodes::operator()(uint32_t* codes) const { std::free(codes); }
+
+void ParticleGrid::Clear() { codes_ = ZeroedCodes(); }
 
 void ParticleGrid::FreeParticles(int columns, int rows) {
   columns = std::clamp(columns, 0, kSide);

@@ -44,13 +44,20 @@ class ParticleGrid {
   void SetParticle(int i, int j, int index) {
     codes_[Index(i, j)] = kFirstParticle + static_cast<uint32_t>(index);
   }
-  void Clear() { codes_.fill(kFree); }
+  void Clear();
   // Frees every slot of the raw index block [0, columns) x [0, rows) that is not blocked.
   void FreeParticles(int columns, int rows);
 
  private:
   static constexpr uint32_t kFirstParticle = 2;
   static size_t Index(int i, int j) { return static_cast<size_t>(i) * kSide + j; }
+  struct FreeCodes {
+    void operator()(uint32_t* codes) const;
+  };
+  using Codes = std::unique_ptr<uint32_t[], FreeCodes>;
+  // 16 MB of zeroed slots from the system: a page costs memory only once a level writes a
+  // slot in it, so a small level (or a field never played) holds next to nothing.
+  static Codes ZeroedCodes();
 
-  std::array<uint32_t, static_cast<size_t>(kSide) * kSide> codes_{};
+  Codes codes_ = ZeroedCodes();
 };

@@ -100,9 +100,10 @@ std::string GameField::EnergyPictureName(int element, int number) {
          digits + ".jpg";
 }
 
+// A level shows one element's frames: each picture is decoded and uploaded when first bound.
 void GameField::LoadEnergyTextures() {
   for (int element = 0; element < 4; ++element)
     for (int n = 1; n <= 32; ++n)
       energyTextures[element][n - 1] =
-          GetResourceManager().GetResource(EnergyPictureName(element, n), true);
+          GetResourceManager().GetResourceOnFirstUse(EnergyPictureName(element, n), true);
 }

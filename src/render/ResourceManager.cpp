@@ -257,6 +257,19 @@ TextureRef ResourceManager::GetResource(const std::string& name, bool linearFilt
   return TextureRef::Owned(std::move(texture));
 }
 
+TextureRef ResourceManager::GetResourceOnFirstUse(const std::string& fileName, bool linearFilter) {
+  auto texture = std::make_unique<Texture2D>();
+  if (linearFilter) texture->linearFilter = 1;
+  if (!texture->ReadInfo(fileName)) {
+    // Loading it is what reports an unreadable picture.
+    if (texture->Load(fileName))
+      texture->Upload(true);
+    else
+      texture->uploadFailed = true;
+  }
+  return TextureRef::Owned(std::move(texture));
+}
+
 Texture2D* ResourceManager::FindTexture2D(const std::string& id) {
   auto found = textures2D_.find(id);
   if (found != textures2D_.end()) return found->second.resource.get();

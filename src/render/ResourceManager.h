@@ -69,6 +69,10 @@ class ResourceManager {
   // and empty when missing. Any other name is a picture file, loaded and uploaded into a
   // new texture owned by the reference.
   TextureRef GetResource(const std::string& name, bool linearFilter);
+  // A picture file as GetResource gives it, but only its size is read now: it is decoded and
+  // uploaded when it is first bound, so pictures a screen may never show cost nothing. A
+  // file that cannot be read is reported at once and never tried again.
+  TextureRef GetResourceOnFirstUse(const std::string& fileName, bool linearFilter);
   // Missing ids are reported ("Не найден ресурс " + id) and answer null.
   Texture2D* FindTexture2D(const std::string& id);
   SpriteAnimation* GetAnimation(const std::string& id);

@@ -256,6 +256,39 @@ TEST_F(Resources, TexturesByNameAndMissingIds) {
   EXPECT_EQ(W("Не найден ресурс gone"), Boxes()[3].text);
 }
 
+TEST_F(Resources, APictureOnFirstUseIsDecodedWhenFirstBound) {
+  const size_t uploads = recorder->uploads.size();
+  TextureRef deferred = resources.GetResourceOnFirstUse(folder + "big.tga", true);
+  ASSERT_TRUE(deferred.owns());
+  EXPECT_EQ(300, deferred->imageWidth);  // its size is known before it is drawn
+  EXPECT_EQ(512, deferred->paddedWidth);
+  EXPECT_EQ(32, deferred->paddedHeight);
+  EXPECT_EQ(1, deferred->linearFilter);
+  EXPECT_FALSE(deferred->IsUploaded());
+  EXPECT_EQ(uploads, recorder->uploads.size());
+  EXPECT_EQ(0u, LiveTextures());
+
+  deferred->Bind();
+  ASSERT_TRUE(deferred->IsUploaded());
+  EXPECT_EQ(deferred->deviceTexture, recorder->boundTexture);
+  EXPECT_EQ(uploads + 1, recorder->uploads.size());
+  EXPECT_EQ(300, deferred->imageWidth);
+  deferred->Bind();
+  EXPECT_EQ(uploads + 1, recorder->uploads.size());
+
+  // A missing picture is reported when it is asked for, and its binds read nothing again.
+  Boxes().clear();
+  TextureRef missing = resources.GetResourceOnFirstUse(folder + "gone.jpg", true);
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(0, missing->imageWidth);
+  const size_t reports = Boxes().size();
+  EXPECT_GE(reports, 1u);
+  for (int frame = 0; frame < 3; ++frame) missing->Bind();
+  EXPECT_EQ(reports, Boxes().size());
+  EXPECT_EQ(0u, recorder->boundTexture);
+  EXPECT_EQ(uploads + 1, recorder->uploads.size());
+}
+
 TEST_F(Resources, ReleaseAllFreesEveryKind) {
   LoadList(
       "<Resources><Textures><texture id=\"t\" path=\"FOLDER/a.tga\"/></Textures>"
