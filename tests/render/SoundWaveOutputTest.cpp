@@ -72,7 +72,7 @@ TEST(SoundWaveOutput, TwoTracksCrossFade) {
   sound.AddTrack("High", "Common", "high.ogg", false);
   sound.SetMusicVolume(100);
   sound.PlayTrack("Low", true);
-  PlayFor(sound, 0.6);
+  PlayFor(sound, 1.0);
   sound.FadeOutTrack("Low", 0.5f);
   sound.FadeInTrack("High", 0.5f, true);
   PlayFor(sound, 1.2);
@@ -94,9 +94,13 @@ TEST(SoundWaveOutput, TwoTracksCrossFade) {
     mono[i] /= static_cast<float>(info.channels);
   }
   double rate = info.samplerate;
-  // Before the cross-fade only the low track sounds, at its end only the high one.
+  // Before the cross-fade only the low track sounds, at its end only the high one. The
+  // writer may run a while before the first buffer plays (a busy machine), so the early
+  // stretch is measured from the first sound on.
+  size_t onset = 0;
+  while (onset < mono.size() && std::fabs(mono[onset]) < 1e-4f) ++onset;
   size_t rate10 = static_cast<size_t>(rate / 10);
-  size_t earlyFrom = rate10, earlyTo = 5 * rate10;
+  size_t earlyFrom = onset + rate10, earlyTo = onset + 5 * rate10;
   size_t lateFrom = mono.size() - 5 * rate10, lateTo = mono.size() - rate10;
   double earlyLow = ToneLevel(mono, earlyFrom, earlyTo, 440.0, rate);
   double earlyHigh = ToneLevel(mono, earlyFrom, earlyTo, 660.0, rate);
