@@ -3,7 +3,10 @@
 // open book with about 150 glowing flying letters while a page turns, one page texture made
 // (title and letters written into the page picture) and the story scrambles of the sixteen
 // pages. Run it under xvfb-run on machines without a display (Mesa's software renderer).
+// Each figure comes twice: wall-clock milliseconds and the process's CPU milliseconds (the
+// software renderer's threads included), the steadier one on a shared, loaded machine.
 #include <GL/gl.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,12 +28,33 @@ namespace {
 constexpr int kFrames = 200;
 constexpr float kStep = 1.0f / 60.0f;
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// Wall-clock and CPU milliseconds of some repeats of a piece of work.
+struct Timing {
+  double wall = 0.0, cpu = 0.0;
+};
+
+class Stopwatch {
+ public:
+  Stopwatch() : wall_(std::chrono::steady_clock::now()), cpu_(CpuSeconds()) {}
+  Timing PerRepeat(int repeats) const {
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count();
+    return {wall * 1000.0 / repeats, (CpuSeconds() - cpu_) * 1000.0 / repeats};
+  }
+
+ private:
+  std::chrono::steady_clock::time_point wall_;
+  double cpu_;
+};
+
 // Runs frames of the widget's drawing and answers milliseconds per frame.
-double TimeFrames(Books& books, render_test::GlTestWindow& window) {
+Timing TimeFrames(Books& books, render_test::GlTestWindow& window) {
   RenderDevice& device = GetRenderDevice();
   auto frame = [&] {
     books.AdvanceClocks(kStep);
@@ -45,10 +69,10 @@ double TimeFrames(Books& books, render_test::GlTestWindow& window) {
   };
   for (int i = 0; i < 10; ++i) frame();
   glFinish();
-  const auto start = std::chrono::steady_clock::now();
+  const Stopwatch watch;
   for (int i = 0; i < kFrames; ++i) frame();
   glFinish();
-  return Seconds(start) * 1000.0 / kFrames;
+  return watch.PerRepeat(kFrames);
 }
 
 }  // namespace
@@ -83,7 +107,7 @@ int main() {
   }
   books.focusedBook = 0;
   books.books[0].lift = 1.0f;
-  const double menu = TimeFrames(books, window);
+  const Timing menu = TimeFrames(books, window);
 
   // The open book: 150 letters glowing and a page turning on the mesh.
   books.FlyAndOpenBook(1);
@@ -105,9 +129,9 @@ int main() {
   }
   // The letters glow from their clock on: hold them at the top of their pulse.
   const size_t letters = books.flyingLetters.size();
-  double open = 0.0;
+  Timing open;
   {
-    const auto start = std::chrono::steady_clock::now();
+    const Stopwatch watch;
     for (int i = 0; i < kFrames; ++i) {
       for (FlyingLetter& letter : books.flyingLetters) letter.clock = 0.5f - kStep * 0.5f;
       device.BeginFrame();
@@ -118,22 +142,27 @@ int main() {
       window.SwapBuffers();
     }
     glFinish();
-    open = Seconds(start) * 1000.0 / kFrames;
+    open = watch.PerRepeat(kFrames);
   }
 
-  auto start = std::chrono::steady_clock::now();
   const int pages = 20;
+  const Stopwatch pageWatch;
   for (int i = 0; i < pages; ++i) books.ShowPageTexture(books.MakePageTexture(i % 16, i % 5, true, false));
-  const double pageTexture = Seconds(start) * 1000.0 / pages;
+  glFinish();
+  const Timing pageTexture = pageWatch.PerRepeat(pages);
 
-  start = std::chrono::steady_clock::now();
   const int prepares = 5;
+  const Stopwatch prepareWatch;
   for (int i = 0; i < prepares; ++i) books.PreparePageTexts();
-  const double prepare = Seconds(start) * 1000.0 / prepares;
+  const Timing prepare = prepareWatch.PerRepeat(prepares);
 
-  std::printf("bench_books: menu frame %.2f ms (32 motes, 4 books with glows, marker, dark mask)\n", menu);
-  std::printf("bench_books: open book frame %.2f ms (%zu glowing letters, a page turning)\n", open, letters);
-  std::printf("bench_books: MakePageTexture %.2f ms a page\n", pageTexture);
-  std::printf("bench_books: PreparePageTexts %.2f ms (16 pages, 5 versions each)\n", prepare);
+  auto print = [](const char* what, const Timing& t, const std::string& note) {
+    std::printf("bench_books: %s %.2f ms (CPU %.2f ms)%s\n", what, t.wall, t.cpu, note.c_str());
+  };
+  print("menu frame", menu, " (32 motes, 4 books with glows, marker, dark mask)");
+  print("open book frame", open,
+        " (" + std::to_string(letters) + " glowing letters, a page turning, the menu behind)");
+  print("MakePageTexture", pageTexture, " a page");
+  print("PreparePageTexts", prepare, " (16 pages, 5 versions each)");
   return 0;
 }

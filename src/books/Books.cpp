@@ -22,9 +22,9 @@ Books::Books(const std::string& name, BooksAssets& assets) : Widget(name) {
   menuClock = Random::Range(0.0f, 100.0f);
   PreparePageTexts();
   lockPositions = DefaultLockPositions();
-  LoadBooksIcons(assets, icons);
+  LoadBooksIcons(assets);
   LoadPictures(assets);
-  LoadBooksData(assets, shared, books, lockPositions);
+  LoadBooksData(assets);
   for (size_t i = 0; i < books.size(); ++i) books[i].available = i == 0;
   pageMesh.Load(".\\meshes\\page.ase");
   for (float key : {0.0f, 0.0f, 1.0f}) easing.addKey(key);
@@ -36,6 +36,12 @@ Books::Books(const std::string& name, BooksAssets& assets) : Widget(name) {
 Books::Books(const std::string& name, const TiXmlElement& /*element*/) : Books(name) {}
 
 Books::~Books() = default;
+
+void Books::LoadBooksIcons(BooksAssets& assets) { ::LoadBooksIcons(assets, icons); }
+
+void Books::LoadBooksData(BooksAssets& assets) {
+  ::LoadBooksData(assets, shared, books, lockPositions);
+}
 
 void Books::LoadPictures(BooksAssets& assets) {
   darkMask = LinearTexture(assets, "#DarkMask");

@@ -32,6 +32,12 @@ class Books : public Widget {
   Books(const std::string& name, const TiXmlElement& element);
   ~Books() override;
 
+  // ---- Data files ----
+  // The sixteen chapter icons of "BooksIcons.xml".
+  void LoadBooksIcons(BooksAssets& assets = ResourceBooksAssets());
+  // The four books of "BooksData.xml", the art they share and their lock positions.
+  void LoadBooksData(BooksAssets& assets = ResourceBooksAssets());
+
   // ---- Drawing ----
   // The whole menu in its fixed order: icons, background, back button, ring, icon shadows,
   // front, motes, closed books, marker, effects and pieces, dark mask, flight veil, open

@@ -105,10 +105,15 @@ void Books::DrawOpenBook(BookElement& book, const openbook::BookPose& pose, bool
       }
       device.SetCulling(false);
     }
-    device.PushMatrix();
-    device.Rotate(Vec3(0.0f, 1.0f, 0.0f), -90.0f - (turnPhase - 0.5f) * 180.0f);
-    DrawLeftPage(book, nextCard, nextLayers, false);
-    device.PopMatrix();
+    // The turning page's inside (the new left page) shows once it faces the viewer, as the
+    // cover's does: before the middle of the turn it would lie over the old page curling
+    // up on the mesh and hide it from the first frame on.
+    if (turnPhase >= 0.5f) {
+      device.PushMatrix();
+      device.Rotate(Vec3(0.0f, 1.0f, 0.0f), -90.0f - (turnPhase - 0.5f) * 180.0f);
+      DrawLeftPage(book, nextCard, nextLayers, false);
+      device.PopMatrix();
+    }
     if (turnPhase <= kPocketPhase) DrawPocketAndContinue();
   }
 

@@ -127,10 +127,12 @@ TEST_F(BooksDraw, TheOldPageCurlsOnTheMeshOnlyInTheFirstHalfOfATurn) {
         EXPECT_EQ(uint32_t(Cull::CW), draw.renderStates[size_t(RenderState::CullMode)]);
       }
     EXPECT_EQ(phase < 0.5f ? 1 : 0, meshDraws) << phase;
-    // The new left page turns over in every phase: once with the card, once more while the
-    // cover's own left page shows.
-    EXPECT_EQ(2u, DrawsOf("#LeftPage").size()) << phase;
-    EXPECT_EQ(2, std::count(Journal().begin(), Journal().end(), "BonusLevel.DrawCard:"));
+    // The cover's own left page always shows; the new left page, with its card, once the
+    // turning page is past upright (before that the old page curls in plain sight).
+    const size_t leftPages = phase >= 0.5f ? 2 : 1;
+    EXPECT_EQ(leftPages, DrawsOf("#LeftPage").size()) << phase;
+    EXPECT_EQ(long(leftPages), std::count(Journal().begin(), Journal().end(), "BonusLevel.DrawCard:"))
+        << phase;
     Journal().clear();
   }
 }

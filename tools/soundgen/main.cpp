@@ -511,6 +511,9 @@ const EffectRecipe kEffects[] = {
     // The fairy appearing and vanishing.
     {"FaerieShow", Voice::Chimes, 0.0f, 1.1f, 0.4f, "G5 C6 E6 G6 C7 E7 G7"},
     {"FaerieHide", Voice::Chimes, 0.0f, 1.1f, 0.4f, "G7 E7 C7 G6 E6 C6 G5"},
+    // The book menu: a book flies out and opens, and closes and flies back.
+    {"FlyAndOpenBook", Voice::Whoosh, 520.0f, 1.1f, 0.45f, ""},
+    {"CloseAndFlyBook", Voice::Whoosh, 380.0f, 1.0f, 0.4f, ""},
 };
 
 enum class LoopVoice { Ticking, Water, Fire, Wind, Wings };
