@@ -104,10 +104,14 @@ void Books::DrawOpenBookOnly() {
 
 // ---------------------------------------------------------------- icons and motes
 
+// The buttons never overlap one another, so each picture is drawn for every button in
+// turn: the same image as button by button, with one texture switch a picture, which lets
+// the device batch them.
 void Books::DrawIcons() {
   RenderDevice& device = GetRenderDevice();
-  for (const IconButton& icon : icons) {
+  for (const IconButton& icon : icons)
     bookdraw::Region(icon.substratePicture.get(), icon.rect, icon.iconRegion);
+  for (const IconButton& icon : icons) {
     if (!icon.active) continue;
     device.PushMatrix();
     device.Translate(Vec3(icon.pressOffset.x * icon.glow, icon.pressOffset.y * icon.glow, 0.0f));
@@ -122,6 +126,9 @@ void Books::DrawIconShadows() {
     const IntRect& r = icon.rect;
     device.SetColorWord(WhiteWithAlpha(static_cast<int>(255.0f * (1.0f - icon.glow))));
     bookdraw::Region(icon.shadowPicture.get(), IntRect(r.x - 2, r.y - 1, 64, 64), icon.iconRegion);
+  }
+  for (const IconButton& icon : icons) {
+    const IntRect& r = icon.rect;
     device.SetColorWord(WhiteWithAlpha(static_cast<int>(255.0f * icon.glow)));
     bookdraw::Region(icon.pressedShadowPicture.get(), IntRect(r.x + 1, r.y - 2, 64, 64),
                      icon.iconRegion);
