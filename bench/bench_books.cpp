@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "../tests/render/GlTestWindow.h"
@@ -53,13 +54,13 @@ class Stopwatch {
   double cpu_;
 };
 
-// Runs frames of the widget's drawing and answers milliseconds per frame.
-Timing TimeFrames(Books& books, render_test::GlTestWindow& window) {
+// Runs frames of the widget's drawing, each after beforeEach, and answers their time per
+// frame.
+Timing TimeFrames(Books& books, render_test::GlTestWindow& window,
+                  const std::function<void()>& beforeEach) {
   RenderDevice& device = GetRenderDevice();
   auto frame = [&] {
-    books.AdvanceClocks(kStep);
-    books.UpdateLetters(kStep);
-    GetEffectManager().Update(kStep);
+    beforeEach();
     device.BeginFrame();
     device.Begin2D();
     books.Draw();
@@ -107,7 +108,10 @@ int main() {
   }
   books.focusedBook = 0;
   books.books[0].lift = 1.0f;
-  const Timing menu = TimeFrames(books, window);
+  const Timing menu = TimeFrames(books, window, [&books] {
+    books.AdvanceClocks(kStep);
+    GetEffectManager().Update(kStep);
+  });
 
   // The open book: 150 letters glowing and a page turning on the mesh.
   books.FlyAndOpenBook(1);
@@ -129,21 +133,9 @@ int main() {
   }
   // The letters glow from their clock on: hold them at the top of their pulse.
   const size_t letters = books.flyingLetters.size();
-  Timing open;
-  {
-    const Stopwatch watch;
-    for (int i = 0; i < kFrames; ++i) {
-      for (FlyingLetter& letter : books.flyingLetters) letter.clock = 0.5f - kStep * 0.5f;
-      device.BeginFrame();
-      device.Begin2D();
-      books.Draw();
-      device.End2D();
-      device.EndScene();
-      window.SwapBuffers();
-    }
-    glFinish();
-    open = watch.PerRepeat(kFrames);
-  }
+  const Timing open = TimeFrames(books, window, [&books] {
+    for (FlyingLetter& letter : books.flyingLetters) letter.clock = 0.5f - kStep * 0.5f;
+  });
 
   const int pages = 20;
   const Stopwatch pageWatch;

@@ -150,7 +150,10 @@ class Books : public Widget {
 
  private:
   void LoadPictures(BooksAssets& assets);
-  // Steps of Draw.
+  // Steps of Draw: the menu's steps 1 to 9 (icons to marker), shared with DrawMenuOnly.
+  void DrawMenuSteps();
+  // The open book where its flight has brought it, when a book is out.
+  void DrawOpenBookInFlight();
   void DrawIcons();
   void DrawIconShadows();
   void DrawMotes();

@@ -44,4 +44,11 @@ void Veil(uint32_t argb, const IntRect& rect) {
   device.SetWhite();
 }
 
+void NormalBlending() {
+  RenderDevice& device = GetRenderDevice();
+  device.SetAlphaBlend(true);
+  device.SetBlendMode(0);
+  device.SetWhite();
+}
+
 }  // namespace bookdraw

@@ -19,5 +19,8 @@ void CentredAtPictureSize(Texture2D* texture);
 void Region(Texture2D* texture, const IntRect& rect, const TextureRegion& region);
 // An untextured rectangle in the colour word.
 void Veil(uint32_t argb, const IntRect& rect);
+// Alpha blending (source alpha, inverse source alpha) and opaque white: what every step of
+// the menu leaves behind.
+void NormalBlending();
 
 }  // namespace bookdraw

@@ -39,49 +39,20 @@ void RotateZ(RenderDevice& device, float degrees) {
 }  // namespace
 
 void Books::Draw() {
-  RenderDevice& device = GetRenderDevice();
-  device.SetAlphaBlend(true);
-  device.SetBlendMode(0);
-  device.SetWhite();
-  DrawIcons();
-  bookdraw::AtTextureSize(background.get(), 0, 0);
-  DrawLayerWidget("BooksLayer", "1_BackToMenu");
-  if (Texture2D* ring = centreRing.get())
-    bookdraw::AtTextureSize(ring, 400 - ring->imageWidth / 2, 300 - ring->imageHeight / 2);
-  DrawIconShadows();
-  bookdraw::AtTextureSize(front.get(), 0, 0);
-  DrawMotes();
-  DrawClosedBooks();
-  DrawMarker();
+  DrawMenuSteps();
   DrawEffectsAndPieces();
   DrawDarkMask();
   DrawFlightVeil();
-  if (openBook >= 0 && openBook < static_cast<int>(books.size()))
-    DrawOpenBook(books[openBook], flightPath.At(flightProgress), true);
+  DrawOpenBookInFlight();
   SendDrawLayerAppear();
   DrawWhiteVeil();
   tipFrame.Draw(1.0f);
-  device.SetAlphaBlend(true);
-  device.SetBlendMode(0);
-  device.SetWhite();
+  bookdraw::NormalBlending();
   DrawFairy();
 }
 
 void Books::DrawMenuOnly() {
-  RenderDevice& device = GetRenderDevice();
-  device.SetAlphaBlend(true);
-  device.SetBlendMode(0);
-  device.SetWhite();
-  DrawIcons();
-  bookdraw::AtTextureSize(background.get(), 0, 0);
-  DrawLayerWidget("BooksLayer", "1_BackToMenu");
-  if (Texture2D* ring = centreRing.get())
-    bookdraw::AtTextureSize(ring, 400 - ring->imageWidth / 2, 300 - ring->imageHeight / 2);
-  DrawIconShadows();
-  bookdraw::AtTextureSize(front.get(), 0, 0);
-  DrawMotes();
-  DrawClosedBooks();
-  DrawMarker();
+  DrawMenuSteps();
   DrawFlightVeil();
   SendDrawLayerAppear();
   DrawEffectsAndPieces();
@@ -90,16 +61,31 @@ void Books::DrawMenuOnly() {
 }
 
 void Books::DrawOpenBookOnly() {
-  RenderDevice& device = GetRenderDevice();
-  device.SetAlphaBlend(true);
-  device.SetBlendMode(0);
-  device.SetWhite();
+  bookdraw::NormalBlending();
   DrawFlightVeil();
-  if (openBook >= 0 && openBook < static_cast<int>(books.size()))
-    DrawOpenBook(books[openBook], flightPath.At(flightProgress), true);
+  DrawOpenBookInFlight();
   SendDrawLayerAppear();
   DrawEffectsAndPieces();
   DrawWhiteVeil();
+}
+
+void Books::DrawMenuSteps() {
+  bookdraw::NormalBlending();
+  DrawIcons();
+  bookdraw::AtTextureSize(background.get(), 0, 0);
+  DrawLayerWidget("BooksLayer", "1_BackToMenu");
+  if (Texture2D* ring = centreRing.get())
+    bookdraw::AtTextureSize(ring, 400 - ring->imageWidth / 2, 300 - ring->imageHeight / 2);
+  DrawIconShadows();
+  bookdraw::AtTextureSize(front.get(), 0, 0);
+  DrawMotes();
+  DrawClosedBooks();
+  DrawMarker();
+}
+
+void Books::DrawOpenBookInFlight() {
+  if (openBook >= 0 && openBook < static_cast<int>(books.size()))
+    DrawOpenBook(books[openBook], flightPath.At(flightProgress), true);
 }
 
 // ---------------------------------------------------------------- icons and motes
@@ -374,10 +360,7 @@ void Books::DrawFairy() {
   if (whiteVeil <= 0.0f && Core::GetScreen().GetCurrentLayerName() == "FaerieBlockFade")
     GetFaerie().EnableWingSound(true);
   GetFaerie().Draw();
-  RenderDevice& device = GetRenderDevice();
-  device.SetAlphaBlend(true);
-  device.SetBlendMode(0);
-  device.SetWhite();
+  bookdraw::NormalBlending();
 }
 
 // ---------------------------------------------------------------- layer widgets
@@ -397,10 +380,7 @@ void Books::DrawLayerWidget(const std::string& layer, const std::string& name) {
   widget->visible = true;
   widget->Draw();
   widget->visible = false;
-  RenderDevice& device = GetRenderDevice();
-  device.SetAlphaBlend(true);
-  device.SetBlendMode(0);
-  device.SetWhite();
+  bookdraw::NormalBlending();
 }
 
 void Books::SendDrawLayerAppear() {

@@ -53,9 +53,7 @@ void Books::DrawOpenBook(BookElement& book, const openbook::BookPose& pose, bool
   device.SetMatrixMode(RenderDevice::kWorld);
   device.PushMatrix();
   device.LoadIdentity();
-  device.SetAlphaBlend(true);
-  device.SetBlendMode(0);
-  device.SetWhite();
+  bookdraw::NormalBlending();
   SetDepth(device, true, true);
   device.SetCulling(true);
 
@@ -124,9 +122,7 @@ void Books::DrawOpenBook(BookElement& book, const openbook::BookPose& pose, bool
   device.SetMatrixMode(RenderDevice::kWorld);
   SetDepth(device, false, false);
   device.SetCulling(false);
-  device.SetAlphaBlend(true);
-  device.SetBlendMode(0);
-  device.SetWhite();
+  bookdraw::NormalBlending();
 }
 
 void Books::DrawOpenBookShadow(const openbook::BookPose& pose, const BookElement& book,
@@ -171,9 +167,7 @@ void Books::DrawPocketAndContinue() {
     button->Draw();
     button->visible = false;
     device.PopMatrix();
-    device.SetAlphaBlend(true);
-    device.SetBlendMode(0);
-    device.SetWhite();
+    bookdraw::NormalBlending();
   }
 }
 
@@ -216,10 +210,7 @@ void Books::SendDrawCard(int card, int layers, bool layerAppearing) {
     v.setFloat("LastLayerAlphaFactor",
                std::clamp(easing.getGlobalFrame(lastLayerAppearClock), 0.0f, 1.0f));
   bonus->AcceptMessage(message);
-  RenderDevice& device = GetRenderDevice();
-  device.SetAlphaBlend(true);
-  device.SetBlendMode(0);
-  device.SetWhite();
+  bookdraw::NormalBlending();
 }
 
 void Books::DrawBookmarks(float swing, bool highlightsOnly) {

@@ -185,6 +185,19 @@ TEST_F(BooksDraw, EachPageTurnReleasesThePageBeforeThePreviousOnce) {
   EXPECT_EQ(0u, recorder->liveTextures.count(third));
 }
 
+TEST_F(BooksDraw, PagesWhoseTextsAreMissingArePlain) {
+  Books& b = Make();  // the harness loads no texts
+  for (const LetterVersions& page : b.pageLetters)
+    for (const std::vector<FlyingLetter>& version : page) EXPECT_TRUE(version.empty());
+  Boxes().clear();
+  const std::unique_ptr<Texture2D> page = b.MakePageTexture(3, 0, true, false);
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(page->IsUploaded());
+  EXPECT_TRUE(Boxes().empty());
+  b.StartLetters(3, 0);
+  EXPECT_TRUE(b.flyingLetters.empty());
+}
+
 TEST_F(BooksDraw, TheGlowOfABookFadesWithIt) {
   GetParticleLibrary().Clear();
   Books& b = Make();
