@@ -75,11 +75,19 @@ PlayerToDelete = ""
 local function AskDeletePlayer()
   PlayerToDelete = SelectedPlayer()
   if PlayerToDelete == "" then return end
+  -- The question names the player, and its bubble opens over the lower part of the panel,
+  -- where it leaves the list in sight.
+  GUI:setTextVariable("DeletePlayerName", PlayerToDelete)
   Screen:pushLayer(GUI:getLayer("Hint"))
   local show = Message("Show", "DeletePlayerQuestion")
-  show:getVariables():setPoint("Shift", Point(240, -20))
+  show:getVariables():setPoint("Position", Point(622, 115))
+  show:getVariables():setBool("LeftToRightOrient", false)
   Widget("Hint", "Hint"):AcceptMessage(show)
 end
+
+-- The dialog's panel and the controls placed over it fade in and out together; the
+-- panel's fade-out pops the layer.
+local OptionsFadedWidgets = { "BPanel", "CloseOptions", "CustomCursor", "FullScreen" }
 
 local function OpenOptions()
   local options = GUI:getLayer("Options")
@@ -88,7 +96,7 @@ local function OpenOptions()
   Widget("Options", "FullScreen"):AcceptMessage(Message("SetState", gameInfo:isFullScreen() and "1" or "0"))
   Widget("Options", "CustomCursor"):AcceptMessage(Message("SetState", gameInfo:isCustomCursor() and "1" or "0"))
   -- A fade takes the input away until the layers change: start it, then push the dialog.
-  for _, name in ipairs({ "BPanel", "FullScreen", "CustomCursor" }) do
+  for _, name in ipairs(OptionsFadedWidgets) do
     local widget = Widget("Options", name)
     widget:setColor(Color(255, 255, 255, 0))
     FadeWidget(widget, Color(255, 255, 255, 255))
@@ -130,9 +138,9 @@ function OptionsHandler(message)
     gameInfo:setCustomCursor(on)
     SetCustomCursor(on)
   elseif message:is("CloseOptions", "press") then
-    FadeWidget(Widget("Options", "FullScreen"), Color(255, 255, 255, 0))
-    FadeWidget(Widget("Options", "CustomCursor"), Color(255, 255, 255, 0))
-    FadeWidget(Widget("Options", "BPanel"), Color(255, 255, 255, 0), nil, true)
+    for _, name in ipairs(OptionsFadedWidgets) do
+      FadeWidget(Widget("Options", name), Color(255, 255, 255, 0), nil, name == "BPanel")
+    end
   end
 end
 

@@ -33,6 +33,13 @@ ContinueGameConfirm::ContinueGameConfirm(const std::string& name) : Widget(name)
   for (const ButtonRow& row : kButtons)
     elementList.Add(TextureButtonElement::FromPrefix(row.name, this, 0, row.y, row.prefix));
   question = FindFormattedText("DoYouWantContinueSavedGame");
+  LayOutQuestion();
+}
+
+void ContinueGameConfirm::LayOutQuestion() {
+  // The text resources are read before the fonts are loaded: measure again in the fonts
+  // that exist now.
+  if (question) question->Layout(true);
 }
 
 ContinueGameConfirm::~ContinueGameConfirm() { elementList.Clear(); }
@@ -55,6 +62,7 @@ void ContinueGameConfirm::UpdateView() {
   GameInfo& info = GetGameInfo();
   const int level = info.getLevel();
   glowProgress = -1.0f;
+  LayOutQuestion();
   if (level == 80) {
     line2 = GetText("Epilogue");
     line1.clear();

@@ -41,6 +41,7 @@ class ContinueGameConfirm : public Widget {
 
  private:
   Point Local(const Point& p) const { return Point(p.x - originX, p.y - originY); }
+  void LayOutQuestion();
 
   GuiTexture panelHolder_;
   std::string prefix_, letter_;  // GlitterText's measuring buffers

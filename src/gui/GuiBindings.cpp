@@ -36,7 +36,8 @@ void RegisterGuiClasses(lua_State* L) {
             class_<Core::GUIManager>("GUIManager")
                 .def("getLayer", &Core::GUIManager::getLayer)
                 .def("LoadLayers", &Core::GUIManager::LoadLayers)
-                .def("LoadText", &Core::GUIManager::LoadText),
+                .def("LoadText", &Core::GUIManager::LoadText)
+                .def("setTextVariable", &Core::GUIManager::setTextVariable),
             class_<Core::ScreenImpl>("ScreenImpl")
                 .def("pushLayer", &Core::ScreenImpl::pushLayer)
                 .def("popLayer", &Core::ScreenImpl::popLayer)

@@ -222,6 +222,12 @@ void HintWidget::Show(const Message& message, bool fromQueue) {
   const float dx = leftToRight ? 20.0f : -40.0f;
   int px = static_cast<int>(head.x + at.x + dx);
   int py = static_cast<int>(head.y + at.y + 25.0f);
+  // A screen that shows the bubble without the fairy places it itself.
+  Point position;
+  if (Read(message.getVariables(), "Position", position)) {
+    px = position.x;
+    py = position.y;
+  }
   Point shift;
   if (Read(message.getVariables(), "Shift", shift)) {
     px += shift.x;

@@ -17,7 +17,8 @@ class TextureButtonElement;
 // buttons. It lives as the widget "Hint" of the layer "Hint". "Show" opens a hint of the
 // store's hint table (hints arriving while one is up wait in a queue), "Hide" closes it;
 // when the last bubble has closed the parked pending messages are delivered and "PopLayer"
-// is posted so that the layer's script can remove the layer.
+// is posted so that the layer's script can remove the layer. "Show" places the bubble by the
+// fairy's head, or at its "Position" (a Point) when the message gives one; "Shift" moves it.
 class HintWidget : public Widget {
  public:
   enum State { kSteady = 0, kOpening = 1, kClosing = 2 };

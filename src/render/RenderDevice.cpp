@@ -185,6 +185,10 @@ void RenderDevice::BeginFrame(uint32_t argb, float depth) {
   Flush();
   backend_->Clear(argb, depth);
   backend_->BeginScene();
+  // Panels, texts and pictures rely on blending: a mode switch or whatever the last frame
+  // drew (the custom cursor or none) must not decide it.
+  SetAlphaBlend(true);
+  SetBlendMode(0);
 }
 
 void RenderDevice::EndFrame() {

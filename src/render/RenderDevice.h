@@ -61,7 +61,8 @@ class RenderDevice {
   void AddCreationListener(std::function<void()> listener);
 
   // ---- Frames ----
-  // Clears target and depth (0xFF3C3C3C, 1.0) and begins the scene.
+  // Clears target and depth (0xFF3C3C3C, 1.0) and begins the scene with alpha blending on
+  // (source alpha, inverse source alpha).
   void BeginFrame(uint32_t argb = 0xFF3C3C3C, float depth = 1.0f);
   // Sends what is collected, ends the scene and presents.
   void EndFrame();

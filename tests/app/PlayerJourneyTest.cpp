@@ -4,9 +4,6 @@
 // checked, and a second start finds the player and the volume again.
 #include <gtest/gtest.h>
 
-// After gtest: Xlib's macros would clash with its names.
-#include <X11/Xlib.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -21,8 +18,10 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Files.h"
+// Last: Xlib's macros would clash with gtest's names.
 #include "support/RealProgramSupport.h"
 
 namespace {
@@ -130,34 +129,28 @@ void Click(const std::string& window, int x, int y) {
 // Distinct colours in the window (a few thousand samples), or -1 when it cannot be read;
 // the picture is written beside the game folder as a PPM file for a look after a failure.
 int ScreenshotColours(const std::string& window, const std::string& saveAs) {
-  void* library = dlopen("libX11.so.6", RTLD_NOW);
-  if (!library) return -1;
-  auto openDisplay = reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(library, "XOpenDisplay"));
-  auto closeDisplay = reinterpret_cast<decltype(&XCloseDisplay)>(dlsym(library, "XCloseDisplay"));
-  auto getImage = reinterpret_cast<decltype(&XGetImage)>(dlsym(library, "XGetImage"));
-  if (!openDisplay || !closeDisplay || !getImage) return -1;
-  Display* display = openDisplay(nullptr);
-  if (!display) return -1;
-  XImage* image = getImage(display, std::strtoul(window.c_str(), nullptr, 10), 0, 0, 800, 600,
-                           AllPlanes, ZPixmap);
-  int colours = -1;
-  if (image) {
-    std::set<unsigned long> seen;
-    std::ofstream out(saveAs, std::ios::binary);
-    out << "P6\n800 600\n255\n";
-    for (int y = 0; y < 600; ++y) {
-      for (int x = 0; x < 800; ++x) {
-        const unsigned long pixel = image->f.get_pixel(image, x, y) & 0xFFFFFF;
-        const char rgb[3] = {char(pixel >> 16), char(pixel >> 8), char(pixel)};
-        out.write(rgb, 3);
-        if (x % 10 == 0 && y % 10 == 0) seen.insert(pixel);
-      }
+  const std::vector<unsigned long> pixels = real_program::GrabWindow(window, 0, 0, 800, 600);
+  if (pixels.empty()) return -1;
+  std::set<unsigned long> seen;
+  std::ofstream out(saveAs, std::ios::binary);
+  out << "P6\n800 600\n255\n";
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      const unsigned long pixel = pixels[size_t(y) * 800 + x];
+      const char rgb[3] = {char(pixel >> 16), char(pixel >> 8), char(pixel)};
+      out.write(rgb, 3);
+      if (x % 10 == 0 && y % 10 == 0) seen.insert(pixel);
     }
-    colours = int(seen.size());
-    image->f.destroy_image(image);
   }
-  closeDisplay(display);
-  return colours;
+  return int(seen.size());
+}
+
+// How many pixels of two grabs of one rectangle differ.
+int ChangedPixels(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after) {
+  if (before.size() != after.size()) return -1;
+  int changed = 0;
+  for (size_t k = 0; k < before.size(); ++k) changed += before[k] != after[k];
+  return changed;
 }
 
 // The value of a setting line of GameInfo.xml, or "" when it is not there.
@@ -192,8 +185,13 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
       << game.Output();
   std::this_thread::sleep_for(milliseconds(1500));  // the cross-fade uncovers the screen
 
+  // The typed name shows in the box (its caret alone changes a few pixels).
+  const auto nameBox = [&] { return real_program::GrabWindow(window, 120, 416, 290, 36); };
+  const std::vector<unsigned long> emptyBox = nameBox();
   Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
   Shell("xdotool type --delay 60 Tester");
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_GT(ChangedPixels(emptyBox, nameBox()), 150) << "the typed name does not show";
   Click(window, 570, 434);  // Create
   ASSERT_TRUE(game.WaitForOutput("Profiles: created Tester", seconds(10))) << game.Output();
 
@@ -205,9 +203,7 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   ASSERT_TRUE(game.WaitForOutput("Profiles: created Extra", seconds(10))) << game.Output();
   Click(window, 570, 250);  // Delete the selected (newest) player
   std::this_thread::sleep_for(milliseconds(1500));  // the bubble opens
-  // The bubble hangs by the fairy's head: she waits unseen at her place (400, 300) with her
-  // head 85 above it, so "Yes" lies at (292, 220).
-  Click(window, 292, 220);  // Yes
+  Click(window, 335, 494);  // Yes
   ASSERT_TRUE(game.WaitForOutput("Profiles: deleted Extra", seconds(10))) << game.Output();
   std::this_thread::sleep_for(milliseconds(1000));  // the bubble closes
 

@@ -41,6 +41,17 @@ TEST(FlowWindow, CrossFadeHintAnswerAndContinueDialog) {
   EXPECT_TRUE(game.WaitForLine("Flow: answer Yes", seconds(20)));
   EXPECT_TRUE(game.WaitForLine("Flow: continue dialog shown", seconds(20)));
 
+  // The question is drawn in the band above the level's lines: light letters on the dark
+  // panel (the dialog fades in: wait for them).
+  int letterPixels = 0;
+  for (auto deadline = Clock::now() + seconds(10); letterPixels < 300 && Clock::now() < deadline;) {
+    Focus(window);
+    letterPixels = 0;
+    for (unsigned long pixel : real_program::GrabWindow(window, 230, 172, 340, 56))
+      letterPixels += ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) > 500;
+  }
+  EXPECT_GE(letterPixels, 300) << "the question is missing";
+
   // "Cancel" of the dialog: 116 below the centre of the screen.
   game.Focus();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));

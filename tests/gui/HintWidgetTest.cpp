@@ -23,6 +23,7 @@ class HintWidgetTest : public FlowFixture {
       <Message id="Cont" onlyOkButton="false" needDrawPalka="false"><formatedText text="Go on" font="small"/></Message>
       <Message id="Shifted" onlyOkButton="true" needDrawPalka="false"><formatedText text="Here" font="small"/>
         <ToRightOrientShift x="5" y="6"/><ToLeftOrientShift x="-7" y="-8"/></Message>
+      <Message id="Named" onlyOkButton="false" needDrawPalka="false" yesNo="true"><formatedText text="Delete #Who# now?" formateWidth="280" font="small"/></Message>
     </HintMessages>)");
     GetGameInfo().LoadHintMessages(hints);
     Core::GetScreen().pushLayer(GetLayer("Below"));
@@ -167,6 +168,21 @@ TEST_F(HintWidgetTest, BubbleSitsBesideTheFairysHeadAndKeepsItsSide) {
   // The buttons are placed under the text and hit where they are drawn.
   hint->Draw();
   EXPECT_EQ(IntRect(353 - 205 - 60, 317 - 10 - 18, 120, 36), hint->okButton->hitRect);
+}
+
+// A screen that asks without the fairy puts the bubble where its question leaves the rest
+// in sight, and the question names what it is about through a text variable.
+TEST_F(HintWidgetTest, AGivenPositionPlacesTheBubbleWhereverTheFairyIs) {
+  faerie.SetPosition(120.0f, 480.0f);
+  Core::GetGUIManager().setTextVariable("Who", "Ann");
+  Message show("Show", "Named");
+  show.getVariables().setPoint("Position", Point(622, 115));
+  show.getVariables().setPoint("Shift", Point(3, 4));
+  show.getVariables().setBool("LeftToRightOrient", false);
+  hint->AcceptMessage(show);
+  EXPECT_EQ(Point(625, 119), Point(hint->x, hint->y));
+  ASSERT_TRUE(hint->text);
+  EXPECT_EQ("Delete Ann now?", hint->text->GetRowText(0));
 }
 
 TEST_F(HintWidgetTest, PressesOutsideTheBubble) {

@@ -51,7 +51,7 @@ std::vector<Row> Census() {
       ClassRows("Effect", {}),
       ClassRows("Widget", {"AcceptMessage", "QueryState", "AddEffect", "setColor", "setUpdate"}),
       ClassRows("Layer", {"getWidget", "setUpdate"}),
-      ClassRows("GUIManager", {"getLayer", "LoadLayers", "LoadText"}),
+      ClassRows("GUIManager", {"getLayer", "LoadLayers", "LoadText", "setTextVariable"}),
       ClassRows("ScreenImpl", {"pushLayer", "popLayer", "setMainLayer", "Clear", "RemoveLayer"}),
       ClassRows("IController", {}),
       ClassRows("TControllerFactory", {"Create"}),

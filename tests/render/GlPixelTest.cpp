@@ -97,6 +97,44 @@ TEST_F(GlPixels, BlendModes) {
   device.SetBlendMode(0);
 }
 
+// A panel is drawn on whatever blending the frame starts with: the first frame after the
+// device was made, one after the custom cursor left blending on, one after it was turned
+// off, and one after a mode switch put the device back to its resting states all show the
+// same translucent panel.
+TEST_F(GlPixels, EveryFrameStartsWithAlphaBlending) {
+  Texture panel;
+  Upload(panel, Flat(8, 8, 0, 0, 255, 128));
+  const auto drawPanel = [&] {
+    panel.Bind();
+    device.DrawRect(100, 100, 8, 8);
+    return PixelAt(104, 104);
+  };
+  const auto nextFrame = [&] {
+    device.End2D();
+    device.EndScene();
+    device.BeginFrame();
+    device.Begin2D();
+  };
+  const uint32_t first = drawPanel();
+  ExpectColour(0x9E1E1E, first);
+
+  device.SetAlphaBlend(true);  // the custom cursor's drawing
+  device.SetBlendMode(2);
+  nextFrame();
+  EXPECT_EQ(first, drawPanel());
+
+  device.SetAlphaBlend(false);
+  nextFrame();
+  EXPECT_EQ(first, drawPanel());
+
+  device.End2D();
+  device.SetWindowed(false);  // full screen and back
+  device.SetWindowed(true);
+  device.BeginFrame();
+  device.Begin2D();
+  EXPECT_EQ(first, drawPanel());
+}
+
 TEST_F(GlPixels, AddAndAlphaOnlyTextureModes) {
   Texture added;
   Upload(added, Flat(4, 4, 20, 50, 100, 255));
@@ -123,6 +161,7 @@ TEST_F(GlPixels, AlphaTestAndOpaqueTextures) {
   Texture withAlpha, withoutAlpha;
   Upload(withAlpha, holes);
   withAlpha.Bind();
+  device.SetAlphaBlend(false);
   device.DrawRect(200, 200, 4, 4);  // blending off: only alpha >= 1 is written
   EXPECT_EQ(0xFFFFFFu, PixelAt(200, 200));
   EXPECT_EQ(0x3C3C3Cu, PixelAt(201, 200));

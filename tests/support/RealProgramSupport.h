@@ -1,6 +1,9 @@
 #pragma once
 // Support for the tests that start the real program: shell commands, an X server of the
-// test's own and the wait for the program to end.
+// test's own, the wait for the program to end (and its end on every way out of a test) and
+// the window's pixels.
+#include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace real_program {
 
@@ -154,6 +158,36 @@ inline unsigned long FindGameWindow(pid_t pid) {
                             " --name Vellowick 2>/dev/null");
   if (ids.empty()) ids = Capture("xdotool search --name '^Vellowick$' 2>/dev/null");
   return std::strtoul(ids.c_str(), nullptr, 10);
+}
+
+// A window's pixels (0xRRGGBB, rows from the top) within a rectangle of its client area;
+// empty when they cannot be read. libX11 is loaded at run time, as the program's window
+// system loads it.
+inline std::vector<unsigned long> GrabWindow(unsigned long window, int x, int y, int width,
+                                             int height) {
+  std::vector<unsigned long> pixels;
+  void* library = dlopen("libX11.so.6", RTLD_NOW);
+  if (!library) return pixels;
+  auto openDisplay = reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(library, "XOpenDisplay"));
+  auto closeDisplay = reinterpret_cast<decltype(&XCloseDisplay)>(dlsym(library, "XCloseDisplay"));
+  auto getImage = reinterpret_cast<decltype(&XGetImage)>(dlsym(library, "XGetImage"));
+  if (!openDisplay || !closeDisplay || !getImage) return pixels;
+  Display* display = openDisplay(nullptr);
+  if (!display) return pixels;
+  if (XImage* image = getImage(display, window, x, y, width, height, AllPlanes, ZPixmap)) {
+    pixels.reserve(size_t(width) * height);
+    for (int row = 0; row < height; ++row)
+      for (int column = 0; column < width; ++column)
+        pixels.push_back(image->f.get_pixel(image, column, row) & 0xFFFFFF);
+    image->f.destroy_image(image);
+  }
+  closeDisplay(display);
+  return pixels;
+}
+
+inline std::vector<unsigned long> GrabWindow(const std::string& window, int x, int y, int width,
+                                             int height) {
+  return GrabWindow(std::strtoul(window.c_str(), nullptr, 10), x, y, width, height);
 }
 
 }  // namespace real_program
