@@ -38,6 +38,15 @@ int VirtualKeyFromScancode(SDL_Scancode sc) {
   }
 }
 
+int VirtualKey(SDL_Scancode scancode, SDL_Keycode symbol) {
+  if (symbol >= SDLK_a && symbol <= SDLK_z) return 'A' + (symbol - SDLK_a);
+  const bool letterKey = scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z;
+  // Symbols of ASCII are the layout's own punctuation and digits; anything beyond is a
+  // letter of another script (or unknown), which keeps the key's position.
+  if (letterKey && symbol > SDLK_UNKNOWN && symbol < 128) return 0;
+  return VirtualKeyFromScancode(scancode);
+}
+
 void SdlEventTranslator::MapMouse(const InputContext& context, int wx, int wy, int& x,
                                   int& y) const {
   WindowToLogical(context.view, wx, wy, x, y);
@@ -88,7 +97,7 @@ void SdlEventTranslator::Translate(const SDL_Event& sdl, const InputContext& con
 
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      int vk = VirtualKeyFromScancode(sdl.key.keysym.scancode);
+      int vk = VirtualKey(sdl.key.keysym.scancode, sdl.key.keysym.sym);
       if (vk == 0) break;
       e.type = sdl.type == SDL_KEYDOWN ? Event::Type::KeyDown : Event::Type::KeyUp;
       e.key = vk;

@@ -12,6 +12,13 @@ namespace Platform {
 // Alt 18, F1..F12 112..123. Keys count by position (scancode), whatever the layout.
 int VirtualKeyFromScancode(SDL_Scancode scancode);
 
+// The virtual-key code of a pressed key. Letters follow the current layout, as Windows
+// gives them: a key whose symbol is a Latin letter is that letter wherever it sits (the key
+// left of S is 'Q' on a French keyboard); a letter key whose symbol is no Latin character
+// (a Cyrillic layout, say) keeps its position's letter; a letter key that types punctuation
+// is none. Digits and the other keys count by position.
+int VirtualKey(SDL_Scancode scancode, SDL_Keycode symbol);
+
 // What the translation needs to know about the main window.
 struct InputContext {
   ViewRect view;           // the 800 x 600 view inside the window, in window coordinates

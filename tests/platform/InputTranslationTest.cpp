@@ -141,6 +141,38 @@ TEST(InputTranslation, VirtualKeyTable) {
     EXPECT_EQ(Platform::VirtualKeyFromScancode(k.scancode), k.vk) << SDL_GetScancodeName(k.scancode);
 }
 
+// Letters come from the layout's symbol of the key; digits and other keys from its place.
+TEST(InputTranslation, LettersFollowTheKeyboardLayout) {
+  const struct {
+    SDL_Scancode scancode;
+    SDL_Keycode symbol;
+    int vk;
+  } keys[] = {
+      {SDL_SCANCODE_Q, SDLK_a, 'A'},           // French: A sits where Q is
+      {SDL_SCANCODE_A, SDLK_q, 'Q'},
+      {SDL_SCANCODE_SEMICOLON, SDLK_m, 'M'},   // French: M sits beside L
+      {SDL_SCANCODE_M, SDLK_COMMA, 0},         // and that key types a comma
+      {SDL_SCANCODE_Y, SDLK_z, 'Z'},           // German
+      {SDL_SCANCODE_F, 0x430, 'F'},            // Russian: a Cyrillic letter keeps its place
+      {SDL_SCANCODE_K, SDLK_UNKNOWN, 'K'},
+      {SDL_SCANCODE_1, SDLK_AMPERSAND, '1'},   // digits count by place
+      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 27},
+  };
+  Translation t;
+  for (const auto& k : keys) {
+    EXPECT_EQ(Platform::VirtualKey(k.scancode, k.symbol), k.vk) << SDL_GetScancodeName(k.scancode);
+    SDL_Event e = Key(SDL_KEYDOWN, k.scancode);
+    e.key.keysym.sym = k.symbol;
+    std::vector<Event> out = t.Run(e);
+    if (k.vk == 0) {
+      EXPECT_TRUE(out.empty());
+    } else {
+      ASSERT_FALSE(out.empty());
+      EXPECT_EQ(out[0].key, k.vk);
+    }
+  }
+}
+
 TEST(InputTranslation, KeysRepeatAndControlKeysAlsoTypeTheirCharacter) {
   Translation t;
   for (bool repeat : {false, true}) {
