@@ -6,6 +6,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/SystemInfo.h"
+#include "platform/X11ClientSize.h"
 
 namespace Platform {
 
@@ -48,6 +49,7 @@ class SdlWindow : public Window {
 
   SdlWindow(SDL_Window* window, SDL_GLContext context, bool fullScreen)
       : window_(window), context_(context), fullScreen_(fullScreen) {
+    DrawableSize(drawnWidth_, drawnHeight_);
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     if (arrow_) SDL_SetCursor(arrow_);
@@ -68,8 +70,14 @@ class SdlWindow : public Window {
   void SwapBuffers() override {
     if (!hidden_) SDL_GL_SwapWindow(window_);
   }
+  // Asked once a frame: the size the window really has (after a mode change SDL may report
+  // a size that the window never took), kept so that the mouse is mapped through the box
+  // the frame was drawn in.
   void DrawableSize(int& width, int& height) const override {
-    SDL_GL_GetDrawableSize(window_, &width, &height);
+    x11_ = QueryX11ClientSize(window_, width, height);
+    if (!x11_) SDL_GL_GetDrawableSize(window_, &width, &height);
+    drawnWidth_ = width;
+    drawnHeight_ = height;
   }
   bool IsFullScreen() const override { return fullScreen_; }
   void SetFullScreen(bool fullScreen) override {
@@ -106,8 +114,9 @@ class SdlWindow : public Window {
 
   InputContext Context() const {
     InputContext context;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
+    int w = drawnWidth_, h = drawnHeight_;
+    // Elsewhere than on X11 drawable pixels and window points may differ in scale.
+    if (!x11_) SDL_GetWindowSize(window_, &w, &h);
     context.view = LetterboxRect(w, h);
     context.minimised = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
     return context;
@@ -119,6 +128,8 @@ class SdlWindow : public Window {
   SDL_GLContext context_;
   bool fullScreen_;
   bool hidden_ = false;
+  mutable bool x11_ = false;
+  mutable int drawnWidth_ = kLogicalWidth, drawnHeight_ = kLogicalHeight;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
 };
