@@ -18,7 +18,7 @@ PACKAGES=(
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri libopenal-dev libopenal1 libsndfile1-dev
   libgtest-dev libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-linuxlibertine
-  xvfb xauth xdotool imagemagick p7zip-full
+  xvfb xauth xdotool imagemagick evilwm p7zip-full
 )
 if [ "$FUZZ" = 1 ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 

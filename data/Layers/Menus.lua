@@ -133,11 +133,13 @@ function OptionsHandler(message)
     local on = Widget("Options", "FullScreen"):QueryState(Message("GetState")):getData() == "1"
     gameInfo:setFullScreen(on)
     if on then SetFullscreenMode() else SetWindowedMode() end
+    print("Options: full screen " .. (on and "on" or "off"))
   elseif message:is("CustomCursor", "Change") then
     local on = Widget("Options", "CustomCursor"):QueryState(Message("GetState")):getData() == "1"
     gameInfo:setCustomCursor(on)
     SetCustomCursor(on)
   elseif message:is("CloseOptions", "press") then
+    print("Options: closed")
     for _, name in ipairs(OptionsFadedWidgets) do
       FadeWidget(Widget("Options", name), Color(255, 255, 255, 0), nil, name == "BPanel")
     end

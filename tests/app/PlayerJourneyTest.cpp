@@ -4,14 +4,7 @@
 // checked, and a second start finds the player and the volume again.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -22,109 +15,18 @@
 
 #include "platform/Files.h"
 // Last: Xlib's macros would clash with gtest's names.
-#include "support/RealProgramSupport.h"
+#include "support/GameSession.h"
 
 namespace {
 
-using real_program::Capture;
-using real_program::Shell;
+using real_program::Click;
+using real_program::Game;
 using real_program::PrivateDisplay;
+using real_program::ReadText;
+using real_program::Shell;
 
-using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-
-// The running game: a copy of the game folder (and the branding pictures beside it) in a
-// temporary folder, its standard output kept in a file the steps below wait on.
-class Game {
- public:
-  Game() {
-    char pattern[] = "/tmp/glimmer_journey_XXXXXX";
-    root_ = mkdtemp(pattern);
-    folder_ = root_ + "/game";
-    Shell("cp -r '" GLIMMER_GAME_DIR "' '" + folder_ + "'");
-    Shell("cp -r '" GLIMMER_GAME_DIR "/../screenbranding' '" + root_ + "/' 2>/dev/null");
-    // One branding picture keeps the run short; player data stays in the game folder.
-    Files::WriteFileAtomically(folder_ + "/settings.ini",
-                               "path=.\nversion=1\nsplashes=1\njpegpairs=0\nshareddata=0\n");
-  }
-  ~Game() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (!::testing::Test::HasFailure()) Shell("rm -rf '" + root_ + "'");
-  }
-
-  void Start() {
-    const std::string out = folder_ + "/stdout.txt";
-    std::remove(out.c_str());  // a new run starts with empty output
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (chdir(folder_.c_str()) != 0) _exit(127);
-      if (!freopen(out.c_str(), "w", stdout)) _exit(127);
-      setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
-      setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
-      setenv("ALSOFT_DRIVERS", "null", 1);
-      setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-      execl(GLIMMER_BINARY_DIR "/glimmerwood", "glimmerwood", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-
-  bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
-
-  // The exit status, or -1 when the program did not end in time (it is killed then).
-  int WaitForExit(seconds limit) {
-    const int status = real_program::WaitForExit(pid_, limit);
-    pid_ = 0;
-    return status;
-  }
-
-  std::string Output() const { return ReadText(folder_ + "/stdout.txt"); }
-
-  // Waits for a line of the scripts' output, doing step (if any) between looks.
-  template <class Step>
-  bool WaitForOutput(const std::string& text, seconds limit, Step step) {
-    for (auto deadline = Clock::now() + limit; Clock::now() < deadline;) {
-      if (Output().find(text) != std::string::npos) return true;
-      if (!Running()) return false;
-      step();
-      std::this_thread::sleep_for(milliseconds(200));
-    }
-    return Output().find(text) != std::string::npos;
-  }
-  bool WaitForOutput(const std::string& text, seconds limit) {
-    return WaitForOutput(text, limit, [] {});
-  }
-
-  std::string FindWindow() const {
-    std::string ids = Capture("xdotool search --all --pid " + std::to_string(pid_) +
-                              " --name Vellowick 2>/dev/null");
-    // The process id is a property the window may not carry yet; on a display of its own
-    // the title alone finds it.
-    if (ids.empty()) ids = Capture("xdotool search --name '^Vellowick$' 2>/dev/null");
-    return ids.substr(0, ids.find('\n'));
-  }
-
-  const std::string& Folder() const { return folder_; }
-
- private:
-  std::string root_, folder_;
-  pid_t pid_ = 0;
-};
-
-// A click at a point of the 800 x 600 view, counted from its top-left corner.
-void Click(const std::string& window, int x, int y) {
-  Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-      std::to_string(y) + " sleep 0.15 mousedown 1 sleep 0.1 mouseup 1");
-}
 
 // Distinct colours in the window (a few thousand samples), or -1 when it cannot be read;
 // the picture is written beside the game folder as a PPM file for a look after a failure.
@@ -168,22 +70,9 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   PrivateDisplay display;
   Game game;
   game.Start();
-  std::string window;
-  // Without a window manager the window has the focus while the pointer is over it; an
-  // inactive window draws nothing, so the pointer is kept there and the focus given.
-  for (auto deadline = Clock::now() + seconds(30); window.empty() && Clock::now() < deadline;) {
-    std::this_thread::sleep_for(milliseconds(100));
-    Shell("xdotool mousemove 512 384 2>/dev/null");
-    window = game.FindWindow();
-  }
+  std::string window = game.WaitForWindow(seconds(30));
   ASSERT_FALSE(window.empty()) << "no window appeared";
-  const auto keepFocus = [&] { Shell("xdotool windowfocus " + window + " 2>/dev/null"); };
-
-  // Splash, load screen, then the click-to-start picture: clicks before it do nothing.
-  ASSERT_TRUE(game.WaitForOutput("Start screens loaded", seconds(90), keepFocus)) << game.Output();
-  ASSERT_TRUE(game.WaitForOutput("Profiles shown", seconds(30), [&] { Click(window, 400, 300); }))
-      << game.Output();
-  std::this_thread::sleep_for(milliseconds(1500));  // the cross-fade uncovers the screen
+  ASSERT_TRUE(game.ReachProfiles(window)) << game.Output();
 
   // The typed name shows in the box (its caret alone changes a few pixels).
   const auto nameBox = [&] { return real_program::GrabWindow(window, 120, 416, 290, 36); };
@@ -237,17 +126,10 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
 
   // The next start brings the player and the volume back.
   game.Start();
-  window.clear();
-  for (auto deadline = Clock::now() + seconds(30); window.empty() && Clock::now() < deadline;) {
-    std::this_thread::sleep_for(milliseconds(100));
-    Shell("xdotool mousemove 512 384 2>/dev/null");
-    window = game.FindWindow();
-  }
+  window = game.WaitForWindow(seconds(30));
   ASSERT_FALSE(window.empty()) << "no window appeared at the second start";
-  ASSERT_TRUE(game.WaitForOutput("Start screens loaded", seconds(90), keepFocus)) << game.Output();
+  ASSERT_TRUE(game.ReachProfiles(window)) << game.Output();
   EXPECT_NE(game.Output().find("Music volume " + volume + "\n"), std::string::npos);
-  ASSERT_TRUE(game.WaitForOutput("Profiles shown", seconds(30), [&] { Click(window, 400, 300); }))
-      << game.Output();
   EXPECT_NE(game.Output().find("Profiles: playing Tester"), std::string::npos) << game.Output();
   std::this_thread::sleep_for(milliseconds(1500));
   Click(window, 400, 566);  // Quit

@@ -1,0 +1,149 @@
+#pragma once
+// The real program run by a test as a player runs it: a copy of the built game folder, the
+// program started in it on the test's display, its scripts' output waited on, its window
+// found and clicked. Include after gtest (and after anything Xlib's macros would clash with).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "platform/Files.h"
+#include "support/RealProgramSupport.h"
+
+namespace real_program {
+
+inline std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A click at a point of the window's client area, counted from its top-left corner.
+inline void Click(const std::string& window, int x, int y) {
+  Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+        std::to_string(y) + " sleep 0.15 mousedown 1 sleep 0.1 mouseup 1");
+}
+
+// The running game: a copy of the game folder (and the branding pictures beside it) in a
+// temporary folder, its standard output kept in a file the steps wait on.
+class Game {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using seconds = std::chrono::seconds;
+
+  Game() {
+    char pattern[] = "/tmp/glimmer_journey_XXXXXX";
+    root_ = mkdtemp(pattern);
+    folder_ = root_ + "/game";
+    Shell("cp -r '" GLIMMER_GAME_DIR "' '" + folder_ + "'");
+    Shell("cp -r '" GLIMMER_GAME_DIR "/../screenbranding' '" + root_ + "/' 2>/dev/null");
+    // One branding picture keeps the run short; player data stays in the game folder.
+    Files::WriteFileAtomically(folder_ + "/settings.ini",
+                               "path=.\nversion=1\nsplashes=1\njpegpairs=0\nshareddata=0\n");
+  }
+  ~Game() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (!::testing::Test::HasFailure()) Shell("rm -rf '" + root_ + "'");
+  }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  void Start() { pid_ = Launch("stdout.txt"); }
+
+  // Starts one more process of the program in the same folder, its output into the named
+  // file of the folder; the caller waits for it.
+  pid_t Launch(const std::string& outputName) const {
+    const std::string out = folder_ + "/" + outputName;
+    std::remove(out.c_str());  // a new run starts with empty output
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(folder_.c_str()) != 0) _exit(127);
+      if (!freopen(out.c_str(), "w", stdout)) _exit(127);
+      setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
+      setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
+      setenv("ALSOFT_DRIVERS", "null", 1);
+      setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+      execl(GLIMMER_BINARY_DIR "/glimmerwood", "glimmerwood", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return pid;
+  }
+
+  bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+  pid_t Pid() const { return pid_; }
+
+  // The exit status, or -1 when the program did not end in time (it is killed then).
+  int WaitForExit(seconds limit) {
+    const int status = real_program::WaitForExit(pid_, limit);
+    pid_ = 0;
+    return status;
+  }
+
+  std::string Output() const { return ReadText(folder_ + "/stdout.txt"); }
+
+  // Waits for a line of the scripts' output, doing step (if any) between looks.
+  template <class Step>
+  bool WaitForOutput(const std::string& text, seconds limit, Step step) {
+    for (auto deadline = Clock::now() + limit; Clock::now() < deadline;) {
+      if (Output().find(text) != std::string::npos) return true;
+      if (!Running()) return false;
+      step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return Output().find(text) != std::string::npos;
+  }
+  bool WaitForOutput(const std::string& text, seconds limit) {
+    return WaitForOutput(text, limit, [] {});
+  }
+
+  std::string FindWindow() const {
+    std::string ids = Capture("xdotool search --all --pid " + std::to_string(pid_) +
+                              " --name Vellowick 2>/dev/null");
+    // The process id is a property the window may not carry yet; on a display of its own
+    // the title alone finds it.
+    if (ids.empty()) ids = Capture("xdotool search --name '^Vellowick$' 2>/dev/null");
+    return ids.substr(0, ids.find('\n'));
+  }
+
+  // The window once it appeared, or "". Without a window manager the window has the focus
+  // while the pointer is over it; an inactive window draws nothing, so the pointer is kept
+  // there meanwhile.
+  std::string WaitForWindow(seconds limit) const {
+    std::string window;
+    for (auto deadline = Clock::now() + limit; window.empty() && Clock::now() < deadline;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      Shell("xdotool mousemove 512 384 2>/dev/null");
+      window = FindWindow();
+    }
+    return window;
+  }
+
+  // Splash, load screen and click-to-start (clicks before it do nothing), up to the
+  // profile screen, uncovered by its cross-fade.
+  bool ReachProfiles(const std::string& window) {
+    const auto keepFocus = [&] { Shell("xdotool windowfocus " + window + " 2>/dev/null"); };
+    if (!WaitForOutput("Start screens loaded", seconds(90), keepFocus)) return false;
+    if (!WaitForOutput("Profiles shown", seconds(30), [&] { Click(window, 400, 300); }))
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    return true;
+  }
+
+  const std::string& Folder() const { return folder_; }
+
+ private:
+  std::string root_, folder_;
+  pid_t pid_ = 0;
+};
+
+}  // namespace real_program
