@@ -133,6 +133,9 @@ void Application::HandleEvent(const Event& event) {
     case Event::Type::DoubleClick:
       if (event.button == 0) mouse.DoubleClick();
       break;
+    case Event::Type::Raise:
+      if (window_) window_->Raise();
+      break;
     default:
       break;
   }

@@ -145,7 +145,11 @@ int GameMain(Platform::WindowSystem& windowSystem) {
   Engine::Gui().SetTextVariable("PlayerName", "");
   Engine::Store().LoadGameInfo();
   const bool fullScreen = Engine::Store().isFullScreen();
-  if (anotherInstance) return 0;
+  if (anotherInstance) {
+    // The running game brings its window to the front; this start ends.
+    Platform::InstanceLock::NotifyHolder(InstanceLockPath());
+    return 0;
+  }
 
   std::string version;
   if (!windowSystem.CheckOpenGl(version)) {

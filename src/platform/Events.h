@@ -20,6 +20,7 @@ struct Event {
     ButtonDown,   // button: 0 left, 1 right
     ButtonUp,     // button
     DoubleClick,  // button; comes in place of the second press of a double click
+    Raise,        // a second start of the program asks for the window to come to the front
   };
   Type type = Type::None;
   bool active = false;

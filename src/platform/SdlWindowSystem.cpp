@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/Cp1251.h"
+#include "platform/InstanceLock.h"
 #include "platform/SystemInfo.h"
 #include "platform/X11ClientSize.h"
 
@@ -95,7 +96,13 @@ class SdlWindow : public Window {
     SDL_HideWindow(window_);
   }
   bool IsHidden() const override { return hidden_; }
-  void Raise() override { SDL_RaiseWindow(window_); }
+  void Raise() override {
+    if (hidden_) return;
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+    // Without a window manager nobody else gives the raised window the keyboard.
+    SDL_SetWindowInputFocus(window_);
+  }
   bool PointerInside() const override {
     int gx = 0, gy = 0, wx = 0, wy = 0, w = 0, h = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
@@ -142,17 +149,28 @@ void SdlEventSource::Translate(const SDL_Event& sdl) {
   translator_.Translate(sdl, context, pending_);
 }
 
+void SdlEventSource::TakeRaiseRequest() {
+  if (Platform::TakeRaiseRequest()) pending_.Push(Event::Of(Event::Type::Raise));
+}
+
 bool SdlEventSource::Poll(Event& event) {
+  TakeRaiseRequest();
   SDL_Event sdl;
   while (pending_.Empty() && SDL_PollEvent(&sdl)) Translate(sdl);
   return pending_.Pop(event);
 }
 
 bool SdlEventSource::Wait(Event& event) {
+  // An inactive game waits here: it wakes now and then to see whether a second start asked
+  // for its window.
+  constexpr int kWakeMilliseconds = 250;
   SDL_Event sdl;
   while (pending_.Empty()) {
-    if (!SDL_WaitEvent(&sdl)) return false;
-    Translate(sdl);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    if (SDL_WaitEventTimeout(&sdl, kWakeMilliseconds))
+      Translate(sdl);
+    else
+      TakeRaiseRequest();
   }
   return pending_.Pop(event);
 }

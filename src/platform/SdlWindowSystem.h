@@ -18,6 +18,7 @@ class SdlEventSource : public EventSource {
 
  private:
   void Translate(const SDL_Event& sdl);
+  void TakeRaiseRequest();
   EventRing pending_;
   SdlEventTranslator translator_;
 };

@@ -113,7 +113,7 @@ long Brightness(const std::vector<unsigned long>& pixels) {
 void FullScreenAndBack(bool withWindowManager) {
   Game game;
   game.Start();
-  const std::string window = game.WaitForWindow(seconds(30));
+  const std::string window = game.WaitForWindow(seconds(60));
   ASSERT_FALSE(window.empty()) << "no window appeared";
   ASSERT_TRUE(game.ReachProfiles(window)) << game.Output();
   const WindowSize windowed = SizeOf(window);

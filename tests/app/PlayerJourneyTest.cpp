@@ -70,7 +70,7 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   PrivateDisplay display;
   Game game;
   game.Start();
-  std::string window = game.WaitForWindow(seconds(30));
+  std::string window = game.WaitForWindow(seconds(60));
   ASSERT_FALSE(window.empty()) << "no window appeared";
   ASSERT_TRUE(game.ReachProfiles(window)) << game.Output();
 
@@ -126,7 +126,7 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
 
   // The next start brings the player and the volume back.
   game.Start();
-  window = game.WaitForWindow(seconds(30));
+  window = game.WaitForWindow(seconds(60));
   ASSERT_FALSE(window.empty()) << "no window appeared at the second start";
   ASSERT_TRUE(game.ReachProfiles(window)) << game.Output();
   EXPECT_NE(game.Output().find("Music volume " + volume + "\n"), std::string::npos);

@@ -447,6 +447,11 @@ TEST_F(ApplicationTest, WindowProcedureMapsMouseAndKeys) {
   std::vector<std::string> queued;
   for (const Message& m : Core::GetMessageManager().Immediate()) queued.push_back(m.getName());
   EXPECT_EQ(queued, (std::vector<std::string>{"Escape", "Enter"}));
+
+  // A second start of the program brings the window to the front.
+  const int raises = system.lastWindow->raises;
+  app.HandleEvent(event(Event::Type::Raise));
+  EXPECT_EQ(system.lastWindow->raises, raises + 1);
 }
 
 TEST_F(ApplicationTest, AnInactiveWindowWaitsAndRestartsTheTimerWhenActivated) {

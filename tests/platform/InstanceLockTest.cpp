@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -17,4 +19,29 @@ TEST(InstanceLock, OnlyOneHolderAtATime) {
   EXPECT_FALSE(second.Held());
   first.Release();
   EXPECT_TRUE(second.Acquire(path));
+}
+
+// The holder names itself in the file; a second start tells it to raise its window.
+TEST(InstanceLock, ASecondStartAsksTheHolderToRaiseItsWindow) {
+  std::string root = temp_test::MakeTempFolder("lock");
+  std::string path = root + "/Glimmerwood.lock";
+  EXPECT_FALSE(Platform::InstanceLock::NotifyHolder(path));  // no file
+  Platform::InstanceLock holder;
+  ASSERT_TRUE(holder.Acquire(path));
+  std::string text;
+  ASSERT_TRUE(Files::ReadWholeFile(path, text));
+  EXPECT_EQ(std::to_string(getpid()) + "\n", text);
+
+  Platform::TakeRaiseRequest();
+  ASSERT_TRUE(Platform::InstanceLock::NotifyHolder(path));
+  EXPECT_TRUE(Platform::TakeRaiseRequest());
+  EXPECT_FALSE(Platform::TakeRaiseRequest());  // once per request
+
+  // A file that nobody holds names no one to tell, whatever it says.
+  holder.Release();
+  EXPECT_FALSE(Platform::InstanceLock::NotifyHolder(path));
+  ASSERT_TRUE(Files::WriteFileAtomically(path, "garbage\n"));
+  Platform::InstanceLock again;
+  ASSERT_TRUE(again.Acquire(path));
+  EXPECT_EQ(std::to_string(getpid()) + "\n", (Files::ReadWholeFile(path, text), text));
 }
