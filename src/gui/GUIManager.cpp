@@ -102,14 +102,24 @@ void GUIManager::Clear() {
   textVariables_.clear();
 }
 
+namespace {
+GUIManager* g_manager = nullptr;
+}  // namespace
+
 GUIManager& GetGUIManager() {
-  // Never destroyed: widgets may still be reached from the scripts' state at exit.
-  static GUIManager* manager = [] {
-    auto* m = new GUIManager;
-    SetTextVariables(m);
-    return m;
-  }();
-  return *manager;
+  if (!g_manager) {
+    g_manager = new GUIManager;
+    SetTextVariables(g_manager);
+  }
+  return *g_manager;
+}
+
+void DestroyGUIManager() {
+  if (!g_manager) return;
+  // The widgets go first, while the texts and variables they may still look at exist.
+  g_manager->Clear();
+  delete g_manager;
+  g_manager = nullptr;
 }
 
 }  // namespace Core

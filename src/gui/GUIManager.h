@@ -52,6 +52,9 @@ class GUIManager : public TextVariables {
 
 // The one GUI manager (Lua global "GUI"); it is the render code's text-variable source.
 GUIManager& GetGUIManager();
+// Destroys the GUI manager with its layers and their widgets (at shut-down, before the
+// resources and the device they draw with go). Asked for again, a new empty one is made.
+void DestroyGUIManager();
 
 }  // namespace Core
 

@@ -38,6 +38,11 @@ class GuiServices : public Engine::GuiHooks {
     return true;
   }
   void SetGuiCursor(CustomCursor* cursor) override { ::SetGuiCursor(cursor); }
+  void DestroyLayers() override {
+    Core::GetScreen().Reset();
+    ClearActiveWidgets();
+    Core::DestroyGUIManager();
+  }
   void DispatchMouseMove(int x, int y) override { ::DispatchMouseMove(Point(x, y)); }
   void DispatchMouseDown(int x, int y) override { ::DispatchMouseDown(Point(x, y)); }
   void DispatchMouseUp(int x, int y) override { ::DispatchMouseUp(Point(x, y)); }

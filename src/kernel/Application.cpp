@@ -114,7 +114,7 @@ Application::Application(Platform::WindowSystem& system, bool fullScreen) : syst
 }
 
 Application::~Application() {
-  Engine::Store().SaveGameInfo();
+  if (!gameInfoSaved_) Engine::Store().SaveGameInfo();
   Engine::Store().SendLogReport();
   ReleaseWindow();  // when Shutdown did not run
   if (g_application == this) g_application = nullptr;
@@ -236,13 +236,17 @@ void Application::PaintFrame() {
 void Application::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  // Controllers left running may hold textures, effects and sounds: they go first, while
-  // everything they use still exists.
+  // Each part goes while what it uses still exists: the store saves (and with it the play
+  // screen its game), then the controllers (they may hold widgets, textures, effects and
+  // sounds), the layers with their widgets, the resources, the sound and the device.
+  Engine::Store().SaveGameInfo();
+  gameInfoSaved_ = true;
   Core::GetControllerManager().DeleteAll();
+  Engine::Gui().DestroyLayers();
   Engine::Media().ReleaseAllResources();
-  Log().Write("Application shutdown!", "DarkBlue");
   if (window_) window_->ShowSystemCursor(true);
   ReleaseWindow();
+  Log().Write("Application shutdown!", "DarkBlue");
 }
 
 void Application::ReleaseWindow() {

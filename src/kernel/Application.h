@@ -11,7 +11,8 @@
 
 // The one application object: owns the main window and the frame timer and drives the
 // services. The constructor does the whole initialisation and plays the splash screens;
-// Run is the main loop; Shutdown and the destructor end the program. Used in this order:
+// Run is the main loop; Shutdown tears the services down in order and the destructor sends
+// the log report. Used in this order:
 //
 //     Application app(windowSystem, fullScreenWish);
 //     app.Run();
@@ -100,6 +101,7 @@ class Application {
   bool quit_ = false;           // the program itself closed the window
   bool soundRunning_ = false;   // started with the window, freed by the first close
   bool shutDown_ = false;
+  bool gameInfoSaved_ = false;  // by Shutdown, before anything is torn down
 };
 
 // The application while it exists, else null.

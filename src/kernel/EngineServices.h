@@ -56,6 +56,9 @@ class GuiHooks {
     return false;
   }
   virtual void SetGuiCursor(CustomCursor* /*cursor*/) {}
+  // At shut-down: the screen and the active widgets are emptied and every layer with its
+  // widgets is destroyed.
+  virtual void DestroyLayers() {}
   // Input in GUI coordinates (800 x 600, y up) and key codes (negative: key down).
   virtual void DispatchMouseMove(int /*x*/, int /*y*/) {}
   virtual void DispatchMouseDown(int /*x*/, int /*y*/) {}

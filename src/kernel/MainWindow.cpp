@@ -39,10 +39,7 @@ void Application::LogSystemInformation() {
 }
 
 void Application::OnWindowClosed() {
-  if (soundRunning_) {
-    Engine::Sound().Free();
-    soundRunning_ = false;
-  }
+  // The sound is freed at shut-down, after the resources that hold its tracks and samples.
   running_ = false;
   splash_ = false;
 }

@@ -136,7 +136,13 @@ TEST(GameWindow, StartsDrawsClosesAndLogs) {
   EXPECT_EQ(Count(log, ">Application start!<"), 1u);
   for (const char* line : {">System information<", ">OS: ", ">Memory: "})
     EXPECT_NE(log.find(line), std::string::npos) << line;
-  EXPECT_LT(log.find(">Application start!<"), log.find(">Application shutdown!<"));
+  // A clean end: the shut-down line is the last one, and nothing failed on the way.
+  const size_t shutdown = log.find(">Application shutdown!<");
+  EXPECT_LT(log.find(">Application start!<"), shutdown);
+  ASSERT_NE(shutdown, std::string::npos);
+  EXPECT_EQ(log.find("<BR>", shutdown), log.rfind("<BR>")) << log.substr(shutdown);
+  const size_t error = log.find("Color = Red");
+  EXPECT_EQ(error, std::string::npos) << log.substr(error == std::string::npos ? 0 : error, 400);
   // The start-up's own reports: none (the screens' scripts are other subsystems' business).
   for (const char* error : {"Can't load KeyMap.xml!", "OpenGL Version:", "Can't create"})
     EXPECT_EQ(log.find(error), std::string::npos) << error;

@@ -138,7 +138,9 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   const std::string log = ReadText(game.Folder() + "/Log/log.htm");
   EXPECT_NE(log.find("Application start!"), std::string::npos);
   EXPECT_NE(log.find("Loading Resources\\Common.xml"), std::string::npos);
-  EXPECT_NE(log.find("Application shutdown!"), std::string::npos);
+  const size_t shutdown = log.rfind(">Application shutdown!<");
+  ASSERT_NE(shutdown, std::string::npos);
+  EXPECT_EQ(log.find("<BR>", shutdown), log.rfind("<BR>")) << "not the last line";
   const size_t error = log.find("Color = Red");
   EXPECT_EQ(error, std::string::npos) << log.substr(error == std::string::npos ? 0 : error, 400);
 }

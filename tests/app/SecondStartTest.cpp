@@ -56,7 +56,7 @@ TEST(SecondStart, RaisesTheRunningGamesWindow) {
     std::this_thread::sleep_for(milliseconds(200));
     pixel = ScreenPixel(display, centreX, centreY);
   }
-  EXPECT_NE(0xFFFFFFu, pixel) << "the game's window stayed covered";
+  EXPECT_NE(0xFFFFFFu, pixel) << "the game's window stayed covered\n" << game.Output();
   std::string focus = Capture("xdotool getwindowfocus 2>/dev/null");
   focus = focus.substr(0, focus.find('\n'));
   EXPECT_EQ(window, focus) << "the raised window has no keyboard";

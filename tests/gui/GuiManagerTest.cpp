@@ -1,6 +1,7 @@
 // The GUI manager: layer files with includes and duplicate layers, text resources, and
 // text variables in formatted texts.
 #include "GuiTestSupport.h"
+#include "gui/GuiEngineHooks.h"
 #include "render/TextVariables.h"
 
 namespace gui_test {
@@ -87,6 +88,33 @@ TEST_F(GuiManagerTest, SettingATextVariableLaysFormattedTextsOutAgain) {
   EXPECT_TRUE(gui.FindTextVariable("PlayerName", value));
   EXPECT_EQ("Bob", value);
   EXPECT_FALSE(gui.FindTextVariable("Unknown", value));
+}
+
+// At shut-down the screen lets go of its layers and the manager is destroyed with every
+// layer and widget; whoever asks afterwards gets a new, empty one.
+TEST_F(GuiManagerTest, ShutDownDestroysTheLayersTheirWidgetsAndTheManager) {
+  static int alive = 0;
+  struct Mortal : Widget {
+    Mortal(const std::string& name, const TiXmlElement&) : Widget(name) { ++alive; }
+    ~Mortal() override { --alive; }
+  };
+  WidgetFactory::Register("Mortal", &CreateNamedWidget<Mortal>);
+  Layer* layer = Load(R"(<Layer name="L"><Controls><Mortal name="a"/><Mortal name="b"/>
+      </Controls></Layer>)");
+  ASSERT_TRUE(layer);
+  Core::GetScreen().pushLayer(layer);
+  Core::GetGUIManager().setTextVariable("Who", "Ann");
+  ASSERT_EQ(2, alive);
+  ASSERT_FALSE(ActiveWidgets().empty());
+
+  GuiEngineHooks().DestroyLayers();
+  EXPECT_EQ(0, alive);
+  EXPECT_EQ(nullptr, Core::GetScreen().CurrentLayer());
+  EXPECT_TRUE(ActiveWidgets().empty());
+  EXPECT_EQ(nullptr, Core::GetGUIManager().getLayer("L"));
+  std::string value;
+  EXPECT_FALSE(Core::GetGUIManager().FindTextVariable("Who", value));
+  EXPECT_EQ(GetTextVariables(), &Core::GetGUIManager());
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ struct RecordingGui : Engine::GuiHooks {
     return true;
   }
   void SetGuiCursor(CustomCursor*) override { calls.push_back("gui.SetGuiCursor"); }
+  void DestroyLayers() override { calls.push_back("gui.DestroyLayers"); }
   void DispatchMouseMove(int x, int y) override { Input("move", x, y); }
   void DispatchMouseDown(int x, int y) override { Input("down", x, y); }
   void DispatchMouseUp(int x, int y) override { Input("up", x, y); }
@@ -249,10 +250,20 @@ void AddFrame(Calls& c, bool main) {
     c.push_back(s);
 }
 
+// A controller still running at shut-down, which notes when it is deleted.
+struct LeftOverController : IController {
+  Calls& calls;
+  explicit LeftOverController(Calls& c) : IController("LeftOver"), calls(c) {}
+  ~LeftOverController() override { calls.push_back("controller deleted"); }
+  void Update(float) override {}
+  bool IsFinished() override { return false; }
+};
+
 TEST_F(ApplicationTest, LifeRunsInOrder) {
   Script(2, 2);
   {
     Application app(system, false);
+    Core::GetControllerManager().addController(new LeftOverController(calls));
     EXPECT_TRUE(app.isRunning());
     inMainLoop = true;
     app.Run();
@@ -286,8 +297,11 @@ TEST_F(ApplicationTest, LifeRunsInOrder) {
     expected.push_back("gui.UpdateTexts");
   }
   for (int i = 0; i < 2; ++i) AddFrame(expected, true);
-  for (const char* s : {"sound.Free", "media.ReleaseAllResources", "render.Release",
-                        "store.SaveGameInfo", "store.SendLogReport"})
+  // Shut-down: the store (and the play screen) saves first, then the controllers, the
+  // layers and widgets, the resources, the sound and the device go; the log report last.
+  for (const char* s : {"store.SaveGameInfo", "controller deleted", "gui.DestroyLayers",
+                        "media.ReleaseAllResources", "sound.Free", "render.Release",
+                        "store.SendLogReport"})
     expected.push_back(s);
   EXPECT_EQ(Joined(calls), Joined(expected));
 
@@ -303,6 +317,7 @@ TEST_F(ApplicationTest, LifeRunsInOrder) {
   EXPECT_NE(log.find(">OS: Headless<"), std::string::npos);
   EXPECT_LT(start, info);
   EXPECT_LT(info, end);
+  EXPECT_EQ(log.find("<BR>", end), log.rfind("<BR>"));  // the last line
   EXPECT_TRUE(boxes.boxes.empty());
   // The controllers (the effect observer among them) are gone after shutdown, deleted while
   // the services they use still existed.
