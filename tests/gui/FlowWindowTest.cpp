@@ -44,10 +44,11 @@ TEST(FlowWindow, CrossFadeHintAnswerAndContinueDialog) {
   // The question is drawn in the band above the level's lines: light letters on the dark
   // panel (the dialog fades in: wait for them).
   int letterPixels = 0;
-  for (auto deadline = Clock::now() + seconds(10); letterPixels < 300 && Clock::now() < deadline;) {
-    Focus(window);
+  for (auto deadline = std::chrono::steady_clock::now() + seconds(10);
+       letterPixels < 300 && std::chrono::steady_clock::now() < deadline;) {
+    game.Focus();
     letterPixels = 0;
-    for (unsigned long pixel : real_program::GrabWindow(window, 230, 172, 340, 56))
+    for (unsigned long pixel : real_program::GrabWindow(game.WindowId(), 230, 172, 340, 56))
       letterPixels += ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) > 500;
   }
   EXPECT_GE(letterPixels, 300) << "the question is missing";

@@ -160,6 +160,8 @@ class ScriptedGame {
   // Keeps the folders for a look after a failure.
   void Keep() { keep_ = true; }
   const std::string& RunFolder() const { return run_; }
+  // The window's X id, as xdotool writes it.
+  const std::string& WindowId() const { return window_; }
 
   std::string dataFolder;
 
