@@ -110,8 +110,14 @@ void Layer::Draw() {
   drawnSinceUpdate = true;
   RenderDevice& device = GetRenderDevice();
   if (background) {
+    // 1:1: the texture coordinates cover the picture, not its power-of-two padding.
     background->Bind();
-    device.DrawRect(0, 0, background->imageWidth, background->imageHeight);
+    const float u = background->paddedWidth > 0
+                        ? float(background->imageWidth) / float(background->paddedWidth) : 0.0f;
+    const float v = background->paddedHeight > 0
+                        ? float(background->imageHeight) / float(background->paddedHeight) : 0.0f;
+    device.DrawRectUV(0.0f, 0.0f, float(background->imageWidth), float(background->imageHeight),
+                      u, v);
   }
   // A widget that a screen draws itself is kept invisible to its layer.
   for (auto& entry : widgets)

@@ -1,6 +1,8 @@
 // Layers: name order, nested positions, updates tied to drawing, message handling newest
-// first through the layer's Lua function, and ownership of rejected widgets.
-#include "GuiTestSupport.h"
+// first through the layer's Lua function, ownership of rejected widgets, the background at 1:1.
+#include <algorithm>
+
+#include "ControlTestSupport.h"
 #include "gui/LoadProgress.h"
 #include "kernel/Application.h"
 #include "kernel/HtmlLog.h"
@@ -192,6 +194,26 @@ TEST_F(LayerTest, LoadScreenStepsAfterEveryWidgetEntryAndLayer) {
   EXPECT_EQ(6, steps);
   loadScreenRedrawEnabled = wasEnabled;
   SetLoadingProgressDrawer(nullptr);
+}
+
+using LayerDrawingTest = ControlsFixture;
+
+TEST_F(LayerDrawingTest, BackgroundIsDrawnOneToOneWithoutItsPadding) {
+  AddTexture("BG", 300, 200);  // padded to 512 x 256
+  Layer* layer = Load(R"(<Layer name="L"><Background><texture name="#BG"/></Background></Layer>)");
+  ASSERT_NE(nullptr, layer);
+  layer->Draw();
+  const std::vector<DrawVertex> vertices = Vertices();
+  ASSERT_EQ(4u, vertices.size());
+  float right = 0, top = 0, uRight = 0, vTop = 0;
+  for (const DrawVertex& v : vertices) {
+    right = std::max(right, v.x), top = std::max(top, v.y);
+    uRight = std::max(uRight, v.u), vTop = std::max(vTop, v.v);
+  }
+  EXPECT_EQ(300.0f, right);
+  EXPECT_EQ(200.0f, top);
+  EXPECT_FLOAT_EQ(300.0f / 512, uRight);
+  EXPECT_FLOAT_EQ(200.0f / 256, vTop);
 }
 
 }  // namespace
