@@ -14,10 +14,12 @@ function StartController(kind, settings)
   kernel:addController(controlFactory:Create(kind, vars))
 end
 
--- A cross-fade to the layer: black in, the screen rebuilt, black out.
-function CrossFadeTo(layerName, crossHandler)
+-- A cross-fade to the layer: black in, the screen rebuilt (crossHandler runs), black out
+-- (endHandler runs once the black is gone and the layer takes input).
+function CrossFadeTo(layerName, crossHandler, endHandler)
   local settings = { Layer1 = layerName }
   if crossHandler then settings.CrossHandler = crossHandler end
+  if endHandler then settings.EndHandler = endHandler end
   StartController("CrossFade", settings)
 end
 

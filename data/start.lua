@@ -35,6 +35,6 @@ print("Start screens loaded")
 
 function LoadScreenHandler(message)
   if message:is("Start") then
-    CrossFadeTo("Profiles", "EnterProfiles")
+    CrossFadeTo("Profiles", "EnterProfiles", "ProfilesReady")
   end
 end

@@ -46,6 +46,11 @@ function EnterProfiles()
   print("Profiles shown")
 end
 
+-- The cross-fade is over: the profile screen takes clicks and keys from now on.
+function ProfilesReady()
+  print("Profiles ready")
+end
+
 local function CreatePlayer()
   local box = Widget("Profiles", "NewName")
   local name = box:QueryState(Message("Text")):getData()
@@ -83,6 +88,7 @@ local function AskDeletePlayer()
   show:getVariables():setPoint("Position", Point(622, 115))
   show:getVariables():setBool("LeftToRightOrient", false)
   Widget("Hint", "Hint"):AcceptMessage(show)
+  print("Profiles: asks to delete " .. PlayerToDelete)
 end
 
 -- The dialog's panel and the controls placed over it fade in and out together; the
@@ -102,6 +108,7 @@ local function OpenOptions()
     FadeWidget(widget, Color(255, 255, 255, 255))
   end
   Screen:pushLayer(options)
+  print("Options: opened")
 end
 
 function ProfilesHandler(message)
@@ -139,11 +146,17 @@ function OptionsHandler(message)
     gameInfo:setCustomCursor(on)
     SetCustomCursor(on)
   elseif message:is("CloseOptions", "press") then
-    print("Options: closed")
     for _, name in ipairs(OptionsFadedWidgets) do
-      FadeWidget(Widget("Options", name), Color(255, 255, 255, 0), nil, name == "BPanel")
+      local isPanel = name == "BPanel"
+      local endHandler = isPanel and "OptionsClosed" or nil
+      FadeWidget(Widget("Options", name), Color(255, 255, 255, 0), endHandler, isPanel)
     end
   end
+end
+
+-- The dialog has faded out and is gone: the profile screen takes input again.
+function OptionsClosed()
+  print("Options: closed")
 end
 
 function HintHandler(message)

@@ -85,6 +85,13 @@ void ClickView(const std::string& window, int x, int y) {
   real_program::Click(window, wx, wy);
 }
 
+// Clicks a point of the view, again every few seconds, until the text's next occurrence.
+bool ClickViewUntil(Game& game, const std::string& window, int x, int y, const std::string& text) {
+  int wx = 0, wy = 0;
+  ViewMapping(window).ToWindow(x, y, wx, wy);
+  return game.ClickUntil(window, wx, wy, text);
+}
+
 // The view's rectangle of the "Music" label of the options dialog, sampled through the box
 // the window now has (nearest pixel).
 std::vector<unsigned long> MusicLabel(const std::string& window) {
@@ -100,6 +107,19 @@ std::vector<unsigned long> MusicLabel(const std::string& window) {
       mapping.ToWindow(x, y, wx, wy);
       label.push_back(whole[size_t(wy) * size.width + wx]);
     }
+  return label;
+}
+
+// The label once the dialog's fade-in is over: two looks a moment apart agree.
+std::vector<unsigned long> SteadyMusicLabel(const std::string& window) {
+  std::vector<unsigned long> label = MusicLabel(window);
+  for (int look = 0; look < 20; ++look) {
+    std::this_thread::sleep_for(milliseconds(250));
+    std::vector<unsigned long> next = MusicLabel(window);
+    const bool steady = next == label;
+    label = std::move(next);
+    if (steady) break;
+  }
   return label;
 }
 
@@ -120,9 +140,8 @@ void FullScreenAndBack(bool withWindowManager) {
   EXPECT_EQ(800, windowed.width);
   EXPECT_EQ(600, windowed.height);
 
-  ClickView(window, 570, 310);  // Options
-  std::this_thread::sleep_for(milliseconds(1200));  // the dialog fades in
-  const std::vector<unsigned long> label = MusicLabel(window);
+  ASSERT_TRUE(ClickViewUntil(game, window, 570, 310, "Options: opened")) << game.Output();
+  const std::vector<unsigned long> label = SteadyMusicLabel(window);
   ClickView(window, 224, 343);  // Full screen
   ASSERT_TRUE(game.WaitForOutput("Options: full screen on", seconds(10))) << game.Output();
   std::this_thread::sleep_for(milliseconds(1500));
@@ -147,21 +166,19 @@ void FullScreenAndBack(bool withWindowManager) {
     EXPECT_LT(changed, now.size() / 20) << "the picture is magnified or cropped";
   }
 
-  ClickView(window, 400, 424);  // Close
-  ASSERT_TRUE(game.WaitForOutput("Options: closed", seconds(10))) << game.Output();
-  std::this_thread::sleep_for(milliseconds(1000));
-  ClickView(window, 570, 310);  // Options again
-  std::this_thread::sleep_for(milliseconds(1200));
+  ASSERT_TRUE(ClickViewUntil(game, window, 400, 424, "Options: closed")) << game.Output();
+  ASSERT_TRUE(ClickViewUntil(game, window, 570, 310, "Options: opened")) << game.Output();
+  SteadyMusicLabel(window);  // the dialog has faded in
   ClickView(window, 224, 343);  // and back to the window
   ASSERT_TRUE(game.WaitForOutput("Options: full screen off", seconds(10))) << game.Output();
   std::this_thread::sleep_for(milliseconds(1500));
   const WindowSize back = SizeOf(window);
   EXPECT_EQ(800, back.width);
   EXPECT_EQ(600, back.height);
-  ClickView(window, 400, 424);  // Close
-  std::this_thread::sleep_for(milliseconds(1000));
-  ClickView(window, 400, 566);  // Quit
-  EXPECT_EQ(game.WaitForExit(seconds(30)), 0) << game.Output();
+  ASSERT_TRUE(ClickViewUntil(game, window, 400, 424, "Options: closed")) << game.Output();
+  int wx = 0, wy = 0;
+  ViewMapping(window).ToWindow(400, 566, wx, wy);  // Quit
+  EXPECT_EQ(game.QuitBy(window, wx, wy), 0) << game.Output();
 }
 
 bool CanRun() {

@@ -19,7 +19,6 @@
 
 namespace {
 
-using real_program::Click;
 using real_program::Game;
 using real_program::PrivateDisplay;
 using real_program::ReadText;
@@ -55,6 +54,50 @@ int ChangedPixels(const std::vector<unsigned long>& before, const std::vector<un
   return changed;
 }
 
+// The new-name box of the profile screen, as drawn.
+std::vector<unsigned long> NameBox(const std::string& window) {
+  return real_program::GrabWindow(window, 120, 416, 290, 36);
+}
+
+// Waits until the box looks like the empty one (its blinking caret aside) or, with empty
+// false, until it shows a name; false when it does not within the limit.
+bool WaitForNameBox(const std::string& window, const std::vector<unsigned long>& emptyBox,
+                    bool empty, milliseconds limit) {
+  for (auto deadline = std::chrono::steady_clock::now() + limit;;) {
+    const bool looksEmpty = ChangedPixels(emptyBox, NameBox(window)) <= 150;
+    if (looksEmpty == empty) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(milliseconds(200));
+  }
+}
+
+// The box drawn steadily: two looks a moment apart differ by no more than the caret.
+std::vector<unsigned long> SteadyNameBox(const std::string& window) {
+  std::vector<unsigned long> box = NameBox(window);
+  for (int look = 0; look < 20; ++look) {
+    std::this_thread::sleep_for(milliseconds(250));
+    std::vector<unsigned long> next = NameBox(window);
+    const bool steady = ChangedPixels(box, next) <= 150;
+    box = std::move(next);
+    if (steady) break;
+  }
+  return box;
+}
+
+// Types a name into the focused box until it shows there: keys that come while the window
+// is not yet focused or the screen not yet takes them are lost, so the typing is tried
+// again, after rubbing out whatever of an earlier try did arrive.
+bool TypeName(const std::string& window, const std::string& name,
+              const std::vector<unsigned long>& emptyBox) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    real_program::Focus(window);
+    if (attempt > 0) Shell("timeout 5 xdotool key --delay 20 --repeat 16 BackSpace");
+    Shell("timeout 10 xdotool type --delay 60 " + name);
+    if (WaitForNameBox(window, emptyBox, false, milliseconds(4000))) return true;
+  }
+  return false;
+}
+
 // The value of a setting line of GameInfo.xml, or "" when it is not there.
 std::string SettingValue(const std::string& gameInfo, const std::string& name) {
   std::smatch match;
@@ -75,42 +118,31 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   ASSERT_TRUE(game.ReachProfiles(window)) << game.Output();
 
   // The typed name shows in the box (its caret alone changes a few pixels).
-  const auto nameBox = [&] { return real_program::GrabWindow(window, 120, 416, 290, 36); };
-  const std::vector<unsigned long> emptyBox = nameBox();
-  Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
-  Shell("xdotool type --delay 60 Tester");
-  std::this_thread::sleep_for(milliseconds(300));
-  EXPECT_GT(ChangedPixels(emptyBox, nameBox()), 150) << "the typed name does not show";
-  Click(window, 570, 434);  // Create
-  ASSERT_TRUE(game.WaitForOutput("Profiles: created Tester", seconds(10))) << game.Output();
+  const std::vector<unsigned long> emptyBox = SteadyNameBox(window);
+  EXPECT_TRUE(TypeName(window, "Tester", emptyBox)) << "the typed name does not show";
+  ASSERT_TRUE(game.ClickUntil(window, 570, 434, "Profiles: created Tester")) << game.Output();
 
   // A second player, deleted again through the fairy's yes/no bubble.
-  std::this_thread::sleep_for(milliseconds(500));
-  Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
-  Shell("xdotool type --delay 60 Extra");
-  Click(window, 570, 434);  // Create
-  ASSERT_TRUE(game.WaitForOutput("Profiles: created Extra", seconds(10))) << game.Output();
-  Click(window, 570, 250);  // Delete the selected (newest) player
-  std::this_thread::sleep_for(milliseconds(1500));  // the bubble opens
-  Click(window, 335, 494);  // Yes
-  ASSERT_TRUE(game.WaitForOutput("Profiles: deleted Extra", seconds(10))) << game.Output();
-  std::this_thread::sleep_for(milliseconds(1000));  // the bubble closes
+  ASSERT_TRUE(WaitForNameBox(window, emptyBox, true, milliseconds(5000))) << "the name stays";
+  ASSERT_TRUE(TypeName(window, "Extra", emptyBox)) << "the typed name does not show";
+  ASSERT_TRUE(game.ClickUntil(window, 570, 434, "Profiles: created Extra")) << game.Output();
+  // Delete the selected (newest) player; the bubble opens, then Yes.
+  ASSERT_TRUE(game.ClickUntil(window, 570, 250, "Profiles: asks to delete Extra"))
+      << game.Output();
+  ASSERT_TRUE(game.ClickUntil(window, 335, 494, "Profiles: deleted Extra")) << game.Output();
 
-  Click(window, 570, 190);  // Play with the selected player
-  ASSERT_TRUE(game.WaitForOutput("Profiles: chose Tester", seconds(10))) << game.Output();
+  // Play with the selected player, once the bubble has closed.
+  ASSERT_TRUE(game.ClickUntil(window, 570, 190, "Profiles: chose Tester")) << game.Output();
 
-  Click(window, 570, 310);  // Options
-  std::this_thread::sleep_for(milliseconds(800));
-  Click(window, 360, 224);  // near the left end of the music slider
-  ASSERT_TRUE(game.WaitForOutput("Options: music volume", seconds(10))) << game.Output();
+  ASSERT_TRUE(game.ClickUntil(window, 570, 310, "Options: opened")) << game.Output();
+  // Near the left end of the music slider.
+  ASSERT_TRUE(game.ClickUntil(window, 360, 224, "Options: music volume")) << game.Output();
   std::this_thread::sleep_for(milliseconds(300));
   const int colours = ScreenshotColours(window, game.Folder() + "/../options.ppm");
   EXPECT_GT(colours, 50) << "the options dialog looks blank";
 
-  Click(window, 400, 424);  // Close
-  std::this_thread::sleep_for(milliseconds(1000));
-  Click(window, 400, 566);  // Quit
-  ASSERT_EQ(game.WaitForExit(seconds(30)), 0) << game.Output();
+  ASSERT_TRUE(game.ClickUntil(window, 400, 424, "Options: closed")) << game.Output();
+  ASSERT_EQ(game.QuitBy(window, 400, 566), 0) << game.Output();
 
   std::smatch match;
   const std::string output = game.Output();
@@ -131,9 +163,7 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   ASSERT_TRUE(game.ReachProfiles(window)) << game.Output();
   EXPECT_NE(game.Output().find("Music volume " + volume + "\n"), std::string::npos);
   EXPECT_NE(game.Output().find("Profiles: playing Tester"), std::string::npos) << game.Output();
-  std::this_thread::sleep_for(milliseconds(1500));
-  Click(window, 400, 566);  // Quit
-  ASSERT_EQ(game.WaitForExit(seconds(30)), 0) << game.Output();
+  ASSERT_EQ(game.QuitBy(window, 400, 566), 0) << game.Output();
 
   const std::string log = ReadText(game.Folder() + "/Log/log.htm");
   EXPECT_NE(log.find("Application start!"), std::string::npos);

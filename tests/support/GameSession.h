@@ -27,8 +27,27 @@ inline std::string ReadText(const std::string& path) {
 
 // A click at a point of the window's client area, counted from its top-left corner.
 inline void Click(const std::string& window, int x, int y) {
-  Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-        std::to_string(y) + " sleep 0.15 mousedown 1 sleep 0.1 mouseup 1");
+  Shell("timeout 5 xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+        std::to_string(y) + " sleep 0.15 mousedown 1 sleep 0.1 mouseup 1 2>/dev/null");
+}
+
+// Gives the window the keyboard; bounded, so that a window that never maps cannot hang a test.
+inline void Focus(const std::string& window) {
+  Shell("timeout 5 xdotool windowfocus --sync " + window + " 2>/dev/null");
+}
+
+// A step for the waits below that runs f at once and then at most once per interval: a
+// click repeated while its effect has not shown (on a loaded machine a fade may still hold
+// the input when the first one comes).
+template <class F>
+auto Every(std::chrono::milliseconds interval, F f) {
+  auto last = std::chrono::steady_clock::time_point();
+  return [=]() mutable {
+    const auto now = std::chrono::steady_clock::now();
+    if (last != std::chrono::steady_clock::time_point() && now - last < interval) return;
+    last = now;
+    f();
+  };
 }
 
 // The running game: a copy of the game folder (and the branding pictures beside it) in a
@@ -91,19 +110,58 @@ class Game {
 
   std::string Output() const { return ReadText(folder_ + "/stdout.txt"); }
 
-  // Waits for a line of the scripts' output, doing step (if any) between looks.
+  // How often a text occurs in the scripts' output so far.
+  int Occurrences(const std::string& text) const {
+    const std::string output = Output();
+    int count = 0;
+    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+      ++count;
+    return count;
+  }
+
+  // Waits until a text occurs in the scripts' output the given number of times, doing step
+  // (if any) between looks.
   template <class Step>
-  bool WaitForOutput(const std::string& text, seconds limit, Step step) {
+  bool WaitForOutput(const std::string& text, int times, seconds limit, Step step) {
     for (auto deadline = Clock::now() + limit; Clock::now() < deadline;) {
-      if (Output().find(text) != std::string::npos) return true;
+      if (Occurrences(text) >= times) return true;
       if (!Running()) return false;
       step();
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    return Output().find(text) != std::string::npos;
+    return Occurrences(text) >= times;
+  }
+  template <class Step>
+  bool WaitForOutput(const std::string& text, seconds limit, Step step) {
+    return WaitForOutput(text, 1, limit, step);
   }
   bool WaitForOutput(const std::string& text, seconds limit) {
-    return WaitForOutput(text, limit, [] {});
+    return WaitForOutput(text, 1, limit, [] {});
+  }
+
+  // Clicks a point, and again every few seconds, until the text's next occurrence shows: for
+  // clicks that do no harm when repeated.
+  bool ClickUntil(const std::string& window, int x, int y, const std::string& text,
+                  seconds limit = seconds(20)) {
+    const int times = Occurrences(text) + 1;
+    return WaitForOutput(text, times, limit,
+                         Every(std::chrono::milliseconds(3000), [&] { Click(window, x, y); }));
+  }
+
+  // Clicks the point (a quit button), again every few seconds while the program runs, and
+  // answers its exit status; -1 when it did not end in time (it is killed then).
+  int QuitBy(const std::string& window, int x, int y, seconds limit = seconds(30)) {
+    auto click = Every(std::chrono::milliseconds(3000), [&] { Click(window, x, y); });
+    for (auto deadline = Clock::now() + limit; Clock::now() < deadline;) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+      }
+      click();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return WaitForExit(seconds(0));
   }
 
   std::string FindWindow() const {
@@ -129,14 +187,15 @@ class Game {
   }
 
   // Splash, load screen and click-to-start (clicks before it do nothing), up to the
-  // profile screen, uncovered by its cross-fade.
+  // profile screen, uncovered by its cross-fade and taking input.
   bool ReachProfiles(const std::string& window) {
-    const auto keepFocus = [&] { Shell("xdotool windowfocus " + window + " 2>/dev/null"); };
+    const auto keepFocus = [&] {
+      Shell("timeout 5 xdotool windowfocus " + window + " 2>/dev/null");
+    };
     if (!WaitForOutput("Start screens loaded", seconds(90), keepFocus)) return false;
     if (!WaitForOutput("Profiles shown", seconds(30), [&] { Click(window, 400, 300); }))
       return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    return true;
+    return WaitForOutput("Profiles ready", seconds(30));
   }
 
   const std::string& Folder() const { return folder_; }
