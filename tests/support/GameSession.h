@@ -164,13 +164,10 @@ class Game {
     return WaitForExit(seconds(0));
   }
 
+  // The window's id as xdotool writes it, or "" while there is none.
   std::string FindWindow() const {
-    std::string ids = Capture("xdotool search --all --pid " + std::to_string(pid_) +
-                              " --name Vellowick 2>/dev/null");
-    // The process id is a property the window may not carry yet; on a display of its own
-    // the title alone finds it.
-    if (ids.empty()) ids = Capture("xdotool search --name '^Vellowick$' 2>/dev/null");
-    return ids.substr(0, ids.find('\n'));
+    const unsigned long window = FindGameWindow(pid_);
+    return window ? std::to_string(window) : std::string();
   }
 
   // The window once it appeared, or "". Without a window manager the window has the focus
