@@ -55,12 +55,7 @@ pid_t StartGame(const std::string& folder) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);
-    setenv("XDG_DATA_HOME", (folder + "/xdg").c_str(), 1);
-    setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    execl(GLIMMER_BINARY_DIR "/glimmerwood", "glimmerwood", static_cast<char*>(nullptr));
-    _exit(127);
+    real_program::ExecGame(folder + "/xdg");
   }
   return pid;
 }

@@ -88,12 +88,7 @@ class Game {
     if (pid == 0) {
       if (chdir(folder_.c_str()) != 0) _exit(127);
       if (!freopen(out.c_str(), "w", stdout)) _exit(127);
-      setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
-      setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
-      setenv("ALSOFT_DRIVERS", "null", 1);
-      setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-      execl(GLIMMER_BINARY_DIR "/glimmerwood", "glimmerwood", static_cast<char*>(nullptr));
-      _exit(127);
+      ExecGame(root_ + "/xdg");
     }
     return pid;
   }

@@ -151,6 +151,17 @@ class EndsOnExit {
   pid_t pid_;
 };
 
+// In a forked child: runs the program as an unattended test run with its player data under
+// dataHome (no message boxes, no sound device, software drawing); never returns.
+[[noreturn]] inline void ExecGame(const std::string& dataHome) {
+  setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+  setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  execl(GLIMMER_BINARY_DIR "/glimmerwood", "glimmerwood", static_cast<char*>(nullptr));
+  _exit(127);
+}
+
 // The program's window, by its process and title, else by its title alone (not every
 // window system names the process of a window); 0 while there is none.
 inline unsigned long FindGameWindow(pid_t pid) {

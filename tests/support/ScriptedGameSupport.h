@@ -86,12 +86,7 @@ class ScriptedGame {
         dup2(out, 1);
         dup2(out, 2);
       }
-      setenv("XDG_DATA_HOME", (folder_ + "/xdg").c_str(), 1);
-      setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
-      setenv("ALSOFT_DRIVERS", "null", 1);
-      setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-      execl(GLIMMER_BINARY_DIR "/glimmerwood", "glimmerwood", static_cast<char*>(nullptr));
-      _exit(127);
+      ExecGame(folder_ + "/xdg");
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (window_.empty() && std::chrono::steady_clock::now() < deadline) {
