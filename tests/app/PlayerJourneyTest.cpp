@@ -90,7 +90,7 @@ std::vector<unsigned long> SteadyNameBox(const std::string& window) {
 bool TypeName(const std::string& window, const std::string& name,
               const std::vector<unsigned long>& emptyBox) {
   for (int attempt = 0; attempt < 3; ++attempt) {
-    real_program::Focus(window);
+    real_program::FocusWindow(window, seconds(10));
     if (attempt > 0) Shell("timeout 5 xdotool key --delay 20 --repeat 16 BackSpace");
     Shell("timeout 10 xdotool type --delay 60 " + name);
     if (WaitForNameBox(window, emptyBox, false, milliseconds(4000))) return true;

@@ -31,11 +31,6 @@ inline void Click(const std::string& window, int x, int y) {
         std::to_string(y) + " sleep 0.15 mousedown 1 sleep 0.1 mouseup 1 2>/dev/null");
 }
 
-// Gives the window the keyboard; bounded, so that a window that never maps cannot hang a test.
-inline void Focus(const std::string& window) {
-  Shell("timeout 5 xdotool windowfocus --sync " + window + " 2>/dev/null");
-}
-
 // A step for the waits below that runs f at once and then at most once per interval: a
 // click repeated while its effect has not shown (on a loaded machine a fade may still hold
 // the input when the first one comes).
