@@ -20,16 +20,7 @@ class AppearingTextTest : public render_test::RecordingDevice {
   void SetUp() override {
     RecordingDevice::SetUp();
     device.ClearFonts();
-    glyphs = std::make_shared<Texture>();
-    glyphs->image.width = 64;
-    glyphs->image.height = 32;
-    glyphs->image.bytesPerPixel = 4;
-    glyphs->image.hasAlpha = true;
-    std::vector<uint8_t> pixels(64 * 32 * 4, 0xFF);
-    device.UploadTextureFrom(*glyphs, pixels.data());
-    DeviceFont font = text_test::SmallFont();
-    font.glyphTexture = glyphs;
-    device.fontMap.Register("Windsor72", font);
+    glyphs = text_test::RegisterSmallFont(device, "Windsor72");
     Random::Seed(2024);
   }
   void TearDown() override {

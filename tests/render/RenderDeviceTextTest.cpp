@@ -24,16 +24,7 @@ class DeviceTextTest : public render_test::RecordingDevice {
   void SetUp() override {
     RecordingDevice::SetUp();
     device.ClearFonts();
-    glyphs = std::make_shared<Texture>();
-    glyphs->image.width = 64;
-    glyphs->image.height = 32;
-    glyphs->image.bytesPerPixel = 4;
-    glyphs->image.hasAlpha = true;
-    std::vector<uint8_t> pixels(64 * 32 * 4, 0xFF);
-    device.UploadTextureFrom(*glyphs, pixels.data());
-    DeviceFont font = SmallFont();
-    font.glyphTexture = glyphs;
-    device.fontMap.Register("small", font);
+    glyphs = RegisterSmallFont(device, "small");
   }
   void TearDown() override {
     device.ClearFonts();

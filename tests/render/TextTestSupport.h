@@ -1,10 +1,15 @@
 #pragma once
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "render/BitmapFont.h"
 #include "render/DeviceFont.h"
 #include "render/FormattedText.h"
+#include "render/RenderDevice.h"
+#include "render/Texture.h"
 #include "render/TextVariables.h"
 
 namespace text_test {
@@ -47,6 +52,22 @@ inline FontDescription SmallDescription() {
 
 inline DeviceFont SmallFont(int spaceSize = 3, float track = 2.0f) {
   return MakeDeviceFont(SmallDescription(), 64, 32, spaceSize, track);
+}
+
+// Registers the small font under the name on a white 64 x 32 glyph picture uploaded to the
+// device; answers the picture (the font shares it).
+inline std::shared_ptr<Texture> RegisterSmallFont(RenderDevice& device, const std::string& name) {
+  auto glyphs = std::make_shared<Texture>();
+  glyphs->image.width = 64;
+  glyphs->image.height = 32;
+  glyphs->image.bytesPerPixel = 4;
+  glyphs->image.hasAlpha = true;
+  std::vector<uint8_t> pixels(64 * 32 * 4, 0xFF);
+  device.UploadTextureFrom(*glyphs, pixels.data());
+  DeviceFont font = SmallFont();
+  font.glyphTexture = glyphs;
+  device.fontMap.Register(name, font);
+  return glyphs;
 }
 
 // Text variables from a table.

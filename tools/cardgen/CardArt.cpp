@@ -58,16 +58,6 @@ void Rim(cairo_t* cr, Rgb colour, double alpha, double width) {
     cairo_stroke(cr);
 }
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double turn = 0) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_rotate(cr, turn);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
-}
-
 // A band of rolling hills whose top runs around y.
 void HillBand(cairo_t* cr, double y, double amplitude, double wavelength, double phase) {
     cairo_new_path(cr);

@@ -68,15 +68,6 @@ void InkFlat(cairo_t* cr, Rgb colour, double width = 0.9, double alpha = 0.8) {
     cairo_stroke(cr);
 }
 
-void Ellipse(cairo_t* cr, double x, double y, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
-}
-
 // A limb segment along +x from (x0) to (x1), half widths w0 and w1, round ends.
 void LimbPath(cairo_t* cr, double x0, double x1, double w0, double w1) {
     cairo_new_path(cr);

@@ -49,6 +49,8 @@ using DrawFn = std::function<void(cairo_t*)>;
 
 void SetColour(cairo_t* cr, Rgb colour, double alpha = 1.0);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// Adds an ellipse centred on (cx, cy) with radii rx and ry, turned by turn radians.
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double turn = 0.0);
 void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
           double turn = 0.0);
 
