@@ -4,6 +4,7 @@
 //   textures/Particles/star.png    a four-pointed twinkle
 //   textures/Particles/ring.png    a thin soft ring (waves, bubbles)
 //   textures/Particles/light.jpg   a soft mote on black (the book menu adds it to the screen)
+//   textures/Particles/dot.jpg     a smaller one, the sparks over a found difference
 //   textures/FramePiece.png        the small pale-gold bead the frame outlines are made of
 // Particles are white so that their colour parameters tint them. Usage: particlegen GAME_DIR
 #include <cairo.h>
@@ -185,6 +186,7 @@ int main(int argc, char** argv) {
   ok = Write(particles + "/star.png", 64, Star) && ok;
   ok = Write(particles + "/ring.png", 64, Ring) && ok;
   ok = WriteJpeg(particles + "/light.jpg", 64, SoftDot) && ok;
+  ok = WriteJpeg(particles + "/dot.jpg", 32, SoftDot) && ok;
   ok = Write(game + "/textures/FramePiece.png", 16, FramePiece) && ok;
   return ok ? 0 : 1;
 }
