@@ -10,9 +10,7 @@ const char* const kDifferencesFolder = ".\\textures\\BonusLevels\\Differences\\"
 
 namespace {
 
-void ReportCardError(const std::string& text) {
-  ReportError(W("Ошибка загрузки карточек"), text);
-}
+void ReportCardError(const std::string& text) { ReportError(W("Ошибка загрузки карточек"), text); }
 
 // Reports the first of the named attributes that the element lacks; true when all are there.
 bool HasAttributes(const TiXmlElement* element, std::initializer_list<const char*> names,
@@ -55,8 +53,7 @@ void ForRun(const TiXmlElement* parent, const char* firstName, Visit visit) {
     visit(e);
 }
 
-void ReadCardDifferences(const TiXmlElement* cardElement, const std::string& fileName,
-                         Card& card) {
+void ReadCardDifferences(const TiXmlElement* cardElement, const std::string& fileName, Card& card) {
   ForRun(cardElement->FirstChildElement("Differences"), "Difference", [&](const TiXmlElement* e) {
     if (!HasAttributes(e, {"texture"}, fileName) || !HasIntAttributes(e, {"x", "y"}, fileName))
       return;
@@ -129,8 +126,7 @@ void ReadDifferences(const std::string& fileName, ResourceManager& resources,
     LoadCardFile(card, card.fileName, resources);
     ReadCardDifferences(e, fileName, card);
     // Such a card would never complete; the level then ends once its cards have appeared.
-    if (card.differences.empty())
-      ReportCardError(W("У карточки ") + card.name + W(" нет отличий"));
+    if (card.differences.empty()) ReportCardError(W("У карточки ") + card.name + W(" нет отличий"));
     cards.push_back(std::move(card));
   });
 }

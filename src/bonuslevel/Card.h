@@ -18,10 +18,10 @@ using HitMask = std::array<uint8_t, kHitMaskSide / 8 * kHitMaskSide>;
 
 // One patch painted over the right copy of a card.
 struct Difference {
-  std::string texture;                // file name under the differences folder
+  std::string texture;                 // file name under the differences folder
   std::unique_ptr<Texture2D> picture;  // uploaded, no pixel copy kept
-  int x = 0, y = 0;                   // lower-left corner relative to a copy's corner
-  int width = 0, height = 0;          // the picture's image size
+  int x = 0, y = 0;                    // lower-left corner relative to a copy's corner
+  int width = 0, height = 0;           // the picture's image size
   HitMask mask{};
   bool found = false;
   float fadeTimer = 1.0f;

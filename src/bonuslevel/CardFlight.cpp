@@ -37,8 +37,7 @@ bool CardFlight::Load(FlightDirection direction, const std::string& fileName) {
       if (ReadFloatAttribute(key, "value", value)) splines[i]->addKey(value, value);
     }
     if (splines[i]->Keys().size() < 2) {
-      ReportFlight(fileName, std::string(flightName) + " " + names[i] +
-                                 W(": меньше двух ключей"));
+      ReportFlight(fileName, std::string(flightName) + " " + names[i] + W(": меньше двух ключей"));
       complete = false;
     }
     splines[i]->CalculateGradient(false);

@@ -23,8 +23,8 @@ Handle<ParticleEffect> StartFlame(FlameOwner& owner, const SplinePath<float>& x,
 
 }  // namespace
 
-FlameFlightController::FlameFlightController(Handle<FlameOwner> owner, int cardSerial,
-                                             Point start1, Point start2, Point target)
+FlameFlightController::FlameFlightController(Handle<FlameOwner> owner, int cardSerial, Point start1,
+                                             Point start2, Point target)
     : IController(kName), owner_(owner), cardSerial_(cardSerial), target_(target) {
   time_ = kStartPhase;
   // Each middle key is a random point of the screen's middle, x 100..700 and y 100..500.

@@ -53,8 +53,7 @@ bool BuildHitMask(Difference& difference) {
 
 bool HitTest(const Difference& difference, Point corner, int px, int py, int radius) {
   const int left = corner.x + difference.x, bottom = corner.y + difference.y;
-  if (px < left || px >= left + difference.width || py < bottom ||
-      py >= bottom + difference.height)
+  if (px < left || px >= left + difference.width || py < bottom || py >= bottom + difference.height)
     return false;
   const int lx = px - left, ly = py - bottom;
   const int x0 = std::max(0, lx - radius), x1 = std::min(difference.width - 1, lx + radius);

@@ -9,8 +9,8 @@
 #include "bonuslevel/AppearingText.h"
 #include "platform/Random.h"
 #include "render/RenderTestSupport.h"
-#include "render/Texture.h"
 #include "render/TextTestSupport.h"
+#include "render/Texture.h"
 
 namespace {
 
@@ -91,7 +91,8 @@ TEST_F(AppearingTextTest, FinishesOnceTheLastLetterHasLived) {
   text.SetLetters("Glimmer", 400, 300);
   text.Start();
   float latestStart = 0.0f;
-  for (const AppearingLetter& letter : text.Letters()) latestStart = std::min(latestStart, letter.phase);
+  for (const AppearingLetter& letter : text.Letters())
+    latestStart = std::min(latestStart, letter.phase);
   const float dt = 1.0f / 60.0f;
   float elapsed = 0.0f;
   while (!text.IsFinished() && elapsed < 20.0f) {

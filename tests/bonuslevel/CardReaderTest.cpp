@@ -116,9 +116,10 @@ TEST_F(CardReader, BadPatchesAndCardsWithoutDifferencesAreReported) {
   EXPECT_TRUE(cards[1].layers.empty());
   const std::string reports = Reports();
   for (const std::string& expected :
-       {W("huge.png больше 256 x 256"), W("отличия .\\textures\\BonusLevels\\Differences\\none.png"),
-        W("нет элемента background"), W("картинка карточки missing.png"),
-        W("У карточки a нет отличий"), W("У карточки b нет отличий"), std::string("nofile.xml")})
+       {W("huge.png больше 256 x 256"),
+        W("отличия .\\textures\\BonusLevels\\Differences\\none.png"), W("нет элемента background"),
+        W("картинка карточки missing.png"), W("У карточки a нет отличий"),
+        W("У карточки b нет отличий"), std::string("nofile.xml")})
     EXPECT_NE(std::string::npos, reports.find(expected)) << expected;
 }
 

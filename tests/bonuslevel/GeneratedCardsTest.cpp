@@ -114,14 +114,16 @@ namespace {
 
 TEST_F(GeneratedCards, FramePicturesAreListedInTheScreensGroup) {
   // The names the screen asks for, with the sizes its layout counts on (0: any).
-  std::vector<std::pair<std::string, std::pair<int, int>>> expected = {
-      {"bonusRed", {24, 24}}, {"bonusGreen", {24, 24}}, {"bonusShirt1", {296, 410}},
-      {"cardsBG", {800, 600}}, {"Shadow", {256, 256}}};
+  std::vector<std::pair<std::string, std::pair<int, int>>> expected = {{"bonusRed", {24, 24}},
+                                                                       {"bonusGreen", {24, 24}},
+                                                                       {"bonusShirt1", {296, 410}},
+                                                                       {"cardsBG", {800, 600}},
+                                                                       {"Shadow", {256, 256}}};
   for (const std::string realm : {"earth", "fire", "air", "water"}) {
     expected.push_back({realm + "Border", {256, 370}});
     expected.push_back({realm + "BackShirt", {296, 410}});
-    for (const char* piece : {"Circle", "TopLeft", "TopRight", "BottomLeft", "BottomRight",
-                              "BottomCenter"})
+    for (const char* piece :
+         {"Circle", "TopLeft", "TopRight", "BottomLeft", "BottomRight", "BottomCenter"})
       expected.push_back({realm + piece, {0, 0}});
   }
   resources.Load("Resources\\BonusLevel.xml");

@@ -6,9 +6,9 @@
 
 #include "CardTestSupport.h"
 #include "bonuslevel/Sparks.h"
+#include "platform/Random.h"
 #include "render/RenderDevice.h"
 #include "render/Texture.h"
-#include "platform/Random.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class SparksTest : public ::testing::Test {
 
 TEST_F(SparksTest, PatchThatWinsNoDrawGetsOneSparkAtItsMiddle) {
   const Difference d = MaskedDifference(Patch(5, 3, {{0, 0}}), 10, 20);
-  FixRandom(32767);  // no pixel's 1-in-150 draw comes out 0; targets at +8
+  FixRandom(32767);              // no pixel's 1-in-150 draw comes out 0; targets at +8
   std::vector<Spark> sparks(1);  // an older spark stays as it is
   const Point mean = SpawnSparks(d, kCorner, sparks);
   ASSERT_EQ(2u, sparks.size());
@@ -73,10 +73,12 @@ TEST_F(SparksTest, SparksGlowThenFadeAndDieAfterThreeSeconds) {
   float lastAlpha = 0.0f;
   for (int step = 1; step <= 25; ++step) {
     UpdateSparks(sparks, 0.1f);
-    if (step <= 5) EXPECT_GT(sparks[0].alpha, lastAlpha) << step;  // fading in
+    if (step <= 5) {
+      EXPECT_GT(sparks[0].alpha, lastAlpha) << step;  // fading in
+    }
     lastAlpha = sparks[0].alpha;
   }
-  ASSERT_EQ(1u, sparks.size());  // the older one passed 3 s
+  ASSERT_EQ(1u, sparks.size());      // the older one passed 3 s
   EXPECT_LT(sparks[0].alpha, 1.0f);  // its phase passed 1: fading out
   for (int step = 0; step < 6; ++step) UpdateSparks(sparks, 0.1f);
   EXPECT_TRUE(sparks.empty());

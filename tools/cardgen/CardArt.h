@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Paint.h"
-
 #include <cstdint>
+
+#include "Paint.h"
 
 // The pieces a card's picture is painted from: the card itself with its sky, and for each of
 // its four layers a set of landscapes, landmarks, creatures and flourishes, with the small

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CardArt.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "CardArt.h"
 
 // The sixteen cards, each described once: its scene, the small props scattered over it and
 // the differences among them. Card c belongs to chapter page c and realm c / 4.
@@ -26,7 +26,8 @@ struct PlacedProp {
     Rgb changedColour{0, 0, 0};
 };
 
-struct CardSpec {
+// A card's scene as the table gives it.
+struct CardScene {
     int index = 0;
     int realm = 0;
     uint32_t seed = 0;
@@ -36,8 +37,13 @@ struct CardSpec {
     double creatureX, creatureY, creatureScale;
     bool creatureFacesLeft;
     Flourish flourish;
-    std::vector<PlacedProp> props;
     int differenceCount = 0;
+};
+
+// A card's scene with the props scattered over it.
+struct CardSpec : CardScene {
+    explicit CardSpec(const CardScene& scene) : CardScene(scene) {}
+    std::vector<PlacedProp> props;
 };
 
 // A card point (y upward from the card's bottom, as the game counts) that a difference of

@@ -1,11 +1,11 @@
 #include "FramePictures.h"
 
-#include "CardArt.h"
-#include "Paint.h"
-
 #include <cmath>
 #include <tuple>
 #include <utility>
+
+#include "CardArt.h"
+#include "Paint.h"
 
 namespace cardgen {
 
@@ -21,37 +21,46 @@ const char* const kRealmNames[4] = {"earth", "fire", "air", "water"};
 // The realm's sign in gold: a sprouting leaf, a flame, a swirl of wind, a drop of water.
 void EmblemPath(cairo_t* cr, int realm, double cx, double cy, double s) {
     switch (realm) {
-    case 0:
-        cairo_move_to(cr, cx, cy + s);
-        cairo_curve_to(cr, cx - s * 0.9, cy + s * 0.2, cx - s * 0.6, cy - s * 0.7, cx, cy - s);
-        cairo_curve_to(cr, cx + s * 0.6, cy - s * 0.7, cx + s * 0.9, cy + s * 0.2, cx, cy + s);
-        break;
-    case 1:
-        cairo_move_to(cr, cx, cy + s);
-        cairo_curve_to(cr, cx - s * 0.8, cy + s * 0.9, cx - s * 0.8, cy - s * 0.1, cx - s * 0.1, cy - s);
-        cairo_curve_to(cr, cx - s * 0.05, cy - s * 0.4, cx + s * 0.3, cy - s * 0.3, cx + s * 0.35, cy - s * 0.6);
-        cairo_curve_to(cr, cx + s * 0.9, cy - s * 0.1, cx + s * 0.8, cy + s * 0.9, cx, cy + s);
-        break;
-    case 2:
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, cy, s * 0.95, 0, 2 * kPi);
-        cairo_new_sub_path(cr);
-        cairo_arc_negative(cr, cx + s * 0.2, cy, s * 0.6, 2 * kPi, 0);
-        break;
-    default:
-        cairo_move_to(cr, cx, cy - s);
-        cairo_curve_to(cr, cx + s * 0.3, cy - s * 0.4, cx + s * 0.75, cy, cx + s * 0.75, cy + s * 0.35);
-        cairo_arc(cr, cx, cy + s * 0.35, s * 0.75, 0, kPi);
-        cairo_curve_to(cr, cx - s * 0.75, cy, cx - s * 0.3, cy - s * 0.4, cx, cy - s);
-        break;
+        case 0:
+            cairo_move_to(cr, cx, cy + s);
+            cairo_curve_to(cr, cx - s * 0.9, cy + s * 0.2, cx - s * 0.6, cy - s * 0.7, cx, cy - s);
+            cairo_curve_to(cr, cx + s * 0.6, cy - s * 0.7, cx + s * 0.9, cy + s * 0.2, cx, cy + s);
+            break;
+        case 1:
+            cairo_move_to(cr, cx, cy + s);
+            cairo_curve_to(cr, cx - s * 0.8, cy + s * 0.9, cx - s * 0.8, cy - s * 0.1, cx - s * 0.1,
+                           cy - s);
+            cairo_curve_to(cr, cx - s * 0.05, cy - s * 0.4, cx + s * 0.3, cy - s * 0.3,
+                           cx + s * 0.35, cy - s * 0.6);
+            cairo_curve_to(cr, cx + s * 0.9, cy - s * 0.1, cx + s * 0.8, cy + s * 0.9, cx, cy + s);
+            break;
+        case 2:
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, cy, s * 0.95, 0, 2 * kPi);
+            cairo_new_sub_path(cr);
+            cairo_arc_negative(cr, cx + s * 0.2, cy, s * 0.6, 2 * kPi, 0);
+            break;
+        default:
+            cairo_move_to(cr, cx, cy - s);
+            cairo_curve_to(cr, cx + s * 0.3, cy - s * 0.4, cx + s * 0.75, cy, cx + s * 0.75,
+                           cy + s * 0.35);
+            cairo_arc(cr, cx, cy + s * 0.35, s * 0.75, 0, kPi);
+            cairo_curve_to(cr, cx - s * 0.75, cy, cx - s * 0.3, cy - s * 0.4, cx, cy - s);
+            break;
     }
     cairo_close_path(cr);
 }
 
 void GoldEmblem(Canvas& c, int realm, double cx, double cy, double s) {
     const Rgb glow = LookOf(realm).accent;
-    Glow(c, [&](cairo_t* g) { EmblemPath(g, realm, cx, cy, s); SetColour(g, glow); cairo_fill(g); },
-         int(s * 0.6) + 2, 0.8);
+    Glow(
+        c,
+        [&](cairo_t* g) {
+            EmblemPath(g, realm, cx, cy, s);
+            SetColour(g, glow);
+            cairo_fill(g);
+        },
+        int(s * 0.6) + 2, 0.8);
     cairo_t* cr = c.Context();
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     EmblemPath(cr, realm, cx, cy, s);
@@ -65,7 +74,8 @@ void GoldEmblem(Canvas& c, int realm, double cx, double cy, double s) {
 void RealmGem(cairo_t* cr, int realm, double cx, double cy, double r) {
     const Rgb c = LookOf(realm).accent;
     Light(cr, cx, cy, r * 2.6, c, 0.6);
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r);
     cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
     cairo_pattern_add_color_stop_rgb(p, 0.35, c.r, c.g, c.b);
     cairo_pattern_add_color_stop_rgb(p, 1, c.r * 0.35, c.g * 0.35, c.b * 0.35);
@@ -99,12 +109,15 @@ void GoldBand(cairo_t* cr, double x, double y, double w, double h, double radius
 void DrawBorder(Canvas& c, int realm) {
     cairo_t* cr = c.Context();
     const double w = c.Width(), h = c.Height();
-    Glow(c, [&](cairo_t* g) {
-        RoundedRect(g, 6, 6, w - 12, h - 12, 16);
-        SetColour(g, LookOf(realm).accent);
-        cairo_set_line_width(g, 6);
-        cairo_stroke(g);
-    }, 6, 0.6);
+    Glow(
+        c,
+        [&](cairo_t* g) {
+            RoundedRect(g, 6, 6, w - 12, h - 12, 16);
+            SetColour(g, LookOf(realm).accent);
+            cairo_set_line_width(g, 6);
+            cairo_stroke(g);
+        },
+        6, 0.6);
     GoldBand(cr, 1, 1, w - 2, h - 2, 14, 13);
     // Beads along the band, and the realm's gems at the middle of each side.
     for (double t = 0.12; t < 0.9; t += 0.76 / 6) {
@@ -186,8 +199,8 @@ struct OrnamentPlace {
     int x, y, w, h;
 };
 const OrnamentPlace kOrnaments[] = {
-    {"TopLeft", 6, 524, 152, 72},     {"TopRight", 642, 528, 152, 68},
-    {"BottomLeft", 26, 1, 152, 76},   {"BottomRight", 633, 0, 160, 76},
+    {"TopLeft", 6, 524, 152, 72},      {"TopRight", 642, 528, 152, 68},
+    {"BottomLeft", 26, 1, 152, 76},    {"BottomRight", 633, 0, 160, 76},
     {"BottomCenter", 260, 5, 280, 56}, {"Circle", 111, 221, 204, 204},
 };
 
@@ -197,24 +210,28 @@ void Scroll(cairo_t* cr, double x0, double y0, double x1, double y1, double curl
     const double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
     const double nx = -dy / len, ny = dx / len;
     cairo_move_to(cr, x0, y0);
-    cairo_curve_to(cr, x0 + dx * 0.25 + nx * bow, y0 + dy * 0.25 + ny * bow,
-                   mx + nx * bow, my + ny * bow, x1, y1);
+    cairo_curve_to(cr, x0 + dx * 0.25 + nx * bow, y0 + dy * 0.25 + ny * bow, mx + nx * bow,
+                   my + ny * bow, x1, y1);
     for (auto [cx, cy, dir] : {std::tuple{x0, y0, -1.0}, {x1, y1, 1.0}}) {
         cairo_new_sub_path(cr);
         for (int i = 0; i <= 24; ++i) {
             const double a = i / 24.0 * 1.7 * kPi, r = curl * (1 - i / 30.0);
-            cairo_line_to(cr, cx + dir * (std::sin(a) * r), cy - nx * 0 + (1 - std::cos(a)) * r * (bow >= 0 ? 1 : -1));
+            cairo_line_to(cr, cx + dir * (std::sin(a) * r),
+                          cy - nx * 0 + (1 - std::cos(a)) * r * (bow >= 0 ? 1 : -1));
         }
     }
 }
 
 void StrokeGold(Canvas& c, const std::function<void(cairo_t*)>& path, int realm, double width) {
-    Glow(c, [&](cairo_t* g) {
-        path(g);
-        SetColour(g, LookOf(realm).accent);
-        cairo_set_line_width(g, width * 2.5);
-        cairo_stroke(g);
-    }, int(width * 2) + 2, 0.55);
+    Glow(
+        c,
+        [&](cairo_t* g) {
+            path(g);
+            SetColour(g, LookOf(realm).accent);
+            cairo_set_line_width(g, width * 2.5);
+            cairo_stroke(g);
+        },
+        int(width * 2) + 2, 0.55);
     cairo_t* cr = c.Context();
     path(cr);
     SetColour(cr, palette::kGoldDark);
@@ -230,7 +247,8 @@ void StrokeGold(Canvas& c, const std::function<void(cairo_t*)>& path, int realm,
 // The velvet behind an ornament: what its window in the table shows.
 void OrnamentGround(cairo_t* cr, double w, double h, int realm, bool round) {
     const RealmLook& look = LookOf(realm);
-    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, std::max(w, h) * 0.6);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, std::max(w, h) * 0.6);
     const Rgb inner = Mix(look.skyMid, look.accent, 0.25), outer = look.skyTop;
     cairo_pattern_add_color_stop_rgb(p, 0, inner.r, inner.g, inner.b);
     cairo_pattern_add_color_stop_rgb(p, 1, outer.r, outer.g, outer.b);
@@ -251,8 +269,20 @@ void DrawOrnament(Canvas& c, const std::string& piece, int realm) {
     if (piece == "Circle") {
         const double m = w / 2;
         Light(cr, m, m, m, LookOf(realm).accent, 0.45);
-        StrokeGold(c, [&](cairo_t* g) { cairo_new_sub_path(g); cairo_arc(g, m, m, m - 12, 0, 2 * kPi); }, realm, 4);
-        StrokeGold(c, [&](cairo_t* g) { cairo_new_sub_path(g); cairo_arc(g, m, m, m - 22, 0, 2 * kPi); }, realm, 1.5);
+        StrokeGold(
+            c,
+            [&](cairo_t* g) {
+                cairo_new_sub_path(g);
+                cairo_arc(g, m, m, m - 12, 0, 2 * kPi);
+            },
+            realm, 4);
+        StrokeGold(
+            c,
+            [&](cairo_t* g) {
+                cairo_new_sub_path(g);
+                cairo_arc(g, m, m, m - 22, 0, 2 * kPi);
+            },
+            realm, 1.5);
         for (int i = 0; i < 8; ++i) {
             const double a = i * kPi / 4;
             RealmGem(cr, realm, m + std::cos(a) * (m - 12), m + std::sin(a) * (m - 12), 5);
@@ -277,18 +307,24 @@ void DrawOrnament(Canvas& c, const std::string& piece, int realm) {
         cairo_save(cr);
         cairo_translate(cr, 0, h);
         cairo_scale(cr, 1, -1);
-        StrokeGold(c, [&](cairo_t* g) {
-            Scroll(g, w / 2 - 16, 18, 14, 20, 9, -10);
-            Scroll(g, w / 2 + 16, 18, w - 14, 20, 9, 10);
-        }, realm, 2.5);
+        StrokeGold(
+            c,
+            [&](cairo_t* g) {
+                Scroll(g, w / 2 - 16, 18, 14, 20, 9, -10);
+                Scroll(g, w / 2 + 16, 18, w - 14, 20, 9, 10);
+            },
+            realm, 2.5);
         cairo_restore(cr);
         GoldEmblem(c, realm, w / 2, h - 24, 13);
         return;
     }
-    StrokeGold(c, [&](cairo_t* g) {
-        Scroll(g, 20, 14, w - 14, 12, 8, 6);
-        Scroll(g, 12, 20, 14, h - 10, 7, -6);
-    }, realm, 2.5);
+    StrokeGold(
+        c,
+        [&](cairo_t* g) {
+            Scroll(g, 20, 14, w - 14, 12, 8, 6);
+            Scroll(g, 12, 20, 14, h - 10, 7, -6);
+        },
+        realm, 2.5);
     cairo_restore(cr);
     const double gx = right ? w - 18 : 18, gy = top ? 18 : h - 18;
     RealmGem(cr, realm, gx, gy, 8);
@@ -342,8 +378,8 @@ std::vector<FramePicture> FramePictures() {
     };
     for (int realm = 0; realm < 4; ++realm) {
         const std::string name = kRealmNames[realm];
-        pictures.push_back({folder + name + "Border.png", 256, 370,
-                            [realm](Canvas& c) { DrawBorder(c, realm); }});
+        pictures.push_back(
+            {folder + name + "Border.png", 256, 370, [realm](Canvas& c) { DrawBorder(c, realm); }});
         pictures.push_back({folder + name + "BackShirt.png", 296, 410,
                             [realm](Canvas& c) { DrawCardBack(c, realm); }});
     }

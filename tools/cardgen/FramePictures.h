@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Canvas.h"
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "Canvas.h"
 
 // The pictures of the differences screen around the cards: the realms' card borders and card
 // backs, the plate, the flight shadow, the marks, the table and the frame ornaments.

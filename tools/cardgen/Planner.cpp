@@ -16,14 +16,16 @@ constexpr int kStrongAbove = 48;   // summed channel change of a clearly visible
 constexpr int kMinPatchSide = 20;  // the longer side of a patch
 constexpr int kMaxPatchSide = 80;
 constexpr int kMinStrongPixels = 40;
-constexpr int kSeparation = 8;     // free pixels between two patches
+constexpr int kSeparation = 8;  // free pixels between two patches
 constexpr int kClickRadius = 5;
 
 const uint32_t* Pixels(const Canvas& c) {
     cairo_surface_flush(c.Surface());
     return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(c.Surface()));
 }
-int StridePixels(const Canvas& c) { return cairo_image_surface_get_stride(c.Surface()) / 4; }
+int StridePixels(const Canvas& c) {
+    return cairo_image_surface_get_stride(c.Surface()) / 4;
+}
 
 int ChannelDelta(uint32_t a, uint32_t b, int shift) {
     return std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
@@ -42,7 +44,8 @@ struct Rect {
 bool Patch::Hits(int x, int y, int radius) const {
     if (x < left || x >= left + width || y < top || y >= top + height) return false;
     for (int j = std::max(0, y - top - radius); j <= std::min(height - 1, y - top + radius); ++j)
-        for (int i = std::max(0, x - left - radius); i <= std::min(width - 1, x - left + radius); ++i)
+        for (int i = std::max(0, x - left - radius); i <= std::min(width - 1, x - left + radius);
+             ++i)
             if (mask[size_t(j) * width + i]) return true;
     return false;
 }
@@ -113,7 +116,8 @@ Patch FindPatch(const Canvas& left, const Canvas& right) {
     patch.width = box.right - box.left, patch.height = box.bottom - box.top;
     patch.picture = std::make_unique<Canvas>(patch.width, patch.height);
     cairo_surface_flush(patch.picture->Surface());
-    uint32_t* out = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(patch.picture->Surface()));
+    uint32_t* out =
+        reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(patch.picture->Surface()));
     const int outStride = StridePixels(*patch.picture);
     std::vector<uint8_t> opaque(size_t(patch.width) * patch.height, 0);
     for (int y = 0; y < patch.height; ++y)
@@ -144,26 +148,26 @@ struct Palette {
 
 Palette PropsOf(int realm) {
     switch (realm) {
-    case 0:
-        return {{Prop::Flower, Prop::Mushroom, Prop::Stone, Prop::Flower},
-                {Prop::Twinkle, Prop::Lantern, Prop::Bird},
-                {Prop::Bird, Prop::Twinkle},
-                {Hex(0xFFC45E), Hex(0xF27AA8), Hex(0xB58CFF), Hex(0x7FD8FF), Hex(0xE2475A)}};
-    case 1:
-        return {{Prop::Crystal, Prop::Mushroom, Prop::Stone, Prop::Flower},
-                {Prop::Twinkle, Prop::Lantern, Prop::Bird},
-                {Prop::Bird, Prop::Twinkle},
-                {Hex(0xFF7A2A), Hex(0xFFD77A), Hex(0xE2475A), Hex(0x7FD8FF), Hex(0xB58CFF)}};
-    case 2:
-        return {{Prop::Flower, Prop::Crystal, Prop::Stone, Prop::Leaf},
-                {Prop::Twinkle, Prop::Bird, Prop::Lantern},
-                {Prop::Bird, Prop::Twinkle},
-                {Hex(0xFFFFFF), Hex(0xB58CFF), Hex(0x7FD8FF), Hex(0xF27AA8), Hex(0xFFC45E)}};
-    default:
-        return {{Prop::Stone, Prop::Crystal, Prop::Leaf, Prop::Flower},
-                {Prop::Twinkle, Prop::Bird, Prop::Lantern},
-                {Prop::Bird, Prop::Twinkle},
-                {Hex(0x6FF2E6), Hex(0xF28A7A), Hex(0xFFF4E6), Hex(0xFFC45E), Hex(0xB58CFF)}};
+        case 0:
+            return {{Prop::Flower, Prop::Mushroom, Prop::Stone, Prop::Flower},
+                    {Prop::Twinkle, Prop::Lantern, Prop::Bird},
+                    {Prop::Bird, Prop::Twinkle},
+                    {Hex(0xFFC45E), Hex(0xF27AA8), Hex(0xB58CFF), Hex(0x7FD8FF), Hex(0xE2475A)}};
+        case 1:
+            return {{Prop::Crystal, Prop::Mushroom, Prop::Stone, Prop::Flower},
+                    {Prop::Twinkle, Prop::Lantern, Prop::Bird},
+                    {Prop::Bird, Prop::Twinkle},
+                    {Hex(0xFF7A2A), Hex(0xFFD77A), Hex(0xE2475A), Hex(0x7FD8FF), Hex(0xB58CFF)}};
+        case 2:
+            return {{Prop::Flower, Prop::Crystal, Prop::Stone, Prop::Leaf},
+                    {Prop::Twinkle, Prop::Bird, Prop::Lantern},
+                    {Prop::Bird, Prop::Twinkle},
+                    {Hex(0xFFFFFF), Hex(0xB58CFF), Hex(0x7FD8FF), Hex(0xF27AA8), Hex(0xFFC45E)}};
+        default:
+            return {{Prop::Stone, Prop::Crystal, Prop::Leaf, Prop::Flower},
+                    {Prop::Twinkle, Prop::Bird, Prop::Lantern},
+                    {Prop::Bird, Prop::Twinkle},
+                    {Hex(0x6FF2E6), Hex(0xF28A7A), Hex(0xFFF4E6), Hex(0xFFC45E), Hex(0xB58CFF)}};
     }
 }
 
@@ -187,11 +191,12 @@ PlacedProp RandomProp(Dice& dice, const Zone& zone, const std::vector<Prop>& kin
     return p;
 }
 
-Rect BoxOf(const Patch& p) { return {p.left, p.top, p.left + p.width, p.top + p.height}; }
+Rect BoxOf(const Patch& p) {
+    return {p.left, p.top, p.left + p.width, p.top + p.height};
+}
 
 // Checks one more difference against the card as planned so far.
-bool Acceptable(const CardSpec& card, int difference, const std::vector<Rect>& taken,
-                Rect& box) {
+bool Acceptable(const CardSpec& card, int difference, const std::vector<Rect>& taken, Rect& box) {
     auto left = Composite(card, -1);
     auto right = Composite(card, difference);
     const Patch patch = FindPatch(*left, *right);
@@ -217,8 +222,10 @@ bool PlanCard(CardSpec& card) {
     const Palette palette = PropsOf(card.realm);
     card.props.clear();
     // Props that stay the same on both copies: the search needs things that do not differ.
-    for (int i = 0; i < 5; ++i) card.props.push_back(RandomProp(dice, kGround, palette.ground, palette.colours));
-    for (int i = 0; i < 3; ++i) card.props.push_back(RandomProp(dice, kSky, {Prop::Twinkle}, palette.colours));
+    for (int i = 0; i < 5; ++i)
+        card.props.push_back(RandomProp(dice, kGround, palette.ground, palette.colours));
+    for (int i = 0; i < 3; ++i)
+        card.props.push_back(RandomProp(dice, kSky, {Prop::Twinkle}, palette.colours));
 
     std::vector<Rect> taken;
     int made = 0;
@@ -227,8 +234,12 @@ bool PlanCard(CardSpec& card) {
         if (hit.card != card.index) continue;
         const double x = hit.x, y = kCardHeight - hit.y;
         const bool high = y < kHorizon;
-        PlacedProp p{high ? Prop::Lantern : Prop::Crystal, high ? x : x + 10, high ? y : y + 10,
-                     24, palette.colours[0], high ? 3 : 0};
+        PlacedProp p{high ? Prop::Lantern : Prop::Crystal,
+                     high ? x : x + 10,
+                     high ? y : y + 10,
+                     24,
+                     palette.colours[0],
+                     high ? 3 : 0};
         p.change = high ? Change::Add : Change::Remove;
         p.difference = made;
         card.props.push_back(p);
@@ -246,8 +257,9 @@ bool PlanCard(CardSpec& card) {
     for (int tries = 0; made < card.differenceCount && tries < 4000; ++tries) {
         const int pick = (made + card.index) % 3;
         const Zone& zone = *zones[(made + card.index / 2) % 3];
-        const std::vector<Prop>& kinds =
-            zone.layer == 0 ? palette.ground : zone.layer == 3 ? palette.sky : palette.middle;
+        const std::vector<Prop>& kinds = zone.layer == 0   ? palette.ground
+                                         : zone.layer == 3 ? palette.sky
+                                                           : palette.middle;
         PlacedProp p = RandomProp(dice, zone, kinds, palette.colours);
         p.change = cycle[pick];
         p.difference = made;
@@ -255,8 +267,10 @@ bool PlanCard(CardSpec& card) {
             // A hue far from the first: the colour change must be plain to see.
             do {
                 p.changedColour = palette.colours[size_t(dice.Unit() * palette.colours.size())];
-            } while (std::abs(p.changedColour.r - p.colour.r) + std::abs(p.changedColour.g - p.colour.g) +
-                         std::abs(p.changedColour.b - p.colour.b) < 0.6);
+            } while (std::abs(p.changedColour.r - p.colour.r) +
+                         std::abs(p.changedColour.g - p.colour.g) +
+                         std::abs(p.changedColour.b - p.colour.b) <
+                     0.6);
             // Kinds whose colour hardly shows become ones whose colour does.
             if (p.kind == Prop::Stone) p.kind = Prop::Mushroom;
             if (p.kind == Prop::Twinkle) p.kind = zone.layer == 3 ? Prop::Lantern : Prop::Bird;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Cards.h"
-#include "Canvas.h"
-
 #include <memory>
 #include <vector>
+
+#include "Canvas.h"
+#include "Cards.h"
 
 // Renders cards as the game shows them and finds where a difference shows: the patches, their
 // hit masks and a point that finds each difference alone.
@@ -21,9 +21,9 @@ struct LayerPicture {
 struct Patch {
     std::unique_ptr<picgen::Canvas> picture;
     int left = 0, top = 0, width = 0, height = 0;  // in the card, y downward
-    int strongPixels = 0;                           // pixels that differ clearly
-    std::vector<bool> mask;                         // opaque part grown by two pixels
-    bool Hits(int x, int y, int radius) const;      // card pixel, y downward
+    int strongPixels = 0;                          // pixels that differ clearly
+    std::vector<bool> mask;                        // opaque part grown by two pixels
+    bool Hits(int x, int y, int radius) const;     // card pixel, y downward
 };
 
 // The card with every layer, as a composite of the separately drawn layers.

@@ -7,12 +7,8 @@
 // (textures/BonusLevels/Differences/), and the pictures of the screen around the cards
 // (textures/BonusLevels/Frame/). The solution file lists, for tests, a point of the
 // left copy that finds each difference and no other; the sheet shows every card as its two
-// copies, the screen preview a fire card on its table, both for review. A card that cannot hold its differences stops the build.
-
-#include "Canvas.h"
-#include "Cards.h"
-#include "FramePictures.h"
-#include "Planner.h"
+// copies, the screen preview a fire card on its table, both for review. A card that cannot hold its
+// differences stops the build.
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +22,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "Canvas.h"
+#include "Cards.h"
+#include "FramePictures.h"
+#include "Planner.h"
 
 namespace {
 
@@ -179,7 +180,8 @@ bool WriteScreenPreview(const std::filesystem::path& game, const std::string& fi
     put(frame + "waterCircle.png", 111, 221);
     put(frame + "waterCircle.png", 487, 221);
     put(frame + "cardsBG.png", 0, 0);
-    for (int k = 0; k < 7; ++k) put(frame + (k < 3 ? "bonusGreen.png" : "bonusRed.png"), 388, 100 + 36 * k);
+    for (int k = 0; k < 7; ++k)
+        put(frame + (k < 3 ? "bonusGreen.png" : "bonusRed.png"), 388, 100 + 36 * k);
     for (int x : {95, 469}) {
         put(frame + "bonusShirt1.png", x - 30, 116 - 30);
         put("textures/BonusLevels/Cards/card04_bg.png", x, 116);
@@ -192,7 +194,8 @@ bool WriteScreenPreview(const std::filesystem::path& game, const std::string& fi
             const int layer = line[at + needle.size()] - '0';
             int lx = 0, ly = 0;
             std::sscanf(line.c_str() + line.find(" x=\""), " x=\"%d\" y=\"%d\"", &lx, &ly);
-            put("textures/BonusLevels/Cards/card04_layer" + std::to_string(layer) + ".png", x + lx, 116 + ly);
+            put("textures/BonusLevels/Cards/card04_layer" + std::to_string(layer) + ".png", x + lx,
+                116 + ly);
         }
         put(frame + "fireBorder.png", x - 10, 116 - 10);
     }
@@ -210,14 +213,16 @@ CardOutput MakeCard(CardSpec card, const std::filesystem::path& game, Sheet& she
     std::string cardXml = "<?xml version=\"1.0\"?>\n<Card>\n";
     for (int layer = -1; layer < kLayerCount; ++layer) {
         const LayerPicture part = RenderLayer(card, layer);
-        const std::string picture = "textures/BonusLevels/Cards/" + name +
-                                    (layer < 0 ? "_bg.png" : "_layer" + std::to_string(layer) + ".png");
+        const std::string picture =
+            "textures/BonusLevels/Cards/" + name +
+            (layer < 0 ? "_bg.png" : "_layer" + std::to_string(layer) + ".png");
         out.ok &= WritePng(*part.picture, game / picture);
         if (layer < 0) {
             cardXml += "  <background texture2D=\"" + WindowsPath(picture) + "\"/>\n";
             continue;
         }
-        const std::string cloud = "BonusLevels/" + name + "_layer" + std::to_string(layer) + ".cloud";
+        const std::string cloud =
+            "BonusLevels/" + name + "_layer" + std::to_string(layer) + ".cloud";
         out.ok &= WriteText(game / cloud, PointCloud(*part.picture));
         const int y = kCardHeight - (part.top + part.picture->Height());
         cardXml += "  <mapLayer texture2D=\"" + WindowsPath(picture) + "\" x=\"" +
@@ -229,7 +234,8 @@ CardOutput MakeCard(CardSpec card, const std::filesystem::path& game, Sheet& she
 
     const auto left = Composite(card, -1);
     std::vector<Patch> patches;
-    for (int d = 0; d < card.differenceCount; ++d) patches.push_back(FindPatch(*left, *Composite(card, d)));
+    for (int d = 0; d < card.differenceCount; ++d)
+        patches.push_back(FindPatch(*left, *Composite(card, d)));
     out.differences = "  <Card name=\"" + name + "\" fileName=\"" + WindowsPath(cardFile) +
                       "\">\n    <Differences>\n";
     out.solution = "  <Card index=\"" + std::to_string(card.index) + "\" name=\"" + name + "\">\n";
@@ -250,8 +256,8 @@ CardOutput MakeCard(CardSpec card, const std::filesystem::path& game, Sheet& she
         const int cardX = px, cardY = kCardHeight - 1 - py;
         out.solution += "    <Point difference=\"" + std::to_string(d) + "\" x=\"" +
                         std::to_string(kLeftCopyX + cardX) + "\" y=\"" +
-                        std::to_string(kLeftCopyY + cardY) + "\" cardX=\"" +
-                        std::to_string(cardX) + "\" cardY=\"" + std::to_string(cardY) + "\"/>\n";
+                        std::to_string(kLeftCopyY + cardY) + "\" cardX=\"" + std::to_string(cardX) +
+                        "\" cardY=\"" + std::to_string(cardY) + "\"/>\n";
     }
     out.differences += "    </Differences>\n  </Card>\n";
     out.solution += "  </Card>\n";
@@ -263,15 +269,20 @@ CardOutput MakeCard(CardSpec card, const std::filesystem::path& game, Sheet& she
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: cardgen <game folder> [--solution <file>] [--sheet <png>] [--screen <png>]\n");
+        std::fprintf(
+            stderr,
+            "usage: cardgen <game folder> [--solution <file>] [--sheet <png>] [--screen <png>]\n");
         return 2;
     }
     const std::filesystem::path game = argv[1];
     std::string solutionFile, sheetFile, screenFile;
     for (int i = 2; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--solution") == 0) solutionFile = argv[i + 1];
-        else if (std::strcmp(argv[i], "--sheet") == 0) sheetFile = argv[i + 1];
-        else if (std::strcmp(argv[i], "--screen") == 0) screenFile = argv[i + 1];
+        if (std::strcmp(argv[i], "--solution") == 0)
+            solutionFile = argv[i + 1];
+        else if (std::strcmp(argv[i], "--sheet") == 0)
+            sheetFile = argv[i + 1];
+        else if (std::strcmp(argv[i], "--screen") == 0)
+            screenFile = argv[i + 1];
     }
 
     // Cards are independent: each worker takes the next one.
@@ -283,7 +294,8 @@ int main(int argc, char** argv) {
     const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     for (unsigned t = 0; t < threads; ++t)
         workers.emplace_back([&] {
-            for (size_t i; (i = next++) < cards.size();) outputs[i] = MakeCard(cards[i], game, sheet);
+            for (size_t i; (i = next++) < cards.size();)
+                outputs[i] = MakeCard(cards[i], game, sheet);
         });
     for (std::thread& worker : workers) worker.join();
 
