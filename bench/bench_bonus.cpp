@@ -1,0 +1,121 @@
+// The differences level's costs under the OpenGL back end (run it under xvfb-run on machines
+// without a display): milliseconds to read the sixteen generated cards with their patches, a
+// playing frame with both copies, their patches and 200 sparks over each, and a frame of the
+// flying card. Run from the build; it reads the game folder.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "../tests/render/GlTestWindow.h"
+#include "bonuslevel/Card.h"
+#include "bonuslevel/CardFlight.h"
+#include "bonuslevel/CardPainter.h"
+#include "bonuslevel/Sparks.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/Random.h"
+#include "render/ImageFiles.h"
+#include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
+
+namespace {
+
+const int kFrames = std::getenv("BENCH_FRAMES") ? std::atoi(std::getenv("BENCH_FRAMES")) : 200;
+const Point kRightCopy(469, 116), kLeftCopy(95, 116);
+
+template <class F>
+double Milliseconds(F work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+template <class F>
+double PerFrame(RenderDevice& device, F draw) {
+  auto frame = [&] {
+    device.BeginFrame();
+    device.Begin2D();
+    device.SetAlphaBlend(true);
+    draw();
+    device.End2D();
+    device.EndFrame();
+  };
+  for (int i = 0; i < 10; ++i) frame();
+  glFinish();
+  return Milliseconds([&] {
+           for (int i = 0; i < kFrames; ++i) frame();
+           glFinish();
+         }) /
+         kFrames;
+}
+
+}  // namespace
+
+int main() {
+  Platform::SetMessageBoxes(nullptr);
+  render_test::GlTestWindow window;
+  if (!window.Open()) {
+    std::printf("bench_bonus: no window (%s); run it under xvfb-run\n", window.error.c_str());
+    return 1;
+  }
+  RenderDevice& device = GetRenderDevice();
+  if (!device.CreateDevice(&window, true)) return 1;
+  if (!Files::SetCurrentFolder(GLIMMER_GAME_DIR)) return 1;
+
+  std::vector<double> reads;
+  auto resources = std::make_unique<ResourceManager>();
+  std::vector<Card> cards;
+  for (int run = 0; run < 5; ++run) {
+    cards.clear();
+    resources = std::make_unique<ResourceManager>();
+    reads.push_back(Milliseconds([&] { ReadDifferences("Differences.xml", *resources, cards); }));
+  }
+  std::sort(reads.begin(), reads.end());
+  resources->Load("Resources\\BonusLevel.xml");
+  resources->UploadResourceGroup("BonusLevelRes");
+  CardFrame frame;
+  frame.Get(*resources);
+  Texture2D dot;
+  dot.Load(".\\textures\\particles\\dot.jpg");
+  dot.Upload(true);
+  ReleaseImageScratch();
+  if (cards.size() != 16) return 1;
+
+  const Card& card = cards[6];
+  Random::Seed(5);
+  std::vector<Spark> sparks;
+  while (sparks.size() < 200)
+    for (const Difference& d : card.differences) SpawnSparks(d, kRightCopy, sparks);
+  sparks.resize(200);
+  for (Spark& s : sparks) s.alpha = 1.0f;
+  CardLook look;
+  look.withPlate = true;
+  const double playing = PerFrame(device, [&] {
+    for (Point copy : {kLeftCopy, kRightCopy}) DrawCard(card, 1, frame, copy, look);
+    for (const Difference& d : card.differences) {
+      d.picture->Bind();
+      d.picture->DrawAt(Point(kRightCopy.x + d.x, kRightCopy.y + d.y));
+    }
+    DrawSparks(sparks, dot, 1.0f, Point(0, 0));
+    DrawSparks(sparks, dot, 1.0f, Point(kLeftCopy.x - kRightCopy.x, 0));
+  });
+  CardFlight flight;
+  flight.Load(FlightDirection::ToRight);
+  int step = 0;
+  const double flying = PerFrame(device, [&] {
+    DrawFlyingCard(card, 1, frame, flight, float(step++ % 100) / 100.0f, 0, 1.0f);
+  });
+
+  std::printf("bench_bonus: the sixteen generated cards, card 6 drawn, %d frames a figure\n",
+              kFrames);
+  std::printf("  reading the cards (median of 5): %.1f ms\n", reads[reads.size() / 2]);
+  std::printf("  playing frame, 2 x 200 sparks:   %.2f ms\n", playing);
+  std::printf("  flying-card frame:               %.2f ms\n", flying);
+  return 0;
+}
