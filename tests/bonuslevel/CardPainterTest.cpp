@@ -64,6 +64,15 @@ class CardPainterTest : public render_test::RecordingDevice {
     return quads;
   }
 
+  // The game folder's flight from the book to the right place.
+  static bool ShippedToRight(CardFlight& flight) {
+    const std::string before = Files::CurrentFolder();
+    if (!Files::SetCurrentFolder(GLIMMER_GAME_DIR)) return false;
+    const bool loaded = flight.Load(FlightDirection::ToRight);
+    Files::SetCurrentFolder(before);
+    return loaded;
+  }
+
   std::vector<std::unique_ptr<Texture2D>> pictures;
   Card card;
   CardFrame frame;
@@ -119,11 +128,8 @@ void Project(const RecordingRenderBackend::Draw& draw, size_t vertex, float& sx,
 }
 
 TEST_F(CardPainterTest, AtTheEndOfItsFlightTheCardLiesOnTheRightCopyPixelForPixel) {
-  const std::string before = Files::CurrentFolder();
-  ASSERT_TRUE(Files::SetCurrentFolder(GLIMMER_GAME_DIR));
   CardFlight flight;
-  ASSERT_TRUE(flight.Load(FlightDirection::ToRight));
-  Files::SetCurrentFolder(before);
+  ASSERT_TRUE(ShippedToRight(flight));
   DrawFlyingCard(card, 0, frame, flight, 1.0f, 0, 1.0f);
   device.Flush();
   bool seen = false;
@@ -144,11 +150,8 @@ TEST_F(CardPainterTest, AtTheEndOfItsFlightTheCardLiesOnTheRightCopyPixelForPixe
 }
 
 TEST_F(CardPainterTest, ACardSettlingIntoTheBookShowsNeitherShadowNorBack) {
-  const std::string before = Files::CurrentFolder();
-  ASSERT_TRUE(Files::SetCurrentFolder(GLIMMER_GAME_DIR));
   CardFlight flight;
-  ASSERT_TRUE(flight.Load(FlightDirection::ToRight));
-  Files::SetCurrentFolder(before);
+  ASSERT_TRUE(ShippedToRight(flight));
   for (int kind : {0, 2}) {
     recorder->ClearRecords();
     DrawFlyingCard(card, 3, frame, flight, 0.5f, kind, 1.0f);
