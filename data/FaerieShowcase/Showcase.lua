@@ -21,6 +21,36 @@ local kQuickTargets = { 2, 7 }
 
 local target = 0
 
+-- What the screens ask of her besides pointing (the full tour only): each preset as a
+-- screen queues it, then the animations played by name. DoSwapBonus is done without wand.
+local kRepertoire = {
+  { kind = "Preset", name = "StartStat" },
+  { kind = "Preset", name = "LoseLife" },
+  { kind = "Preset", name = "ShowEnergyMoving" },
+  { kind = "Play", name = "ShowEnergyMovingEnd" },
+  { kind = "Play", name = "ShowEnergyAndReceiver" },
+  { kind = "Preset", name = "BonusLopataLeft" },
+  { kind = "Preset", name = "BonusLopataRight" },
+  { kind = "Preset", name = "BonusBombLeft" },
+  { kind = "Preset", name = "BonusBombRight" },
+  { kind = "Preset", name = "DoSwapBonus", noWand = true },
+  { kind = "Preset", name = "DoReshuffleBonus" },
+  { kind = "Play", name = "BeginMenuAnim" },
+  { kind = "Play", name = "SitandUpMove" },
+  { kind = "Play", name = "001 Siting  02" },
+  { kind = "Play", name = "UpMove" },
+  { kind = "Play", name = "IdleDance2" },
+}
+
+-- Her ways of vanishing and coming back, each pair a chapter of its own: how she goes,
+-- how she comes back (the data of "Hide" and "Show": "" with her sparkle and chime, "quiet"
+-- without, "now" at once).
+local kComings = {
+  { caption = "Gone with her sparkle, back quietly", hide = "", show = "quiet" },
+  { caption = "Gone at once, back at once", hide = "now", show = "now" },
+  { caption = "Gone quietly, back with her sparkle", hide = "quiet", show = "" },
+}
+
 -- One request to the fairy through the stage's view.
 local function Faerie(name, data, number)
   local message
@@ -64,6 +94,68 @@ local function NextTarget()
   FlyTo(t.x - t.tipX, t.y - t.tipY, 1.0)
   Faerie("End", "Arrived")
 end
+
+-- The stage's caption is faded to white (it is white already) as a timer while she is
+-- hidden: a hidden fairy runs no steps, so no step can end the wait.
+local waitTicks, waitThen = 0, nil
+local function Wait(ticks, handler)
+  waitTicks, waitThen = ticks, handler
+  FadeWidget(GUI:getLayer("FaerieShowcase"):getWidget("Caption"), Color(255, 255, 255, 255),
+             "ShowcaseWaitTick")
+end
+
+function ShowcaseWaitTick()
+  waitTicks = waitTicks - 1
+  if waitTicks > 0 then
+    Wait(waitTicks, waitThen)
+  else
+    waitThen()
+  end
+end
+
+local function Flight()
+  Caption("A flight")
+  FlyTo(620, 400, 1.4)
+  FlyTo(180, 420, 1.8)
+  FlyTo(400, 300, 1.2)
+  Faerie("End", "Flown")
+end
+
+-- A run through a list, one item per call of next(); done() once the list is used up.
+local function Walk(list, each, done)
+  local index = 0
+  return {
+    restart = function() index = 0 end,
+    next = function()
+      index = index + 1
+      if list[index] then each(list[index]) else done() end
+    end,
+  }
+end
+
+local repertoire = Walk(kRepertoire, function(piece)
+  Caption("Playing: " .. piece.name)
+  Faerie("Wand", "", piece.noWand and 0 or 1)
+  if piece.kind == "Preset" then Faerie("Preset", piece.name) else Faerie("Play", piece.name, 1) end
+  Faerie("End", "Played")
+end, function()
+  Faerie("Wand", "", 1)
+  Flight()
+end)
+
+local comings = Walk(kComings, function(way)
+  Caption(way.caption)
+  Faerie("Hide", way.hide)
+  Wait(5, function()
+    Faerie("Show", way.show)
+    Faerie("Play", "Idle", 1)
+    Faerie("End", "CameBack")
+  end)
+end, function()
+  print("Showcase: came back")
+  repertoire.restart()
+  repertoire.next()
+end)
 
 local function Slider(kind)
   local stage = GUI:getLayer("FaerieShowcase"):getWidget("ZFaerie")
@@ -146,11 +238,12 @@ function FaerieShowcaseHandler(message)
     Faerie("Play", "IdleFoot", 1)
     Faerie("End", "Rested")
   elseif message:is("Rested") then
-    Caption("A flight")
-    FlyTo(620, 400, 1.4)
-    FlyTo(180, 420, 1.8)
-    FlyTo(400, 300, 1.2)
-    Faerie("End", "Flown")
+    comings.restart()
+    comings.next()
+  elseif message:is("CameBack") then
+    comings.next()
+  elseif message:is("Played") then
+    repertoire.next()
   elseif message:is("Flown") then
     print("Showcase: flown")
     NextTarget()
