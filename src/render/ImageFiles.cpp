@@ -70,10 +70,10 @@ const std::string& JpegCaption() {
   return caption;
 }
 
-// Decodes a JPEG into DecodeScratch, rows bottom-up, as grey (1 byte) or RGB (3 bytes) per
-// pixel. Reports a missing, broken or oversize file.
-bool DecodeJpeg(const std::string& fileName, bool grey, int& width, int& height,
-                int& components) {
+// Decodes a JPEG to the start of the scratch buffer given, rows bottom-up, as grey (1 byte)
+// or RGB (3 bytes) per pixel. Reports a missing, broken or oversize file.
+bool DecodeJpeg(const std::string& fileName, bool grey, PixelScratch& into, int& width,
+                int& height, int& components) {
   FilePtr file(OpenForReading(fileName));
   if (!file) {
     ReportError(JpegCaption(), "Can't open file " + fileName + ".");
@@ -115,7 +115,7 @@ bool DecodeJpeg(const std::string& fileName, bool grey, int& width, int& height,
   height = int(info.output_height);
   components = info.output_components;
   size_t rowBytes = size_t(width) * components;
-  uint8_t* rows = DecodeScratch().Reserve(rowBytes * height);
+  uint8_t* rows = into.Reserve(rowBytes * height);
   // The first scanline is the top of the picture: it goes to the last row.
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = rows + rowBytes * (height - 1 - info.output_scanline);
@@ -126,20 +126,22 @@ bool DecodeJpeg(const std::string& fileName, bool grey, int& width, int& height,
   return true;
 }
 
-// DecodeScratch (grey or RGB) -> ImageScratch BGRA with the given alpha.
+// Grey or RGB pixels at the start of ImageScratch -> BGRA with the given alpha, in place: from
+// the last pixel back, a pixel's four bytes never cover input not yet read, so a picture
+// needs one buffer instead of two.
 void ExpandToBgra(int width, int height, int components, uint8_t alpha) {
-  size_t count = size_t(width) * height;
-  uint8_t* out = ImageScratch().Reserve(count * 4);
-  const uint8_t* in = DecodeScratch().Data();
-  for (size_t k = 0; k < count; ++k) {
-    if (components == 3) {
-      out[4 * k] = in[3 * k + 2];
-      out[4 * k + 1] = in[3 * k + 1];
-      out[4 * k + 2] = in[3 * k];
-    } else {
-      out[4 * k] = out[4 * k + 1] = out[4 * k + 2] = in[k];
-    }
-    out[4 * k + 3] = alpha;
+  const size_t count = size_t(width) * height;
+  uint8_t* pixels = ImageScratch().Reserve(count * 4);
+  for (size_t k = count; k-- > 0;) {
+    const uint8_t* in = pixels + k * size_t(components);
+    const uint8_t r = in[0];
+    const uint8_t g = components == 3 ? in[1] : r;
+    const uint8_t b = components == 3 ? in[2] : r;
+    uint8_t* out = pixels + 4 * k;
+    out[0] = b;
+    out[1] = g;
+    out[2] = r;
+    out[3] = alpha;
   }
 }
 
@@ -258,7 +260,7 @@ bool LoadImageFile(ImageInfo& image, const std::string& fileName) {
 
 bool ReadJpegFile(ImageInfo& image, const std::string& fileName) {
   int width = 0, height = 0, components = 0;
-  if (!DecodeJpeg(fileName, false, width, height, components)) {
+  if (!DecodeJpeg(fileName, false, ImageScratch(), width, height, components)) {
     image.MarkUnloaded();
     return false;
   }
@@ -285,13 +287,13 @@ bool LoadJpegPair(ImageInfo& image, const std::string& fileName) {
   std::string baseName, alphaName;
   JpegPairNames(fileName, baseName, alphaName);
   int width = 0, height = 0, components = 0;
-  if (!DecodeJpeg(baseName, false, width, height, components)) {
+  if (!DecodeJpeg(baseName, false, ImageScratch(), width, height, components)) {
     image.MarkUnloaded();
     return false;
   }
   ExpandToBgra(width, height, components, 0);
   int alphaWidth = 0, alphaHeight = 0, alphaComponents = 0;
-  if (!DecodeJpeg(alphaName, true, alphaWidth, alphaHeight, alphaComponents)) {
+  if (!DecodeJpeg(alphaName, true, DecodeScratch(), alphaWidth, alphaHeight, alphaComponents)) {
     image.MarkUnloaded();
     return false;
   }
@@ -471,12 +473,11 @@ bool ReadPngFile(ImageInfo& image, const std::string& fileName) {
     image.MarkUnloaded();
     return false;
   }
-  uint8_t* rows = DecodeScratch().Reserve(rowBytes * height);
+  uint8_t* rows = ImageScratch().Reserve(rowBytes * height);
   rowPointers.resize(height);
   for (png_uint_32 y = 0; y < height; ++y) rowPointers[y] = rows + rowBytes * (height - 1 - y);
   png_read_image(png, rowPointers.data());
   png_read_end(png, nullptr);
-  std::memcpy(ImageScratch().Reserve(rowBytes * height), rows, rowBytes * height);
   image.width = int(width);
   image.height = int(height);
   image.bytesPerPixel = 4;

@@ -31,7 +31,7 @@ class PixelScratch {
 
 // The result of every load (uploads read it).
 PixelScratch& ImageScratch();
-// Intermediate rows of the decoders and the padding.
+// The grey picture of a JPEG pair's alpha channel while its colour picture is read.
 PixelScratch& DecodeScratch();
 // Frees both once loading is over (the picture last loaded is gone with them).
 void ReleaseImageScratch();

@@ -168,7 +168,9 @@ LoadScreenWidget::LoadScreenWidget(const std::string& widgetName) : Widget(widge
 LoadScreenWidget::~LoadScreenWidget() = default;
 
 void LoadScreenWidget::BuildShineFan() {
-  shineFan.SetVertexCount(kFanVertices);
+  // The whole fan never reaches the device (only its wedge does): no vertex buffer for it.
+  shineFan.vertices.resize(kFanVertices);
+  shineFan.vertexCount = kFanVertices;
   const Texture2D* name = Textures().name.get();
   const float rx = name ? float(name->paddedWidth) / 2.0f : 0.0f;
   const float ry = name ? float(name->paddedHeight) / 2.0f : 0.0f;

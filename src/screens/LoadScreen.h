@@ -78,6 +78,7 @@ class LoadScreenWidget : public Widget {
   // Copies of the effect prototypes, advanced and drawn by the widget itself.
   std::unique_ptr<ParticleEffect> glow;
   std::unique_ptr<ParticleEffect> labelGlow;
+  // The 128 slices of the shine with their colours now, kept in memory only.
   Mesh shineFan;
   // The fan's slices that show now (the others are transparent and drawn no more).
   Mesh shineWedge;

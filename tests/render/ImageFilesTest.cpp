@@ -116,6 +116,34 @@ TEST_F(ImageFiles, BrokenPairsAreReportedAndLeaveThePictureUnloaded) {
   EXPECT_EQ(3u, Boxes().size());  // missing alpha half, size mismatch, missing base
 }
 
+TEST_F(ImageFiles, JpegPixelsLandWhereThePictureHasThem) {
+  // Colour: four flat 8 x 8 quadrants; grey: a value of its own in every row and column.
+  const uint8_t quadrant[4][3] = {{200, 30, 40}, {20, 180, 60}, {50, 60, 220}, {240, 240, 240}};
+  Picture quads = Flat(16, 16, 0, 0, 0), ramp = Flat(16, 16, 0, 0, 0);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      std::memcpy(quads.At(x, y), quadrant[x / 8 + 2 * (y / 8)], 3);
+      ramp.At(x, y)[0] = uint8_t(10 * x + 5 * y);
+    }
+  WriteJpeg(folder + "q.jpg", quads, false);
+  WriteJpeg(folder + "r.jpg", ramp, true);
+
+  ImageInfo image;
+  ASSERT_TRUE(ReadJpegFile(image, folder + "q.jpg"));
+  const uint8_t* p = ImageScratch().Data();
+  for (int q = 0; q < 4; ++q) {
+    const size_t at = 4 * size_t((q / 2 * 8 + 4) * 16 + q % 2 * 8 + 4);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(quadrant[q][c], p[at + c], 6) << q << " " << c;
+    EXPECT_EQ(255, p[at + 3]);
+  }
+  ASSERT_TRUE(ReadJpegFile(image, folder + "r.jpg"));
+  p = ImageScratch().Data();
+  for (int k = 0; k < 256; ++k) {
+    for (int c = 0; c < 3; ++c) ASSERT_NEAR(10 * (k % 16) + 5 * (k / 16), p[4 * k + c], 3) << k;
+    ASSERT_EQ(255, p[4 * k + 3]) << k;
+  }
+}
+
 TEST_F(ImageFiles, GreyJpegBecomesBgra) {
   WriteJpeg(folder + "g.jpg", Flat(3, 2, 90, 90, 90), true);
   ImageInfo image;

@@ -187,6 +187,8 @@ TEST_F(LoadScreenTest, ShineIsAWedgeOfNineteenSlices) {
 
   // The fan: 128 slices around the name picture's centre with radii half its texture.
   ASSERT_EQ(screen.shineFan.vertices.size(), 384u);
+  EXPECT_EQ(screen.shineFan.vertexBuffer, 0u) << "only the wedge goes to the device";
+  EXPECT_NE(screen.shineWedge.vertexBuffer, 0u);
   const DrawVertex& rim = screen.shineFan.vertices[1];
   EXPECT_NEAR(rim.y, 128.0f * std::sin(1.57f), 1e-3f);
   EXPECT_NEAR(rim.u, (std::cos(1.57f) + 1.0f) / 2.0f, 1e-5f);
