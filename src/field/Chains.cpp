@@ -48,26 +48,32 @@ void GameField::StartChainSearch(int i, int j, int x0, int y0) {
   ChainCells path;
   path.reserve(32);
   path.emplace_back(x0 + i - 1, y0 + j - 1);
+  chainSearchOnPath.fill(0);
+  chainSearchOnPath[static_cast<size_t>(i * kChainColourStride + j)] = 1;
   ChainSearchStep(i, j, x0, y0, path);
 }
 
 void GameField::ChainSearchStep(int i, int j, int x0, int y0, ChainCells& path) {
-  // Every step counts against the budget; once it is spent the walk unwinds and the list
-  // holds what was found so far, in the usual order.
+  // Every step and every recorded cell counts against the budget (on a large area of one
+  // kind the copies of long paths cost more than the walk); once it is spent the walk
+  // unwinds and the list holds what was found so far, in the usual order.
   if (chainSearchStepsLeft <= 0) return;
   --chainSearchStepsLeft;
   const int kind = chainColours[static_cast<size_t>(i * kChainColourStride + j)];
   for (const auto& d : kDirections) {
     const int ni = i + d[0], nj = j + d[1];
-    const CellPos next(x0 + ni - 1, y0 + nj - 1);
-    if (chainColours[static_cast<size_t>(ni * kChainColourStride + nj)] == kind &&
-        std::find(path.begin(), path.end(), next) == path.end()) {
-      path.push_back(next);
+    const size_t at = static_cast<size_t>(ni * kChainColourStride + nj);
+    if (chainColours[at] == kind && !chainSearchOnPath[at]) {
+      path.emplace_back(x0 + ni - 1, y0 + nj - 1);
+      chainSearchOnPath[at] = 1;
       ChainSearchStep(ni, nj, x0, y0, path);
+      chainSearchOnPath[at] = 0;
       path.pop_back();
       if (chainSearchStepsLeft <= 0) return;
     } else if (path.size() >= 3) {
       foundChains.push_back(path);
+      chainSearchStepsLeft -= static_cast<int64_t>(path.size());
+      if (chainSearchStepsLeft <= 0) return;
     }
   }
 }

@@ -444,12 +444,15 @@ class GameField : public Widget {
   std::array<int32_t, FieldGeometry::kChainColourStride * FieldGeometry::kChainColourStride>
       chainColours{};
   // The searched area in field pixels, and the search's work budget: the walk through the
-  // same-kind paths stops after this many steps (a visible area of one kind holds more
-  // paths than any frame could list).
+  // same-kind paths stops after this many steps and recorded cells (a visible area of one
+  // kind holds more paths than any frame could list).
   IntRect searchArea;
+  // The search's cells on its current path, indexed like `chainColours`.
+  std::array<uint8_t, FieldGeometry::kChainColourStride * FieldGeometry::kChainColourStride>
+      chainSearchOnPath{};
   int64_t chainSearchStepLimit = kDefaultChainSearchSteps;
   int64_t chainSearchStepsLeft = 0;
-  static constexpr int64_t kDefaultChainSearchSteps = 40000;
+  static constexpr int64_t kDefaultChainSearchSteps = 250000;
   // 45. Level end, statistics and tips; score text, strike-sound timer, idle time and the
   // level file.
   std::vector<CheckPoint> checkPoints;

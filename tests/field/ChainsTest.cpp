@@ -97,7 +97,7 @@ TEST_F(FieldTest, TheSearchBudgetKeepsTheStarterLevelsWhole) {
     GameField& field = MakeField();
     ASSERT_TRUE(LoadXmlFile(field.levelDocument, GLIMMER_SOURCE_DATA_DIR "/level.xml"));
     field.LoadLevel(name);
-    for (int seed = 1; seed <= 5; ++seed) {
+    for (int seed = 1; seed <= 20; ++seed) {
       Random::Seed(seed);
       for (Chip& chip : field.chips)
         chip.kind = field.chipSet[static_cast<size_t>(Random::Next() % field.chipSetCount)];
