@@ -262,7 +262,8 @@ TEST_F(ControllerTest, ABrokenRecordFailsTheWholeLoad) {
   GameField& other = FieldWithLevel({"0000.", "0000.", "....."});
   // Every cut of the list fails and leaves nothing behind.
   for (size_t cut = 0; cut < saved.size(); cut += 3) {
-    ByteReader in(saved.substr(0, cut));
+    const std::string part = saved.substr(0, cut);  // the reader keeps a reference
+    ByteReader in(part);
     EXPECT_FALSE(LoadFieldControllers(other, in)) << cut;
     ASSERT_TRUE(other.controllers.empty()) << cut;
   }
