@@ -22,14 +22,15 @@ Chip::Chip(int32_t c, int32_t r)
       row(r),
       accentTimer(DrawAccentTimer()) {}
 
-void Chip::UpdateUV() {
+Chip::UV Chip::AtlasTile(int32_t k) {
   // Integer division and remainder truncate toward zero, so kind -1 lands left of the atlas.
-  const int k = kind;
+  UV uv;
   uv.uMin = static_cast<float>((k % 5) * FieldGeometry::kCellSize) / kAtlasSize;
   uv.uMax = uv.uMin + kTileExtent;
   uv.vMin = 1.0f - static_cast<float>((k / 5) * FieldGeometry::kCellSize + FieldGeometry::kCellSize) /
                        kAtlasSize;
   uv.vMax = uv.vMin + kTileExtent;
+  return uv;
 }
 
 void Chip::StartFall(float start) {

@@ -18,8 +18,11 @@ struct Chip {
   Chip();
   Chip(int32_t column, int32_t row);
 
-  // `uv` from `kind`: 44-pixel tiles, five a row on a 256-pixel atlas, rows from the top.
-  void UpdateUV();
+  // The atlas rectangle of a kind: 44-pixel tiles, five a row on a 256-pixel atlas, rows
+  // from the top.
+  static UV AtlasTile(int32_t kind);
+  // `uv` from `kind`.
+  void UpdateUV() { uv = AtlasTile(kind); }
   // Starts a fall from start (in pixels above the cell) unless one is running.
   void StartFall(float start);
   // Later: the per-frame fall, pop-in and knock of the chip.

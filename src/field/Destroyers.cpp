@@ -26,18 +26,14 @@ using FieldGeometry::kCellSize;
 
 namespace {
 
-constexpr size_t kCellRecord = 8;
-
 float Rand() { return static_cast<float>(Random::Next()); }
 
 void Start(FieldController* controller) { Core::GetControllerManager().addController(controller); }
 
-void WriteCells(ByteWriter& out, const std::vector<CellPos>& cells) {
-  out.Int(static_cast<int32_t>(cells.size()));
-  for (const CellPos& cell : cells) {
-    out.Int(cell.column);
-    out.Int(cell.row);
-  }
+// The extra points of a long chain by its level 0..3.
+int BonusScoreOf(int level) {
+  static const int kBonusScores[4] = {0, 25, 50, 100};
+  return kBonusScores[std::clamp(level, 0, 3)];
 }
 
 }  // namespace
@@ -61,8 +57,7 @@ SequenceDestroyer::SequenceDestroyer(const std::vector<CellPos>& cells, GameFiel
   lastRow = cells.back().row;
   BuildRibbon();
   for (Chip& chip : field->chips) chip.wobble = {0.0f, 0.0f};
-  static const int kBonusScores[4] = {0, 25, 50, 100};
-  bonusScore = kBonusScores[std::clamp(level, 0, 3)];
+  bonusScore = BonusScoreOf(level);
   scoreText = "+" + std::to_string(bonusScore + scorePerCell * length);
   field->CountRemovedChain(length);
 }
@@ -162,8 +157,8 @@ void SequenceDestroyer::Save(ByteWriter& out) const {
   out.Byte(bombDone ? 1 : 0);
   out.Byte(scoreShown ? 1 : 0);
   out.String(scoreText);
-  WriteCells(out, chainCells);
-  WriteCells(out, remaining);
+  SaveCells(out, chainCells);
+  SaveCells(out, remaining);
 }
 
 bool SequenceDestroyer::Load(ByteReader& in) {
@@ -174,23 +169,13 @@ bool SequenceDestroyer::Load(ByteReader& in) {
     return false;
   bombDone = bomb != 0;
   scoreShown = shown != 0;
-  auto readCells = [&](std::vector<CellPos>& cells) {
-    int32_t count = 0;
-    if (!in.Count(count, kCellRecord)) return false;
-    cells.assign(static_cast<size_t>(count), CellPos());
-    for (CellPos& cell : cells)
-      if (!in.Int(cell.column) || !in.Int(cell.row) || !CellInLevel(cell.column, cell.row))
-        return false;
-    return true;
-  };
-  if (!readCells(chainCells)) return false;
-  static const int kBonusScores[4] = {0, 25, 50, 100};
-  bonusScore = kBonusScores[level];
+  if (!LoadCells(in, chainCells)) return false;
+  bonusScore = BonusScoreOf(level);
   if (!chainCells.empty()) {
     if (!CellInLevel(lastColumn, lastRow)) return false;
     BuildRibbon();
   }
-  return readCells(remaining);
+  return LoadCells(in, remaining);
 }
 
 // ---------------------------------------------------------------- LineBonus
@@ -209,12 +194,8 @@ LineBonus::LineBonus(int c, int r, int longest, GameField* owner, int a, int b)
 LineBonus::LineBonus(GameField* owner) : FieldController("LineBonus", 1.0f, owner) {}
 
 void LineBonus::Init() {
-  alphaCurve.Clear();
-  for (float k : {255.0f, 255.0f, 128.0f, 0.0f}) alphaCurve.addKey(k);
-  alphaCurve.CalculateGradient(false);
-  scaleCurve.Clear();
-  for (float k : {1.0f, 1.2f, 1.4f, 2.0f}) scaleCurve.addKey(k);
-  scaleCurve.CalculateGradient(false);
+  SetCurveKeys(alphaCurve, {255.0f, 255.0f, 128.0f, 0.0f});
+  SetCurveKeys(scaleCurve, {1.0f, 1.2f, 1.4f, 2.0f});
   field->lineBonusRunning = true;
 }
 

@@ -49,7 +49,32 @@ bool FieldController::CellInLevel(int32_t column, int32_t row) const {
          row < field->rowCount;
 }
 
+void FieldController::SaveCells(ByteWriter& out, const std::vector<CellPos>& cells) {
+  out.Int(static_cast<int32_t>(cells.size()));
+  for (const CellPos& cell : cells) {
+    out.Int(cell.column);
+    out.Int(cell.row);
+  }
+}
+
+bool FieldController::LoadCells(ByteReader& in, std::vector<CellPos>& cells) const {
+  constexpr size_t kCellRecord = 8;
+  int32_t count = 0;
+  if (!in.Count(count, kCellRecord)) return false;
+  cells.assign(static_cast<size_t>(count), CellPos());
+  for (CellPos& cell : cells)
+    if (!in.Int(cell.column) || !in.Int(cell.row) || !CellInLevel(cell.column, cell.row))
+      return false;
+  return true;
+}
+
 // ---- Curves and vectors ----
+
+void SetCurveKeys(SplinePath<float>& curve, std::initializer_list<float> keys) {
+  curve.Clear();
+  for (float k : keys) curve.addKey(k);
+  curve.CalculateGradient(false);
+}
 
 float EaseInOut(float t) {
   return std::clamp(0.5f - 0.5f * std::cos(3.14159f * t), 0.0f, 1.0f);

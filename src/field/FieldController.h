@@ -1,12 +1,16 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "field/FieldTypes.h"
 #include "kernel/ByteReader.h"
 #include "kernel/ByteWriter.h"
 #include "kernel/Controller.h"
 #include "kernel/SmallBlockPool.h"
+#include "kernel/Spline.h"
 #include "kernel/Vec3.h"
 
 class GameField;
@@ -57,6 +61,10 @@ class FieldController : public IController, public PooledObject<FieldController>
   bool LoadClock(ByteReader& in);
   // A cell of a record lies inside the loaded level.
   bool CellInLevel(int32_t column, int32_t row) const;
+  // A list of cells in a record: an int32 count, then (column, row) pairs. Reading checks
+  // the count against the bytes left and every cell against the level.
+  static void SaveCells(ByteWriter& out, const std::vector<CellPos>& cells);
+  bool LoadCells(ByteReader& in, std::vector<CellPos>& cells) const;
 };
 
 // The longest counted string a record may hold.
@@ -72,6 +80,8 @@ Vec3 RandomDirection(float r, float* angle = nullptr);
 // The angle of (x, y) in radians by the quadrant rule (no division by zero at x = 0).
 float VectorAngle(float x, float y);
 Vec3 PolarToXY(float angle, float r);
+// A curve through the keys (each key's value is also its tangent), gradients computed.
+void SetCurveKeys(SplinePath<float>& curve, std::initializer_list<float> keys);
 // The field-space point of a cell's lower-left corner.
 Vec3 CellToPixel(int column, int row);
 

@@ -18,13 +18,10 @@ float Rand() { return static_cast<float>(Random::Next()); }
 
 int AlphaByte(float value) { return std::clamp(static_cast<int>(value), 0, 255); }
 
-// The chip-atlas tile of a kind (five 44-pixel tiles a row on 256 pixels, rows from the top).
+// The chip-atlas tile of a kind.
 void ChipTile(int kind, float& u0, float& u1, float& v0, float& v1) {
-  constexpr float kExtent = 44.0f / 256.0f;
-  u0 = static_cast<float>((kind % 5) * 44) / 256.0f;
-  u1 = u0 + kExtent;
-  v0 = 1.0f - static_cast<float>((kind / 5) * 44 + 44) / 256.0f;
-  v1 = v0 + kExtent;
+  const Chip::UV uv = Chip::AtlasTile(kind);
+  u0 = uv.uMin, u1 = uv.uMax, v0 = uv.vMin, v1 = uv.vMax;
 }
 
 void DrawSquare(int half, float u0, float u1, float v0, float v1) {

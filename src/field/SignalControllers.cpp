@@ -17,9 +17,6 @@ using namespace field_draw;
 
 namespace {
 
-// A list of cells in a record: a count the bytes can hold, every cell inside the level.
-constexpr size_t kCellRecord = 8;
-
 // The speed of a controller that waits `delay` seconds (at once for no delay).
 float WaitSpeed(float delay) { return delay < 0.0001f ? 10000.0f : 1.0f / delay; }
 
@@ -150,22 +147,13 @@ void ShowMaybeMove::Save(ByteWriter& out) const {
   out.Float(duration);
   out.Float(fade);
   out.Float(intensity);
-  out.Int(static_cast<int32_t>(cells.size()));
-  for (const CellPos& cell : cells) {
-    out.Int(cell.column);
-    out.Int(cell.row);
-  }
+  SaveCells(out, cells);
 }
 
 bool ShowMaybeMove::Load(ByteReader& in) {
-  int32_t count = 0;
   if (!LoadClock(in) || !in.Float(duration) || !in.Float(fade) || !in.Float(intensity) ||
-      !in.Count(count, kCellRecord))
+      !LoadCells(in, cells))
     return false;
-  cells.assign(static_cast<size_t>(count), CellPos());
-  for (CellPos& cell : cells)
-    if (!in.Int(cell.column) || !in.Int(cell.row) || !CellInLevel(cell.column, cell.row))
-      return false;
   field->maybeMoveShown = true;
   return true;
 }

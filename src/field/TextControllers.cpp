@@ -20,12 +20,6 @@ using namespace field_draw;
 
 namespace {
 
-void Keys(SplinePath<float>& curve, std::initializer_list<float> keys) {
-  curve.Clear();
-  for (float k : keys) curve.addKey(k);
-  curve.CalculateGradient(false);
-}
-
 Handle<Texture2D> Picture(const char* id) {
   Texture2D* texture = GetResourceManager().GetResource(id, false).get();
   return texture ? texture->GetHandle() : Handle<Texture2D>();
@@ -54,8 +48,8 @@ ScoreLevi::ScoreLevi(GameField* owner) : FieldController("ScoreLevi", 1.0f, owne
 void ScoreLevi::SetUp() {
   drawX = static_cast<float>(x);
   drawY = static_cast<float>(y);
-  Keys(scaleCurve, {0.0f, 1.0f, 1.0f, 1.0f, 0.0f});
-  Keys(glowCurve, {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f});
+  SetCurveKeys(scaleCurve, {0.0f, 1.0f, 1.0f, 1.0f, 0.0f});
+  SetCurveKeys(glowCurve, {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f});
   for (int32_t* channel : {&glowRed, &glowGreen, &glowBlue})
     *channel = 128 + static_cast<int>(static_cast<float>(Random::Next()) * 126.999f / 32767.0f);
 }
@@ -208,9 +202,9 @@ ShowLongChainText::ShowLongChainText(GameField* owner)
 
 void ShowLongChainText::SetUp() {
   texture = Picture("#Superb");
-  Keys(scaleCurve, {0.0f, 1.0f, 1.0f, 1.0f, 0.0f});
-  Keys(angleCurve, {360.0f, 0.0f, 0.0f, 0.0f, 0.0f});
-  Keys(alphaCurve, {0.0f, 1.0f, 1.0f, 1.0f, 0.0f});
+  SetCurveKeys(scaleCurve, {0.0f, 1.0f, 1.0f, 1.0f, 0.0f});
+  SetCurveKeys(angleCurve, {360.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+  SetCurveKeys(alphaCurve, {0.0f, 1.0f, 1.0f, 1.0f, 0.0f});
   tile = (level == 1 ? 5 : 1) +
          static_cast<int>(static_cast<float>(Random::Next()) * 3.999f / 32767.0f);
 }
@@ -257,7 +251,7 @@ ShowToolInfoText::ShowToolInfoText(GameField* owner)
 
 void ShowToolInfoText::SetUp() {
   text = FindFormattedText(textId);
-  Keys(popCurve, {0.0f, 1.0f, 1.0f});
+  SetCurveKeys(popCurve, {0.0f, 1.0f, 1.0f});
   frameTexture = Picture("#RamkaDialog");
   field->toolInfoShown = true;
 }
@@ -335,7 +329,7 @@ StartText::StartText(int px, int py, GameField* owner)
     letter.height = height;
     letters.push_back(letter);
   }
-  Keys(curve, {0.0f, 1.0f, 0.0f, 0.0f});
+  SetCurveKeys(curve, {0.0f, 1.0f, 0.0f, 0.0f});
   if (ParticleEffect* effect = field->AddEffect("StartText")) {
     effect->x = 400.0f;
     effect->y = static_cast<float>(y);

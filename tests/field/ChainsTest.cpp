@@ -22,10 +22,6 @@ void SetKinds(GameField& field, const std::vector<std::string>& rows) {
     }
 }
 
-bool Contains(const std::vector<ChainCells>& chains, const ChainCells& wanted) {
-  return std::find(chains.begin(), chains.end(), wanted) != chains.end();
-}
-
 // Counts the samples the field plays.
 class SampleCounter {
  public:

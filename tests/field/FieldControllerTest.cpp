@@ -4,18 +4,16 @@
 
 #include "field/Destroyers.h"
 #include "field/FieldController.h"
-#include "field/FieldSound.h"
-#include "field/FieldTestSupport.h"
+#include "field/ControllerTestSupport.h"
 #include "field/RemovalControllers.h"
 #include "field/SignalControllers.h"
 #include "field/TextControllers.h"
-#include "kernel/ControllerManager.h"
 
 namespace {
 
 using field_test::FieldTest;
 
-Core::ControllerManager& Manager() { return Core::GetControllerManager(); }
+using field_test::Manager;
 
 // A kind that logs what reaches it and acts in the IsFinished call that ends it.
 class Probe : public FieldController {
@@ -50,23 +48,7 @@ class Probe : public FieldController {
   int* destroyed_;
 };
 
-class ControllerTest : public FieldTest {
- protected:
-  void SetUp() override {
-    FieldTest::SetUp();
-    FieldSound::SetListener([this](const std::string& sample) { samples.push_back(sample); });
-  }
-  void TearDown() override {
-    Manager().DeleteAll();
-    FieldSound::SetListener(nullptr);
-    FieldTest::TearDown();
-  }
-  static FieldController* Start(FieldController* controller) {
-    Manager().addController(controller);
-    return controller;
-  }
-  std::vector<std::string> samples;
-};
+using ControllerTest = field_test::ControllerFieldTest;
 
 TEST_F(ControllerTest, LifeCycleWithTheKernelsManager) {
   GameField& field = MakeField();

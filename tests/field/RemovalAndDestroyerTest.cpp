@@ -3,16 +3,14 @@
 #include <algorithm>
 
 #include "field/Destroyers.h"
-#include "field/FieldSound.h"
-#include "field/FieldTestSupport.h"
+#include "field/ControllerTestSupport.h"
 #include "field/RemovalControllers.h"
-#include "kernel/ControllerManager.h"
 
 namespace {
 
 using field_test::FieldTest;
 
-Core::ControllerManager& Manager() { return Core::GetControllerManager(); }
+using field_test::Manager;
 
 // A field that records the calls the destroyers make into later parts of the field.
 class WatchedField : public GameField {
@@ -31,17 +29,8 @@ class WatchedField : public GameField {
   std::vector<std::pair<int, int>> panel;
 };
 
-class DestroyerTest : public FieldTest {
+class DestroyerTest : public field_test::ControllerFieldTest {
  protected:
-  void SetUp() override {
-    FieldTest::SetUp();
-    FieldSound::SetListener([this](const std::string& sample) { samples.push_back(sample); });
-  }
-  void TearDown() override {
-    Manager().DeleteAll();
-    FieldSound::SetListener(nullptr);
-    FieldTest::TearDown();
-  }
   // A watched field of the Lines (top row first) with every cell holding kind 0.
   WatchedField& Field(const std::vector<std::string>& lines) {
     auto owned = std::make_unique<WatchedField>();
@@ -54,10 +43,6 @@ class DestroyerTest : public FieldTest {
       chip.UpdateUV();
     }
     return field;
-  }
-  static FieldController* Start(FieldController* controller) {
-    Manager().addController(controller);
-    return controller;
   }
   // Frames of dt until the controller is gone (or the limit); the seconds it lived.
   static float RunUntilGone(GameField& field, const std::string& name, float dt, float limit = 10.0f) {
@@ -74,10 +59,6 @@ class DestroyerTest : public FieldTest {
     }
     return t;
   }
-  int Count(const std::string& sample) const {
-    return static_cast<int>(std::count(samples.begin(), samples.end(), sample));
-  }
-  std::vector<std::string> samples;
 };
 
 TEST_F(DestroyerTest, AChipRemoverWaitsShrinksAndStartsItsEffectOnce) {

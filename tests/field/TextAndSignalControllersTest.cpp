@@ -1,29 +1,15 @@
 // The text, light and signal controllers: their clocks, shapes and endings.
 #include <cmath>
 
-#include "field/FieldSound.h"
-#include "field/FieldTestSupport.h"
+#include "field/ControllerTestSupport.h"
 #include "field/SignalControllers.h"
 #include "field/TextControllers.h"
-#include "kernel/ControllerManager.h"
 
 namespace {
 
 using field_test::FieldTest;
 
-class SignalTest : public FieldTest {
- protected:
-  void SetUp() override {
-    FieldTest::SetUp();
-    FieldSound::SetListener([this](const std::string& sample) { samples.push_back(sample); });
-  }
-  void TearDown() override {
-    Core::GetControllerManager().DeleteAll();
-    FieldSound::SetListener(nullptr);
-    FieldTest::TearDown();
-  }
-  std::vector<std::string> samples;
-};
+using SignalTest = field_test::ControllerFieldTest;
 
 TEST_F(SignalTest, AScoreWaitsThenRises) {
   GameField& field = MakeField();
@@ -58,7 +44,7 @@ TEST_F(SignalTest, TheTimeUpCaptionBurstsBreathesAndStretches) {
   }
   GameField& field = MakeField();
   ShowNoMovesReshuffle caption(&field);
-  EXPECT_EQ(1, std::count(samples.begin(), samples.end(), "TimeUp"));
+  EXPECT_EQ(1, Count("TimeUp"));
   for (int i = 0; i < 33; ++i) caption.Update(0.1f);
   EXPECT_FALSE(caption.IsFinished());
   caption.Update(0.1f);
