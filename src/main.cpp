@@ -9,6 +9,7 @@
 #include "gui/GuiEngineHooks.h"
 #include "gui/GuiTextures.h"
 #include "gui/LoadProgress.h"
+#include "ispy/ISpyWiring.h"
 #include "kernel/EngineServices.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/ScriptRunner.h"
@@ -51,6 +52,8 @@ void InstallServices() {
   InstallField();
   // The book menu's widgets.
   InstallBooks();
+  // The hidden-object levels.
+  InstallISpy();
 }
 
 }  // namespace

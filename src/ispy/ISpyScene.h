@@ -1,0 +1,75 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/Widget.h"
+#include "ispy/ISpyActions.h"
+#include "ispy/ISpyObjects.h"
+#include "ispy/ISpyPictureData.h"
+#include "ispy/ISpySplitItem.h"
+
+class Texture2D;
+class TiXmlElement;
+struct Player;
+
+// The painted scene of a hidden-object level and its collections: the level's textures,
+// picture records, pictures by id, split items in order of first appearance, regions by
+// id, and the drawing order. LoadLevel fills them from the level and actions files and
+// restores what the player found before; ClearScene releases them.
+class ISpyScene : public Widget {
+ public:
+  using TextureMap = std::map<std::string, std::unique_ptr<Texture2D>>;
+  using PictureList = std::vector<std::unique_ptr<ISpyPictureData>>;
+  using SplitItemList = std::vector<std::pair<std::string, std::unique_ptr<ISpySplitItem>>>;
+  using RegionMap = std::map<std::string, std::unique_ptr<ISpyRegion>>;
+
+  explicit ISpyScene(const std::string& name);
+  ~ISpyScene() override;
+
+  // The whole load, after the scene is cleared; the found items and regions of the active
+  // player (none while no profile is active) come back as they were left. Answers whether
+  // both files loaded; after a failure the scene is empty.
+  bool LoadLevel(const std::string& levelFile, const std::string& actionsFile);
+  // The same with the found sets of the given player (nullptr: restore nothing).
+  bool LoadLevel(const std::string& levelFile, const std::string& actionsFile,
+                 const Player* player);
+  // Releases every collection: regions (their actions stop their tracks and take their
+  // effects out of the draw list) first, then the draw list, items, pictures, textures.
+  void ClearScene();
+
+  // The region of that id, made (empty) when there is none.
+  ISpyRegion& GetOrCreateRegion(const std::string& regionId);
+  // The first split item of that id, appended when there is none.
+  ISpySplitItem& GetOrCreateSplitItem(const std::string& itemId);
+  ISpyPicture* FindObject(const std::string& objectId) const;
+  ISpyRegion* FindRegion(const std::string& regionId) const;
+  ISpySplitItem* FindSplitItem(const std::string& itemId) const;
+
+  // Every object of the draw list, in list order.
+  void Draw() override;
+  // Every picture (id order), then every region (id order) with its actions.
+  void UpdateObjects(float dt);
+
+  TextureMap textures;
+  PictureList pictures;
+  ISpyObjectMap objects;
+  SplitItemList splitItems;
+  RegionMap regions;
+  ISpyDrawList drawList;
+  ISpyPicture* hoveredItem = nullptr;
+  bool recordFoundItems = true;
+  ISpyRegion* hoveredRegion = nullptr;
+  bool recordFoundRegions = true;
+
+ private:
+  void ReadLevel(const TiXmlElement& root, const std::string& levelFile);
+  void ReadTextures(const TiXmlElement* resources, const std::string& levelFile);
+  void ReadPictures(const TiXmlElement* objects, const std::string& levelFile);
+  void BuildObjects(const std::string& levelFile);
+  void ReadActions(const TiXmlElement& root, const std::string& actionsFile);
+  void ReadHints(const TiXmlElement* hints);
+  void RestoreFound(const Player& player);
+};

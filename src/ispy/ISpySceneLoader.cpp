@@ -1,0 +1,258 @@
+// Reading a hidden-object level: the level file (textures, pictures, hints), the actions
+// file (the regions' scripts), then what the player found in an earlier visit.
+#include <tinyxml.h>
+
+#include <algorithm>
+
+#include "gameinfo/GameInfo.h"
+#include "gameinfo/Player.h"
+#include "ispy/ISpyScene.h"
+#include "kernel/HtmlLog.h"
+#include "kernel/Xml.h"
+#include "render/Texture.h"
+
+namespace {
+
+constexpr int kDefaultAlphaLimit = 16;
+
+void LogLine(const std::string& file, const TiXmlElement* element, const std::string& text) {
+  const std::string where = element ? "line " + IntToString(element->Row()) + ": " : "";
+  Log().WriteError(file, where + text);
+}
+
+// The attribute map of a picture: the element's own three first, then the attributes of
+// its "attributes" child; a name already stored keeps its first value.
+void ReadAttributeMap(const TiXmlElement& picture, ISpyPictureData& record) {
+  const std::pair<const char*, const char*> own[] = {
+      {"enabled", "isEnabled"}, {"visible", "isVisible"}, {"objectId", "objectId"}};
+  for (const auto& [attribute, key] : own)
+    if (const char* value = picture.Attribute(attribute)) record.attributes.emplace(key, value);
+  for (const TiXmlElement* extra = picture.FirstChildElement("attributes"); extra;
+       extra = extra->NextSiblingElement("attributes"))
+    for (const TiXmlAttribute* a = extra->FirstAttribute(); a; a = a->Next())
+      record.attributes.emplace(a->Name(), a->Value());
+}
+
+}  // namespace
+
+bool ISpyScene::LoadLevel(const std::string& levelFile, const std::string& actionsFile) {
+  return LoadLevel(levelFile, actionsFile, GetGameInfo().ActivePlayer());
+}
+
+bool ISpyScene::LoadLevel(const std::string& levelFile, const std::string& actionsFile,
+                          const Player* player) {
+  ClearScene();
+  recordFoundItems = true;
+  recordFoundRegions = true;
+  // Both files are read before anything is built: a scene is loaded whole or not at all.
+  TiXmlDocument level, actions;
+  const bool levelRead = LoadXmlFile(level, levelFile) && level.RootElement();
+  const bool actionsRead = levelRead && LoadXmlFile(actions, actionsFile) && actions.RootElement();
+  if (!actionsRead) {
+    LogLine(levelRead ? actionsFile : levelFile, nullptr, "not read; the level is not loaded");
+    return false;
+  }
+  ReadLevel(*level.RootElement(), levelFile);
+  ReadActions(*actions.RootElement(), actionsFile);
+  const TiXmlElement* hints = level.RootElement()->FirstChildElement("hints");
+  if (hints) ReadHints(hints);
+  if (player) RestoreFound(*player);
+  for (auto& entry : splitItems) entry.second->Recount();
+  return true;
+}
+
+void ISpyScene::ReadLevel(const TiXmlElement& root, const std::string& levelFile) {
+  for (const char* part : {"Resources", "objects", "hints"})
+    if (!root.FirstChildElement(part))
+      LogLine(levelFile, &root, std::string("no \"") + part + "\"; taken as empty");
+  ReadTextures(root.FirstChildElement("Resources"), levelFile);
+  ReadPictures(root.FirstChildElement("objects"), levelFile);
+  BuildObjects(levelFile);
+}
+
+void ISpyScene::ReadTextures(const TiXmlElement* resources, const std::string& levelFile) {
+  if (!resources) return;
+  for (const TiXmlElement* e = resources->FirstChildElement("texture2D"); e;
+       e = e->NextSiblingElement("texture2D")) {
+    std::string id, path;
+    if (!ReadStringAttribute(e, "id", id) || !ReadStringAttribute(e, "path", path)) {
+      LogLine(levelFile, e, "a texture2D without id or path is skipped");
+      continue;
+    }
+    int alphaLimit = 0;
+    ReadIntAttribute(e, "alphaLimit", alphaLimit);
+    alphaLimit = alphaLimit <= 0 ? kDefaultAlphaLimit : std::min(alphaLimit, 255);
+    auto texture = std::make_unique<Texture2D>(path, true, alphaLimit);
+    if (!texture->image.IsLoaded()) {
+      LogLine(levelFile, e, "the picture \"" + path + "\" did not load; texture \"" + id +
+                                "\" is skipped");
+      continue;
+    }
+    texture->Upload(true);
+    texture->linearFilter = 1;
+    // A repeated id replaces (and releases) the earlier texture: no picture refers to it yet.
+    textures[id] = std::move(texture);
+  }
+}
+
+void ISpyScene::ReadPictures(const TiXmlElement* objectsElement, const std::string& levelFile) {
+  if (!objectsElement) return;
+  for (const TiXmlElement* e = objectsElement->FirstChildElement("picture"); e;
+       e = e->NextSiblingElement("picture")) {
+    std::string textureId;
+    ReadStringAttribute(e, "textureId", textureId);
+    auto texture = textures.find(textureId);
+    if (texture == textures.end()) {
+      LogLine(levelFile, e, "textureId \"" + textureId + "\" names no texture; picture skipped");
+      continue;
+    }
+    auto record = std::make_unique<ISpyPictureData>();
+    ReadIntAttribute(e, "x", record->x);
+    ReadIntAttribute(e, "y", record->y);
+    record->angle = FloatAttributeOr(e, "angle", 0.0f);
+    record->xZoom = FloatAttributeOr(e, "xZoom", 1.0f);
+    record->yZoom = FloatAttributeOr(e, "yZoom", 1.0f);
+    ReadIntAttribute(e, "alpha", record->alpha);
+    record->alpha = std::clamp(record->alpha, 0, 255);
+    std::string mode;
+    ReadStringAttribute(e, "mode", mode);
+    record->mode = mode == "multiply" ? ISpyPictureData::kMultiply : ISpyPictureData::kNormal;
+    record->texture = texture->second.get();
+    record->PlaceCorner();
+    const Point centre = OpaqueCentre(*record->texture);
+    record->opaqueCentreX = centre.x;
+    record->opaqueCentreY = centre.y;
+    ReadAttributeMap(*e, *record);
+    if (record->Has("regionId")) {
+      const std::string type = record->AttributeOr("type");
+      if (type != "mask" && type != "outline") {
+        LogLine(levelFile, e, "region picture of \"" + record->AttributeOr("regionId") +
+                                  "\" with type \"" + type + "\" (mask or outline) is skipped");
+        continue;
+      }
+    } else if (!record->Has("objectId")) {
+      LogLine(levelFile, e, "a picture without objectId is skipped");
+      continue;
+    }
+    pictures.push_back(std::move(record));
+  }
+}
+
+void ISpyScene::BuildObjects(const std::string& levelFile) {
+  for (auto& record : pictures) {
+    if (record->Has("regionId")) continue;
+    const std::string id = record->AttributeOr("objectId");
+    if (objects.count(id)) {
+      LogLine(levelFile, nullptr, "objectId \"" + id + "\" repeats; the first picture is kept");
+      continue;
+    }
+    if (record->Has("flick"))
+      objects[id] = std::make_unique<ISpyFlickPicture>(record.get());
+    else
+      objects[id] = std::make_unique<ISpyPicture>(record.get());
+  }
+  for (auto& record : pictures) {
+    const std::string* itemId = record->Attribute("splitItemId");
+    if (!itemId || record->Has("regionId")) continue;
+    if (!record->Has("offsetx") || !record->Has("offsety"))
+      LogLine(levelFile, nullptr, "piece \"" + record->AttributeOr("objectId") +
+                                      "\" lacks offsetx or offsety; 0 is used");
+    GetOrCreateSplitItem(*itemId).AddPiece(FindObject(record->AttributeOr("objectId")),
+                                           record.get());
+  }
+  for (auto& record : pictures) {
+    const std::string* regionId = record->Attribute("regionId");
+    if (!regionId) continue;
+    if (record->AttributeOr("type") == "mask")
+      GetOrCreateRegion(*regionId).SetMask(record.get());
+    else
+      GetOrCreateRegion(*regionId).SetOutline(record.get());
+  }
+  for (auto& record : pictures) {
+    const std::string* regionId = record->Attribute("regionId");
+    if (!regionId)
+      drawList.push_back(FindObject(record->AttributeOr("objectId")));
+    else if (record->AttributeOr("type") == "outline")
+      drawList.push_back(FindRegion(*regionId));
+  }
+}
+
+void ISpyScene::ReadActions(const TiXmlElement& root, const std::string& actionsFile) {
+  ISpyActionContext context(
+      objects, drawList, [this](const std::string& id) -> ISpyRegion& { return GetOrCreateRegion(id); },
+      actionsFile);
+  const TiXmlElement* defaults = root.FirstChildElement("defaultAction");
+  if (defaults) {
+    context.defaultStart = FloatAttributeOr(defaults, "start", 0.0f);
+    context.defaultDuration = FloatAttributeOr(defaults, "duration", 0.0f);
+  } else {
+    LogLine(actionsFile, &root, "no \"defaultAction\"; start 0 and duration 0 are used");
+  }
+  for (const TiXmlElement* e = root.FirstChildElement("region"); e;
+       e = e->NextSiblingElement("region")) {
+    std::string id;
+    if (!ReadStringAttribute(e, "id", id)) {
+      LogLine(actionsFile, e, "a region without id is skipped");
+      continue;
+    }
+    ISpyRegion& region = GetOrCreateRegion(id);
+    if (const TiXmlElement* needs = e->FirstChildElement("actionSplitItem")) {
+      std::string itemId;
+      ReadStringAttribute(needs, "splitItemId", itemId);
+      region.requiredItem = FindSplitItem(itemId);
+      if (!region.requiredItem)
+        LogLine(actionsFile, needs, "no split item \"" + itemId + "\"; region \"" + id +
+                                        "\" opens on a plain click");
+    }
+    // A repeated element replaces the list; the old one leaves the draw list first.
+    region.actions.reset();
+    context.regionId = id;
+    region.actions = std::make_unique<ISpyActionList>(*e, context);
+  }
+}
+
+void ISpyScene::ReadHints(const TiXmlElement* hints) {
+  // Every child from the first "hint" on counts, whatever its name.
+  const TiXmlElement* first = hints->FirstChildElement("hint");
+  std::string id, textId;
+  for (const TiXmlElement* e = first; e; e = e->NextSiblingElement()) {
+    if (!ReadStringAttribute(e, "splitItemId", id)) continue;
+    textId.clear();
+    ReadStringAttribute(e, "textId", textId);
+    GetOrCreateSplitItem(id).textId = textId;
+  }
+  for (const TiXmlElement* e = first; e; e = e->NextSiblingElement()) {
+    if (!ReadStringAttribute(e, "regionId", id)) continue;
+    ISpyRegion& region = GetOrCreateRegion(id);
+    region.textId.clear();
+    region.nameId.clear();
+    ReadStringAttribute(e, "textId", region.textId);
+    ReadStringAttribute(e, "nameId", region.nameId);
+    region.hintX = region.hintY = 0;
+    ReadIntAttribute(e, "x", region.hintX);
+    ReadIntAttribute(e, "y", region.hintY);
+  }
+}
+
+void ISpyScene::RestoreFound(const Player& player) {
+  for (const std::string& id : player.foundRegions) {
+    ISpyRegion* region = FindRegion(id);
+    if (!region) continue;
+    region->enabled = false;
+    if (region->actions) {
+      for (auto& action : region->actions->actions) action->Complete();
+      region->actions->running = false;
+    }
+    if (region->requiredItem) region->requiredItem->ready = false;  // used up
+  }
+  // After the regions, so that a picture a completed show made visible ends hidden when
+  // the player had found it.
+  for (const std::string& id : player.foundItems) {
+    ISpyPicture* item = FindObject(id);
+    if (!item) continue;
+    item->found = true;
+    item->isEnabled = false;
+    item->SetVisible(false);
+    item->picture->alpha = 0;
+  }
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// The hidden-object levels' part of the program's set-up: their widget types join the
+// widget factory. main.cpp calls it with the other subsystems' installers.
+void InstallISpy();

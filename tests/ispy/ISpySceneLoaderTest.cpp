@@ -1,0 +1,224 @@
+// Loading a level: the collections it builds, the attribute rules, what comes back of an
+// earlier visit, and bad files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ISpyTestSupport.h"
+#include "render/Texture.h"
+
+namespace {
+
+class Loader : public ispy_test::SceneFixture {
+ protected:
+  // The fixture's level file with one text replaced.
+  void WriteLevelWith(const std::string& from, const std::string& to) {
+    std::string level = ispy_test::kLevel;
+    const size_t at = level.find(from);
+    ASSERT_NE(std::string::npos, at) << from;
+    level.replace(at, from.size(), to);
+    Write("level.xml", level);
+  }
+  int DrawCount(const ISpyObject* object) {
+    return int(std::count(scene->drawList.begin(), scene->drawList.end(), object));
+  }
+};
+
+TEST_F(Loader, BuildsTheCollections) {
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(2u, scene->textures.size());
+  for (const auto& entry : scene->textures) {
+    EXPECT_EQ(16, entry.second->alphaLimit) << entry.first;  // absent, or 0
+    EXPECT_TRUE(entry.second->IsUploaded());
+    EXPECT_EQ(1, entry.second->linearFilter);
+  }
+  EXPECT_EQ(6u, scene->pictures.size());
+  EXPECT_EQ(4u, scene->objects.size());  // the mask and the outline are the region's
+  EXPECT_EQ(nullptr, scene->FindObject("door_mask"));
+  EXPECT_NE(nullptr, dynamic_cast<ISpyFlickPicture*>(&Object("candle")));
+  EXPECT_EQ(nullptr, dynamic_cast<ISpyFlickPicture*>(&Object("back")));
+
+  ISpyPictureData& piece = *Object("piece_1").picture;
+  EXPECT_EQ(196, piece.left);
+  EXPECT_EQ(146, piece.bottom);
+  EXPECT_EQ(3, piece.opaqueCentreX);
+  EXPECT_TRUE(Object("piece_1").isEnabled);
+  EXPECT_FALSE(Object("piece_2").isVisible);
+
+  ASSERT_EQ(1u, scene->splitItems.size());
+  ISpySplitItem& tool = *scene->splitItems[0].second;
+  EXPECT_EQ("tool", tool.id);
+  EXPECT_EQ("ToolHint", tool.textId);
+  ASSERT_EQ(2u, tool.pieces.size());
+  EXPECT_EQ(-8, tool.pieces[0].offsetX);
+  EXPECT_EQ(-4, tool.pieces[0].offsetY);
+  EXPECT_EQ(15u, piece.texture->opaquePixels.size());  // the L, not the faint pixel
+  EXPECT_FALSE(tool.assembled);
+  EXPECT_EQ(2, tool.piecesLeft);
+
+  ISpyRegion& door = Door();
+  EXPECT_EQ("door", door.regionId);
+  EXPECT_EQ(&tool, door.requiredItem);
+  EXPECT_EQ("DoorHint", door.textId);
+  EXPECT_EQ("DoorName", door.nameId);
+  EXPECT_EQ(410, door.hintX);
+  EXPECT_EQ(320, door.hintY);
+  EXPECT_TRUE(door.enabled);
+  ASSERT_TRUE(door.actions);
+  EXPECT_EQ(6u, door.actions->actions.size());
+  EXPECT_FALSE(door.actions->running);
+  // Pictures in file order, the region where its outline is, the effect just before it.
+  ASSERT_EQ(6u, scene->drawList.size());
+  EXPECT_EQ(&door, scene->drawList[5]);
+  EXPECT_EQ(door.actions->actions[1]->object, scene->drawList[4]);
+  EXPECT_EQ(1, DrawCount(&Object("back")));
+  EXPECT_FALSE(LogHasErrors()) << LogText();
+}
+
+TEST_F(Loader, RepeatedObjectIdKeepsTheFirstAndDrawsItTwice) {
+  WriteLevelWith(R"(objectId="piece_2")", R"(objectId="back")");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(100, Object("back").picture->x);
+  EXPECT_EQ(2, DrawCount(&Object("back")));
+  // The second record still becomes a piece, of the first object.
+  EXPECT_EQ(&Object("back"), scene->splitItems[0].second->pieces[1].object);
+}
+
+TEST_F(Loader, TheElementsOwnAttributesWinOverTheirRepeats) {
+  WriteLevelWith(R"(<attributes splitItemId="tool" offsetx="-8")",
+                 R"(<attributes objectId="other" isVisible="false" visible="no" splitItemId="tool" offsetx="-8")");
+  ASSERT_TRUE(Load());
+  ISpyPicture& piece = Object("piece_1");
+  EXPECT_EQ(nullptr, scene->FindObject("other"));
+  EXPECT_TRUE(piece.isVisible);
+  EXPECT_EQ("no", piece.picture->AttributeOr("visible"));  // a name of its own
+  EXPECT_EQ(-8, scene->splitItems[0].second->pieces[0].offsetX);
+}
+
+TEST_F(Loader, APiecesOpaquePixelsAreItsOwnAfterLaterLoads) {
+  // The piece's texture loads first, the block after it, so the decoder's buffer holds the
+  // block when the pieces collect their pixels.
+  Write("level.xml", [] {
+    std::string level = ispy_test::kLevel;
+    const std::string block = R"(<texture2D id="block" path="block.tga"/>)";
+    level.erase(level.find(block), block.size());
+    const std::string ell = R"(<texture2D id="ell" path="ell.tga" alphaLimit="0"/>)";
+    level.insert(level.find(ell) + ell.size(), block);
+    return level;
+  }());
+  ASSERT_TRUE(Load());
+  const std::vector<uint32_t>& pixels = Object("piece_1").picture->texture->opaquePixels;
+  ASSERT_EQ(15u, pixels.size());
+  EXPECT_EQ(0x00000000u, pixels[0]);
+  EXPECT_EQ(0x00070000u, pixels[7]);  // the left column first, bottom to top
+  EXPECT_EQ(0x00000007u, pixels[14]);
+}
+
+TEST_F(Loader, ASplitItemOnlyAHintNamesCannotBeRequired) {
+  Write("actions.xml", R"(<Actions><defaultAction start="0" duration="1"/>
+      <region id="door"><actionSplitItem splitItemId="hinted"/></region></Actions>)");
+  WriteLevelWith(R"(<hint splitItemId="tool" textId="ToolHint"/>)",
+                 R"(<hint splitItemId="tool" textId="ToolHint"/><note splitItemId="hinted" textId="X"/>)");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(nullptr, Door().requiredItem);  // made after the actions were read
+  ASSERT_NE(nullptr, scene->FindSplitItem("hinted"));
+  EXPECT_EQ("X", scene->FindSplitItem("hinted")->textId);  // any child after the first hint
+  EXPECT_NE(std::string::npos, LogText().find("no split item \"hinted\""));
+}
+
+TEST_F(Loader, WhatThePlayerFoundComesBack) {
+  struct Case {
+    const char* name;
+    std::set<std::string> regions, items;
+  };
+  const Case cases[] = {
+      {"opened door", {"door"}, {}},
+      {"one piece", {}, {"piece_1"}},
+      {"door and both pieces", {"door"}, {"piece_1", "piece_2"}},
+      {"unknown ids", {"nowhere"}, {"nothing"}},
+  };
+  for (const Case& c : cases) {
+    Player player;
+    player.foundRegions = c.regions;
+    player.foundItems = c.items;
+    ASSERT_TRUE(Load(&player)) << c.name;
+    ISpyRegion& door = Door();
+    ISpySplitItem& tool = *scene->splitItems[0].second;
+    const bool opened = c.regions.count("door") != 0;
+    EXPECT_EQ(!opened, door.enabled) << c.name;
+    EXPECT_FALSE(door.actions->running) << c.name;
+    EXPECT_EQ(!opened, tool.ready) << c.name;
+    EXPECT_EQ(opened, !Object("back").isVisible) << c.name;  // the hide was completed
+    EXPECT_EQ(opened, TrackPlaying("Ambience")) << c.name;
+    auto* effect = static_cast<ISpyEffectObject*>(door.actions->actions[1]->object);
+    EXPECT_EQ(opened, effect->started) << c.name;
+    EXPECT_EQ(0, SamplePlays("Chime")) << c.name;
+    for (const char* id : {"piece_1", "piece_2"}) {
+      ISpyPicture& piece = Object(id);
+      if (!c.items.count(id)) continue;
+      EXPECT_TRUE(piece.found) << c.name << id;
+      EXPECT_FALSE(piece.isEnabled) << c.name << id;
+      EXPECT_FALSE(piece.isVisible) << c.name << id;  // also when the door's show made it so
+    }
+    const bool both = c.items.size() == 2;
+    EXPECT_EQ(both, tool.assembled) << c.name;
+    EXPECT_EQ(2 - int(c.items.count("piece_1") + c.items.count("piece_2")), tool.piecesLeft);
+    if (both) {
+      EXPECT_EQ(255, Object("piece_1").picture->alpha) << c.name;
+    } else if (c.items.count("piece_1")) {
+      EXPECT_EQ(0, Object("piece_1").picture->alpha) << c.name;
+    }
+  }
+}
+
+TEST_F(Loader, BadFilesAreReportedAndLoadSafely) {
+  struct Case {
+    const char* name;
+    std::string level, actions;
+    bool loads;
+    const char* logged;
+  };
+  const std::string level = ispy_test::kLevel, actions = ispy_test::kActions;
+  auto with = [](std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const Case cases[] = {
+      {"missing level", "", actions, false, "level.xml"},
+      {"malformed level", "<Level><objects>", actions, false, "level.xml"},
+      {"missing actions", level, "", false, "actions.xml"},
+      {"unknown textureId", with(level, R"(textureId="block" x="100")", R"(textureId="ghost" x="100")"),
+       actions, true, "ghost"},
+      {"region picture without type", with(level, R"(type="outline")", R"(kind="outline")"),
+       actions, true, "type"},
+      {"missing picture file", with(level, R"(path="ell.tga")", R"(path="none.tga")"), actions,
+       true, "none.tga"},
+      {"unknown action type", level, with(actions, R"(type="hide")", R"(type="dance")"), true,
+       "dance"},
+      {"no defaultAction", level, with(actions, R"(<defaultAction start="0" duration="1"/>)", ""),
+       true, "defaultAction"},
+      {"duration 0", level, with(actions, R"(duration="1"/>)", R"(duration="0"/>)"), true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove((folder + "/level.xml").c_str());
+    std::remove((folder + "/actions.xml").c_str());
+    if (!c.level.empty()) Write("level.xml", c.level);
+    if (!c.actions.empty()) Write("actions.xml", c.actions);
+    Log().Open(folder + "/log.htm", true);
+    EXPECT_EQ(c.loads, Load());
+    if (!c.loads) {
+      EXPECT_TRUE(scene->objects.empty());
+      EXPECT_TRUE(scene->textures.empty());
+      EXPECT_TRUE(scene->drawList.empty());
+    }
+    EXPECT_NE(std::string::npos, LogText().find(c.logged));
+    // Whatever loaded plays and draws.
+    for (auto& region : scene->regions)
+      if (region.second->actions) region.second->actions->running = true;
+    for (int i = 0; i < 40; ++i) scene->UpdateObjects(0.05f);
+    scene->Draw();
+  }
+}
+
+}  // namespace
