@@ -61,7 +61,9 @@ TEST_F(DrawPicture, NormalPicturesDrawInWhiteWithTheirAlpha) {
     DrawPictureData(record);
     const auto& draw = Drawn();
     EXPECT_EQ(c.colour, draw.vertices[0].colour) << c.alpha;
-    EXPECT_EQ(uint32_t(TexOp::Modulate), draw.stageStates[size_t(StageState::ColorOp)]);
+    // The texture times the colour (an opaque white draw may reach the back end as the
+    // texture alone, which is the same).
+    EXPECT_EQ(uint32_t(TexOp::Modulate), device.GetStageState(StageState::ColorOp));
     EXPECT_EQ(0xFFFFFFFFu, device.GetColor());
   }
 }
