@@ -22,9 +22,16 @@ LoadResource("FieldResource.xml")
 GUI:LoadText("FieldTexts.xml")
 LoadParticles("FieldParticles.xml")
 LoadEffects("FieldEffects.xml")
+-- The hidden-object scenes: their sounds, popup texts and effects (each scene loads its own
+-- pictures with its level).
+LoadResource("ISpyResource.xml")
+GUI:LoadText("ISpyTexts.xml")
+LoadParticles("ISpyParticles.xml")
+LoadEffects("ISpyEffects.xml")
 GUI:LoadLayers("Layers\\Game.xml")
 -- The bubbles' texts are laid out in their fonts: load them once the fonts are there.
 gameInfo:LoadHintMessages("HintMessages.xml")
+gameInfo:LoadHintMessages("ISpyHintMessages.xml")
 GUI:LoadLayers("Layers\\Menus.xml")
 
 ApplyStoredSettings()

@@ -50,6 +50,8 @@ struct PieceSpot {
     // Drawn just behind this picture of the scene (so that it partly hides the piece); empty:
     // with the other pieces, above the background props.
     std::string under;
+    // A point that must find the piece (an opaque pixel within 5 pixels of it); 0, 0: any.
+    int mustHitX = 0, mustHitY = 0;
 };
 
 // A split item: the tool drawn at slot size, cut into pieces that lie at their spots.
@@ -96,6 +98,11 @@ struct Region {
     std::string hint;      // the fairy's hint text
     int hintX = 0, hintY = 0;
     std::vector<Action> actions;
+    // When the pieces this region reveals fade in (then they can be found).
+    float revealAt = 1.0f;
+    // The point the solution clicks, when it must be a given one (0, 0: found inside the
+    // mask).
+    int clickX = 0, clickY = 0;
 };
 
 struct Scene {

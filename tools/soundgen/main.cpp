@@ -514,6 +514,15 @@ const EffectRecipe kEffects[] = {
     // The book menu: a book flies out and opens, and closes and flies back.
     {"FlyAndOpenBook", Voice::Whoosh, 520.0f, 1.1f, 0.45f, ""},
     {"CloseAndFlyBook", Voice::Whoosh, 380.0f, 1.0f, 0.4f, ""},
+    // The hidden-object scenes: a found piece arriving in its slot, and the regions' actions.
+    {"ISpyItemArrive", Voice::Chimes, 0.0f, 0.7f, 0.4f, "E6 G6 C7"},
+    {"ISpyMagic", Voice::Chimes, 0.0f, 1.4f, 0.4f, "C6 E6 G6 B6 D7 G7"},
+    {"ISpyChestOpen", Voice::Crumble, 420.0f, 0.5f, 0.45f, ""},
+    {"ISpyStoneRoll", Voice::Crumble, 260.0f, 1.0f, 0.5f, ""},
+    {"ISpyChop", Voice::Tick, 380.0f, 0.25f, 0.5f, ""},
+    {"ISpyFlame", Voice::Whoosh, 500.0f, 1.1f, 0.45f, ""},
+    {"ISpyWind", Voice::Whoosh, 1300.0f, 1.5f, 0.35f, ""},
+    {"ISpySplash", Voice::Shatter, 700.0f, 0.7f, 0.35f, ""},
 };
 
 enum class LoopVoice { Ticking, Water, Fire, Wind, Wings };
@@ -532,6 +541,11 @@ const LoopRecipe kLoops[] = {
     {"RecFire", LoopVoice::Fire, 4.0f, 0.4f},
     {"RecAir", LoopVoice::Wind, 6.0f, 0.35f},
     {"FaerieWing", LoopVoice::Wings, 1.5f, 0.3f},
+    // The quiet ambience of each hidden-object scene, started by one of its regions.
+    {"ISpyEarthAmbience", LoopVoice::Wind, 8.0f, 0.15f},
+    {"ISpyFireAmbience", LoopVoice::Fire, 6.0f, 0.18f},
+    {"ISpyAirAmbience", LoopVoice::Wind, 7.0f, 0.2f},
+    {"ISpyWaterAmbience", LoopVoice::Water, 6.0f, 0.18f},
 };
 
 struct TuneRecipe {

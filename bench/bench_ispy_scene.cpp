@@ -1,0 +1,119 @@
+// Milliseconds to load each of the four generated hidden-object scenes (textures with their
+// hit masks, picture records with their opaque centres, objects, regions, actions), and per
+// frame to draw a whole scene with every region opened at once (its pictures, effects and
+// a pulsing outline) on the OpenGL back end, beside an empty frame and the background alone. Run it under Xvfb (Mesa's software renderer)
+// after a build, which generates the scenes into the game folder.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../tests/render/GlTestWindow.h"
+#include "ispy/ISpyRealms.h"
+#include "ispy/ISpyScene.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "render/Effects.h"
+#include "render/RenderDevice.h"
+
+namespace {
+
+constexpr int kLoads = 5;
+const int kFrames = std::getenv("BENCH_FRAMES") ? std::atoi(std::getenv("BENCH_FRAMES")) : 200;
+
+template <class F>
+double Milliseconds(F work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  Platform::SetMessageBoxes(nullptr);
+  render_test::GlTestWindow window;
+  if (!window.Open()) {
+    std::printf("bench_ispy_scene: no window (%s); run it under xvfb-run\n", window.error.c_str());
+    return 1;
+  }
+  RenderDevice& device = GetRenderDevice();
+  if (!device.CreateDevice(&window, true)) return 1;
+  if (!Files::SetCurrentFolder(GLIMMER_GAME_DIR)) return 1;
+  for (const char* particles : {"Particles.xml", "ISpyParticles.xml"})
+    GetParticleLibrary().LoadParticles(particles);
+  for (const char* effects : {"Effects.xml", "ISpyEffects.xml"}) GetParticleLibrary().LoadEffects(effects);
+
+  std::printf("bench_ispy_scene: renderer %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  for (int realm = 0; realm < kISpyRealmCount; ++realm) {
+    const std::string name = FindISpyRealm(realm)->levelName;
+    auto scene = std::make_unique<ISpyScene>("ISpyLevel");
+    std::vector<double> loads;
+    bool loaded = true;
+    for (int run = 0; run < kLoads; ++run)
+      loads.push_back(Milliseconds([&] {
+        loaded = scene->LoadLevel(name + ".xml", name + "_actions.xml", nullptr) && loaded;
+      }));
+    if (!loaded) {
+      std::printf("bench_ispy_scene: %s did not load\n", name.c_str());
+      return 1;
+    }
+    // Every region opened at once: its pictures shown or hidden, its effects running; and
+    // one outline pulsing.
+    for (auto& entry : scene->regions) {
+      if (entry.second->actions)
+        for (auto& action : entry.second->actions->actions) action->Complete();
+    }
+    scene->regions.begin()->second->highlighted = true;
+    // What is drawn: 0 nothing (clear and swap), 1 the first picture (the background), 2 the
+    // whole scene; so the scene's own cost shows apart from the frame's and the background's.
+    auto frame = [&](int what) {
+      device.BeginFrame();
+      device.Begin2D();
+      scene->UpdateObjects(1.0f / 60);
+      if (what == 1) scene->drawList.front()->Draw();
+      if (what == 2) scene->Draw();
+      GetEffectManager().Update(1.0f / 60);
+      device.End2D();
+      device.EndFrame();
+    };
+    struct Figures {
+      double ms = 0, cpuMs = 0;
+    };
+    auto measure = [&](int what) {
+      for (int i = 0; i < 30; ++i) frame(what);  // the effects fill up
+      glFinish();
+      // Processor time of every thread (the software rasteriser's included) shows the work
+      // itself where the wall clock of a busy machine also shows the wait for a processor.
+      const std::clock_t cpuStart = std::clock();
+      Figures f;
+      f.ms = Milliseconds([&] {
+               for (int i = 0; i < kFrames; ++i) frame(what);
+               glFinish();
+             }) / kFrames;
+      f.cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / kFrames;
+      return f;
+    };
+    const Figures empty = measure(0), background = measure(1), whole = measure(2);
+    std::printf("  %-15s load %6.1f ms (median of %d: %zu textures, %zu pictures)\n", name.c_str(),
+                Median(loads), kLoads, scene->textures.size(), scene->pictures.size());
+    std::printf("  %-15s frame %.3f ms (%.3f ms of processor time); empty frame %.3f (%.3f), "
+                "background alone %.3f (%.3f)\n",
+                "", whole.ms, whole.cpuMs, empty.ms, empty.cpuMs, background.ms, background.cpuMs);
+    scene.reset();
+    GetEffectManager().Clear();
+  }
+  device.Release();
+  return 0;
+}
