@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "bonuslevel/Card.h"
+#include "render/Effects.h"
 #include "render/GameFolderResources.h"
+#include "render/ParticleEffect.h"
 
 namespace {
 
@@ -138,6 +140,29 @@ TEST_F(GeneratedCards, FramePicturesAreListedInTheScreensGroup) {
     }
     EXPECT_EQ("BonusLevelRes", resources.Textures2D().at(id).group) << id;
   }
+  ExpectNoReports();
+}
+
+TEST_F(GeneratedCards, EffectsOfTheLevelLoadAndEndAsTheirOwnersExpect) {
+  ParticleLibrary& library = GetParticleLibrary();
+  library.LoadParticles("Particles.xml");
+  library.LoadEffects("Effects.xml");
+  // The flames are finished by their flight (finishing an effect that ends by itself is
+  // reported); the burst at the mark and a layer's dust end by themselves.
+  for (const auto& [name, endsByItself] : std::vector<std::pair<const char*, bool>>{
+           {"BonusDiffFlame", false}, {"BonusDiffFlameFinish", true}, {"CardLayerAppear", true}}) {
+    ASSERT_TRUE(library.HasEffect(name)) << name;
+    const ParticleEffect& effect = library.FindEffect(name);
+    ASSERT_FALSE(effect.emitters.empty()) << name;
+    EXPECT_EQ(endsByItself, effect.endsByItself) << name;
+    for (const ParticleEmitter& emitter : effect.emitters) {
+      ASSERT_NE(nullptr, emitter.texture) << name;
+      EXPECT_TRUE(emitter.texture->IsUploaded()) << name;
+    }
+  }
+  // Every layer names an effect that exists.
+  for (const Card& card : cards)
+    for (const CardLayer& layer : card.layers) EXPECT_TRUE(library.HasEffect(layer.effect));
   ExpectNoReports();
 }
 
