@@ -97,10 +97,11 @@ struct EdgePiece {
   int32_t x = 0, y = 0, width = 0, height = 0;
 };
 
-// A quad of the overview map: where on the screen and which part of its texture.
+// A quad of the overview map: its left, right, bottom and top edges and the window of its
+// texture (the cell and energy quads in screen pixels, the border tiles in map units).
 struct MapQuad {
-  int32_t x = 0, y = 0, width = 0, height = 0;
-  float uMin = 0, uMax = 0, vMin = 0, vMax = 0;
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  float uLeft = 0, uRight = 0, vBottom = 0, vTop = 0;
 };
 
 // The light of one panel slot's chip kinds while a chain that will charge it is built.
@@ -109,19 +110,27 @@ struct BonusChipLight {
   bool lit = false;
 };
 
-// The bonus pictures the drawing collects in one frame and draws together.
+// The bonus pictures the drawing collects in one frame and draws together. Emptying keeps
+// the lists' storage, so a steady frame allocates nothing.
 struct BonusPictureBatch {
   std::vector<Vec3> positions;
   std::vector<int32_t> kinds;
-  std::vector<int32_t> values;
+  std::vector<float> values;
   std::vector<float> lengths;
   std::vector<float> glows;
-  std::vector<float> alphas;
+  std::vector<int32_t> alphas;  // 0..255
   std::vector<float> extras;
   void Clear() {
     positions.clear(), kinds.clear(), values.clear(), lengths.clear();
     glows.clear(), alphas.clear(), extras.clear();
   }
+  void Add(const Vec3& position, int32_t kind, float value, float length, float glow,
+           int32_t alpha, float extra) {
+    positions.push_back(position), kinds.push_back(kind), values.push_back(value);
+    lengths.push_back(length), glows.push_back(glow), alphas.push_back(alpha);
+    extras.push_back(extra);
+  }
+  size_t Size() const { return positions.size(); }
 };
 
 // A chain of (column, row) entries in the order they were added or found.

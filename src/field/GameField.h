@@ -174,10 +174,88 @@ class GameField : public Widget {
   void RefillColumn(int column, bool animate, float startDelay);
   bool IsPlayableCell(int column, int row, bool stonesAllowed, bool rubbishAllowed) const;
 
-  // ---- Seams filled by the later parts of the field; each has a body in its own file ----
-  // FieldLook.cpp
+  // ---- Look by style (FieldLook.cpp) ----
+  // Binds the textures of style 0..15 by role; any other index is ignored with a log line.
   void SetStyle(int style);
+  // The 32 frames prefix + "_001.jpg" .. "_032.jpg" into `styleTextures`.
+  void LoadCausticFrames(const std::string& prefix);
+  // The rim decals of the empty positions around the cells.
+  void BuildScopeDecals();
+  // The strata pieces of each earth corner code (once, at construction).
   void BuildEdgePieces();
+  // The overview map's cell and border quads, and its energy quads.
+  void BuildMapGeometry();
+  void BuildMapEnergy();
+  // The lower-left corner of the map picture on the screen; false without the picture.
+  bool MapPictureCorner(int& a, int& b) const;
+  // The map's scale of a cell's 32 units and the used area's origin for the map picture at
+  // (a, b); false when there is nothing to lay out (no used area, no picture).
+  bool MapLayout(float a, float b, float& scale, float& x0, float& y0) const;
+  // The current style, null while none is set.
+  const FieldStyle* CurrentStyle() const;
+  // The book whose energy pictures and symbols the field shows (level number div 20).
+  int FieldBook() const;
+
+  // ---- Drawing (fieldview/FieldDraw.cpp, fieldview/ChipDrawing.cpp) ----
+  // The visible slot block of the frame being drawn (GetVisibleCellRange).
+  struct SlotBlock {
+    int column = 1, row = 1, columns = 0, rows = 0;
+  };
+  void DrawBackdrop(float parallax);
+  void DrawRyushki(int fromLevel, int toLevel);
+  void DrawGround(const SlotBlock& block);
+  void DrawEnergyLayer(float alpha, bool withParticles);
+  void DrawEnergyHighlight(float alpha);
+  void DrawEdges(const SlotBlock& block);
+  void DrawWalls(const SlotBlock& block);
+  // The crack stages of a breaking wall or ice at value 0..1 on the square (-22, -22, 44,
+  // 44), with the cracks' texture bound; the variant from the seed's remainder by 4.
+  void DrawCracks(float value, int variantSeed, const Color& colour);
+  void DrawScopeDecals();
+  void DrawStrata(const SlotBlock& block);
+  void DrawChips(int layer);
+  void DrawBonusTargetRings();
+  void DrawBonusPictures();
+  void DrawBonusIcon0(float value);
+  void DrawBonusIcon1(float value);
+  void DrawBonusIcon2(float value);
+  void DrawBonusIcon3(float value);
+  void DrawBonusIconN(float value, int direction);
+  void DrawChainHighlight(const ChainCells& entries);
+  // The links between the first `count` entries (every entry by default).
+  void DrawChainArrows(float alpha, float speed, const ChainCells& entries,
+                       size_t count = static_cast<size_t>(-1));
+  void DrawReceivers();
+  void DrawReceiver(const EnergyReceiver& receiver);
+  void DrawReceiverGlow();
+  void DrawRevealStrip(float fade, int alpha, Texture2D* texture, int x, int y);
+  // A quad of four corners (lower-left, lower-right, upper-left, upper-right) with a colour
+  // each, with the bound texture; nothing when every alpha is 0.
+  void DrawQuad4(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Color& c0,
+                 const Color& c1, const Color& c2, const Color& c3, float uLeft, float uRight,
+                 float vBottom, float vTop);
+  void DrawFirstLevelDemo();
+  void DrawOverlays();
+  // The running controllers' pass (0 under the chips, 1 over them, 2 the overlay) for their
+  // draw layers 1, 2, 3 (fieldview/ControllerPasses.cpp, a seam of the controllers).
+  void DrawControllerPass(int pass);
+
+  // ---- Panel, test tube and map (fieldview/PanelAndMap.cpp) ----
+  void DrawPanel();
+  void DrawBonusSlots();
+  // The test-tube timer at fraction (0 empty .. 1 full); kept in `tubeFraction`.
+  void DrawProbirka(float fraction);
+  void DrawMapScreen();
+  void DrawMap(int x, int y);
+  void DrawMapQuads(const std::vector<MapQuad>& quads);
+  void DrawTipArrow();
+  // The direction (0 up, 1 right, 2 down, 3 left) of the map's arrow at the energy source.
+  int MapSourceDirection() const;
+  void ResetTubeBubbles();
+  void ResetTubeBubble(TubeBubble& bubble);
+  void UpdateTubeBubbles(float dt);
+
+  // ---- Seams filled by the later parts of the field; each has a body in its own file ----
   // LevelStart.cpp
   void FillChipsAtRandom();
   void ResetReceiverCells(bool restoring = false);
@@ -186,6 +264,8 @@ class GameField : public Widget {
   void BuildEnergyColourRamp();
   // fieldview/FieldTips.cpp
   void PrepareLevel();
+  // The first-level demonstration's pointer and mouse pictures.
+  void DrawDemoPointer();
   // True when the tip was shown (the event is then spent).
   bool ShowLevelWiseTip(TimedEvent& event);
   // fieldview/BonusPanel.cpp
@@ -225,8 +305,10 @@ class GameField : public Widget {
   // 7. The first-level demonstration.
   std::vector<CellPos> demoSteps;
   std::string demoText;
-  // 8. Drawing mode (fieldview/FieldDraw.cpp).
+  // 8. Drawing mode (fieldview/FieldDraw.cpp); the chips' pop-in scaling by their `scale`
+  // (switched on by the level start, so that a lost level's chips shrink away).
   int32_t drawMode = -1;
+  bool chipsPopIn = false;
   // 9. Grid bounds (one more than the columns and rows in use) and the view offset.
   int32_t columnCount = 0;
   int32_t rowCount = 0;
@@ -288,6 +370,12 @@ class GameField : public Widget {
   float maybeMoveTimer = 0;
   bool maybeMoveShown = false;
   float noMovesTime = 0;
+  // The energy guide's arrow: shown, its visibility, its point relative to the view's
+  // origin (x below -400: not placed yet) and its heading in radians (MoveHint.cpp).
+  bool receiverArrowShown = false;
+  float tipArrowAlpha = 0;
+  std::array<float, 2> guideOffset{{-500.0f, -500.0f}};
+  float guideAngle = 0;
   // The sentinel that every slot without a cell holds (`wall` 0, `noColour` set); it exists
   // before any grid is filled, so a slot is never null. Compare slots with `noCell`.
   Chip noCellRecord;
@@ -346,7 +434,9 @@ class GameField : public Widget {
   std::string levelEndTrack;
   int32_t statsShiftX = 0;
   int32_t statsShiftY = 0;
-  // The lights of the panel slots' chip kinds.
+  // The ring at a long chain's end and the lights of the panel slots' chip kinds.
+  float ringScale = 0;
+  float ringAlpha = 0;
   std::array<BonusChipLight, 4> bonusChipLight{};
   // 31. The map overlay (FieldInput.cpp, fieldview/PanelAndMap.cpp).
   EffectList mapEffects;
@@ -358,6 +448,14 @@ class GameField : public Widget {
   FormattedText* mapButtonTip = nullptr;  // the text resource's, not owned
   DialogElementList closeMapButtons;
   std::array<std::vector<MapQuad>, 3> mapQuads;  // cells, edges, energy cells
+  // The test-tube timer: its bubbles, the fraction last drawn, the warning's pulse; the
+  // panel's chapter and level texts.
+  std::vector<TubeBubble> tubeBubbles;
+  float tubeFraction = 0;
+  float tubePhase = 0;
+  float tubePhaseRate = 0;
+  std::string panelChapterText;
+  std::string panelLevelText;
   // 32. A copy of the cell under the pointer.
   Chip hoverChip;
   // 33. The level last asked for and the opening camera move.

@@ -1,4 +1,598 @@
-// Drawing the field. Not built yet: the field draws nothing.
-#include "field/GameField.h"
+// Drawing the field, one frame: the backdrop with its fish, the ground, the energy, the
+// rim, the earth with its cracks, the rim decals, the cut rims of the earth, then (in
+// ChipDrawing.cpp) the chips, bonus pictures and the chain, the receivers, and in screen
+// space the map, the panel, the guide arrow and the overlays. Every step leaves the colour
+// opaque white, alpha blending on and the matrix stacks as it found them.
+#include <algorithm>
+#include <cmath>
 
-void GameField::Draw() {}
+#include "field/GameField.h"
+#include "fieldview/FieldDrawing.h"
+#include "fieldview/Fish.h"
+#include "fieldview/LetterTexts.h"
+#include "fieldview/LevelStatsPanel.h"
+#include "fieldview/LoseLifeText.h"
+#include "fieldview/Ryushka.h"
+#include "gameinfo/GameInfo.h"
+#include "gui/Fades.h"
+#include "kernel/Faerie.h"
+#include "render/DrawingHelpers.h"
+
+using namespace field_draw;
+using FieldGeometry::kCellSize;
+
+namespace {
+
+constexpr int kViewWidth = GameField::fieldViewWidth;
+constexpr int kViewHeight = GameField::fieldViewHeight;
+
+// The rim tiles of each corner mask (1, 2, 4, 8: the four slots around the corner that are
+// not open ground); -1 none.
+constexpr int kEdgeTiles[16][2] = {{-1, -1}, {5, -1},  {3, -1},  {23, -1}, {27, -1}, {16, -1},
+                                   {2, 22},  {22, -1}, {25, -1}, {0, 24},  {14, -1}, {24, -1},
+                                   {26, -1}, {0, -1},  {2, -1},  {-1, -1}};
+
+bool IsDeepWater(const std::string& name) { return name == "WaterDragon" || name == "WaterUndine"; }
+bool IsAir(const std::string& name) {
+  return name == "AirDragon" || name == "AirPegas" || name == "AirKnight";
+}
+bool IsShallowWater(const std::string& name) { return name == "WaterTurtle" || name == "WaterKnight"; }
+
+bool HintShowing(const char* id) {
+  const HintWidgetState& hint = GetGameInfo().HintState();
+  return (hint.hintOnScreen || hint.hintOpening) && hint.shownHintId == id;
+}
+
+// Both picture sizes of a texture are known (a missing picture has none).
+bool HasPicture(const Texture2D* t) {
+  return t && t->imageWidth > 0 && t->imageHeight > 0 && t->paddedWidth > 0 && t->paddedHeight > 0;
+}
+
+// The view rectangle's window on a 256-pixel picture offset by (ox, oy), shifted by
+// (du, dv) and scaled by 1 / size.
+void DrawViewWindow(float ox, float oy, float size, float du = 0.0f, float dv = 0.0f) {
+  Device().DrawRectRegion(IntRect(0, GameField::fieldViewY, kViewWidth, kViewHeight),
+                          ox / size + du, (ox + kViewWidth) / size + du, oy / size + dv,
+                          (oy + kViewHeight) / size + dv);
+}
+
+int NonNegativeModulo(int a, int b) { return ((a % b) + b) % b; }
+
+}  // namespace
+
+void GameField::Draw() {
+  RenderDevice& device = Device();
+  // The device's resting state has blending off: the field sets what it draws with. Depth
+  // writes stay off, so the depth test that a strip leaves on never hides a later quad.
+  device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+  AlphaBlending();
+  device.SetRenderState(RenderState::ZWriteEnable, 0);
+  SetOpaqueWhite();
+  // 1.
+  Push();
+  Translate(400.0f, 300.0f);
+  Translate(-400.0f, -300.0f);
+  SlotBlock block;
+  GetVisibleCellRange(block.column, block.row, block.columns, block.rows);
+  // 2.
+  const FieldStyle* style = CurrentStyle();
+  DrawBackdrop(style && IsDeepWater(style->name) ? 0.5f : 1.0f);
+  // 3. Field space.
+  Push();
+  Translate(0.0f, static_cast<float>(fieldViewY));
+  Translate(-scrollX, -scrollY);
+  DrawRyushki(-4, -1);
+  DrawGround(block);
+  DrawEnergyLayer(1.0f, true);
+  if (HintShowing("THIS_IS_ENERGY")) {
+    Additive();
+    DrawEnergyHighlight(0.125f * (std::sin(4.0f * fieldTime) + 1.0f));
+    AlphaBlending();
+  }
+  DrawEdges(block);
+  DrawWalls(block);
+  DrawScopeDecals();
+  DrawStrata(block);
+  DrawRyushki(1, 4);
+  DrawControllerPass(0);
+  // 14.
+  bonusPictures.Clear();
+  auto drawEffects = [](EffectList& list) {
+    list.Draw();
+    AlphaBlending();
+    SetOpaqueWhite();
+  };
+  drawEffects(effectLists[0]);
+  DrawChips(0);
+  DrawChips(1);
+  drawEffects(effectLists[1]);
+  DrawChips(2);
+  DrawBonusTargetRings();
+  DrawBonusPictures();
+  drawEffects(effectLists[2]);
+  DrawChainHighlight(chain);
+  DrawChainArrows(1.0f, 5.0f, chain);
+  DrawReceivers();
+  DrawControllerPass(1);
+  drawEffects(effectLists[3]);
+  DrawFirstLevelDemo();
+  DrawDemoPointer();
+  // 21. Screen space.
+  Pop();
+  DrawMapScreen();
+  DrawPanel();
+  mapButtons.Draw(Point(0, 0), 1.0f);
+  AlphaBlending();
+  SetOpaqueWhite();
+  DrawTipArrow();
+  DrawOverlays();
+  Pop();
+}
+
+void GameField::DrawBackdrop(float parallax) {
+  drawOffsetX = parallax * scrollX;
+  drawOffsetY = parallax * scrollY;
+  const float ox = drawOffsetX, oy = drawOffsetY, t = fieldTime;
+  const std::string name = CurrentStyle() ? CurrentStyle()->name : std::string();
+  RenderDevice& device = Device();
+
+  if (IsAir(name)) {
+    if (Bind(fonTexture)) {
+      DrawViewWindow(ox, oy, 256.0f, (t + 0.5f * std::sin(t)) * 0.03f);
+      device.SetColorWord(0xC0FFFFFF);
+      DrawViewWindow(ox, oy, 256.0f, 0.0334f * t, 0.4f - 0.0012f * t);
+      device.SetColorWord(0x80FFFFFF);
+      DrawViewWindow(ox, oy, 256.0f, 0.01467f * t, 0.6f + 0.0112f * t);
+    }
+    SetOpaqueWhite();
+    return;
+  }
+  if (!IsShallowWater(name) && !IsDeepWater(name)) {
+    if (Bind(fonTexture)) DrawViewWindow(ox, oy, 256.0f);
+    return;
+  }
+
+  // The water styles: two caustic frames blended by the clock's fraction.
+  float speed = 0.1f;
+  int alpha = 96;
+  if (name == "WaterTurtle") speed = 0.35f, alpha = 128;
+  if (name == "WaterKnight") speed = 0.25f;
+  if (name == "WaterUndine") alpha = 80;
+  const float g = Fraction(speed * t) * 32.0f;
+  const int a = std::clamp(static_cast<int>(g), 0, 31);
+  const float b = g - static_cast<float>(a);
+  const float size = IsDeepWater(name) ? 512.0f : 256.0f;
+  if (Texture2D* frame = styleTextures[a].get(); HasPicture(frame) && Bind(frame))
+    DrawViewWindow(ox, oy, size);
+  if (Texture2D* next = styleTextures[(a + 1) % 32].get(); HasPicture(next) && Bind(next)) {
+    SetWhite(static_cast<int>(255.0f * b));
+    DrawViewWindow(ox, oy, size);
+  }
+  if (IsShallowWater(name)) {
+    if (Bind(fonTexture)) {
+      SetWhite(alpha);
+      DrawViewWindow(ox, oy, 256.0f, 0.27f * std::cos(0.032f * t) * std::sin(0.05f * t),
+                     0.32f * std::cos(0.0387f * t + 1.0f) * std::sin(0.078f * t + 2.0f));
+    }
+    SetOpaqueWhite();
+    return;
+  }
+  // The deep water: a gradient over the whole screen, then the fish, deepest first, with
+  // the fifth effect list halfway through.
+  NoTexture();
+  const Color deep(2, 28, 63, 255), shallow(6, 91, 145, 230);
+  DrawQuad4(Vec3(0, 0, 0), Vec3(800, 0, 0), Vec3(0, 600, 0), Vec3(800, 600, 0), deep, deep, shallow,
+            shallow, 0.0f, 1.0f, 0.0f, 1.0f);
+  TextureBack();
+  SetOpaqueWhite();
+  std::stable_sort(fishes.begin(), fishes.end(), [](const auto& x, const auto& y) {
+    return x->GetDepthKey() > y->GetDepthKey();
+  });
+  Push();
+  Translate(-ox, -oy);
+  const size_t half = fishes.size() / 2;
+  for (size_t i = 0; i < fishes.size(); ++i) {
+    fishes[i]->Draw();
+    if (i == half) {
+      effectLists[4].Draw();
+      AlphaBlending();
+      SetOpaqueWhite();
+    }
+  }
+  Pop();
+}
+
+void GameField::DrawRyushki(int fromLevel, int toLevel) {
+  SetWhite(AlphaOf(fieldAlpha));
+  for (int level = fromLevel; level <= toLevel; ++level)
+    for (const auto& object : ryushki)
+      if (object->zLevel == level) DrawRyushka(*object);
+  SetOpaqueWhite();
+}
+
+void GameField::DrawGround(const SlotBlock& block) {
+  const FieldStyle* style = CurrentStyle();
+  if (HasPicture(groundTexture) && Bind(groundTexture)) {
+    Device().SetColorWord(ColourWord(style ? style->bgEmptyColour : Color(), AlphaOf(fieldAlpha)));
+    const float tw = static_cast<float>(groundTexture->paddedWidth);
+    const float th = static_cast<float>(groundTexture->paddedHeight);
+    for (int s = block.column; s < block.column + block.columns; ++s)
+      for (int q = block.row; q < block.row + block.rows; ++q) {
+        const Chip* cell = CellAt(s - 1, q - 1);
+        if (cell == noCell || cell->wall != 0) continue;
+        const float uLeft = kCellSize * cell->column / tw;
+        const float vBottom = 1.0f - kCellSize * cell->row / th;
+        Device().DrawRectOriented(IntRect(kCellSize * s - kCellSize, kCellSize * q - kCellSize,
+                                          kCellSize, kCellSize),
+                                  uLeft, uLeft + kCellSize / tw, vBottom, vBottom + kCellSize / th, 0);
+      }
+  }
+  SetOpaqueWhite();
+}
+
+namespace {
+
+// The energy's cell squares and quarters over the visible slots: square(s, q, i, j, cell)
+// then quarter(s, q, i, j, cell, k) for k = 0..3, i and j the slot's offsets in the block.
+template <class Square, class Quarter>
+void ForEachEnergyCell(const GameField& field, Square square, Quarter quarter) {
+  int c = 1, r = 1, nc = 0, nr = 0;
+  field.GetVisibleCellRange(c, r, nc, nr);
+  for (int i = 0; i < nc; ++i)
+    for (int j = 0; j < nr; ++j) {
+      const Chip* cell = field.CellAt(c + i - 1, r + j - 1);
+      if (cell == field.noCell) continue;
+      square(c + i, r + j, i, j, *cell);
+      for (int k = 0; k < 4; ++k) quarter(c + i, r + j, i, j, *cell, k);
+    }
+}
+
+// (sin(phase) + 2) x value, at most 1.
+float EnergyFactor(float phase, float value) { return std::min((std::sin(phase) + 2.0f) * value, 1.0f); }
+
+}  // namespace
+
+void GameField::DrawEnergyLayer(float alpha, bool withParticles) {
+  RenderDevice& device = Device();
+  Texture2D* frame = energyTextures[FieldBook()][static_cast<int>(Fraction(energyClock) * 32.0f) & 31].get();
+  const Color base(255, 255, 255, AlphaOf(alpha * fieldAlpha));
+  const Color clear(255, 255, 255, 0);
+  // A frame without a picture has no size to repeat by: the cells' layer is left out.
+  if (HasPicture(frame) && Bind(frame)) {
+    if (!withParticles) NoTexture();
+    const int w = frame->imageWidth, h = frame->imageHeight;
+    const float tw = static_cast<float>(frame->paddedWidth), th = static_cast<float>(frame->paddedHeight);
+    auto window = [&](int x, int y, int size) {
+      const float u = static_cast<float>(x % w) / tw, v = static_cast<float>(y % h) / th;
+      device.DrawRectRegion(IntRect(x, y, size, size), u, u + size / tw, v, v + size / th);
+    };
+    ForEachEnergyCell(
+        *this,
+        [&](int s, int q, int i, int j, const Chip& cell) {
+          const float f = EnergyFactor(4.5f * j + 3.0f * i, cell.energyValue);
+          if (f <= 0.0f) return;
+          device.SetColor(LerpColor(clear, base, f));
+          window(kCellSize * s - 45, kCellSize * q - 45, 46);
+        },
+        [&](int s, int q, int i, int j, const Chip& cell, int k) {
+          const float f = EnergyFactor(3.5f * j + 8.0f * i, cell.energySideValue[k]);
+          if (f <= 0.0f) return;
+          device.SetColor(LerpColor(clear, base, f));
+          window(22 * (2 * s + k % 2) - 45, 22 * (2 * q + k / 2) - 45, 24);
+        });
+    TextureBack();
+  }
+  SetOpaqueWhite();
+  if (!withParticles || !Bind(energyPartTexture.get())) return;
+  const float left = scrollX - 20.0f, right = scrollX + kViewWidth + 20.0f;
+  const float bottom = scrollY - 20.0f, top = scrollY + kViewHeight + 20.0f;
+  for (const FieldParticle& p : particles) {
+    if (!p.active || !(p.x > left && p.x < right && p.y > bottom && p.y < top)) continue;
+    const int quarter = (p.subRow % 10) / 5 * 2 + (p.subColumn % 10) / 5;
+    const float side = p.cell ? p.cell->energySideValue[quarter & 3] : 0.0f;
+    const int d = std::min(static_cast<int>(p.energy * (1.0f - std::min(side, 1.0f))), 255);
+    const Color rgb = colourTable[std::clamp(static_cast<int>(p.energy), 0, 255)];
+    Push();
+    Translate(p.x, p.y);
+    RotateZ(p.phase * energyClock * 80.0f);
+    device.SetColorWord(ColourWord(rgb, static_cast<int>(d * fieldAlpha)));
+    device.DrawRect(-8, -8, 16, 16);
+    Pop();
+  }
+  SetOpaqueWhite();
+}
+
+void GameField::DrawEnergyHighlight(float alpha) {
+  RenderDevice& device = Device();
+  const Color base(255, 255, 255, AlphaOf(alpha * fieldAlpha));
+  const Color clear(255, 255, 255, 0);
+  NoTexture();
+  ForEachEnergyCell(
+      *this,
+      [&](int s, int q, int i, int j, const Chip& cell) {
+        device.SetColor(LerpColor(clear, base, EnergyFactor(4.5f * j + 3.0f * i, cell.energyValue)));
+        device.DrawRect(kCellSize * s - kCellSize, kCellSize * q - kCellSize, kCellSize, kCellSize);
+      },
+      [&](int s, int q, int i, int j, const Chip& cell, int k) {
+        device.SetColor(
+            LerpColor(clear, base, EnergyFactor(3.5f * j + 8.0f * i, cell.energySideValue[k])));
+        device.DrawRect(kCellSize * s - kCellSize + 22 * (k % 2),
+                        kCellSize * q - kCellSize + 22 * (k / 2), 22, 22);
+      });
+  TextureBack();
+  SetOpaqueWhite();
+}
+
+void GameField::DrawEdges(const SlotBlock& block) {
+  const FieldStyle* style = CurrentStyle();
+  if (HasPicture(edgeTexture) && Bind(edgeTexture)) {
+    Device().SetColorWord(ColourWord(style ? style->transhColour : Color(), AlphaOf(fieldAlpha * 180.0f / 255.0f)));
+    const float tw = static_cast<float>(edgeTexture->paddedWidth);
+    const float th = static_cast<float>(edgeTexture->paddedHeight);
+    auto notGround = [&](int s, int q) {
+      const Chip* cell = CellAt(s - 1, q - 1);
+      return cell == noCell || cell->wall > 0;
+    };
+    // The corners start one slot before the block, so that the rim of column 0 and row 0
+    // (whose corners lie on the border slots) is drawn too.
+    for (int s = block.column - 1; s < block.column + (kViewWidth + 43) / kCellSize + 1; ++s)
+      for (int q = block.row - 1; q < block.row + (kViewHeight + 43) / kCellSize + 1; ++q) {
+        const int mask = notGround(s, q) + 2 * notGround(s + 1, q) + 4 * notGround(s, q + 1) +
+                         8 * notGround(s + 1, q + 1);
+        for (int tile : kEdgeTiles[mask]) {
+          if (tile < 0) continue;
+          const float uLeft = kCellSize * (tile % 11) / tw;
+          const float vBottom = 1.0f - kCellSize * (tile / 11 + 1) / th;
+          Device().DrawRectRegion(IntRect(kCellSize * s - 22, kCellSize * q - 22, kCellSize, kCellSize),
+                                  uLeft, uLeft + kCellSize / tw, vBottom, vBottom + kCellSize / th);
+        }
+      }
+  }
+  SetOpaqueWhite();
+}
+
+void GameField::DrawWalls(const SlotBlock& block) {
+  RenderDevice& device = Device();
+  const FieldStyle* style = CurrentStyle();
+  const Color ground = style ? style->bgEmptyColour : Color();
+  const Color passColours[3] = {style ? style->bgBottomColour : Color(),
+                                style ? style->bgMiddleColour : Color(),
+                                style ? style->bgTopColour : Color()};
+  Texture2D* breakings = breakingsTexture.get();
+  for (int level = 1; level <= 3; ++level) {
+    Texture2D* wall = wallTextures[level - 1];
+    if (!HasPicture(wall) || !Bind(wall)) continue;
+    const Color& colour = passColours[level - 1];
+    const uint32_t passWord = ColourWord(colour, static_cast<int>(colour.a * fieldAlpha));
+    const float tw = static_cast<float>(wall->paddedWidth), th = static_cast<float>(wall->paddedHeight);
+    for (int s = block.column; s < block.column + block.columns; ++s)
+      for (int q = block.row; q < block.row + block.rows; ++q) {
+        const Chip* cell = CellAt(s - 1, q - 1);
+        if (cell == noCell || cell->noColour || cell->wall != level) continue;
+        Push();
+        Translate(cell->position.x + 22.0f, cell->position.y + 22.0f);
+        device.SetColorWord(passWord);
+        const float uLeft = kCellSize * cell->column / tw, vBottom = kCellSize * cell->row / th;
+        device.DrawRectRegion(IntRect(-22, -22, kCellSize, kCellSize), uLeft, uLeft + kCellSize / tw,
+                              vBottom, vBottom + kCellSize / th);
+        if (cell->hit && Bind(breakings)) {
+          DrawCracks(cell->hitValue, cell->kind + cell->row + cell->column, ground);
+          wall->Bind();
+        }
+        Pop();
+      }
+  }
+  SetOpaqueWhite();
+}
+
+void GameField::DrawCracks(float value, int variantSeed, const Color& colour) {
+  // Three stages; the older one fades out as the newer one comes.
+  const float s = value * 3.6f;
+  int n = static_cast<int>(s);
+  float f = s - static_cast<float>(n);
+  if (n > 2) n = 2, f = 1.0f;
+  const int variant = NonNegativeModulo(variantSeed, 4);
+  const float uLeft = kCellSize * n / 256.0f;
+  const float vBottom = 1.0f - kCellSize * (variant + 1) / 256.0f;
+  const IntRect square(-22, -22, kCellSize, kCellSize);
+  if (n > 0) {
+    const int older = static_cast<int>((255 - static_cast<int>(255.0f * f)) * fieldAlpha);
+    Device().SetColorWord(ColourWord(colour, older));
+    Device().DrawRectRegion(square, uLeft - 0.171875f, uLeft, vBottom, vBottom + 0.171875f);
+  }
+  Device().SetColorWord(ColourWord(colour, static_cast<int>(255.0f * f)));
+  Device().DrawRectRegion(square, uLeft, uLeft + 0.171875f, vBottom, vBottom + 0.171875f);
+}
+
+void GameField::DrawScopeDecals() {
+  if (Bind(scopeTexture)) {
+    SetWhite(AlphaOf(fieldAlpha));
+    for (const ScopeDecal& d : scopeDecals) {
+      if (d.x > scrollX + kViewWidth + 5 || d.x + d.width < scrollX - 5 ||
+          d.y > scrollY + kViewHeight + 5 || d.y + d.height < scrollY - 5)
+        continue;
+      Device().DrawRectOriented(IntRect(d.x, d.y, d.width, d.height), d.uMin, d.uMax, d.vMin, d.vMax,
+                                d.quarterTurns);
+    }
+  }
+  SetOpaqueWhite();
+}
+
+void GameField::DrawStrata(const SlotBlock& block) {
+  const FieldStyle* style = CurrentStyle();
+  if (Bind(strataTexture.get())) {
+    Device().SetColorWord(ColourWord(style ? style->strataColour : Color(), AlphaOf(fieldAlpha)));
+    auto level = [&](int s, int q) { return CellAt(s - 1, q - 1)->wall; };
+    for (int s = block.column - 1; s < kViewWidth / kCellSize + block.column + 1; ++s)
+      for (int q = block.row - 1; q < kViewHeight / kCellSize + block.row + 1; ++q) {
+        int code = (level(s, q) + 4 * level(s + 1, q) + 16 * level(s, q + 1) + 64 * level(s + 1, q + 1)) % 256;
+        if (code < 0) code = 0;
+        for (const EdgePiece& p : regionLists[code])
+          Device().DrawRectRegion(IntRect(p.x + kCellSize * s - kCellSize, p.y + kCellSize * q - kCellSize,
+                                          p.width, p.height),
+                                  p.uMin, p.uMax, p.vMin, p.vMax);
+      }
+  }
+  SetOpaqueWhite();
+}
+
+void GameField::DrawReceivers() {
+  auto centre = [](const EnergyReceiver& r) {
+    Translate(static_cast<float>(kCellSize * r.column + kCellSize * r.width / 2),
+              static_cast<float>(kCellSize * r.row + kCellSize * r.height / 2));
+  };
+  for (const EnergyReceiver& r : receivers) {
+    Push();
+    centre(r);
+    DrawReceiver(r);
+    Pop();
+  }
+  for (const EnergyReceiver& r : receivers) {
+    if (!r.effects) continue;
+    Push();
+    centre(r);
+    r.effects->Draw();
+    Pop();
+  }
+  AlphaBlending();
+  SetOpaqueWhite();
+}
+
+void GameField::DrawReceiver(const EnergyReceiver& r) {
+  RenderDevice& device = Device();
+  if (Bind(receiversTexture.get()))
+    device.DrawRectOriented(IntRect(-kCellSize * r.width / 2, -kCellSize * r.height / 2,
+                                    kCellSize * r.width, kCellSize * r.height),
+                            r.uMin, r.uMax, r.vMin, r.vMax, 0);
+  DrawReceiverGlow();
+  SetOpaqueWhite();
+  // The book's symbol, 40 frames a loop.
+  const float e = levelEndFadeOn ? std::clamp(levelEndFade, 0.0f, 1.0f) : 0.0f;
+  const int m = 40 * FieldBook() + static_cast<int>(Fraction(0.6f * fieldTime) * 40.0f);
+  if (Bind(receiverSymbols.get())) {
+    SetWhite(static_cast<int>((1.0f - 0.3f * e) * fieldAlpha * 255.0f));
+    const float uLeft = 52.0f * (m % 19) / 1024.0f, vBottom = 52.0f * (m / 19) / 512.0f;
+    device.DrawRectRegion(IntRect(-26, -26, 52, 52), uLeft, uLeft + 0.05078125f, vBottom,
+                          vBottom + 0.1015625f);
+  }
+  SetOpaqueWhite();
+}
+
+void GameField::DrawReceiverGlow() {
+  if (!levelEndFadeOn) return;
+  const float g = std::max(levelEndFade, 0.0f), t = fieldTime;
+  GameInfo& info = GetGameInfo();
+  const int debugStyle = info.getDebugFieldStyle();
+  // The debug style's group stands for the book: group 1 the waterfall, group 3 the tree.
+  int look = info.getCurrentBook();
+  if (debugStyle > 0) look = debugStyle / 4 == 1 ? 3 : debugStyle / 4 == 3 ? 0 : -1;
+  if (look == 3) {
+    const float r = (std::sin(9.0f * t) + 1.0f) * 0.5f;
+    const int alpha = 160 + static_cast<int>(r * fieldAlpha * 64.0f);
+    for (float wave : {std::sin(4.3f * t + 2.0f), std::sin(4.9f * t - 2.0f)}) {
+      Push();
+      Translate(0.0f, wave);
+      DrawRevealStrip(g, alpha, recWaterFallTexture.get(), -73, -259);
+      Pop();
+    }
+    SetOpaqueWhite();
+  } else if (look == 0) {
+    const int l = 128 + static_cast<int>((std::sin(7.0f * t + 2.0f) * std::sin(5.0f * t) + 1.0f) * 16.0f);
+    if (Bind(recTreeGlowTexture.get())) {
+      Additive();
+      SetWhite(static_cast<int>(l * g));
+      DrawAtTextureSize(*recTreeGlowTexture.get(), -107, -11);
+      AlphaBlending();
+    }
+    const float o = 5.0f * g;
+    const int count = std::min(static_cast<int>(o) + 1, 5);
+    for (int i = 0; i < count; ++i) {
+      if (!Bind(recTreeTextures[i].get())) continue;
+      SetWhite(AlphaOf(std::min(o - i, 1.0f)));
+      DrawAtTextureSize(*recTreeTextures[i].get(), -107, -11);
+    }
+    SetOpaqueWhite();
+  }
+}
+
+void GameField::DrawRevealStrip(float fade, int alpha, Texture2D* texture, int x, int y) {
+  if (!HasPicture(texture) || !Bind(texture)) return;
+  const float w = static_cast<float>(texture->imageWidth), h = static_cast<float>(texture->imageHeight);
+  const float uRight = w / texture->paddedWidth, band = h / 4.0f / texture->paddedHeight;
+  auto alphaAt = [&](float heightFraction) {
+    const float k = std::clamp(heightFraction - 1.0f + 2.0f * fade, 0.0f, 1.0f);
+    return Color(255, 255, 255, static_cast<int>(alpha * k));
+  };
+  for (int i = 0; i < 4; ++i) {
+    const float y0 = y + h * i / 4.0f, y1 = y + h * (i + 1) / 4.0f;
+    const Color low = alphaAt(i / 4.0f), high = alphaAt((i + 1) / 4.0f);
+    DrawQuad4(Vec3(float(x), y0, 0), Vec3(x + w, y0, 0), Vec3(float(x), y1, 0), Vec3(x + w, y1, 0), low,
+              low, high, high, 0.0f, uRight, band * i, band * (i + 1));
+  }
+  SetOpaqueWhite();
+}
+
+void GameField::DrawQuad4(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3,
+                          const Color& c0, const Color& c1, const Color& c2, const Color& c3,
+                          float uLeft, float uRight, float vBottom, float vTop) {
+  if (c0.a == 0 && c1.a == 0 && c2.a == 0 && c3.a == 0) return;
+  const Vec3* p[4] = {&p0, &p1, &p2, &p3};
+  const Color* c[4] = {&c0, &c1, &c2, &c3};
+  const float u[4] = {uLeft, uRight, uLeft, uRight};
+  const float v[4] = {vBottom, vBottom, vTop, vTop};
+  DrawVertex corners[4];
+  for (int i = 0; i < 4; ++i) {
+    corners[i].x = p[i]->x;
+    corners[i].y = p[i]->y;
+    corners[i].z = p[i]->z;
+    corners[i].colour = c[i]->Argb();
+    corners[i].u = u[i];
+    corners[i].v = v[i];
+  }
+  Device().DrawQuadVertices(corners);
+}
+
+void GameField::DrawFirstLevelDemo() {
+  if (!HintShowing("FIRST_LEVEL_START") || demoSteps.empty()) return;
+  Push();
+  const CellPos& first = demoSteps.front();
+  const CellPos& third = demoSteps[std::min<size_t>(2, demoSteps.size() - 1)];
+  const std::vector<Point> frame = {
+      Point(kCellSize * first.column, kCellSize * first.row),
+      Point(kCellSize * third.column + kCellSize, kCellSize * third.row),
+      Point(kCellSize * third.column + kCellSize, kCellSize * third.row + kCellSize),
+      Point(kCellSize * first.column, kCellSize * first.row + kCellSize)};
+  DrawPieceOutline(frame, 2.0f * fieldTime);
+  AlphaBlending();
+  SetOpaqueWhite();
+  const float d = demoClock;
+  size_t arrows = 0;
+  if (d >= 4.0f && d < 5.0f) arrows = static_cast<size_t>(2.0f * (d - 4.0f) + 0.5f) + 1;
+  if (d >= 5.0f && d < 6.0f) arrows = 3;
+  DrawChainArrows(0.5f, 5.0f, demoSteps, arrows);
+  Pop();
+}
+
+void GameField::DrawOverlays() {
+  RenderDevice& device = Device();
+  if (veilOn) {
+    NoTexture();
+    device.SetColorWord(ColourWord(Color(0, 0, 0), AlphaOf(veilAlpha)));
+    device.DrawRect(0, 0, 800, 600);
+    TextureBack();
+    SetOpaqueWhite();
+  }
+  if (statsPanelShown) statsPanel->Draw();
+  DrawControllerPass(2);
+  if (loseLifeTextShown) loseLifeText->Draw();
+  if (levelCompleteTextShown && !levelCompleteText->IsFinished()) levelCompleteText->Draw();
+  if (levelTitleTextShown && !levelTitleText->IsFinished()) levelTitleText->Draw();
+  AlphaBlending();
+  SetOpaqueWhite();
+  GetFaerie().Draw();
+  AlphaBlending();
+  SetOpaqueWhite();
+  loseLifeFrame.Draw(1.0f);
+  AlphaBlending();
+  SetOpaqueWhite();
+}

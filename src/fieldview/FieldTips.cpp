@@ -4,4 +4,6 @@
 
 void GameField::PrepareLevel() {}
 
+void GameField::DrawDemoPointer() {}
+
 bool GameField::ShowLevelWiseTip(TimedEvent& /*event*/) { return false; }

@@ -5,6 +5,9 @@ class LevelCompleteText {
  public:
   LevelCompleteText();
   virtual ~LevelCompleteText();
+
+  virtual void Draw() {}
+  virtual bool IsFinished() const { return true; }
 };
 
 // The level's name and number when a level starts.
@@ -12,4 +15,7 @@ class LevelTitleText {
  public:
   LevelTitleText();
   virtual ~LevelTitleText();
+
+  virtual void Draw() {}
+  virtual bool IsFinished() const { return true; }
 };

@@ -9,6 +9,9 @@ class LevelStatsPanel {
   LevelStatsPanel(FormattedText* title, int x, int y, GameField* field);
   virtual ~LevelStatsPanel();
 
+  // In the field's drawing while the panel is shown.
+  virtual void Draw() {}
+
   FormattedText* title = nullptr;  // a text resource, not owned
   int x = 0, y = 0;
   GameField* field = nullptr;      // the owner

@@ -5,4 +5,6 @@ class LoseLifeText {
  public:
   LoseLifeText();
   virtual ~LoseLifeText();
+
+  virtual void Draw() {}
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,12 @@ class Ryushka {
   void ReleaseTextures();
 
   std::vector<std::string> textureNames;
+  // Drawing layer: -4 .. -1 under the cells' ground, 1 .. 4 over the earth, under the chips.
+  int32_t zLevel = 1;
 };
+
+// Draws one object with its placement (the field's drawing and the palette).
+void DrawRyushka(Ryushka& object);
 
 // The decoration kind named by the element's name, built from it; null for any other name.
 std::unique_ptr<Ryushka> RyushkaFactory(const TiXmlElement& element);

@@ -1,0 +1,355 @@
+// Drawing the chips in their three layers (at rest, falling, raised), the stones, rubbish,
+// ice and glints, the bonus pictures collected on the way with their satellites and rays,
+// and the chain being built with its rings and arrows.
+#include <algorithm>
+#include <cmath>
+
+#include "field/GameField.h"
+#include "fieldview/FieldDrawing.h"
+#include "kernel/Input.h"
+#include "render/DrawingHelpers.h"
+
+using namespace field_draw;
+using FieldGeometry::kCellSize;
+
+namespace {
+
+constexpr float kChipTile = 0.171875f;  // 44 / 256
+constexpr int kStoneTile = 41;
+constexpr int kRubbishTile = 3;
+
+// The ice cover's window: the 52-pixel block at (172, 92) from the picture's lower left.
+void DrawIceCover(const Texture2D& ice, int x, int y) {
+  const float tw = static_cast<float>(ice.paddedWidth), th = static_cast<float>(ice.paddedHeight);
+  if (tw <= 0 || th <= 0) return;
+  const float uLeft = 172.0f / tw, vBottom = 1.0f - 92.0f / th;
+  Device().DrawRectRegion(IntRect(x, y, 52, 52), uLeft, uLeft + 52.0f / tw, vBottom, vBottom + 52.0f / th);
+}
+
+void DrawTile(const Texture2D& texture, int tile, const IntRect& rect, int margin = 0) {
+  float uLeft, uRight, vBottom, vTop;
+  GameField::GetTileUV(texture, tile, uLeft, uRight, vBottom, vTop, margin);
+  Device().DrawRectRegion(rect, uLeft, uRight, vBottom, vTop);
+}
+
+// The additive shimmer of a highlighted or wobbling chip: 32 to 128 with the field's clock.
+int ShimmerAlpha(float t, float fieldAlpha) {
+  return 32 + static_cast<int>((std::sin(6.0f * t) + 1.0f) * 0.5f * fieldAlpha * 96.0f);
+}
+
+}  // namespace
+
+void GameField::DrawChips(int layer) {
+  RenderDevice& device = Device();
+  Texture2D* chipsAtlas = chipsTexture.get();
+  Texture2D* externs = squareExternsTexture.get();
+  Texture2D* ice = iceTexture.get();
+  if (!Bind(chipsAtlas)) return;
+  const float t = fieldTime;
+  const int fieldWord = AlphaOf(fieldAlpha);
+  int c = 1, r = 1, nc = 0, nr = 0;
+  GetVisibleCellRange(c, r, nc, nr);
+  for (int s = c; s < c + nc; ++s)
+    for (int q = r; q < r + nr; ++q) {
+      Chip& cell = *CellAt(s - 1, q - 1);
+      if (&cell == noCell) continue;
+      if (cell.noColour && cell.bonusKind < 0) continue;
+      if (cell.kind < 0 && cell.bonusKind < 0 && !cell.stone) continue;
+      const int cellLayer = !cell.falling && !cell.raised ? 0 : cell.falling && !cell.raised ? 1
+                            : cell.falling && cell.raised ? 2 : -1;
+      if (cellLayer != layer) continue;
+      SetWhite(static_cast<int>(cell.drawAlpha * fieldAlpha));
+      Push();
+      // Where the ice cover goes: the cell's square in the current frame.
+      int iceX = -4, iceY = -4;
+      if (cell.stone) {
+        Translate(cell.position.x + 22.0f, cell.position.y + 22.0f);
+        if (externs && Bind(externs)) {
+          DrawTile(*externs, kStoneTile, IntRect(-26, -26, 52, 52), -4);
+          chipsAtlas->Bind();
+        }
+        iceX = iceY = -26;
+      } else if (cell.bonusKind >= 0) {
+        bonusPictures.Add(Vec3(cell.position.x + 22.0f, cell.position.y + 22.0f, 0.0f), cell.bonusKind,
+                          cell.energyPercent * 0.01f, cell.energyPhase, cell.energySpeed, cell.drawAlpha, 0.0f);
+        Translate(cell.position.x, cell.position.y);
+      } else {
+        if (cell.pulse)
+          bonusPictures.Add(Vec3(cell.position.x + 22.0f, cell.position.y + 22.0f, 0.0f), cell.bonusKind,
+                            cell.energyPercent * 0.01f, cell.energyPhase, cell.energySpeed, cell.drawAlpha,
+                            cell.pulseTime);
+        Translate(cell.position.x + cell.offset.x + cell.wobble[0], cell.position.y + cell.offset.y + cell.wobble[1]);
+        if (cell.highlighted) {
+          NoTexture();
+          Additive();
+          SetWhite(ShimmerAlpha(t, fieldAlpha));
+          device.DrawRect(0, 0, kCellSize, kCellSize);
+          AlphaBlending();
+          SetWhite(fieldWord);
+          TextureBack();
+        }
+        if (cell.kind == FieldGeometry::kRubbishKind) {
+          if (externs && Bind(externs)) {
+            DrawTile(*externs, kRubbishTile, IntRect(0, 0, kCellSize, kCellSize));
+            chipsAtlas->Bind();
+          }
+        } else {
+          if (chipsPopIn) {
+            Push();
+            Translate(22.0f, 22.0f);
+            Scale(1.0f - std::cos(cell.scale * 1.570795f));
+            Translate(-22.0f, -22.0f);
+          }
+          const IntRect square(0, 0, kCellSize, kCellSize);
+          device.DrawRectRegion(square, cell.uv.uMin, cell.uv.uMax, cell.uv.vMin, cell.uv.vMax);
+          if (cell.wobbling) {
+            Additive();
+            SetWhite(ShimmerAlpha(t, fieldAlpha));
+            device.DrawRectRegion(square, cell.uv.uMin, cell.uv.uMax, cell.uv.vMin, cell.uv.vMax);
+            AlphaBlending();
+            SetWhite(fieldWord);
+          }
+          if (cell.hover && Bind(chipsBlikTexture.get())) {
+            Additive();
+            const int frame = static_cast<int>(20.0f * cell.hoverTime);
+            const float uLeft = (1.0f + kCellSize * frame) / 1024.0f;
+            const float vBottom = 1.0f - (kCellSize * cell.kind + 43.0f) / 1024.0f;
+            device.DrawRectRegion(IntRect(1, 1, 42, 42), uLeft, uLeft + 0.041015625f, vBottom,
+                                  vBottom + 0.041015625f);
+            chipsAtlas->Bind();
+            AlphaBlending();
+            SetOpaqueWhite();
+          }
+          if (chipsPopIn) Pop();
+        }
+      }
+      if (cell.ice > 0 && ice && Bind(ice)) {
+        DrawIceCover(*ice, iceX, iceY);
+        if (cell.iceBreaking) {
+          Push();
+          Translate(static_cast<float>(iceX + 26), static_cast<float>(iceY + 26));
+          DrawCracks(cell.iceTime, cell.kind + cell.row + cell.column, Color());
+          Pop();
+        }
+        chipsAtlas->Bind();
+      }
+      Pop();
+    }
+  SetOpaqueWhite();
+}
+
+void GameField::DrawBonusTargetRings() {
+  if (selectedBonus != 2) return;
+  if (bonusTargetColumn >= 0)
+    DrawPieceRing(kCellSize * bonusTargetColumn + 22, kCellSize * bonusTargetRow + 22, 23, fieldTime);
+  const int column = (static_cast<int>(scrollX) - fieldViewX + Mouse().x) / kCellSize;
+  const int row = (static_cast<int>(scrollY) - fieldViewY + 600 - Mouse().y) / kCellSize;
+  if (column >= 0 && column < columnCount && row >= 0 && row < rowCount && HasCell(column, row) &&
+      !(column == bonusTargetColumn && row == bonusTargetRow))
+    DrawPieceRing(kCellSize * column + 22, kCellSize * row + 22, 23, fieldTime);
+  AlphaBlending();
+  SetOpaqueWhite();
+}
+
+void GameField::DrawBonusPictures() {
+  RenderDevice& device = Device();
+  Texture2D* externs = squareExternsTexture.get();
+  Texture2D* ray = rayTexture.get();
+  const float t = fieldTime;
+  for (size_t e = 0; e < bonusPictures.Size(); ++e) {
+    const float value = bonusPictures.values[e];
+    const float extra = bonusPictures.extras[e];
+    const float length = bonusPictures.lengths[e];
+    SetWhite(static_cast<int>(bonusPictures.alphas[e] * fieldAlpha));
+    Push();
+    Translate(bonusPictures.positions[e].x, bonusPictures.positions[e].y);
+    if (Bind(externs)) {
+      switch (bonusPictures.kinds[e]) {
+        case 0: DrawBonusIcon0(value); break;
+        case 1: DrawBonusIcon1(value); break;
+        case 2: DrawBonusIcon2(value); break;
+        case 3: DrawBonusIcon3(value); break;
+        case 4: case 5: case 6: case 7: DrawBonusIconN(value, bonusPictures.kinds[e] - 4); break;
+        default: break;
+      }
+    }
+    if (bonusPictures.glows[e] > 0.1f && Bind(ray)) {
+      Additive();
+      const int y = static_cast<int>(255.0f * value);
+      const int rayAlpha = static_cast<int>((y - static_cast<int>(y * std::sin(1.570795f * extra))) * fieldAlpha);
+      for (int c = 0; c < 8; ++c) {
+        const float a = std::sin(0.7f * t + 3.0f - c), b = std::sin(0.54f * t + 4.0f * c + 2.0f);
+        const float sx = (0.8f + 0.4f * std::sin(t + c) * a) * (extra + 1.0f) * length;
+        const float sy = (0.8f + 0.4f * std::sin(0.34f * t - c) * b) * (extra + 1.0f) * length;
+        const float angle = 360.0f * std::sin(0.1f * t + 3.0f * c) * std::sin((0.03f * c + 0.04f) * t) +
+                            120.0f * std::sin(0.1f * t + 10.0f * c);
+        Push();
+        Translate(0.75f * std::sin(t) + 1.5f * std::cos(angle), 1.125f * std::cos(t + 3.0f) * std::sin(angle));
+        ScaleXY(sx, sy);
+        RotateZ(angle);
+        device.SetColorWord(ColourWord(Color(0x69, 0xAE, 0xB7), rayAlpha));
+        device.DrawRect(-8, -10, 64, 20);
+        Pop();
+      }
+      AlphaBlending();
+    }
+    Pop();
+  }
+  SetOpaqueWhite();
+}
+
+namespace {
+
+struct Satellite {
+  int dx, dy, tile;
+};
+
+// Base, satellites pushed out from the centre by |sin(2t + i)| (2v + 3) + 2v + d (diagonal
+// ones by that times cos 45 on each axis), cap on top; all 44 x 44 squares on the current
+// texture.
+template <size_t N>
+void DrawBonusIcon(const Texture2D* texture, float t, float value, int base, const Satellite (&satellites)[N],
+                   float d, int cap) {
+  if (!texture) return;
+  const IntRect square(-22, -22, kCellSize, kCellSize);
+  DrawTile(*texture, base, square);
+  for (size_t i = 0; i < N; ++i) {
+    const Satellite& s = satellites[i];
+    float distance = std::fabs(std::sin(2.0f * t + i)) * (2.0f * value + 3.0f) + 2.0f * value + d;
+    if (s.dx != 0 && s.dy != 0) distance *= std::cos(0.7853975f);
+    Push();
+    Translate(s.dx * distance, s.dy * distance);
+    DrawTile(*texture, s.tile, square);
+    Pop();
+  }
+  DrawTile(*texture, cap, square);
+}
+
+constexpr Satellite kUp{0, 1, 0}, kDown{0, -1, 0}, kLeft{-1, 0, 0}, kRight{1, 0, 0};
+Satellite WithTile(Satellite s, int tile) { return {s.dx, s.dy, tile}; }
+
+}  // namespace
+
+void GameField::DrawBonusIcon0(float value) {
+  const Satellite satellites[] = {{0, 1, 27}, {1, 1, 28}, {1, 0, 29}, {1, -1, 30},
+                                  {0, -1, 31}, {-1, -1, 32}, {-1, 0, 33}, {-1, 1, 34}};
+  DrawBonusIcon(squareExternsTexture.get(), fieldTime, value, 25, satellites, 17.0f, 26);
+}
+
+void GameField::DrawBonusIcon1(float value) {
+  const Satellite satellites[] = {WithTile(kRight, 17), WithTile(kLeft, 18)};
+  DrawBonusIcon(squareExternsTexture.get(), fieldTime, value, 15, satellites, 13.0f, 16);
+}
+
+void GameField::DrawBonusIcon2(float value) {
+  const Satellite satellites[] = {WithTile(kUp, 7), WithTile(kRight, 8), WithTile(kLeft, 9),
+                                  WithTile(kDown, 10)};
+  DrawBonusIcon(squareExternsTexture.get(), fieldTime, value, 5, satellites, 13.0f, 6);
+}
+
+void GameField::DrawBonusIcon3(float value) {
+  const Satellite satellites[] = {WithTile(kUp, 22), WithTile(kDown, 23)};
+  DrawBonusIcon(squareExternsTexture.get(), fieldTime, value, 20, satellites, 13.0f, 21);
+}
+
+void GameField::DrawBonusIconN(float value, int direction) {
+  // U, R, L, D: the one satellite of that direction.
+  const Satellite byDirection[4] = {WithTile(kUp, 7), WithTile(kRight, 8), WithTile(kLeft, 9),
+                                    WithTile(kDown, 10)};
+  const Satellite satellites[] = {byDirection[std::clamp(direction, 0, 3)]};
+  DrawBonusIcon(squareExternsTexture.get(), fieldTime, value, 15, satellites, 13.0f, 16);
+}
+
+void GameField::DrawChainHighlight(const ChainCells& entries) {
+  if (entries.empty()) return;
+  RenderDevice& device = Device();
+  Texture2D* chipsAtlas = chipsTexture.get();
+  Texture2D* ice = iceTexture.get();
+  if (!Bind(chipsAtlas)) return;
+  const float t = fieldTime;
+  int c = 1, r = 1, nc = 0, nr = 0;
+  GetVisibleCellRange(c, r, nc, nr);
+  const size_t n = entries.size();
+  const float w = 0.1f * n + 1.0f;
+  Additive();
+  device.SetColorWord(0x35FFFFFF);
+  for (size_t i = 0; i < n; ++i) {
+    const CellPos& e = entries[i];
+    if (e.column < c - 1 || e.column >= c - 1 + nc || e.row < r - 1 || e.row >= r - 1 + nr) continue;
+    const Chip& cell = *CellAt(e.column, e.row);
+    if (&cell == noCell || cell.noColour || cell.kind < 0) continue;
+    Additive();
+    const int alpha = n < 3 ? cell.drawAlpha / 3
+                            : static_cast<int>((std::fabs(std::sin(5.0f * t - 0.25f * i)) + 1.0f) *
+                                               (cell.drawAlpha / 2) * 0.5f);
+    SetWhite(alpha);
+    Push();
+    Translate(cell.position.x + cell.offset.x + cell.wobble[0] + w * std::sin(5.0f * t),
+              cell.position.y + cell.offset.y + cell.wobble[1] + w * std::cos(5.0f * t));
+    device.DrawRectRegion(IntRect(2, 2, 40, 40), cell.uv.uMin, cell.uv.uMax, cell.uv.vMin, cell.uv.vMax);
+    if (cell.ice > 0 && ice && Bind(ice)) {
+      DrawIceCover(*ice, -4, -4);
+      chipsAtlas->Bind();
+    }
+    Pop();
+  }
+  if (n >= 4 && Bind(ringTexture.get())) {
+    const Chip& last = *CellAt(entries.back().column, entries.back().row);
+    const float x = last.position.x, y = last.position.y;
+    Push();
+    Translate(x + 22.0f, y + 22.0f);
+    SetWhite(static_cast<int>(ringAlpha * 64.0f));
+    for (int k = 0; k < 3; ++k) {
+      Push();
+      RotateZ(720.0f * t * std::sin(13.4f * k));
+      Scale(ringScale * (1.0f + 0.02f * (std::sin(53.0f * y + 13.0f * t - 19.0f * k) +
+                                         std::sin(173.0f * x + 25.0f * t + 17.0f * k))));
+      device.DrawRect(-64, -64, 128, 128);
+      Pop();
+    }
+    Pop();
+  }
+  SetOpaqueWhite();
+  AlphaBlending();
+}
+
+void GameField::DrawChainArrows(float alpha, float speed, const ChainCells& entries, size_t count) {
+  const size_t n = std::min(count, entries.size());
+  if (n < 2) return;
+  Texture2D* arrows = arrowsTexture.get();
+  if (!arrows || arrows->paddedWidth <= 0 || arrows->paddedHeight <= 0 || !Bind(arrows)) return;
+  RenderDevice& device = Device();
+  const int a255 = AlphaOf(alpha);
+  const uint32_t c1 = WhiteWord(a255);
+  const int firstKind = CellAt(entries[0].column, entries[0].row)->kind;
+  const Color kindColour = firstKind >= 0 && firstKind < static_cast<int>(chipColours.size())
+                               ? chipColours[firstKind] : Color();
+  const uint32_t c2 = ColourWord(kindColour, a255);
+  const float amplitude = n < 3 ? 0.0f : 0.8f * chain.size() + 3.0f;
+  const float tw = static_cast<float>(arrows->paddedWidth), th = static_cast<float>(arrows->paddedHeight);
+  for (size_t l = 0; l + 1 < n; ++l) {
+    const CellPos& from = entries[l];
+    const CellPos& to = entries[l + 1];
+    int direction = 3, x = kCellSize * from.column, y = kCellSize * from.row, dx = 0, dy = 0;
+    if (to.column > from.column) {
+      direction = 0, x += 22, dx = 1;
+    } else if (to.row > from.row) {
+      direction = 1, y += 22, dy = 1;
+    } else if (to.column < from.column) {
+      direction = 2, x -= 22, dx = -1;
+    } else {
+      y -= 22, dy = -1;
+    }
+    const float push = amplitude / 2.0f * (1.0f - std::fabs(std::cos(speed * fieldTime + 0.25f * l)));
+    Push();
+    Translate(dx * push, dy * push);
+    const float uLeft = kCellSize * direction / tw, uRight = (kCellSize * direction + kCellSize) / tw;
+    const IntRect square(x, y, kCellSize, kCellSize);
+    device.SetColorWord(c1);
+    device.DrawRectRegion(square, uLeft, uRight, 1.0f - kCellSize / th, 1.0f);
+    device.SetColorWord(c2);
+    device.DrawRectRegion(square, uLeft, uRight, 1.0f - 2.0f * kCellSize / th, 1.0f - kCellSize / th);
+    SetOpaqueWhite();
+    Pop();
+  }
+}
