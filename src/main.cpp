@@ -5,6 +5,7 @@
 #include "books/BooksWiring.h"
 #include "faerie/FaerieBindings.h"
 #include "field/FieldWiring.h"
+#include "fieldview/FieldViewBindings.h"
 #include "gameinfo/GameInfoHooks.h"
 #include "gui/GuiEngineHooks.h"
 #include "gui/GuiTextures.h"
@@ -48,8 +49,9 @@ void InstallServices() {
   // The animated fairy, "StartInitFaerie" and the widget that draws her.
   InstallFaerie();
   AddFaerieLuaBindings();
-  // The match-3 field.
+  // The match-3 field, and the script functions of its developer layer "FieldView".
   InstallField();
+  AddFieldViewLuaBindings();
   // The book menu's widgets.
   InstallBooks();
   // The hidden-object levels.

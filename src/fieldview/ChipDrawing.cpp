@@ -39,102 +39,148 @@ int ShimmerAlpha(float t, float fieldAlpha) {
 
 }  // namespace
 
+namespace {
+
+// Which chip pass draws a cell: 0 at rest, 1 falling, 2 falling and raised; -1 none.
+int ChipLayerOf(const Chip& cell) {
+  if (!cell.falling && !cell.raised) return 0;
+  if (cell.falling && !cell.raised) return 1;
+  if (cell.falling && cell.raised) return 2;
+  return -1;
+}
+
+}  // namespace
+
+// The layer's cells are visited once per texture (pictures, stones and rubbish, shimmer,
+// glints, ice), each visit in the cells' order, so that the device sends each texture's
+// quads together instead of switching textures cell by cell. Only the 4-pixel margins of
+// stones and ice covers over a neighbour can stack differently from a cell-by-cell order.
 void GameField::DrawChips(int layer) {
   RenderDevice& device = Device();
   Texture2D* chipsAtlas = chipsTexture.get();
   Texture2D* externs = squareExternsTexture.get();
-  Texture2D* ice = iceTexture.get();
-  if (!Bind(chipsAtlas)) return;
   const float t = fieldTime;
-  const int fieldWord = AlphaOf(fieldAlpha);
-  int c = 1, r = 1, nc = 0, nr = 0;
+    int c = 1, r = 1, nc = 0, nr = 0;
   GetVisibleCellRange(c, r, nc, nr);
-  for (int s = c; s < c + nc; ++s)
-    for (int q = r; q < r + nr; ++q) {
-      Chip& cell = *CellAt(s - 1, q - 1);
-      if (&cell == noCell) continue;
-      if (cell.noColour && cell.bonusKind < 0) continue;
-      if (cell.kind < 0 && cell.bonusKind < 0 && !cell.stone) continue;
-      const int cellLayer = !cell.falling && !cell.raised ? 0 : cell.falling && !cell.raised ? 1
-                            : cell.falling && cell.raised ? 2 : -1;
-      if (cellLayer != layer) continue;
-      SetWhite(static_cast<int>(cell.drawAlpha * fieldAlpha));
+  auto forEachCell = [&](auto&& draw) {
+    for (int s = c; s < c + nc; ++s)
+      for (int q = r; q < r + nr; ++q) {
+        Chip& cell = *CellAt(s - 1, q - 1);
+        if (&cell == noCell) continue;
+        if (cell.noColour && cell.bonusKind < 0) continue;
+        if (cell.kind < 0 && cell.bonusKind < 0 && !cell.stone) continue;
+        if (ChipLayerOf(cell) == layer) draw(cell);
+      }
+  };
+  auto isChip = [](const Chip& cell) { return !cell.stone && cell.bonusKind < 0; };
+  auto isGem = [&](const Chip& cell) { return isChip(cell) && cell.kind != FieldGeometry::kRubbishKind; };
+  auto cellAlpha = [&](const Chip& cell) { return static_cast<int>(cell.drawAlpha * fieldAlpha); };
+  // A chip moves with its offset and wobble; a gem pops in by its scale.
+  auto toChip = [&](const Chip& cell) {
+    Translate(cell.position.x + cell.offset.x + cell.wobble[0], cell.position.y + cell.offset.y + cell.wobble[1]);
+  };
+  auto toGem = [&](const Chip& cell) {
+    toChip(cell);
+    if (chipsPopIn) {
+      Translate(22.0f, 22.0f);
+      Scale(1.0f - std::cos(cell.scale * 1.570795f));
+      Translate(-22.0f, -22.0f);
+    }
+  };
+  const IntRect square(0, 0, kCellSize, kCellSize);
+  auto gemPicture = [&](const Chip& cell) {
+    device.DrawRectRegion(square, cell.uv.uMin, cell.uv.uMax, cell.uv.vMin, cell.uv.vMax);
+  };
+
+  // 1. The bonus pictures queued, the highlights and the gems.
+  const bool atlas = Bind(chipsAtlas);
+  forEachCell([&](Chip& cell) {
+    const Vec3 centre(cell.position.x + 22.0f, cell.position.y + 22.0f, 0.0f);
+    if (cell.stone) return;
+    if (cell.bonusKind >= 0 || cell.pulse)
+      bonusPictures.Add(centre, cell.bonusKind, cell.energyPercent * 0.01f, cell.energyPhase, cell.energySpeed,
+                        cell.drawAlpha, cell.bonusKind >= 0 ? 0.0f : cell.pulseTime);
+    if (!isChip(cell) || !atlas) return;
+    Push();
+    toChip(cell);
+    if (cell.highlighted) {
+      NoTexture();
+      Additive();
+      SetWhite(ShimmerAlpha(t, fieldAlpha));
+      device.DrawRect(0, 0, kCellSize, kCellSize);
+      AlphaBlending();
+      TextureBack();
+    }
+    Pop();
+    if (!isGem(cell)) return;
+    SetWhite(cellAlpha(cell));
+    Push();
+    toGem(cell);
+    gemPicture(cell);
+    Pop();
+  });
+  // 2. Stones and rubbish.
+  if (externs && Bind(externs))
+    forEachCell([&](Chip& cell) {
+      if (!cell.stone && !(isChip(cell) && cell.kind == FieldGeometry::kRubbishKind)) return;
+      SetWhite(cellAlpha(cell));
       Push();
-      // Where the ice cover goes: the cell's square in the current frame.
-      int iceX = -4, iceY = -4;
       if (cell.stone) {
         Translate(cell.position.x + 22.0f, cell.position.y + 22.0f);
-        if (externs && Bind(externs)) {
-          DrawTile(*externs, kStoneTile, IntRect(-26, -26, 52, 52), -4);
-          chipsAtlas->Bind();
-        }
-        iceX = iceY = -26;
-      } else if (cell.bonusKind >= 0) {
-        bonusPictures.Add(Vec3(cell.position.x + 22.0f, cell.position.y + 22.0f, 0.0f), cell.bonusKind,
-                          cell.energyPercent * 0.01f, cell.energyPhase, cell.energySpeed, cell.drawAlpha, 0.0f);
-        Translate(cell.position.x, cell.position.y);
+        DrawTile(*externs, kStoneTile, IntRect(-26, -26, 52, 52), -4);
       } else {
-        if (cell.pulse)
-          bonusPictures.Add(Vec3(cell.position.x + 22.0f, cell.position.y + 22.0f, 0.0f), cell.bonusKind,
-                            cell.energyPercent * 0.01f, cell.energyPhase, cell.energySpeed, cell.drawAlpha,
-                            cell.pulseTime);
-        Translate(cell.position.x + cell.offset.x + cell.wobble[0], cell.position.y + cell.offset.y + cell.wobble[1]);
-        if (cell.highlighted) {
-          NoTexture();
-          Additive();
-          SetWhite(ShimmerAlpha(t, fieldAlpha));
-          device.DrawRect(0, 0, kCellSize, kCellSize);
-          AlphaBlending();
-          SetWhite(fieldWord);
-          TextureBack();
-        }
-        if (cell.kind == FieldGeometry::kRubbishKind) {
-          if (externs && Bind(externs)) {
-            DrawTile(*externs, kRubbishTile, IntRect(0, 0, kCellSize, kCellSize));
-            chipsAtlas->Bind();
-          }
-        } else {
-          if (chipsPopIn) {
-            Push();
-            Translate(22.0f, 22.0f);
-            Scale(1.0f - std::cos(cell.scale * 1.570795f));
-            Translate(-22.0f, -22.0f);
-          }
-          const IntRect square(0, 0, kCellSize, kCellSize);
-          device.DrawRectRegion(square, cell.uv.uMin, cell.uv.uMax, cell.uv.vMin, cell.uv.vMax);
-          if (cell.wobbling) {
-            Additive();
-            SetWhite(ShimmerAlpha(t, fieldAlpha));
-            device.DrawRectRegion(square, cell.uv.uMin, cell.uv.uMax, cell.uv.vMin, cell.uv.vMax);
-            AlphaBlending();
-            SetWhite(fieldWord);
-          }
-          if (cell.hover && Bind(chipsBlikTexture.get())) {
-            Additive();
-            const int frame = static_cast<int>(20.0f * cell.hoverTime);
-            const float uLeft = (1.0f + kCellSize * frame) / 1024.0f;
-            const float vBottom = 1.0f - (kCellSize * cell.kind + 43.0f) / 1024.0f;
-            device.DrawRectRegion(IntRect(1, 1, 42, 42), uLeft, uLeft + 0.041015625f, vBottom,
-                                  vBottom + 0.041015625f);
-            chipsAtlas->Bind();
-            AlphaBlending();
-            SetOpaqueWhite();
-          }
-          if (chipsPopIn) Pop();
-        }
-      }
-      if (cell.ice > 0 && ice && Bind(ice)) {
-        DrawIceCover(*ice, iceX, iceY);
-        if (cell.iceBreaking) {
-          Push();
-          Translate(static_cast<float>(iceX + 26), static_cast<float>(iceY + 26));
-          DrawCracks(cell.iceTime, cell.kind + cell.row + cell.column, Color());
-          Pop();
-        }
-        chipsAtlas->Bind();
+        toChip(cell);
+        DrawTile(*externs, kRubbishTile, square);
       }
       Pop();
-    }
+    });
+  // 3. The shimmer of wobbling gems.
+  if (atlas && Bind(chipsAtlas)) {
+    Additive();
+    SetWhite(ShimmerAlpha(t, fieldAlpha));
+    forEachCell([&](Chip& cell) {
+      if (!isGem(cell) || !cell.wobbling) return;
+      Push();
+      toGem(cell);
+      gemPicture(cell);
+      Pop();
+    });
+    AlphaBlending();
+  }
+  // 4. The glints of the gems under the pointer.
+  if (Bind(chipsBlikTexture.get())) {
+    Additive();
+    forEachCell([&](Chip& cell) {
+      if (!isGem(cell) || !cell.hover) return;
+      SetWhite(cellAlpha(cell));
+      const int frame = static_cast<int>(20.0f * cell.hoverTime);
+      const float uLeft = (1.0f + kCellSize * frame) / 1024.0f;
+      const float vBottom = 1.0f - (kCellSize * cell.kind + 43.0f) / 1024.0f;
+      Push();
+      toGem(cell);
+      device.DrawRectRegion(IntRect(1, 1, 42, 42), uLeft, uLeft + 0.041015625f, vBottom, vBottom + 0.041015625f);
+      Pop();
+    });
+    AlphaBlending();
+  }
+  // 5. Ice and its cracks, on the cell's square where the chip stands.
+  Texture2D* ice = iceTexture.get();
+  if (ice && Bind(ice))
+    forEachCell([&](Chip& cell) {
+      if (cell.ice <= 0) return;
+      SetWhite(cellAlpha(cell));
+      Push();
+      if (isChip(cell))
+        toChip(cell);
+      else
+        Translate(cell.position.x, cell.position.y);
+      DrawIceCover(*ice, -4, -4);
+      if (cell.iceBreaking) {
+        Translate(22.0f, 22.0f);
+        DrawCracks(cell.iceTime, cell.kind + cell.row + cell.column, Color());
+      }
+      Pop();
+    });
   SetOpaqueWhite();
 }
 

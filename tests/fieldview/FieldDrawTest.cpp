@@ -242,4 +242,21 @@ TEST_F(DressedFieldTest, APulsingChipQueuesOnlyItsRays) {
   EXPECT_EQ(6u, QuadsWith(field.squareExternsTexture).size());
 }
 
+TEST_F(DressedFieldTest, AChipLayerSendsEachTextureOnce) {
+  // Every chip glints, shimmers and lies under ice: drawn cell by cell this would switch
+  // textures several times a cell.
+  GameField& field = Dressed({"0000", "0000", "0000"});
+  for (Chip& chip : field.chips) chip.hover = chip.wobbling = true, chip.ice = 1;
+  field.CellAt(1, 1)->stone = true;
+  field.CellAt(2, 1)->kind = FieldGeometry::kRubbishKind;
+  recorder->draws.clear();
+  field.DrawChips(0);
+  device.Flush();
+  // Gems; stones and rubbish; shimmer; glints; ice.
+  EXPECT_EQ(5u, recorder->draws.size());
+  EXPECT_EQ(20u, QuadsWith(field.chipsTexture).size());  // 10 gems, 10 shimmers
+  EXPECT_EQ(12u, QuadsWith(field.iceTexture).size());
+  EXPECT_EQ(2u, QuadsWith(field.squareExternsTexture).size());
+}
+
 }  // namespace
