@@ -1,5 +1,5 @@
-// The running field controllers' three draw passes. Not built yet: the controller
-// framework fills this in; until then no controller is drawn.
+// The running field controllers' three draw passes.
+#include "field/FieldController.h"
 #include "field/GameField.h"
 
-void GameField::DrawControllerPass(int /*pass*/) {}
+void GameField::DrawControllerPass(int pass) { DrawFieldControllers(*this, pass); }

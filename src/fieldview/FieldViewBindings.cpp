@@ -1,6 +1,9 @@
 #include "fieldview/FieldViewBindings.h"
 
+#include "field/Destroyers.h"
 #include "field/GameField.h"
+#include "field/SignalControllers.h"
+#include "field/TextControllers.h"
 #include "fieldview/Fish.h"
 #include "fieldview/ViewDressing.h"
 #include "kernel/Controller.h"
@@ -104,6 +107,35 @@ void FieldViewEndGlow(bool on) {
   }
 }
 
+// Starts the field's timed effects on the layer's level: "remove" the chain built by
+// FieldViewChain along its ribbon, "line" a horizontal line bonus from the chain's first
+// cell, "captions" the time-up caption, a praise picture, a tool tip and "START", "hint"
+// the highlight of the first possible move.
+void FieldViewEffect(const std::string& what) {
+  GameField* field = currentField;
+  if (!field) return;
+  auto start = [](FieldController* c) { Core::GetControllerManager().addController(c); };
+  if (what == "remove" && field->chain.size() >= 3) {
+    start(new SequenceDestroyer(field->chain, field));
+    field->chain.clear();
+  } else if (what == "line") {
+    const CellPos at = field->chain.empty() ? CellPos(2, 2) : field->chain.front();
+    auto* bonus = new LineBonus(at.column, at.row, 20, field, 15, 20);
+    bonus->AddFlame(-1, 0, 9);
+    bonus->AddFlame(1, 0, 8);
+    start(bonus);
+  } else if (what == "captions") {
+    start(new ShowTimeUp(field));
+    start(new ShowLongChainText(field, 400.0f, 420.0f, 2, 0.0f));
+    start(new ShowToolInfoText(field, "MapButtonTip"));
+    start(new StartText(400, 345, field));
+    start(new ScoreLevi(600, 300, field, "+100", "Windsor18", 0, 0.0f));
+  } else if (what == "hint") {
+    field->SearchChains();
+    if (!field->foundChains.empty()) start(new ShowMaybeMove(field->foundChains.front(), field));
+  }
+}
+
 void FieldViewTourEvery(float seconds) { Core::GetControllerManager().addController(new FieldViewTour(seconds)); }
 
 void RegisterFieldViewFunctions(lua_State* L) {
@@ -112,7 +144,8 @@ void RegisterFieldViewFunctions(lua_State* L) {
                      def("FieldViewCell", &FieldViewCell),
                      def("FieldViewFish", &FieldViewFish),
                      def("FieldViewMap", &FieldViewMap), def("FieldViewChain", &FieldViewChain),
-                     def("FieldViewEndGlow", &FieldViewEndGlow), def("FieldViewTour", &FieldViewTourEvery)];
+                     def("FieldViewEndGlow", &FieldViewEndGlow), def("FieldViewTour", &FieldViewTourEvery),
+                     def("FieldViewEffect", &FieldViewEffect)];
 }
 
 }  // namespace
