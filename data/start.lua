@@ -33,6 +33,10 @@ GUI:LoadLayers("Layers\\Game.xml")
 gameInfo:LoadHintMessages("HintMessages.xml")
 gameInfo:LoadHintMessages("ISpyHintMessages.xml")
 GUI:LoadLayers("Layers\\Menus.xml")
+-- The book menu after the hint box it hands its back button to.
+LoadResource("BooksResource.xml")
+GUI:LoadText("BooksTexts.xml")
+GUI:LoadLayers("Layers\\Books.xml")
 
 ApplyStoredSettings()
 Sound:FadeInTrack("MenuTheme", 2.0, true)

@@ -1,9 +1,12 @@
 #pragma once
 #include <string>
 
+#include "kernel/Handle.h"
 #include "kernel/Point.h"
 #include "render/Mesh.h"
 #include "render/ResourceManager.h"
+
+class ParticleEffect;
 
 // The records of the book menu: one per book, one per chapter icon, the motes round the
 // centre ring and the flying pieces of a broken lock.
@@ -107,4 +110,6 @@ struct LockPiece {
   float life = 0.0f;
   // One of the widget's own pictures (a clasp half); null: the atlas cell.
   Texture2D* picture = nullptr;
+  // A flame riding the piece (one of the widget's effects), or none.
+  Handle<ParticleEffect> effect;
 };

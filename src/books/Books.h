@@ -74,6 +74,39 @@ class Books : public Widget {
   // Per-frame clocks the drawing reads (the menu clock, motes and letters).
   void AdvanceClocks(float dt);
 
+  // ---- Pointer, focus, locks and tips ----
+  // Points are in the 800 x 600 view, y up.
+  bool MouseDown(const Point& p) override;
+  void MouseUp(const Point& p) override;
+  void MouseMove(const Point& p) override;
+  void Update(float dt) override;
+  void AcceptMessage(const Message& message) override;
+  // The focused book follows the pointer, with its sounds and glow.
+  void UpdateFocus(const Point& p);
+  void UpdatePageTurn(float dt);
+  void UpdateIcons(float dt);
+  // The book timers, the opening and closing and the flight (only on the book menu).
+  void UpdateBooks(float dt);
+  enum class LockBreak { AndFocus, IfLocked };
+  void BreakLock(int book, LockBreak member);
+  void SpawnPiece(int cell, int x, int y, int cx, int cy, float angleHint, float delay,
+                  ParticleEffect* effect);
+  void UpdatePieces(float dt);
+  void ShowTip(int kind, int argument);
+  void UpdateTips(float dt);
+  bool NeedFaerieSitHint(int n);
+  void SetMenuButton();
+  void ResetMenuButton();
+  // A book fades out of its quadrant (then flies open) or back into it, over 0.25 s.
+  void StartBookFade(int book, bool fadingOut);
+  // The pointer in the view (y up), as the application has it now.
+  static Point PointerInView();
+
+  // Glow of each closed book (in bookEffectLists), or none.
+  std::array<Handle<ParticleEffect>, kBookCount> bookGlow;
+  // The last steps of the two presentations (-1: none yet).
+  int lastPresentationStep = -1, lastCardsStep = -1;
+
   // ---- Records ----
   std::vector<BookElement> books;
   std::vector<IconButton> icons;
@@ -180,6 +213,20 @@ class Books : public Widget {
   // Draws a layer widget through its own Draw with its visible flag forced on.
   void DrawLayerWidget(const std::string& layer, const std::string& name);
   void SendDrawLayerAppear();
+  void ClickBook(int book);
+  void ClickBookmark();
+  void UpdateView();
+  void InitViewFromMainMenu();
+  void UpdateFlight(float dt);
+  void UpdateClocks(float dt);
+  void SetContinueActive(bool active);
+  void EnableMenuButtons(bool enable);
+  void SendToHint(const Message& message);
+  void HideFaerie();
+  void FinishGlows();
+  bool MessageEnds(const Message& m);
+  // Runs on the book menu (or over it, with the hint box).
+  static bool OnBooksLayer();
 
   std::set<std::string> reportedMissing_;
 };

@@ -13,7 +13,8 @@ class TiXmlElement;
 //   C     close the book        T  turn to the next bookmark     L  story letters fly
 //   U     break the next lock   J  jiggle a locked book          F  focus the next book
 //   M     move the marker       A  light all quarters            N  light the next quarter
-//   B     a new bookmark        W  white veil                    P  pause, . a step of 0.1 s
+//   B     a new bookmark        W  white veil
+// The widget runs its own update; the keys only set its state.
 class BooksPreview : public Widget {
  public:
   BooksPreview(const std::string& name, const TiXmlElement& element);
@@ -30,10 +31,7 @@ class BooksPreview : public Widget {
   void TurnPage(Books& books);
   void BreakLock(Books& books);
   void StartLetters(Books& books);
-  void Advance(Books& books, float dt);
 
   int level_ = 0;
   bool started_ = false;
-  bool paused_ = false;
-  float step_ = 0.0f;  // time to run while paused
 };

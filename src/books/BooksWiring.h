@@ -1,5 +1,6 @@
 #pragma once
 
 // The book menu's widgets in the widget factory: "Books" and the developer screen
-// "BooksPreview". Called once before any layer file loads.
+// "BooksPreview", and the store's resource groups through the resource manager. Called once
+// before any layer file loads.
 void InstallBooks();

@@ -61,6 +61,7 @@ class GameInfo {
   std::string SavedGamePath(const std::string& playerName) const;
 
   void SetServices(const GameInfoServices::Set& services) { services_ = services; }
+  const GameInfoServices::Set& Services() const { return services_; }
   void SetProcessLauncher(ProcessLauncher* launcher) { launcher_ = launcher; }
   // Back to the state of construction (tests; the services and data folder stay).
   void Reset();

@@ -523,6 +523,18 @@ const EffectRecipe kEffects[] = {
     {"ISpyFlame", Voice::Whoosh, 500.0f, 1.1f, 0.45f, ""},
     {"ISpyWind", Voice::Whoosh, 1300.0f, 1.5f, 0.35f, ""},
     {"ISpySplash", Voice::Shatter, 700.0f, 0.7f, 0.35f, ""},
+    // The book menu.
+    {"MouseOnBook", Voice::Pluck, 660.0f, 0.35f, 0.4f, ""},
+    {"ClickLockedBook", Voice::Tick, 180.0f, 0.25f, 0.5f, ""},
+    {"ListingPage", Voice::Whoosh, 2400.0f, 0.45f, 0.3f, ""},
+    {"BookOnFocus", Voice::Blip, 988.0f, 0.18f, 0.22f, ""},
+    {"BookOnLoseFocus", Voice::Blip, 740.0f, 0.14f, 0.15f, ""},
+    {"DropBook", Voice::Tick, 260.0f, 0.3f, 0.45f, ""},
+    {"AddNewText", Voice::Arpeggio, 0.0f, 1.0f, 0.35f, "E6 G6 B6 E7"},
+    {"AddNewLayer", Voice::Arpeggio, 0.0f, 0.9f, 0.4f, "C6 E6 G6"},
+    {"NewProgressLight", Voice::Bell, 1319.0f, 0.7f, 0.35f, ""},
+    {"ProgressFrameFly", Voice::Whoosh, 1200.0f, 0.7f, 0.35f, ""},
+    {"KeyApply", Voice::Tick, 420.0f, 0.3f, 0.55f, ""},
 };
 
 enum class LoopVoice { Ticking, Water, Fire, Wind, Wings };

@@ -1,0 +1,70 @@
+-- The book menu's handlers, and the one way every other screen enters the book menu:
+-- from the title screen, after a match-3 level, or inside a bonus level. Each way
+-- cross-fades into "BooksLayer", sends "Init" (before anything that activates
+-- "z_Continue") and then its view message, and prints a line tests wait for.
+
+local function BooksWidget()
+  return GUI:getLayer("BooksLayer"):getWidget("Books")
+end
+
+local function EnterBooks(viewMessage, line)
+  _G.BooksCrossHandler = function()
+    local books = BooksWidget()
+    -- The player may have changed since the last visit: their books' pictures.
+    gameInfo:UploadBooksAndBonus()
+    books:AcceptMessage(Message("Init"))
+    books:AcceptMessage(Message(viewMessage))
+    print(line)
+  end
+  CrossFadeTo("BooksLayer", "BooksCrossHandler", "BooksReady")
+end
+
+function BooksReady()
+  print("Books ready")
+end
+
+function EnterBooksFromMainMenu()
+  EnterBooks("InitViewFromMainMenu", "Books: entered from the title screen")
+end
+
+-- The view is built for the level just finished, so no "UpdateView" comes first.
+function EnterBooksAfterLevel()
+  EnterBooks("RunCompleteLevelProcess", "Books: entered after a level")
+end
+
+function EnterBooksInBonusLevel()
+  EnterBooks("InitViewForInBonusLevelState", "Books: entered inside a bonus level")
+end
+
+local function StartNextLevel()
+  if gameInfo:NeedStartISpyLevel() then
+    -- The hidden-object level is not part of the game yet.
+    print("Books: the next level is a hidden-object level")
+  else
+    -- Interim: the match-3 level screen is not reachable from here yet.
+    print("Books: start the next match-3 level")
+  end
+end
+
+function BooksHandler(message)
+  local books = BooksWidget()
+  if message:is("IconPress") then
+    books:AcceptMessage(Message("IconPress", message:getIntegerParam()))
+  elseif message:is("z_Continue", "press") then
+    books:AcceptMessage(Message("CloseBook"))
+  elseif message:is("1_BackToMenu", "press") then
+    -- Interim: the profile screen stands for the title screen.
+    print("Books: back to the title screen")
+    CrossFadeTo("Profiles", "EnterProfiles", "ProfilesReady")
+  elseif message:is("1_LevelStart", "press") then
+    StartNextLevel()
+  elseif message:is("PushFaerieBlockFade") or message:is("post:PushFaerieBlockFade") then
+    Screen:pushLayer(GUI:getLayer("FaerieBlockFade"))
+  end
+end
+
+function FaerieBlockFadeHandler(message)
+  if message:is("PopLayer") then
+    Screen:popLayer()
+  end
+end
