@@ -118,6 +118,9 @@ function ProfilesHandler(message)
     ChoosePlayer()
   elseif message:is("Delete", "press") then
     AskDeletePlayer()
+  elseif message:is("PlayGame", "press") then
+    -- Interim: the book menu, entered as from the title screen.
+    if gameInfo:getName() ~= "" then EnterBooksFromMainMenu() end
   elseif message:is("OptionsButton", "press") then
     OpenOptions()
   elseif message:is("Quit", "press") then

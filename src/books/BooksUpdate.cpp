@@ -186,6 +186,8 @@ void Books::AcceptMessage(const Message& m) {
   } else if (m.is("Draw")) {
     Draw();
   } else if (m.is("Init")) {
+    // The widget draws "z_Continue" in the open book's pocket; the layer must not.
+    if (Widget* button = FindWidget("BooksLayer", "z_Continue")) button->visible = false;
     revealProgress = 1.0f;
   } else if (m.is("SetWhiteScreen")) {
     whiteVeil = 0.75f;
