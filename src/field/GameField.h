@@ -152,6 +152,36 @@ class GameField : public Widget {
   void CreateBlockedParticle();
   // The records of the field's effect lists.
   void BuildEffectRecords();
+  // Takes the next free slot of the ring for sub-position (i, j); only while fewer than
+  // 4000 particles live.
+  FieldParticle* SpawnParticle(int subColumn, int subRow);
+  // Gives the particle's slot back to the ring (the grid is the caller's).
+  void FreeParticle(FieldParticle& particle);
+  // Cells, chips, pool and sub-grid emptied for a new level; blocked slots stay blocked.
+  void ResetCellGrid();
+  void ResetTubeBubbles();
+  void ResetTubeBubble(TubeBubble& bubble);
+  void UpdateTubeBubbles(float dt);
+  // Seconds each chip stays near the energy front's value (the play log's column).
+  void UpdateRemovalCounters(float dt);
+  void ResetTimedEvents();
+
+  // ---- The energy (EnergyFlow.cpp) ----
+  // A particle of that energy at the sub-position, or a pending spawn while the pool is full.
+  void SpawnEnergy(int subColumn, int subRow, float energy);
+  void StepEnergy(float dt);
+  // The quadrants and the cell fill up once they reached their counts; true in the frame
+  // the cell becomes full (its bonus is then due), which also starts the first receiver's
+  // timer.
+  bool FillCellEnergy(Chip& chip, float dt);
+  // FillCellEnergy for every chip, then the due cell bonuses fire.
+  void UpdateEnergyFill(float dt);
+  // One earth layer of the cell is gone; the last one opens its slots and lets saturated
+  // energy next to it flood in.
+  void LowerEarth(int column, int row);
+  void BeginEnergy();
+  // The player released a chain.
+  void RemoveChain(const ChainCells& releasedChain);
 
   // ---- Controllers (GameField.cpp): unlinks and deletes the controllers still linked to
   // the field (its destructor calls it; the manager no longer runs them).
@@ -260,6 +290,18 @@ class GameField : public Widget {
   void FillChipsAtRandom();
   void ResetReceiverCells(bool restoring = false);
   void PrepareFirstLevelChain();
+  // The player's current level: loaded, dealt, prepared, and its opening started.
+  void StartLevel();
+  // The next of `levelNames`, dealt and prepared, without title, controllers or messages.
+  void StartDemoLevel();
+  void RebuildCellTable();
+  // A kind of the level's chip set; -1 when the level has none.
+  int RandomChipKind() const;
+  // The per-level state a level begins with (the fairy hidden, scores, flags, the view and
+  // the energy front on the source, full timers).
+  void ResetLevelState();
+  // The opening flight over the level; it ends by starting the energy.
+  void StartOpeningFlight();
   // EnergyFlow.cpp
   void BuildEnergyColourRamp();
   // fieldview/FieldTips.cpp
@@ -349,6 +391,17 @@ class GameField : public Widget {
   float particleMaxX = 0;
   std::unique_ptr<Chip> blockedParticleChip;
   std::unique_ptr<FieldParticle> blockedParticle;
+  // The test-tube timer's bubbles, the fraction last drawn and the warning pulse.
+  std::vector<TubeBubble> tubeBubbles;
+  float tubeFraction = 0;
+  float tubePhase = 0;
+  float tubePhaseRate = 0;
+  // Seconds without a live particle, and since the last removed chain.
+  float timeWithoutEnergy = 0;
+  float timeSinceChain = 0;
+  // The level start: a demonstration level was dealt once; calls of RebuildCellTable.
+  bool demoLevelStarted = false;
+  int32_t cellTableRebuilds = 0;
   // 19. The chain being built (FieldInput.cpp, Chains.cpp).
   bool chainInProgress = false;
   ChainCells chain;

@@ -1,13 +1,258 @@
-// The level start: dealing the chips, preparing the receiver cells and the first level's
-// chain. Not built yet: nothing is dealt.
+// The level start: loading the player's level, dealing the chips, preparing the receiver
+// cells and the fine grid, the first level's chain, and the opening's controllers.
+#include <algorithm>
+
+#include "field/FieldController.h"
+#include "field/SignalControllers.h"
 #include "field/GameField.h"
 #include "gameinfo/GameInfo.h"
+#include "gameinfo/LevelSequence.h"
+#include "gui/GUIManager.h"
+#include "gui/Layer.h"
+#include "kernel/ControllerManager.h"
+#include "kernel/Faerie.h"
+#include "kernel/HtmlLog.h"
+#include "kernel/Message.h"
+#include "platform/Random.h"
 
-void GameField::FillChipsAtRandom() {}
+namespace {
 
-void GameField::ResetReceiverCells(bool /*restoring*/) {}
+// Redraws that look for a kind unlike the neighbours' give up after this many tries and
+// keep the last draw: a level with a single usable kind must not hang.
+constexpr int kRedrawTries = 100;
 
-void GameField::PrepareFirstLevelChain() {}
+// A neighbour whose kind the dealing avoids: an existing cell with a colour chip.
+bool HoldsColourChip(const GameField& field, const Chip* chip) {
+  return chip != field.noCell && !chip->noColour && !chip->stone && chip->kind != FieldGeometry::kRubbishKind;
+}
+
+void ClearEnergyFill(Chip& chip) {
+  chip.energised = false;
+  chip.energyPercent = 0;
+  chip.energyValue = 0;
+  chip.energySide = {};
+  chip.energySideProgress = {};
+  chip.energySideValue = {};
+}
+
+}  // namespace
+
+int GameField::RandomChipKind() const {
+  if (chipSetCount <= 0) return FieldGeometry::kNoKind;
+  const int k = static_cast<int>(Random::Next() / 32767.0f * (static_cast<float>(chipSetCount) - 0.001f));
+  return chipSet[static_cast<size_t>(std::clamp(k, 0, chipSetCount - 1))];
+}
+
+void GameField::FillChipsAtRandom() {
+  if (chipSetCount <= 0) Log().Print("level " + levelName + ": no chip kinds, no chips dealt");
+  for (Chip& chip : chips) {
+    ClearEnergyFill(chip);
+    if (chip.rubbishCell)
+      chip.kind = FieldGeometry::kRubbishKind;
+    else if (chip.stone || chip.noColour)
+      chip.kind = FieldGeometry::kNoKind;
+    else
+      chip.kind = RandomChipKind();
+  }
+  // An iced chip never matches its right (c + 1) or its (c, r + 1) neighbour; the last
+  // column and row (columnCount - 2, rowCount - 2) are never redrawn.
+  for (int c = columnCount - 3; c >= 0; --c)
+    for (int r = rowCount - 3; r >= 0; --r) {
+      Chip* chip = CellAt(c, r);
+      if (!HoldsColourChip(*this, chip) || chip->ice <= 0) continue;
+      const Chip* right = CellAt(c + 1, r);
+      const Chip* next = CellAt(c, r + 1);
+      auto clashes = [&]() {
+        return (HoldsColourChip(*this, right) && right->kind == chip->kind) ||
+               (HoldsColourChip(*this, next) && next->kind == chip->kind);
+      };
+      for (int tries = 0; tries < kRedrawTries && clashes(); ++tries) chip->kind = RandomChipKind();
+    }
+  for (Chip& chip : chips) chip.UpdateUV();
+  Chip* source = CellAt(energySourceColumn, energySourceRow);
+  if (source != noCell) source->wall = 1;
+}
+
+void GameField::ResetReceiverCells(bool restoring) {
+  ResetParticles();
+  for (EnergyReceiver& receiver : receivers) {
+    receiver.cells.clear();
+    for (int c = 0; c < receiver.width; ++c)
+      for (int r = 0; r < receiver.height; ++r) {
+        Chip* chip = CellAt(receiver.column + c, receiver.row + r);
+        if (chip == noCell) continue;
+        const uint8_t v = receiver.MapAt(c, r);
+        chip->wall = 0;
+        chip->noColour = true;
+        // Low row, low column, high row, high column.
+        chip->sideFlags = {{(v & 4) != 0, (v & 1) != 0, (v & 8) != 0, (v & 2) != 0}};
+        receiver.cells.push_back(chip);
+      }
+  }
+  // Every slot the energy can reach starts blocked (the slots beyond the level's block are
+  // never a neighbour of an open cell); then the open cells' slots are freed.
+  const int subColumns = std::min(10 * columnCount + 2, ParticleGrid::kSide);
+  const int subRows = std::min(10 * rowCount + 2, ParticleGrid::kSide);
+  for (int i = 0; i < subColumns; ++i)
+    for (int j = 0; j < subRows; ++j) particleGrid.SetBlocked(i, j);
+  for (const Chip& chip : chips) {
+    if (chip.wall != 0) continue;
+    for (int i = 0; i < 10; ++i)
+      for (int j = 0; j < 10; ++j) particleGrid.SetFree(10 * chip.column + i + 1, 10 * chip.row + j + 1);
+  }
+  if (!restoring) SpawnEnergy(10 * energySourceColumn + 5, 10 * energySourceRow + 5, 200.0f);
+}
+
+void GameField::PrepareFirstLevelChain() {
+  if (GetGameInfo().isHintShowed("FIRST_LEVEL_START")) return;
+  const int c = energySourceColumn, r = energySourceRow;
+  const int k = CellAt(c, r)->kind;
+  demoSteps.clear();
+  if (k < 0 || k >= FieldGeometry::kChipKinds) return;
+  auto inField = [this](int column, int row) {
+    return column >= 0 && column < columnCount && row >= 0 && row < rowCount;
+  };
+  // Cells outside the level (or without a colour chip) are left out of the chain.
+  for (int dc = 2; dc <= 4; ++dc)
+    if (inField(c + dc, r) && HoldsColourChip(*this, CellAt(c + dc, r))) demoSteps.push_back(CellPos{c + dc, r});
+  auto prepared = [this](int column, int row) {
+    return std::any_of(demoSteps.begin(), demoSteps.end(),
+                       [&](const CellPos& p) { return p.column == column && p.row == row; });
+  };
+  static const int kNeighbours[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+  for (const CellPos& cell : demoSteps) {
+    Chip* chip = CellAt(cell.column, cell.row);
+    chip->kind = k;
+    chip->UpdateUV();
+    for (const auto& d : kNeighbours) {
+      const int nc = cell.column + d[0], nr = cell.row + d[1];
+      if (!inField(nc, nr) || prepared(nc, nr)) continue;
+      Chip* neighbour = CellAt(nc, nr);
+      if (neighbour == noCell || neighbour->kind != k) continue;
+      for (int tries = 0; tries < kRedrawTries && neighbour->kind == k; ++tries) neighbour->kind = RandomChipKind();
+      neighbour->UpdateUV();
+    }
+  }
+}
+
+void GameField::RebuildCellTable() {
+  for (Chip& chip : chips) cells[chip.column + 1][chip.row + 1] = &chip;
+  if (cellTableRebuilds == 0) BuildEdgePieces();
+  cellTableRebuilds = (cellTableRebuilds + 1) % 100;
+}
+
+void GameField::ResetLevelState() {
+  GetFaerie().Hide(true, true);
+  score = shownScore = GetGameInfo().getScore();
+  levelPoints = 0;
+  playStarted = false;
+  paused = false;
+  blockCount = 0;
+  levelWon = levelLost = levelCompleted = false;
+  levelEndActive = false;
+  levelEndStepIndex = -1;
+  longestChain = 0;
+  timerScale = 1.0f;
+  energyWaiting = true;
+  timeWithoutEnergy = 0;
+  timeSinceChain = 0;
+  energyFrontColumn = energySourceColumn;
+  energyFrontRow = energySourceRow;
+  const float x = 44.0f * energySourceColumn + 22.0f - fieldViewWidth / 2.0f;
+  const float y = 44.0f * energySourceRow + 22.0f - fieldViewHeight / 2.0f;
+  SetScrollX(x);
+  SetScrollY(y);
+  cameraTarget = cameraAnchor = Vec3(scrollX, scrollY, 0.0f);
+  cameraSamples.clear();
+  cameraMoving = false;
+  for (EnergyReceiver& receiver : receivers) {
+    receiver.timeLeft = receiver.initTime;
+    receiver.timerRunning = false;
+    receiver.full = false;
+  }
+  ResetTubeBubbles();
+  ResetTimedEvents();
+}
+
+namespace {
+
+// The level's rubbish chips per column, which the refills count against.
+void CountRubbishPerColumn(GameField& field) {
+  field.columnRubbishCount.fill(0);
+  for (const Chip& chip : field.chips)
+    if (chip.kind == FieldGeometry::kRubbishKind && chip.column >= 0 && chip.column < FieldGeometry::kMaxCells)
+      ++field.columnRubbishCount[static_cast<size_t>(chip.column)];
+}
+
+void StartController(FieldController* controller) { Core::GetControllerManager().addController(controller); }
+
+}  // namespace
+
+void GameField::StartLevel() {
+  ResetStatistics();
+  GameInfo& info = GetGameInfo();
+  info.setSavedInfo(2);
+  if (Layer* books = Core::GetGUIManager().getLayer("BooksLayer"))
+    if (Widget* widget = books->getWidget("Books")) widget->AcceptMessage(Message("UpdateView"));
+  ResetCellGrid();
+  const int level = info.getLevel();
+  const int index = LevelSequence::Match3Index(level);
+  if (level < 0 || LevelSequence::IsDifferencesLevel(level) || index >= LevelSequence::kMatch3Levels) {
+    Log().Print("StartLevel: level " + std::to_string(level) + " is not a match-3 level, nothing loaded");
+    return;
+  }
+  levelNumber = level;
+  LoadLevel(info.getLevelName(index));
+  FillChipsAtRandom();
+  ResetReceiverCells(false);
+  BuildEdgePieces();
+  PrepareLevel();
+  ResetLevelState();
+  levelStartChips = chips;
+  CountRubbishPerColumn(*this);
+  BuildEnergyColourRamp();
+  ComputeFieldLength();
+  if (level == 0) {
+    tipFlag = true;
+    PrepareFirstLevelChain();
+  }
+  // A lost level's chips shrink through the same scaling as the pop-in.
+  chipsShrinking = true;
+  Core::GetControllerManager().FinishControllers("FieldMover");
+  StartOpeningFlight();
+  levelTitleTextShown = true;
+  StartController(new DelaySendMessage("GameLayer", "GameField", "PlayStartSound", 4.2f, this));
+  StartController(new DelaySendMessage("GameLayer", "GameField", "StartLevelMusic", 6.2f, this));
+}
+
+void GameField::StartDemoLevel() {
+  if (levelNames.empty()) {
+    Log().Print("StartDemoLevel: no level names");
+    return;
+  }
+  if (levelNameIndex < 0 || levelNameIndex >= static_cast<int>(levelNames.size())) levelNameIndex = 0;
+  ResetCellGrid();
+  LoadLevel(levelNames[static_cast<size_t>(levelNameIndex)]);
+  levelNameIndex = (levelNameIndex + 1) % static_cast<int>(levelNames.size());
+  ResetReceiverCells(false);
+  FillChipsAtRandom();
+  BuildEdgePieces();
+  PrepareLevel();
+  ResetLevelState();
+  levelStartChips = chips;
+  CountRubbishPerColumn(*this);
+  BuildEnergyColourRamp();
+  if (!demoLevelStarted) {
+    demoLevelStarted = true;
+    FillChipsAtRandom();
+    ResetReceiverCells(false);
+  }
+  ComputeFieldLength();
+  if (GetGameInfo().getLevel() == 0) {
+    tipFlag = true;
+    PrepareFirstLevelChain();
+  }
+}
 
 void GameField::AddScore(int points) {
   score += points;

@@ -1,5 +1,7 @@
 // The pool of energy particles on the sub-grid of tenths of a cell, and the sentinel that
 // blocks a sub-position.
+#include <cmath>
+
 #include "field/GameField.h"
 #include "platform/Random.h"
 
@@ -33,6 +35,97 @@ void GameField::CreateBlockedParticle() {
   p.phase = Random::Next() * 6.10065e-5f - 1.0f;
   particleGrid.SetBlocked(1, 1);
   if (p.x > particleMaxX) particleMaxX = p.x;
+}
+
+namespace {
+
+// -1 or 0: the drawing's jitter of a particle's position.
+float PositionJitter() { return -1.0f - static_cast<int>(-1.999f * Random::Next() / 32767.0f); }
+
+}  // namespace
+
+FieldParticle* GameField::SpawnParticle(int subColumn, int subRow) {
+  FieldParticle& p = particles[particleOrder[particleCursor]];
+  p.energy = 0;
+  p.subColumn = subColumn;
+  p.subRow = subRow;
+  p.saturated = false;
+  p.cell = CellAt(subColumn / 10, subRow / 10);
+  // Drawn in this order: the two jitters, the rate, the spin phase.
+  const float jitterX = PositionJitter();
+  const float jitterY = PositionJitter();
+  p.x = 4.4f * subColumn + jitterX;
+  p.y = 4.4f * subRow + jitterY;
+  p.rate = p.baseRate = 0.5f + 1.799f * Random::Next() / 32767.0f;
+  particleGrid.SetParticle(subColumn + 1, subRow + 1, p.slot);
+  p.phase = Random::Next() * 6.10065e-5f - 1.0f;
+  if (p.x > particleMaxX) particleMaxX = p.x;
+  p.active = true;
+  ++particleCount;
+  particleCursor = (particleCursor + 1) % FieldGeometry::kParticleCount;
+  return &p;
+}
+
+void GameField::FreeParticle(FieldParticle& particle) {
+  particle.active = false;
+  particleOrder[particleFreeCursor] = particle.slot;
+  --particleCount;
+  particleFreeCursor = (particleFreeCursor + 1) % FieldGeometry::kParticleCount;
+}
+
+void GameField::ResetCellGrid() {
+  ClearField();
+  ResetParticles();
+  particleGrid.FreeParticles(10 * columnCount + 2, 10 * rowCount + 2);
+}
+
+void GameField::ResetTubeBubble(TubeBubble& b) {
+  b.x = 0;
+  b.z = 0;
+  b.y = Random::Next() * 0.00091552f;
+  b.speed = 40.0f + Random::Next() * 0.00183108f;
+  b.turnRate = Random::Next() * 0.0061037f - 100.0f;
+  b.size = 2 + static_cast<int>(11.999f * Random::Next() / 32767.0f);
+  b.angle = 0;
+  b.phase = 0;
+  b.alpha = 0.45f + Random::Next() * 1.6755e-5f;
+  b.swayRate = 0.35f + Random::Next() * 3.5066e-5f;
+}
+
+void GameField::ResetTubeBubbles() {
+  tubeBubbles.assign(15, TubeBubble());
+  tubeFraction = 0;
+  for (TubeBubble& bubble : tubeBubbles) ResetTubeBubble(bubble);
+}
+
+void GameField::UpdateTubeBubbles(float dt) {
+  tubePhase += dt * tubePhaseRate;
+  // The liquid's surface seen from the bubbles' origin.
+  const float surface = static_cast<float>(static_cast<int>(513.0f * tubeFraction) - 10);
+  for (size_t i = 0; i < tubeBubbles.size(); ++i) {
+    TubeBubble& b = tubeBubbles[i];
+    b.y += dt * b.speed * (0.2f * std::sin(3.0f * (fieldTime + static_cast<float>(i))) + 1.0f);
+    b.angle += dt * b.turnRate;
+    b.phase += dt * b.swayRate;
+    if (b.y > surface) ResetTubeBubble(b);
+  }
+}
+
+void GameField::UpdateRemovalCounters(float dt) {
+  if (!playStarted || levelWon) return;
+  const bool frontInGrid = energyFrontColumn >= 0 && energyFrontColumn < FieldGeometry::kGridSlots &&
+                           energyFrontRow >= 0 && energyFrontRow < FieldGeometry::kGridSlots;
+  if (!frontInGrid) return;
+  const float frontValue = cellValues[energyFrontColumn][energyFrontRow];
+  for (Chip& chip : chips)
+    if (std::fabs(frontValue - cellValues[chip.column][chip.row]) < 4.5f) chip.removalCount += dt;
+}
+
+void GameField::ResetTimedEvents() {
+  for (TimedEvent& event : timedEvents) {
+    event.countdown = event.period;
+    event.active = true;
+  }
 }
 
 // The effect records come with the particles' drawing.
