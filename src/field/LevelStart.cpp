@@ -184,6 +184,17 @@ void CountRubbishPerColumn(GameField& field) {
       ++field.columnRubbishCount[static_cast<size_t>(chip.column)];
 }
 
+// What follows the dealing in both starts: decoration, per-level state, the copy of the
+// dealt chips, the rubbish counts and the energy's colours.
+void PrepareDealtLevel(GameField& field) {
+  field.BuildEdgePieces();
+  field.PrepareLevel();
+  field.ResetLevelState();
+  field.levelStartChips = field.chips;
+  CountRubbishPerColumn(field);
+  field.BuildEnergyColourRamp();
+}
+
 void StartController(FieldController* controller) { Core::GetControllerManager().addController(controller); }
 
 }  // namespace
@@ -205,12 +216,7 @@ void GameField::StartLevel() {
   LoadLevel(info.getLevelName(index));
   FillChipsAtRandom();
   ResetReceiverCells(false);
-  BuildEdgePieces();
-  PrepareLevel();
-  ResetLevelState();
-  levelStartChips = chips;
-  CountRubbishPerColumn(*this);
-  BuildEnergyColourRamp();
+  PrepareDealtLevel(*this);
   ComputeFieldLength();
   if (level == 0) {
     tipFlag = true;
@@ -236,12 +242,7 @@ void GameField::StartDemoLevel() {
   levelNameIndex = (levelNameIndex + 1) % static_cast<int>(levelNames.size());
   ResetReceiverCells(false);
   FillChipsAtRandom();
-  BuildEdgePieces();
-  PrepareLevel();
-  ResetLevelState();
-  levelStartChips = chips;
-  CountRubbishPerColumn(*this);
-  BuildEnergyColourRamp();
+  PrepareDealtLevel(*this);
   if (!demoLevelStarted) {
     demoLevelStarted = true;
     FillChipsAtRandom();
