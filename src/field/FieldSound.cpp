@@ -9,7 +9,30 @@ std::function<void(const std::string&)>& Listener() {
   static std::function<void(const std::string&)> listener;
   return listener;
 }
+std::function<void(const std::string&)>& TrackListener() {
+  static std::function<void(const std::string&)> listener;
+  return listener;
+}
 }  // namespace
+
+void PlayTrackMuted(const std::string& track) {
+  if (TrackListener()) TrackListener()("play " + track);
+  else Sound::GetSoundSystem().PlayTrackMuted(track, true);
+}
+
+void SetTrackVolume(const std::string& track, int volume) {
+  if (TrackListener()) TrackListener()("volume " + track + " " + std::to_string(volume));
+  else Sound::GetSoundSystem().SetTrackVolume(track, volume);
+}
+
+void FadeOutTrack(const std::string& track, float seconds) {
+  if (TrackListener()) TrackListener()("fade " + track);
+  else Sound::GetSoundSystem().FadeOutTrack(track, seconds);
+}
+
+void SetTrackListener(std::function<void(const std::string&)> listener) {
+  TrackListener() = std::move(listener);
+}
 
 void Play(const std::string& sample) {
   if (Listener()) Listener()(sample);

@@ -12,4 +12,13 @@ void Play(const std::string& sample);
 // (an empty function restores the sound system).
 void SetListener(std::function<void(const std::string&)> listener);
 
+// The tracks the field starts, tunes and fades (the time-out music).
+void PlayTrackMuted(const std::string& track);
+void SetTrackVolume(const std::string& track, int volume);
+void FadeOutTrack(const std::string& track, float seconds);
+
+// Tests: the track operations go to the listener as "play <track>", "volume <track> <v>"
+// and "fade <track>" (an empty function restores the sound system).
+void SetTrackListener(std::function<void(const std::string&)> listener);
+
 }  // namespace FieldSound

@@ -1,5 +1,346 @@
-// The field's per-frame update: clocks, energy, camera, timers and the level's end.
-// Not built yet: the field stands still.
-#include "field/GameField.h"
+// The field's per-frame update: clocks, warnings and music, the chips, the energy, the
+// receivers' timers with the win and lose tests, the camera and the refills the frame
+// caused, in a fixed order (later steps read what earlier ones wrote).
+#include <algorithm>
+#include <cmath>
+#include <set>
 
-void GameField::Update(float /*dt*/) {}
+#include "field/FieldSound.h"
+#include "field/GameField.h"
+#include "field/RemovalControllers.h"
+#include "field/TextControllers.h"
+#include "fieldview/Fish.h"
+#include "fieldview/Ryushka.h"
+#include "gameinfo/GameInfo.h"
+#include "kernel/ControllerManager.h"
+#include "kernel/Faerie.h"
+#include "kernel/HtmlLog.h"
+#include "platform/Random.h"
+#include "render/ParticleEffect.h"
+
+float knockSoundTimer = 1.0f;
+
+namespace {
+
+void Start(FieldController* controller) { Core::GetControllerManager().addController(controller); }
+
+bool HintBoxOpen() { return GetGameInfo().HintState().hintOnScreen; }
+bool FaerieHidden() { return !GetFaerie().IsShown(); }
+
+}  // namespace
+
+// Seams of the level end (LevelEnd.cpp builds them).
+void GameField::StartLoseSequence() {}
+void GameField::StartCompleteSequence() {}
+
+void GameField::Update(float dt) {
+  const bool quiet = playStarted && !levelWon && !paused && FaerieHidden() && !HintBoxOpen();
+  // 1.-3. Idle time and the strike sound's clock.
+  if (quiet && chain.empty() && !chainInProgress && !lineBonusRunning && particleCount == 0)
+    idleTime += dt;
+  else
+    idleTime = 0;
+  strikeSoundTimer += dt;
+  // 4. Time-out warnings and music, on the last receiver's timer.
+  UpdateTimeOutWarnings();
+  // 5. Energy music.
+  if (!paused) {
+    energyVolume = std::clamp(energyVolume + (energyAmount - energyVolume) * dt * 2.0f, 0.0f, 100.0f);
+    GetGameInfo().SetEnergyMoveVolume(static_cast<int>(energyVolume));
+  } else {
+    GetGameInfo().SetEnergyMoveVolume(0);
+  }
+  // 6. Clocks of tips and bonuses; the reshuffle when no chain is left.
+  if (!paused) {
+    UpdateTimedEvents(dt);
+    UpdateRemovalCounters(dt);
+    UpdateTimeBonus(dt);
+    if (playStarted && !levelWon && chainsSearched && foundChains.empty() && !cameraMoving) {
+      noMovesTime += dt;
+      if (noMovesTime >= 1.0f) {
+        noMovesTime = 0;
+        ClearChain();
+      }
+    } else {
+      noMovesTime = 0;
+    }
+  }
+  // 8.-10. Field clock, score, level-end fade, level time, the tube.
+  fieldTime += dt;
+  if (!paused) {
+    UpdateScoreCounter(dt);
+    UpdateLevelEndFade(dt);
+    levelTime += dt;
+    UpdateTubeBubbles(dt);
+  }
+  // 11. The map overlay fades in and out.
+  if (mapShown) {
+    mapFade = std::min(mapFade + dt * mapFadeSpeed * 2.0f, 1.0f);
+    if (mapFade <= 0.0f) {
+      mapFade = 0;
+      mapShown = false;
+      if (bookGlow) bookGlow->Finish();
+      bookGlow = nullptr;
+    }
+  }
+  // 18.-20. The energy runs slower on the first level.
+  energyClock += dt / 2.0f;
+  StepEnergy(dt * (GetGameInfo().getLevel() == 0 ? 0.75f : 1.8f));
+  knockSoundTimer += dt;
+  if (paused) return;
+
+  // 22.-23. The chips.
+  const ChipPass pass = UpdateChips(dt);
+  if (pass.filling > 1) energyWaiting = false;
+  // 24. The front near the last receiver completes the level.
+  if (!receivers.empty()) {
+    const EnergyReceiver& last = receivers.back();
+    const float dx = static_cast<float>(energyFrontColumn - last.column - 1);
+    const float dy = static_cast<float>(energyFrontRow - last.row - 1);
+    if (static_cast<int>(std::sqrt(dx * dx + dy * dy + 0.5f)) <= last.cameraSens) levelCompleted = true;
+  }
+  // 26. A settled field is searched for chains.
+  if (pass.settled) {
+    if (!chainsSearched) SearchChains();
+  } else {
+    noMovesTime = 0;
+    chainsSearched = false;
+  }
+  // 27. Receivers: their timers, the lose and the win.
+  UpdateReceivers(dt);
+  // 28.-29. The camera.
+  FollowEnergyFront();
+  SmoothCamera(dt);
+  // 30.-31. Refills of the columns whose ice broke, then the cell bonuses that filled.
+  for (int column : pass.refills) RefillColumn(column, true, 0.0f);
+  for (const CellPos& cell : pass.bonuses) DoLineBonus(cell.column, cell.row, CellAt(cell.column, cell.row)->bonusKind);
+}
+
+void GameField::UpdateTimeOutWarnings() {
+  if (receivers.empty()) return;  // nothing to time out
+  if (levelWon || levelLost) {
+    if (timeOutMusic) {
+      timeOutMusic = false;
+      FieldSound::FadeOutTrack("TimeOut", 1.0f);
+    }
+    return;
+  }
+  const float left = receivers.back().timeLeft;
+  if (left < 60.0f && !timeOutWarned) {
+    timeOutWarned = true;
+    Start(new ShowTimeUp(this));
+  }
+  if (left < 30.0f && !timeOutMusic) {
+    timeOutMusic = true;
+    FieldSound::PlayTrackMuted("TimeOut");
+    tubePhaseRate = 6.28f;
+  }
+  if (timeOutMusic && left < 30.0f) {
+    // From half the player's volume at 30 s to all of it at 0 s.
+    const float f = std::max(left / 30.0f, 0.0f);
+    const int v = GetGameInfo().getSoundVolume();
+    FieldSound::SetTrackVolume("TimeOut", v + static_cast<int>(static_cast<float>(v / 2 - v) * f));
+  }
+}
+
+GameField::ChipPass GameField::UpdateChips(float dt) {
+  ChipPass pass;
+  std::set<int> refillColumns;
+  float bestValue = -1.0f;
+  bool frontFound = false;
+  float shrinkAngle = 0;
+  for (Chip& chip : chips) {
+    // A chip whose ice or earth broke during this frame still kept the field unsettled.
+    const bool breaking = chip.iceBreaking || chip.hit;
+    chip.Update(dt);
+    if (!maybeMoveShown) chip.wobble = {0.0f, 0.0f};
+    chip.highlighted = false;
+    chip.wobbling = false;
+    if (chipsShrinking) {
+      chip.scale = std::max(chip.scale - (std::fabs(std::sin(shrinkAngle)) * 1.5f + 0.5f) * dt, 0.0f);
+      shrinkAngle += 2.0f;
+    }
+    // Earth breaking: the pieces fly at half time, the layer goes at the end.
+    if (chip.hit) {
+      chip.hitValue += dt * chip.hitScale;
+      if (chip.hitValue >= 0.5f && !chip.hitDone) {
+        chip.hitDone = true;
+        Start(new PiecesFly(chip.position, strataTexture.get(), EarthColour(chip.wall), this));
+      }
+      if (chip.hitValue >= 1.0f) {
+        chip.hit = false;
+        LowerEarth(chip.column, chip.row);
+      }
+    }
+    // Ice breaking: pieces and the sound at half time, the column refilled at the end.
+    if (chip.iceBreaking) {
+      chip.iceTime += dt * chip.iceScale;
+      if (chip.iceTime >= 0.5f && !chip.iceDone) {
+        chip.iceDone = true;
+        Start(new ChipPiecesFly(chip.position, icePiecesTexture.get(), Color(), this, -1.0f, 1.0f));
+        FieldSound::Play("IceBreak");
+      }
+      if (chip.iceTime >= 1.0f) {
+        chip.iceBreaking = false;
+        chip.ice = 0;
+        refillColumns.insert(chip.column);
+      }
+    }
+    // The energy front is the filling cell nearest the receiver (the smallest distance value).
+    if (chip.energyPercent > 0) {
+      ++pass.filling;
+      chip.energySpeed = 0.7f;
+      const float value = CellValue(chip.column, chip.row);
+      if (value >= 0.0f && (!frontFound || value < bestValue)) {
+        frontFound = true;
+        bestValue = value;
+        energyFrontColumn = chip.column;
+        energyFrontRow = chip.row;
+      }
+    }
+    if (FaerieHidden()) chip.energyPhase += (2.0f * std::sin(chip.pulseTime * 1.5708f) + chip.energySpeed) * dt;
+    if (chip.pulse) {
+      chip.pulseTime += dt;
+      if (chip.pulseTime >= 1.0f) chip.pulse = false;
+    }
+    if (FillCellEnergy(chip, dt) && chip.bonusKind >= 0) pass.bonuses.push_back(CellPos{chip.column, chip.row});
+    const bool moving = breaking || chip.falling || chip.raised || chip.iceBreaking || chip.hit;
+    if (moving) pass.settled = false;
+    else if (chip.bonusKind >= 0) UpdateBonusAccent(chip, dt);
+  }
+  pass.refills.assign(refillColumns.begin(), refillColumns.end());
+  return pass;
+}
+
+float GameField::CellValue(int column, int row) const {
+  if (column < 0 || row < 0 || column >= FieldGeometry::kGridSlots || row >= FieldGeometry::kGridSlots) return -1.0f;
+  return cellValues[column][row];
+}
+
+Color GameField::EarthColour(int wall) const {
+  if (styleIndex < 0 || styleIndex >= FieldGeometry::kStyleCount) return Color();
+  const FieldStyle& style = styles[static_cast<size_t>(styleIndex)];
+  switch (wall) {
+    case 1: return style.bgBottomColour;
+    case 2: return style.bgMiddleColour;
+    case 3: return style.bgTopColour;
+    default: return Color();
+  }
+}
+
+void GameField::UpdateBonusAccent(Chip& chip, float dt) {
+  if (chip.energySpeed > 0.1f) {
+    noMovesTime = 0;
+    return;
+  }
+  chip.accentTimer -= dt;
+  if (chip.accentTimer > 0.0f) return;
+  chip.accentTimer = 5.0f + Random::Next() * 3.999f / 32767.0f;
+  const float x = chip.position.x + chip.offset.x + 22.0f, y = chip.position.y + chip.offset.y + 22.0f;
+  if (x < scrollX || x > scrollX + fieldViewWidth || y < scrollY || y > scrollY + fieldViewHeight) return;
+  if (ParticleEffect* effect = effectLists[2].CreateEffect("BonusAccent")) {
+    effect->x = chip.column * 44.0f + 22.0f;
+    effect->y = chip.row * 44.0f + 22.0f;
+    effect->Reset();
+  }
+}
+
+void GameField::UpdateReceivers(float dt) {
+  for (EnergyReceiver& receiver : receivers) {
+    if (receiver.receiverGlowOn) receiver.phase += dt * 5.0f * std::min(2.0f * receiver.receiverGlow, 1.0f);
+    if (receiver.timerRunning && !levelWon && playStarted && !HintBoxOpen()) {
+      receiver.timeLeft -= dt * timerScale;
+      if (receiver.timeLeft <= 0.0f) {
+        receiver.timeLeft = 0;
+        if (!levelLost) {
+          levelLost = true;
+          StartLoseSequence();
+        }
+      }
+    }
+    int energised = 0;
+    bool reached = false;
+    for (int c = receiver.column; c < receiver.column + receiver.width; ++c)
+      for (int r = receiver.row; r < receiver.row + receiver.height; ++r) {
+        const Chip* cell = CellAt(c, r);
+        if (cell->energised) ++energised;
+        if (cell->energyPercent > 0) reached = true;
+      }
+    if (reached && !levelWon && !HintBoxOpen() && FaerieHidden()) {
+      Log().Print("level " + levelName + " complete after receiver activating");
+      StartCompleteSequence();
+      levelWon = true;
+    }
+    if (energised == receiver.width * receiver.height) receiver.full = true;
+  }
+}
+
+void GameField::UpdateTimeBonus(float dt) {
+  if (!timeBonusRunning || receivers.empty()) return;
+  EnergyReceiver& last = receivers.back();
+  last.timeLeft -= dt * last.initTime * 0.3f;
+  if (last.timeLeft <= 0.0f) {
+    last.timeLeft = 0;
+    timeBonusRunning = false;
+  }
+  timeBonusTick += dt * 5.0f;
+  while (timeBonusTick >= 1.0f) {
+    timeBonusTick -= 1.0f;
+    // An initTime of 0 gives a share of 0.
+    const float share = last.initTime > 0.0f ? std::max(last.timeLeft / last.initTime, 0.0f) : 0.0f;
+    Start(new ScoreLevi(780, 30 + static_cast<int>(513.0f * share), this, "+100", "Windsor18", 1, 0.0f));
+  }
+}
+
+void GameField::FollowEnergyFront() {
+  if (startMoveRunning || levelTime < 1.0f || selectedBonus >= 0) return;
+  float x = energyFrontColumn * 44.0f + 22.0f - fieldViewWidth / 2.0f;
+  float y = energyFrontRow * 44.0f + 22.0f - fieldViewHeight / 2.0f;
+  const bool fitted = FitCameraTarget(x, y);
+  cameraTarget = Vec3(x, y, 0.0f);
+  if (cameraMoving) return;
+  const float dx = scrollX - cameraAnchor.x, dy = scrollY - cameraAnchor.y;
+  if (1.3333f * std::sqrt(dx * dx + dy * dy) > (fitted ? 22.0f : 132.0f)) {
+    StartViewMove(0.6f);
+    followedFrontColumn = energyFrontColumn;
+    followedFrontRow = energyFrontRow;
+  }
+}
+
+// Until the view mover glides, the view goes straight to the anchor.
+void GameField::StartViewMove(float /*speed*/) {
+  SetScrollX(cameraAnchor.x);
+  SetScrollY(cameraAnchor.y);
+}
+
+void Chip::Update(float dt) {
+  if (drawAlpha != drawValue && fallStart <= 0.0f) {
+    alpha += (drawValue < drawAlpha ? -512.0f : 512.0f) * dt;
+    alpha = std::clamp(alpha, 0.0f, 255.0f);
+    drawAlpha = static_cast<int>(alpha);
+  }
+  if (falling && !raised) {
+    if (fallStart > 0.0f) {
+      fallStart -= dt;
+    } else {
+      offset.y -= dt * fallStep;
+      fallStep += dt * fallAcceleration;
+      if (offset.y <= 0.0f) {
+        offset.y = 0;
+        falling = false;
+        // Many chips landing together knock once per 0.1 s.
+        if (knockSoundTimer > 0.1f) {
+          knockSoundTimer = 0;
+          FieldSound::Play("ChipKnock");
+        }
+      }
+    }
+  }
+  if (hover) {
+    hoverTime += 1.8f * dt;
+    if (hoverTime >= 1.0f) {
+      hoverTime = 0;
+      hover = false;
+    }
+  }
+}

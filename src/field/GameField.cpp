@@ -35,6 +35,7 @@ GameField::GameField(const std::string& name, const TiXmlElement& /*element*/) :
 GameField::GameField(const std::string& name) : Widget(name) { Construct(); }
 
 void GameField::Construct() {
+  knockSoundTimer = 1.0f;
   // 1. Starting values (most are the members' initialisers).
   noCellRecord.wall = 0;
   noCellRecord.noColour = true;

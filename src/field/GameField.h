@@ -166,6 +166,33 @@ class GameField : public Widget {
   void UpdateRemovalCounters(float dt);
   void ResetTimedEvents();
 
+  // ---- The frame's steps (FieldUpdate.cpp) ----
+  // What one pass over the chips found: whether every chip stood still, how many cells hold
+  // energy, the columns whose ice broke (each once, in increasing order) and the cells
+  // whose bonus is due.
+  struct ChipPass {
+    bool settled = true;
+    int filling = 0;
+    std::vector<int> refills;
+    std::vector<CellPos> bonuses;
+  };
+  ChipPass UpdateChips(float dt);
+  void UpdateTimeOutWarnings();
+  void UpdateReceivers(float dt);
+  // The time bonus after a completed level: the last receiver's time drains into points.
+  void UpdateTimeBonus(float dt);
+  // A view move toward the energy front once it has gone far enough.
+  void FollowEnergyFront();
+  void StartViewMove(float speed);
+  void UpdateBonusAccent(Chip& chip, float dt);
+  // `cellValues` of a cell; -1 outside the grid.
+  float CellValue(int column, int row) const;
+  // The colour of the earth pieces of a layer in the current style.
+  Color EarthColour(int wall) const;
+  // The level end (LevelEnd.cpp); virtual so that tests can count them.
+  virtual void StartLoseSequence();
+  virtual void StartCompleteSequence();
+
   // ---- The energy (EnergyFlow.cpp) ----
   // A particle of that energy at the sub-position, or a pending spawn while the pool is full.
   void SpawnEnergy(int subColumn, int subRow, float energy);
@@ -402,6 +429,18 @@ class GameField : public Widget {
   // The level start: a demonstration level was dealt once; calls of RebuildCellTable.
   bool demoLevelStarted = false;
   int32_t cellTableRebuilds = 0;
+  // The chips are drawn at their `scale` (the level start sets it, so a lost level's chips
+  // shrink visibly).
+  bool chipPopIn = false;
+  // The frame's clocks and flags (FieldUpdate.cpp): the time-out warning and music, the
+  // level's time, the time bonus, the front the view last went after.
+  bool timeOutWarned = false;
+  bool timeOutMusic = false;
+  float levelTime = 0;
+  bool timeBonusRunning = false;
+  float timeBonusTick = 0;
+  int32_t followedFrontColumn = 0;
+  int32_t followedFrontRow = 0;
   // 19. The chain being built (FieldInput.cpp, Chains.cpp).
   bool chainInProgress = false;
   ChainCells chain;
@@ -628,6 +667,9 @@ class GameField : public Widget {
  private:
   void Construct();
 };
+
+// Seconds since the last "ChipKnock": many chips landing together knock once per 0.1 s.
+extern float knockSoundTimer;
 
 // The most recently constructed field (the decorations reach the field through it);
 // cleared by the destructor of the field it points to.

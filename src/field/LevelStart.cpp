@@ -171,7 +171,16 @@ void GameField::ResetLevelState() {
     receiver.full = false;
   }
   ResetTubeBubbles();
+  tubePhaseRate = 0;
   ResetTimedEvents();
+  timeOutWarned = timeOutMusic = false;
+  timeBonusRunning = false;
+  timeBonusTick = 0;
+  levelTime = 0;
+  energyVolume = 0;
+  chipsShrinking = false;
+  followedFrontColumn = energySourceColumn;
+  followedFrontRow = energySourceRow;
 }
 
 namespace {
@@ -223,7 +232,7 @@ void GameField::StartLevel() {
     PrepareFirstLevelChain();
   }
   // A lost level's chips shrink through the same scaling as the pop-in.
-  chipsShrinking = true;
+  chipPopIn = true;
   Core::GetControllerManager().FinishControllers("FieldMover");
   StartOpeningFlight();
   levelTitleTextShown = true;

@@ -1,0 +1,195 @@
+// One frame of the field: what a pause stops, the time-out music, the energy's pace, ice
+// refills, the time bonus, the lose and the win, the energy front and the chips' knock.
+#include <algorithm>
+
+#include "field/FieldSound.h"
+#include "field/FieldTestSupport.h"
+#include "field/TextControllers.h"
+
+namespace {
+
+using field_test::FieldTest;
+
+// Counts the level-end sequences the frame starts.
+class CountingField : public GameField {
+ public:
+  CountingField() : GameField("GameField") {}
+  void StartLoseSequence() override { ++loses; }
+  void StartCompleteSequence() override { ++wins; }
+  int loses = 0, wins = 0;
+};
+
+class Sounds {
+ public:
+  Sounds() {
+    FieldSound::SetListener([this](const std::string& s) { samples.push_back(s); });
+    FieldSound::SetTrackListener([this](const std::string& s) { tracks.push_back(s); });
+  }
+  ~Sounds() {
+    FieldSound::SetListener(nullptr);
+    FieldSound::SetTrackListener(nullptr);
+  }
+  int Count(const std::string& sample) const {
+    return static_cast<int>(std::count(samples.begin(), samples.end(), sample));
+  }
+  std::vector<std::string> samples, tracks;
+};
+
+class UpdateTest : public FieldTest {
+ protected:
+  // A started level: a source, open cells and a one-cell receiver on the right.
+  CountingField& Level(const std::vector<std::string>& lines, int receiverColumn, int receiverRow,
+                       const std::string& initTime = "100") {
+    owned.push_back(std::make_unique<CountingField>());
+    CountingField& field = *owned.back();
+    SetLevels(field, field_test::LevelXml("test", lines,
+                                          field_test::ReceiverXml(receiverColumn, receiverRow, 1, 1, "", initTime)));
+    field.LoadLevel("test");
+    field.ResetReceiverCells(false);
+    field.ResetLevelState();
+    field.playStarted = true;
+    return field;
+  }
+  static int CountOf(const GameField& field, const char* name) {
+    return static_cast<int>(std::count_if(field.controllers.begin(), field.controllers.end(),
+                                          [&](FieldController* c) { return c->getName() == name; }));
+  }
+  void TearDown() override {
+    owned.clear();
+    FieldTest::TearDown();
+  }
+  std::vector<std::unique_ptr<CountingField>> owned;
+};
+
+TEST_F(UpdateTest, APausedFrameKeepsTheMusicAndTheMapButMovesNothing) {
+  Sounds sounds;
+  CountingField& field = Level({"e00"}, 2, 0);
+  EnergyReceiver& receiver = field.receivers[0];
+  receiver.timerRunning = true;
+  receiver.timeLeft = 25.0f;
+  field.mapShown = true;
+  field.paused = true;
+  Chip* chip = field.CellAt(1, 0);
+  chip->offset.y = 30.0f;
+  chip->StartFall(0.0f);
+  const float seedEnergy = field.particles[0].energy;
+  field.Update(0.1f);
+  EXPECT_EQ(25.0f, receiver.timeLeft);
+  EXPECT_EQ(30.0f, chip->offset.y);
+  EXPECT_EQ(seedEnergy, field.particles[0].energy);
+  EXPECT_EQ(1, field.particleCount);
+  EXPECT_GT(field.mapFade, 0.0f);
+  EXPECT_NE(sounds.tracks.end(), std::find(sounds.tracks.begin(), sounds.tracks.end(), "play TimeOut"));
+}
+
+TEST_F(UpdateTest, TheTimeOutTrackRisesFromHalfToFullVolume) {
+  PlayAtLevel(1);
+  GetGameInfo().setSoundVolume(100);
+  const struct {
+    float left;
+    const char* volume;
+  } cases[] = {{29.999f, "volume TimeOut 51"}, {20.0f, "volume TimeOut 67"}, {0.0f, "volume TimeOut 100"}};
+  for (const auto& c : cases) {
+    Sounds sounds;
+    CountingField& field = Level({"e00"}, 2, 0);
+    field.receivers[0].timeLeft = c.left;
+    field.paused = true;
+    field.Update(0.0f);
+    ASSERT_FALSE(sounds.tracks.empty());
+    EXPECT_EQ(c.volume, sounds.tracks.back()) << c.left;
+    EXPECT_EQ(1, CountOf(field, "ShowTimeUp"));
+  }
+}
+
+TEST_F(UpdateTest, TheFirstLevelsEnergyRunsSlower) {
+  for (int level : {0, 1}) {
+    PlayAtLevel(level);
+    CountingField& field = Level({"e00"}, 2, 0);
+    field.particles[0].energy = 0;
+    field.Update(0.1f);
+    EXPECT_NEAR(32.0f * 0.1f * (level == 0 ? 0.75f : 1.8f), field.particles[0].energy, 1e-4f) << level;
+  }
+}
+
+TEST_F(UpdateTest, TwoIceBreaksInOneColumnRefillItOnce) {
+  Sounds sounds;
+  CountingField& field = Level({"0..", "0..", "e0."}, 1, 0);
+  for (int row : {1, 2}) {
+    Chip* chip = field.CellAt(0, row);
+    chip->ice = 1;
+    chip->iceBreaking = true;
+    chip->iceTime = 0.9f;
+  }
+  const GameField::ChipPass pass = field.UpdateChips(0.1f);
+  EXPECT_EQ(std::vector<int>{0}, pass.refills);
+  EXPECT_EQ(2, sounds.Count("IceBreak"));
+  EXPECT_FALSE(pass.settled);
+  EXPECT_EQ(0, field.CellAt(0, 2)->ice);
+}
+
+TEST_F(UpdateTest, TenSecondsOfAHundredDrainInAThirdOfASecondWithOnePoint) {
+  CountingField& field = Level({"e00"}, 2, 0);
+  field.receivers[0].timeLeft = 10.0f;
+  field.timeBonusRunning = true;
+  int frames = 0;
+  while (field.timeBonusRunning && frames < 100) {
+    field.UpdateTimeBonus(1.0f / 60.0f);
+    ++frames;
+  }
+  EXPECT_EQ(20, frames);
+  EXPECT_EQ(0.0f, field.receivers[0].timeLeft);
+  EXPECT_EQ(1, CountOf(field, "ScoreLevi"));
+}
+
+TEST_F(UpdateTest, TheLoseSequenceStartsOnce) {
+  CountingField& field = Level({"e00"}, 2, 0);
+  field.receivers[0].timerRunning = true;
+  field.receivers[0].timeLeft = 0.05f;
+  for (int i = 0; i < 3; ++i) field.Update(0.1f);
+  EXPECT_EQ(1, field.loses);
+  EXPECT_TRUE(field.levelLost);
+  EXPECT_EQ(0.0f, field.receivers[0].timeLeft);
+}
+
+TEST_F(UpdateTest, TheLevelIsWonWhenTheReceiverTakesEnergyOnlyWithoutABox) {
+  CountingField& field = Level({"e00"}, 2, 0);
+  field.CellAt(2, 0)->energyPercent = 1;
+  GetGameInfo().HintState().hintOnScreen = true;
+  field.Update(0.01f);
+  EXPECT_EQ(0, field.wins);
+  GetGameInfo().HintState().hintOnScreen = false;
+  field.Update(0.01f);
+  field.Update(0.01f);
+  EXPECT_EQ(1, field.wins);
+  EXPECT_TRUE(field.levelWon);
+  EXPECT_NE(std::string::npos, LogText().find("level test complete after receiver activating"));
+}
+
+TEST_F(UpdateTest, TheFrontIsTheFillingCellNearestTheReceiver) {
+  CountingField& field = Level({"e0000000000000000000000000"}, 25, 0);
+  for (int c = 0; c < 26; ++c) field.cellValues[c][0] = static_cast<float>(25 - c);
+  for (int c = 0; c < 20; ++c) field.CellAt(c, 0)->energyPercent = 5;
+  field.levelTime = 2.0f;
+  const float scrollBefore = field.scrollX;
+  field.Update(0.01f);
+  EXPECT_EQ(19, field.energyFrontColumn);
+  EXPECT_GT(field.cameraTarget.x, scrollBefore);
+  for (int i = 0; i < 30; ++i) field.Update(0.1f);
+  EXPECT_GT(field.scrollX, scrollBefore);  // the view went after the front
+}
+
+TEST_F(UpdateTest, TwentyChipsLandingInOneFrameKnockOnce) {
+  Sounds sounds;
+  CountingField& field = Level({"e0000000000000000000"}, 19, 0);
+  knockSoundTimer = 1.0f;
+  for (int c = 1; c < 19; ++c) {
+    Chip* chip = field.CellAt(c, 0);
+    chip->offset.y = 1.0f;
+    chip->StartFall(0.0f);
+  }
+  field.UpdateChips(0.1f);
+  EXPECT_EQ(1, sounds.Count("ChipKnock"));
+  for (int c = 1; c < 19; ++c) EXPECT_FALSE(field.CellAt(c, 0)->falling);
+}
+
+}  // namespace
