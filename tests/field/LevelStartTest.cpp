@@ -5,6 +5,7 @@
 #include "field/FieldSound.h"
 #include "field/FieldTestSupport.h"
 #include "field/SignalControllers.h"
+#include "kernel/Message.h"
 
 namespace {
 
@@ -172,6 +173,19 @@ TEST_F(FieldTest, ScoreGoesToTheLevelAndThePlayer) {
   field.AddScore(12);
   EXPECT_EQ(42, field.levelPoints);
   EXPECT_EQ(42, GetGameInfo().getScore());
+}
+
+TEST_F(FieldTest, TheStartMessagesStartLevels) {
+  GameField& field = MakeField();
+  SetLevels(field, field_test::LevelXml("a", {"e0"}));
+  field.levelNames = {"a"};
+  field.AcceptMessage(Message("StartDemoLevel"));
+  EXPECT_EQ("a", field.levelName);
+  GetGameInfo().LoadGameInfo();
+  PlayAtLevel(0);
+  field.AcceptMessage(Message("StartLevel"));
+  EXPECT_EQ(0, field.levelNumber);
+  EXPECT_EQ(2, GetGameInfo().getSavedInfo());
 }
 
 }  // namespace
