@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "field/GameField.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 
 namespace {
+
+using bench::Median;
+using bench::Milliseconds;
 
 constexpr int kRuns = 200;
 
@@ -27,18 +31,6 @@ std::string OpenLevel() {
       "<Rect x=\"0\" y=\"0\" width=\"2\" height=\"2\"/><UV u=\"0\" v=\"0\"/>"
       "<Timer initTime=\"600\"/></EnergyReceiver></EnergyReceivers></Level></Levels>";
   return xml;
-}
-
-template <class F>
-double Milliseconds(F work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace

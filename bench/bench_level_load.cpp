@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "field/GameField.h"
 #include "platform/MessageBox.h"
 
 namespace {
+
+using bench::Median;
+using bench::Milliseconds;
 
 constexpr int kRuns = 20;
 
@@ -24,18 +28,6 @@ std::string OpenLevel() {
       "<Rect x=\"98\" y=\"98\" width=\"3\" height=\"3\"/><UV u=\"0\" v=\"0\"/>"
       "<Timer initTime=\"60\"/></EnergyReceiver></EnergyReceivers></Level></Levels>";
   return xml;
-}
-
-template <class F>
-double Milliseconds(F work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace
