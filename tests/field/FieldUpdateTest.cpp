@@ -192,4 +192,31 @@ TEST_F(UpdateTest, TwentyChipsLandingInOneFrameKnockOnce) {
   for (int c = 1; c < 19; ++c) EXPECT_FALSE(field.CellAt(c, 0)->falling);
 }
 
+// The first starter level plays itself once a hook has cleared the earth on the way: the
+// energy pours from the source to the receiver, which wins the level.
+TEST_F(UpdateTest, TheFirstStarterLevelIsWonOnceTheEarthIsCleared) {
+  std::string levelMap;
+  ASSERT_TRUE(Files::ReadWholeFile(GLIMMER_SOURCE_DATA_DIR "/LevelMap.xml", levelMap));
+  Write("LevelMap.xml", levelMap);
+  GetGameInfo().LoadGameInfo();
+  PlayAtLevel(0);
+  owned.push_back(std::make_unique<CountingField>());
+  CountingField& field = *owned.back();
+  ASSERT_TRUE(LoadXmlFile(field.levelDocument, GLIMMER_SOURCE_DATA_DIR "/level.xml"));
+  field.StartLevel();
+  ASSERT_EQ("il1", field.levelName);
+  for (Chip& chip : field.chips)
+    while (chip.wall > 0) field.LowerEarth(chip.column, chip.row);
+  field.playStarted = true;
+  int frames = 0;
+  for (; frames < 30 * 120 && !field.levelWon; ++frames) field.Update(1.0f / 30.0f);
+  EXPECT_TRUE(field.levelWon) << frames << " frames, front at " << field.energyFrontColumn << ","
+                              << field.energyFrontRow;
+  EXPECT_GT(frames, 30);  // the energy takes its time
+  EXPECT_EQ(1, field.wins);
+  EXPECT_EQ(0, field.loses);
+  const EnergyReceiver& receiver = field.receivers[0];
+  EXPECT_LE(std::abs(field.energyFrontColumn - receiver.column - 1) + std::abs(field.energyFrontRow - receiver.row - 1), 4);
+}
+
 }  // namespace
