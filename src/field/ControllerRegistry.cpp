@@ -2,6 +2,7 @@
 // makes the kind of that name with its loading constructor.
 #include "field/Destroyers.h"
 #include "field/FieldController.h"
+#include "field/MovementControllers.h"
 #include "field/RemovalControllers.h"
 #include "field/SignalControllers.h"
 #include "field/TextControllers.h"
@@ -25,7 +26,7 @@ struct Entry {
 // In the order the saved game's reader tests the names.
 const std::array<Entry, kKinds> kTable = {{
     {"SequenceDestroyer", &Make<SequenceDestroyer>},
-    {"FieldMover", nullptr},
+    {"FieldMover", &Make<FieldMover>},
     {"ChipRemover", &Make<ChipRemover>},
     {"ChipExplodeRemover", &Make<ChipExplodeRemover>},
     {"PiecesFly", &Make<PiecesFly>},

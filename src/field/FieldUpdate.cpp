@@ -7,6 +7,7 @@
 
 #include "field/FieldSound.h"
 #include "field/GameField.h"
+#include "field/MovementControllers.h"
 #include "field/RemovalControllers.h"
 #include "field/TextControllers.h"
 #include "fieldview/Fish.h"
@@ -307,11 +308,7 @@ void GameField::FollowEnergyFront() {
   }
 }
 
-// Until the view mover glides, the view goes straight to the anchor.
-void GameField::StartViewMove(float /*speed*/) {
-  SetScrollX(cameraAnchor.x);
-  SetScrollY(cameraAnchor.y);
-}
+void GameField::StartViewMove(float speed) { Start(new FieldMover(this, speed)); }
 
 void Chip::Update(float dt) {
   if (drawAlpha != drawValue && fallStart <= 0.0f) {

@@ -1,9 +1,12 @@
 // One frame of the field: what a pause stops, the time-out music, the energy's pace, ice
 // refills, the time bonus, the lose and the win, the energy front and the chips' knock.
 #include <algorithm>
+#include <cmath>
 
 #include "field/FieldSound.h"
 #include "field/FieldTestSupport.h"
+#include "field/MovementControllers.h"
+#include "kernel/ControllerManager.h"
 #include "field/TextControllers.h"
 
 namespace {
@@ -174,8 +177,48 @@ TEST_F(UpdateTest, TheFrontIsTheFillingCellNearestTheReceiver) {
   field.Update(0.01f);
   EXPECT_EQ(19, field.energyFrontColumn);
   EXPECT_GT(field.cameraTarget.x, scrollBefore);
-  for (int i = 0; i < 30; ++i) field.Update(0.1f);
-  EXPECT_GT(field.scrollX, scrollBefore);  // the view went after the front
+  float largestStep = 0, last = field.scrollX;
+  for (int i = 0; i < 60; ++i) {
+    field.Update(0.05f);
+    Core::GetControllerManager().FlushPending();
+    Core::GetControllerManager().Update(0.05f);
+    largestStep = std::max(largestStep, std::fabs(field.scrollX - last));
+    last = field.scrollX;
+  }
+  EXPECT_GT(field.scrollX, scrollBefore + 300.0f);  // the view went after the front
+  EXPECT_LT(largestStep, 60.0f);                      // gliding, not jumping
+  EXPECT_FALSE(field.cameraMoving);
+}
+
+TEST_F(UpdateTest, TheViewMoverHoldsWhileABoxIsOpenAndItsRecordRoundTrips) {
+  CountingField& field = Level({"e0000000000000000000000000"}, 25, 0);
+  field.cameraTarget = field.cameraAnchor = Vec3(400.0f, 0.0f, 0.0f);
+  FieldMover mover(&field, 0.6f);
+  EXPECT_TRUE(field.cameraMoving);
+  GetGameInfo().HintState().hintOnScreen = true;
+  field.scrollX = 10.4f;
+  mover.Update(0.5f);
+  EXPECT_EQ(10.0f, field.scrollX);  // held, on a whole pixel
+  GetGameInfo().HintState().hintOnScreen = false;
+  mover.Update(0.5f);
+  field.cameraAnchor = Vec3(600.0f, 0.0f, 0.0f);  // the anchor moves on: a second segment
+  mover.Update(0.5f);
+  ASSERT_EQ(2u, mover.segments.size());
+  ASSERT_EQ(1u, mover.weights.size());
+
+  ByteWriter out;
+  mover.Save(out);
+  FieldMover loaded(&field);
+  ByteReader in(out.Data());
+  ASSERT_TRUE(loaded.Load(in));
+  ASSERT_EQ(2u, loaded.segments.size());
+  EXPECT_EQ(mover.segments[1].end.x, loaded.segments[1].end.x);
+  EXPECT_EQ(mover.weights[0], loaded.weights[0]);
+  std::string cut = out.Data();
+  cut.resize(cut.size() - 2);
+  FieldMover broken(&field);
+  ByteReader shortIn(cut);
+  EXPECT_FALSE(broken.Load(shortIn));
 }
 
 TEST_F(UpdateTest, TwentyChipsLandingInOneFrameKnockOnce) {

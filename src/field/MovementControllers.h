@@ -1,0 +1,35 @@
+#pragma once
+#include <vector>
+
+#include "field/FieldController.h"
+#include "kernel/Vec3.h"
+
+// A straight move of the view, eased in and out over its own progress.
+struct ViewSegment {
+  Vec3 start, end;
+  float progress = 0;
+  Vec3 Point() const;
+};
+
+// Glides the view after the camera's smoothed anchor: each time the anchor has gone more
+// than 44 px from the last target a new segment starts from where the view is, and the view
+// blends into it with its own weight, so it never jumps. Held while a hint box is open or
+// the fairy shows or appears.
+class FieldMover : public FieldController {
+ public:
+  FieldMover(GameField* field, float speed);
+  explicit FieldMover(GameField* field);
+
+  void Update(float dt) override;
+  bool IsFinished() override;
+  void Save(ByteWriter& out) const override;
+  bool Load(ByteReader& in) override;
+
+  Vec3 target;
+  std::vector<ViewSegment> segments;
+  std::vector<float> weights;  // blend weight of segment i + 1 over the path so far
+  bool arrived = false;
+
+  // A saved mover with more segments than this is not ours.
+  static constexpr int32_t kMaxSegments = 4096;
+};
