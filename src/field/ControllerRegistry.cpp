@@ -35,7 +35,7 @@ const std::array<Entry, kKinds> kTable = {{
     {"MoveFieldOnStart", nullptr},
     {"ReshuffleChip", nullptr},
     {"ReshuffleChipNew", nullptr},
-    {"IBonusAdding", nullptr},
+    {"IBonusAdding", &Make<IBonusAdding>},
     {"SwapChip", nullptr},
     {"DelaySquareDestroyer", &Make<DelaySquareDestroyer>},
     {"Iskra", &Make<Iskra>},

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "field/FieldSound.h"
 #include "field/GameField.h"
+#include "render/ParticleEffect.h"
 #include "gameinfo/GameInfo.h"
 #include "kernel/Faerie.h"
 
@@ -104,5 +106,80 @@ bool FieldMover::Load(ByteReader& in) {
     if (!in.Float(weight)) return false;
   arrived = arrivedByte != 0;
   if (field) field->cameraMoving = true;
+  return true;
+}
+
+// ---------------------------------------------------------------- IBonusAdding
+
+IBonusAdding::IBonusAdding(float fromCharge, float toCharge, int bonusSlot, GameField* owner)
+    : FieldController("IBonusAdding", 1.0f, owner), from(fromCharge), to(toCharge), slot(bonusSlot) {
+  drawLayer = 1;
+  completes = to >= 1.0f;
+  if (to > 1.0f) to = 1.0f;
+  if (SlotExists()) field->bonusSlots[static_cast<size_t>(slot)].charge = to;
+  BuildCurve();
+}
+
+IBonusAdding::IBonusAdding(GameField* owner) : FieldController("IBonusAdding", 1.0f, owner) { drawLayer = 1; }
+
+bool IBonusAdding::SlotExists() const {
+  return field && slot >= 0 && slot < static_cast<int32_t>(field->bonusSlots.size());
+}
+
+// Two keys whose tangents equal their values (no gradient pass).
+void IBonusAdding::BuildCurve() {
+  curve.Clear();
+  curve.addKey(from);
+  curve.addKey(to);
+}
+
+void IBonusAdding::Update(float dt) {
+  progress += dt * speed;
+  if (progress > 1.0f || !SlotExists()) return;
+  const float c = curve.getGlobalFrame(progress);
+  BonusSlot& s = field->bonusSlots[static_cast<size_t>(slot)];
+  if (c >= from && c <= to && c > s.shownCharge) s.shownCharge = c;
+}
+
+bool IBonusAdding::IsFinished() {
+  if (!SlotExists()) return true;
+  if (slot == field->selectedBonus) return true;
+  if (progress < 1.0f) return false;
+  BonusSlot& s = field->bonusSlots[static_cast<size_t>(slot)];
+  if (!s.full && completes) {
+    BonusLogEntry entry;
+    entry.bonus = slot;
+    entry.column = field->energyFrontColumn;
+    entry.row = field->energyFrontRow;
+    entry.flag = 1;
+    entry.used = 0;
+    field->bonusLog.push_back(entry);
+    FieldSound::Play("BonusComplete");
+    if (ParticleEffect* effect = field->AddEffect("BonusComplete")) {
+      effect->x = static_cast<float>(s.x);
+      effect->y = static_cast<float>(s.y + 1);
+      effect->Reset();
+    }
+  }
+  s.shownCharge = to;
+  s.full = completes;
+  // The tip of kind 7 comes with the tips.
+  return true;
+}
+
+void IBonusAdding::Save(ByteWriter& out) const {
+  SaveHead(out);
+  out.Float(from);
+  out.Float(to);
+  out.Int(slot);
+  out.Byte(completes ? 1 : 0);
+}
+
+bool IBonusAdding::Load(ByteReader& in) {
+  uint8_t completesByte = 0;
+  if (!LoadHead(in) || !in.Float(from) || !in.Float(to) || !in.Int(slot) || !in.Byte(completesByte)) return false;
+  if (!SlotExists() || !(from >= 0.0f && from <= 1.0f) || !(to >= 0.0f && to <= 1.0f)) return false;
+  completes = completesByte != 0;
+  BuildCurve();
   return true;
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "field/FieldController.h"
+#include "kernel/Spline.h"
 #include "kernel/Vec3.h"
 
 // A straight move of the view, eased in and out over its own progress.
@@ -32,4 +33,26 @@ class FieldMover : public FieldController {
 
   // A saved mover with more segments than this is not ours.
   static constexpr int32_t kMaxSegments = 4096;
+};
+
+// Raises the shown charge of a panel bonus slot along a two-key curve; a charge that
+// reaches 1 completes the slot (the log entry, "BonusComplete" sample and effect).
+class IBonusAdding : public FieldController {
+ public:
+  IBonusAdding(float from, float to, int slot, GameField* field);
+  explicit IBonusAdding(GameField* field);
+
+  void Update(float dt) override;
+  bool IsFinished() override;
+  void Save(ByteWriter& out) const override;
+  bool Load(ByteReader& in) override;
+
+  SplinePath<float> curve;
+  float from = 0, to = 0;
+  int32_t slot = 0;
+  bool completes = false;
+
+ private:
+  void BuildCurve();
+  bool SlotExists() const;
 };

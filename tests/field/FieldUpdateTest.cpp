@@ -221,6 +221,43 @@ TEST_F(UpdateTest, TheViewMoverHoldsWhileABoxIsOpenAndItsRecordRoundTrips) {
   EXPECT_FALSE(broken.Load(shortIn));
 }
 
+TEST_F(UpdateTest, TheBonusGaugeRisesCompletesAndEndsAtOnceForTheSelectedSlot) {
+  Sounds sounds;
+  CountingField& field = Level({"e00"}, 2, 0);
+  field.bonusSlots.assign(4, BonusSlot());
+  IBonusAdding gauge(0.5f, 1.2f, 2, &field);
+  EXPECT_EQ(1.0f, field.bonusSlots[2].charge);
+  gauge.Update(0.5f);
+  EXPECT_GT(field.bonusSlots[2].shownCharge, 0.5f);
+  EXPECT_FALSE(gauge.IsFinished());
+  gauge.Update(0.6f);
+  ASSERT_TRUE(gauge.IsFinished());
+  EXPECT_TRUE(field.bonusSlots[2].full);
+  EXPECT_EQ(1.0f, field.bonusSlots[2].shownCharge);
+  ASSERT_EQ(1u, field.bonusLog.size());
+  EXPECT_EQ(2, field.bonusLog[0].bonus);
+  EXPECT_EQ(1, sounds.Count("BonusComplete"));
+
+  ByteWriter out;
+  gauge.Save(out);
+  IBonusAdding loaded(&field);
+  ByteReader in(out.Data());
+  ASSERT_TRUE(loaded.Load(in));
+  EXPECT_EQ(2, loaded.slot);
+  EXPECT_TRUE(loaded.completes);
+  field.bonusSlots.resize(2);  // a slot the level does not have
+  IBonusAdding stranger(&field);
+  ByteReader again(out.Data());
+  EXPECT_FALSE(stranger.Load(again));
+
+  field.bonusSlots.assign(4, BonusSlot());
+  field.selectedBonus = 1;
+  IBonusAdding selected(0.2f, 0.4f, 1, &field);
+  EXPECT_TRUE(selected.IsFinished());
+  EXPECT_FALSE(field.bonusSlots[1].full);
+  EXPECT_EQ(0.4f, field.bonusSlots[1].charge);
+}
+
 TEST_F(UpdateTest, TwentyChipsLandingInOneFrameKnockOnce) {
   Sounds sounds;
   CountingField& field = Level({"e0000000000000000000"}, 19, 0);
