@@ -36,7 +36,7 @@ const std::array<Entry, kKinds> kTable = {{
     {"ReshuffleChip", nullptr},
     {"ReshuffleChipNew", nullptr},
     {"IBonusAdding", &Make<IBonusAdding>},
-    {"SwapChip", nullptr},
+    {"SwapChip", &Make<SwapChip>},
     {"DelaySquareDestroyer", &Make<DelaySquareDestroyer>},
     {"Iskra", &Make<Iskra>},
     {"StartText", &Make<StartText>},

@@ -1,12 +1,15 @@
 #include "field/MovementControllers.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "field/FieldSound.h"
 #include "field/GameField.h"
 #include "render/ParticleEffect.h"
 #include "gameinfo/GameInfo.h"
 #include "kernel/Faerie.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -181,5 +184,144 @@ bool IBonusAdding::Load(ByteReader& in) {
   if (!SlotExists() || !(from >= 0.0f && from <= 1.0f) || !(to >= 0.0f && to <= 1.0f)) return false;
   completes = completesByte != 0;
   BuildCurve();
+  return true;
+}
+
+// ---------------------------------------------------------------- SwapChip
+
+namespace {
+
+// start, start, mid, end, end with the mid point drawn between them and jittered.
+void DirectKeys(SplinePath<float>& curve, float start, float end) {
+  const float jitter = Random::Next() * 0.0030518204f - 50.0f;
+  const float mid = start + Random::Next() * (end - start - 0.001f) / 32767.0f + jitter;
+  curve.Clear();
+  for (float key : {start, start, mid, end, end}) curve.addKey(key);
+  curve.CalculateGradient(false);
+}
+
+void Keys(SplinePath<float>& curve, std::initializer_list<float> keys) {
+  curve.Clear();
+  for (float key : keys) curve.addKey(key);
+  curve.CalculateGradient(false);
+}
+
+}  // namespace
+
+SwapChip::SwapChip(int ca, int ra, int cb, int rb, float delay, float duration, GameField* owner, bool isDirect,
+                   int px, int py)
+    : FieldController("SwapChip", duration > 0.0001f ? 1.0f / duration : 10000.0f, owner),
+      columnA(ca), rowA(ra), columnB(cb), rowB(rb), pointerX(px), pointerY(py), direct(isDirect) {
+  progress = -delay;
+  chipA = field->CellAt(columnA, rowA);
+  chipB = field->CellAt(columnB, rowB);
+  positionA = chipA->position;
+  positionB = chipB->position;
+  endA = chipB->position + chipB->offset - chipA->position;
+  endB = chipA->position + chipA->offset - chipB->position;
+  BuildCurves();
+  MarkMoving();
+  StartSparks();
+}
+
+SwapChip::SwapChip(GameField* owner) : FieldController("SwapChip", 1.0f, owner) {}
+
+SwapChip::~SwapChip() { FinishSparks(); }
+
+void SwapChip::BuildCurves() {
+  if (direct) {
+    DirectKeys(xA, startA.x, endA.x);
+    DirectKeys(yA, startA.y, endA.y);
+    DirectKeys(xB, startB.x, endB.x);
+    DirectKeys(yB, startB.y, endB.y);
+    return;
+  }
+  // Lifted to the pointer, in field space.
+  const float px = pointerX + field->scrollX - GameField::fieldViewX;
+  const float py = pointerY + field->scrollY - GameField::fieldViewY;
+  const float ax = px - positionA.x - 60.0f, ay = py - positionA.y + 50.0f;
+  const float bx = px - positionB.x + 10.0f, by = py - positionB.y + 50.0f;
+  Keys(xA, {startA.x, startA.x, ax, ax, ax, ax, endA.x, endA.x});
+  Keys(yA, {startA.y, startA.y, ay - 10.0f, ay - 5.0f, ay + 5.0f, ay + 20.0f, endA.y, endA.y});
+  Keys(xB, {startB.x, startB.x, bx, bx, bx, bx, endB.x, endB.x});
+  Keys(yB, {startB.y, startB.y, by - 10.0f, by - 5.0f, by + 5.0f, by + 20.0f, endB.y, endB.y});
+}
+
+void SwapChip::MarkMoving() {
+  for (Chip* chip : {chipA, chipB}) {
+    chip->falling = true;
+    chip->raised = true;
+  }
+}
+
+void SwapChip::StartSparks() {
+  for (Handle<ParticleEffect>* spark : {&sparkA, &sparkB}) {
+    ParticleEffect* effect = field->effectLists[1].CreateEffect("IskraLong");
+    if (!effect) continue;
+    effect->Reset();
+    *spark = effect->GetHandle();
+  }
+}
+
+void SwapChip::FinishSparks() {
+  for (Handle<ParticleEffect>* spark : {&sparkA, &sparkB}) {
+    if (ParticleEffect* effect = spark->Get()) effect->Finish();
+    *spark = Handle<ParticleEffect>();
+  }
+}
+
+void SwapChip::Update(float dt) {
+  progress += progress < 0.0f ? dt : dt * speed;
+  if (!chipA || !chipB || progress < 0.0f || progress > 1.0f) return;
+  chipA->offset.x = xA.getGlobalFrame(progress);
+  chipA->offset.y = yA.getGlobalFrame(progress);
+  chipB->offset.x = xB.getGlobalFrame(progress);
+  chipB->offset.y = yB.getGlobalFrame(progress);
+  const std::pair<Handle<ParticleEffect>*, Chip*> sparks[] = {{&sparkA, chipA}, {&sparkB, chipB}};
+  for (const auto& [spark, chip] : sparks)
+    if (ParticleEffect* effect = spark->Get()) {
+      effect->x = chip->position.x + chip->offset.x + 22.0f;
+      effect->y = chip->position.y + chip->offset.y + 22.0f;
+    }
+}
+
+bool SwapChip::IsFinished() {
+  if (progress < 1.0f) return false;
+  if (chipA && chipB) {
+    for (Chip* chip : {chipA, chipB}) {
+      chip->offset.x = chip->offset.y = 0.0f;
+      chip->falling = chip->raised = false;
+    }
+    std::swap(chipA->kind, chipB->kind);
+    chipA->UpdateUV();
+    chipB->UpdateUV();
+  }
+  FinishSparks();
+  return true;
+}
+
+void SwapChip::Save(ByteWriter& out) const {
+  SaveHead(out);
+  for (int32_t v : {columnA, rowA, columnB, rowB}) out.Int(v);
+  for (const Vec3* v : {&positionA, &positionB, &startA, &endA, &startB, &endB}) SaveVec(out, *v);
+  out.Byte(direct ? 1 : 0);
+  out.Int(pointerX);
+  out.Int(pointerY);
+}
+
+bool SwapChip::Load(ByteReader& in) {
+  uint8_t directByte = 0;
+  if (!LoadHead(in) || !in.Int(columnA) || !in.Int(rowA) || !in.Int(columnB) || !in.Int(rowB)) return false;
+  for (Vec3* v : {&positionA, &positionB, &startA, &endA, &startB, &endB})
+    if (!LoadVec(in, *v)) return false;
+  if (!in.Byte(directByte) || !in.Int(pointerX) || !in.Int(pointerY)) return false;
+  if (!CellInLevel(columnA, rowA) || !CellInLevel(columnB, rowB)) return false;
+  direct = directByte != 0;
+  chipA = field->CellAt(columnA, rowA);
+  chipB = field->CellAt(columnB, rowB);
+  if (chipA == field->noCell || chipB == field->noCell) return false;
+  BuildCurves();
+  MarkMoving();
+  StartSparks();
   return true;
 }

@@ -1,7 +1,11 @@
 #pragma once
 #include <vector>
 
+struct Chip;
+class ParticleEffect;
+
 #include "field/FieldController.h"
+#include "kernel/Handle.h"
 #include "kernel/Spline.h"
 #include "kernel/Vec3.h"
 
@@ -55,4 +59,36 @@ class IBonusAdding : public FieldController {
  private:
   void BuildCurve();
   bool SlotExists() const;
+};
+
+// Exchanges the chips of two cells along curves: directly with a little jitter, or lifted
+// up to the pointer first; two sparks follow the chips. The chips only move by their
+// offsets and swap kinds at the end.
+class SwapChip : public FieldController {
+ public:
+  SwapChip(int columnA, int rowA, int columnB, int rowB, float delay, float duration, GameField* field,
+           bool direct, int pointerX, int pointerY);
+  explicit SwapChip(GameField* field);
+  ~SwapChip() override;
+
+  void Update(float dt) override;
+  bool IsFinished() override;
+  void Save(ByteWriter& out) const override;
+  bool Load(ByteReader& in) override;
+
+  SplinePath<float> xA, yA, xB, yB;
+  Chip* chipA = nullptr;
+  Chip* chipB = nullptr;
+  int32_t columnA = 0, rowA = 0, columnB = 0, rowB = 0;
+  Vec3 startA, endA, startB, endB;
+  Vec3 positionA, positionB;
+  Handle<ParticleEffect> sparkA, sparkB;
+  int32_t pointerX = 0, pointerY = 0;
+  bool direct = true;
+
+ private:
+  void BuildCurves();
+  void StartSparks();
+  void MarkMoving();
+  void FinishSparks();
 };

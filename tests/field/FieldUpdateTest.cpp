@@ -258,6 +258,41 @@ TEST_F(UpdateTest, TheBonusGaugeRisesCompletesAndEndsAtOnceForTheSelectedSlot) {
   EXPECT_EQ(0.4f, field.bonusSlots[1].charge);
 }
 
+
+TEST_F(UpdateTest, SwappedChipsExchangeKindsAndADelayedSwapWaitsMarkedMoving) {
+  for (bool direct : {true, false}) {
+    CountingField& field = Level({"e000"}, 3, 0);
+    field.CellAt(1, 0)->kind = 4;
+    field.CellAt(2, 0)->kind = 9;
+    SwapChip swap(1, 0, 2, 0, 0.5f, 0.5f, &field, direct, 300, 200);
+    EXPECT_TRUE(field.CellAt(1, 0)->raised);
+    EXPECT_TRUE(field.CellAt(2, 0)->falling);
+    swap.Update(0.3f);  // still waiting
+    EXPECT_EQ(0.0f, field.CellAt(1, 0)->offset.x);
+    EXPECT_FALSE(swap.IsFinished());
+    swap.Update(0.3f);
+    swap.Update(0.25f);
+    EXPECT_NE(0.0f, field.CellAt(1, 0)->offset.x + field.CellAt(1, 0)->offset.y);
+
+    ByteWriter out;
+    swap.Save(out);
+    SwapChip loaded(&field);
+    ByteReader in(out.Data());
+    EXPECT_TRUE(loaded.Load(in));
+    EXPECT_EQ(direct, loaded.direct);
+
+    swap.Update(0.25f);
+    ASSERT_TRUE(swap.IsFinished());
+    EXPECT_EQ(9, field.CellAt(1, 0)->kind);
+    EXPECT_EQ(4, field.CellAt(2, 0)->kind);
+    for (int c : {1, 2}) {
+      EXPECT_EQ(0.0f, field.CellAt(c, 0)->offset.x);
+      EXPECT_EQ(0.0f, field.CellAt(c, 0)->offset.y);
+      EXPECT_FALSE(field.CellAt(c, 0)->raised);
+    }
+  }
+}
+
 TEST_F(UpdateTest, TwentyChipsLandingInOneFrameKnockOnce) {
   Sounds sounds;
   CountingField& field = Level({"e0000000000000000000"}, 19, 0);
