@@ -195,15 +195,7 @@ namespace {
 void DirectKeys(SplinePath<float>& curve, float start, float end) {
   const float jitter = Random::Next() * 0.0030518204f - 50.0f;
   const float mid = start + Random::Next() * (end - start - 0.001f) / 32767.0f + jitter;
-  curve.Clear();
-  for (float key : {start, start, mid, end, end}) curve.addKey(key);
-  curve.CalculateGradient(false);
-}
-
-void Keys(SplinePath<float>& curve, std::initializer_list<float> keys) {
-  curve.Clear();
-  for (float key : keys) curve.addKey(key);
-  curve.CalculateGradient(false);
+  SetCurveKeys(curve, {start, start, mid, end, end});
 }
 
 }  // namespace
@@ -241,10 +233,10 @@ void SwapChip::BuildCurves() {
   const float py = pointerY + field->scrollY - GameField::fieldViewY;
   const float ax = px - positionA.x - 60.0f, ay = py - positionA.y + 50.0f;
   const float bx = px - positionB.x + 10.0f, by = py - positionB.y + 50.0f;
-  Keys(xA, {startA.x, startA.x, ax, ax, ax, ax, endA.x, endA.x});
-  Keys(yA, {startA.y, startA.y, ay - 10.0f, ay - 5.0f, ay + 5.0f, ay + 20.0f, endA.y, endA.y});
-  Keys(xB, {startB.x, startB.x, bx, bx, bx, bx, endB.x, endB.x});
-  Keys(yB, {startB.y, startB.y, by - 10.0f, by - 5.0f, by + 5.0f, by + 20.0f, endB.y, endB.y});
+  SetCurveKeys(xA, {startA.x, startA.x, ax, ax, ax, ax, endA.x, endA.x});
+  SetCurveKeys(yA, {startA.y, startA.y, ay - 10.0f, ay - 5.0f, ay + 5.0f, ay + 20.0f, endA.y, endA.y});
+  SetCurveKeys(xB, {startB.x, startB.x, bx, bx, bx, bx, endB.x, endB.x});
+  SetCurveKeys(yB, {startB.y, startB.y, by - 10.0f, by - 5.0f, by + 5.0f, by + 20.0f, endB.y, endB.y});
 }
 
 void SwapChip::MarkMoving() {
