@@ -159,9 +159,6 @@ class GameField : public Widget {
   void FreeParticle(FieldParticle& particle);
   // Cells, chips, pool and sub-grid emptied for a new level; blocked slots stay blocked.
   void ResetCellGrid();
-  void ResetTubeBubbles();
-  void ResetTubeBubble(TubeBubble& bubble);
-  void UpdateTubeBubbles(float dt);
   // Seconds each chip stays near the energy front's value (the play log's column).
   void UpdateRemovalCounters(float dt);
   void ResetTimedEvents();
@@ -418,20 +415,12 @@ class GameField : public Widget {
   float particleMaxX = 0;
   std::unique_ptr<Chip> blockedParticleChip;
   std::unique_ptr<FieldParticle> blockedParticle;
-  // The test-tube timer's bubbles, the fraction last drawn and the warning pulse.
-  std::vector<TubeBubble> tubeBubbles;
-  float tubeFraction = 0;
-  float tubePhase = 0;
-  float tubePhaseRate = 0;
   // Seconds without a live particle, and since the last removed chain.
   float timeWithoutEnergy = 0;
   float timeSinceChain = 0;
   // The level start: a demonstration level was dealt once; calls of RebuildCellTable.
   bool demoLevelStarted = false;
   int32_t cellTableRebuilds = 0;
-  // The chips are drawn at their `scale` (the level start sets it, so a lost level's chips
-  // shrink visibly).
-  bool chipPopIn = false;
   // The frame's clocks and flags (FieldUpdate.cpp): the time-out warning and music, the
   // level's time, the time bonus, the front the view last went after.
   bool timeOutWarned = false;

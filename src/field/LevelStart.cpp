@@ -232,7 +232,7 @@ void GameField::StartLevel() {
     PrepareFirstLevelChain();
   }
   // A lost level's chips shrink through the same scaling as the pop-in.
-  chipPopIn = true;
+  chipsPopIn = true;
   Core::GetControllerManager().FinishControllers("FieldMover");
   StartOpeningFlight();
   levelTitleTextShown = true;

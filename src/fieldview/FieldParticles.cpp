@@ -79,38 +79,6 @@ void GameField::ResetCellGrid() {
   particleGrid.FreeParticles(10 * columnCount + 2, 10 * rowCount + 2);
 }
 
-void GameField::ResetTubeBubble(TubeBubble& b) {
-  b.x = 0;
-  b.z = 0;
-  b.y = Random::Next() * 0.00091552f;
-  b.speed = 40.0f + Random::Next() * 0.00183108f;
-  b.turnRate = Random::Next() * 0.0061037f - 100.0f;
-  b.size = 2 + static_cast<int>(11.999f * Random::Next() / 32767.0f);
-  b.angle = 0;
-  b.phase = 0;
-  b.alpha = 0.45f + Random::Next() * 1.6755e-5f;
-  b.swayRate = 0.35f + Random::Next() * 3.5066e-5f;
-}
-
-void GameField::ResetTubeBubbles() {
-  tubeBubbles.assign(15, TubeBubble());
-  tubeFraction = 0;
-  for (TubeBubble& bubble : tubeBubbles) ResetTubeBubble(bubble);
-}
-
-void GameField::UpdateTubeBubbles(float dt) {
-  tubePhase += dt * tubePhaseRate;
-  // The liquid's surface seen from the bubbles' origin.
-  const float surface = static_cast<float>(static_cast<int>(513.0f * tubeFraction) - 10);
-  for (size_t i = 0; i < tubeBubbles.size(); ++i) {
-    TubeBubble& b = tubeBubbles[i];
-    b.y += dt * b.speed * (0.2f * std::sin(3.0f * (fieldTime + static_cast<float>(i))) + 1.0f);
-    b.angle += dt * b.turnRate;
-    b.phase += dt * b.swayRate;
-    if (b.y > surface) ResetTubeBubble(b);
-  }
-}
-
 void GameField::UpdateRemovalCounters(float dt) {
   if (!playStarted || levelWon) return;
   const bool frontInGrid = energyFrontColumn >= 0 && energyFrontColumn < FieldGeometry::kGridSlots &&

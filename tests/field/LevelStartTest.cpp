@@ -48,7 +48,7 @@ TEST_F(FieldTest, StartLevelLoadsTheMatch3LevelOfThePlayersNumberAndOpensIt) {
   EXPECT_EQ(1, field.energyFrontColumn);
   EXPECT_EQ(0, field.energyFrontRow);
   EXPECT_EQ(60.0f, field.receivers[0].timeLeft);
-  EXPECT_TRUE(field.chipPopIn);
+  EXPECT_TRUE(field.chipsPopIn);
   EXPECT_FALSE(field.chipsShrinking);
   EXPECT_TRUE(field.CellAt(0, 1)->noColour);
   // The energy's start and the two delayed messages.
