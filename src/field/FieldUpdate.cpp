@@ -35,6 +35,7 @@ void GameField::StartLoseSequence() {}
 void GameField::StartCompleteSequence() {}
 
 void GameField::Update(float dt) {
+  if (!levelRunning) return;
   const bool quiet = playStarted && !levelWon && !paused && FaerieHidden() && !HintBoxOpen();
   // 1.-3. Idle time and the strike sound's clock.
   if (quiet && chain.empty() && !chainInProgress && !lineBonusRunning && particleCount == 0)

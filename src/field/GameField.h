@@ -423,6 +423,9 @@ class GameField : public Widget {
   int32_t cellTableRebuilds = 0;
   // The frame's clocks and flags (FieldUpdate.cpp): the time-out warning and music, the
   // level's time, the time bonus, the front the view last went after.
+  // A level was started (or a demonstration level dealt): until then the frame moves
+  // nothing, so a field that only shows a level (editors, developer views) stays as set.
+  bool levelRunning = false;
   bool timeOutWarned = false;
   bool timeOutMusic = false;
   float levelTime = 0;

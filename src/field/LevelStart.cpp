@@ -142,6 +142,7 @@ void GameField::RebuildCellTable() {
 }
 
 void GameField::ResetLevelState() {
+  levelRunning = true;
   GetFaerie().Hide(true, true);
   score = shownScore = GetGameInfo().getScore();
   levelPoints = 0;

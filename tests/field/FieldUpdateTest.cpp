@@ -104,6 +104,15 @@ TEST_F(UpdateTest, TheTimeOutTrackRisesFromHalfToFullVolume) {
   }
 }
 
+TEST_F(UpdateTest, AFieldWithoutAStartedLevelStandsStill) {
+  GameField& field = FieldWithLevel({"e00"});
+  field.ResetReceiverCells(false);
+  const float energy = field.particles[0].energy;
+  field.Update(0.5f);
+  EXPECT_EQ(energy, field.particles[0].energy);
+  EXPECT_EQ(1, field.particleCount);
+}
+
 TEST_F(UpdateTest, TheFirstLevelsEnergyRunsSlower) {
   for (int level : {0, 1}) {
     PlayAtLevel(level);
