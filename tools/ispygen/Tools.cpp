@@ -102,11 +102,7 @@ void DrawLamp(Canvas& c) {
     MetalFill(cr, 60, 36, 90, 62, kGoldLight, kGold, kGoldDark);
     Rim(cr);
     // Belly.
-    cairo_save(cr);
-    cairo_translate(cr, 42, 58);
-    cairo_scale(cr, 24, 12);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    picgen::Ellipse(cr, 42, 58, 24, 12);
     MetalFill(cr, 42, 46, 42, 70, kGoldLight, kGold, kGoldDark);
     Rim(cr);
     // Lid and knob.
@@ -256,11 +252,7 @@ void DrawWateringCan(Canvas& c) {
     cairo_close_path(cr);
     MetalFill(cr, 10, 50, 62, 50, copperLight, copper, copperDark);
     Rim(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 36, 50);
-    cairo_scale(cr, 24, 5);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    picgen::Ellipse(cr, 36, 50, 24, 5);
     MetalFill(cr, 12, 45, 60, 55, copperDark, copper, copperLight);
     Rim(cr, 1.2);
     // Bands and a gleam.
