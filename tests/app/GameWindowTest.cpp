@@ -21,6 +21,8 @@
 namespace {
 
 using real_program::Capture;
+using real_program::EndsOnExit;
+using real_program::PrivateDisplay;
 using real_program::WaitForExit;
 
 using Clock = std::chrono::steady_clock;
@@ -68,6 +70,7 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 TEST(GameWindow, StartsDrawsClosesAndLogs) {
+  PrivateDisplay privateDisplay;  // its own server: no other test's window in the way
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   X11 x11;
   ASSERT_TRUE(x11.Ready());
@@ -83,6 +86,7 @@ TEST(GameWindow, StartsDrawsClosesAndLogs) {
   const std::string dataFolder = folder + "/xdg/Quillmoor Studios/Glimmerwood";
 
   pid_t game = StartGame(folder);
+  EndsOnExit endsGame(game);
   unsigned long window = 0;
   for (auto deadline = Clock::now() + std::chrono::seconds(30); !window && Clock::now() < deadline;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -93,6 +97,7 @@ TEST(GameWindow, StartsDrawsClosesAndLogs) {
 
   // A second start ends at once, without a window of its own.
   pid_t second = StartGame(folder);
+  EndsOnExit endsSecond(second);
   EXPECT_EQ(WaitForExit(second, std::chrono::seconds(20)), 0);
 
   Display* display = x11.openDisplay(nullptr);
