@@ -46,7 +46,8 @@ int main() {
   field->FillChipsAtRandom();
   field->CellAt(field->energySourceColumn, field->energySourceRow)->wall = 0;
   field->ResetReceiverCells(false);
-  field->ResetLevelState();
+  field->PrepareLevel();
+  field->levelRunning = true;
   field->playStarted = true;
 
   // Let the energy spread until the pool is full.

@@ -16,3 +16,13 @@ void GameField::ExplodeBomb(int /*column*/, int /*row*/, int /*radius*/, bool /*
                             const std::string& /*sample*/, const std::string& /*effect*/) {}
 
 void GameField::DoLineBonus(int /*column*/, int /*row*/, int /*kind*/) {}
+
+void GameField::FireEightWayBonus(int, int, int) {}
+void GameField::FireHorizontalBonus(int, int, int) {}
+void GameField::FireCrossBonus(int, int, int) {}
+void GameField::FireVerticalBonus(int, int, int) {}
+void GameField::FireDirectionBonus(int, int, int, int) {}
+void GameField::DoSpadeBonus(int, int) {}
+void GameField::DoBombBonus(int, int) {}
+void GameField::DoSwapBonus(int, int, int, int) {}
+void GameField::DoReshuffleBonus() {}

@@ -227,6 +227,3 @@ void GameField::BuildEnergyColourRamp() {
     colourTable[i] = Color(value[0], value[1], value[2], 255);
   }
 }
-
-// Until the opening flight flies, the energy starts with the level.
-void GameField::StartOpeningFlight() { BeginEnergy(); }

@@ -13,6 +13,7 @@
 #include "fieldview/Fish.h"
 #include "fieldview/Ryushka.h"
 #include "gameinfo/GameInfo.h"
+#include "gui/Screen.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/Faerie.h"
 #include "kernel/HtmlLog.h"
@@ -37,11 +38,12 @@ void GameField::StartCompleteSequence() {}
 void GameField::Update(float dt) {
   if (!levelRunning) return;
   const bool quiet = playStarted && !levelWon && !paused && FaerieHidden() && !HintBoxOpen();
-  // 1.-3. Idle time and the strike sound's clock.
+  // 1.-3. Idle time, the tips question, the strike sound's clock.
   if (quiet && chain.empty() && !chainInProgress && !lineBonusRunning && particleCount == 0)
     idleTime += dt;
   else
     idleTime = 0;
+  if (quiet && idleTime > 1.5f && !dontShowAsked && !lineBonusRunning) AskDisableHints();
   strikeSoundTimer += dt;
   // 4. Time-out warnings and music, on the last receiver's timer.
   UpdateTimeOutWarnings();
@@ -52,21 +54,18 @@ void GameField::Update(float dt) {
   } else {
     GetGameInfo().SetEnergyMoveVolume(0);
   }
-  // 6. Clocks of tips and bonuses; the reshuffle when no chain is left.
+  // 6. Clocks of tips and bonuses, the move hint; the reshuffle when no chain is left.
   if (!paused) {
+    UpdateSourceAccent(dt);
     UpdateTimedEvents(dt);
     UpdateRemovalCounters(dt);
+    UpdateFaerieHead(dt);
     UpdateTimeBonus(dt);
-    if (playStarted && !levelWon && chainsSearched && foundChains.empty() && !cameraMoving) {
-      noMovesTime += dt;
-      if (noMovesTime >= 1.0f) {
-        noMovesTime = 0;
-        ClearChain();
-      }
-    } else {
-      noMovesTime = 0;
-    }
+    UpdateMoveHint(dt);
+    UpdateNoMovesTest(dt);
   }
+  // 7. The panel's tool tips.
+  UpdateBonusTooltip(dt);
   // 8.-10. Field clock, score, level-end fade, level time, the tube.
   fieldTime += dt;
   if (!paused) {
@@ -85,6 +84,9 @@ void GameField::Update(float dt) {
       bookGlow = nullptr;
     }
   }
+  // 13.-14. The tail follows the guide, which moves on for the next frame.
+  UpdateTail(dt);
+  UpdateGuide(dt);
   // 18.-20. The energy runs slower on the first level.
   energyClock += dt / 2.0f;
   StepEnergy(dt * (GetGameInfo().getLevel() == 0 ? 0.75f : 1.8f));
@@ -101,12 +103,20 @@ void GameField::Update(float dt) {
     const float dy = static_cast<float>(energyFrontRow - last.row - 1);
     if (static_cast<int>(std::sqrt(dx * dx + dy * dy + 0.5f)) <= last.cameraSens) levelCompleted = true;
   }
-  // 26. A settled field is searched for chains.
+  // 25. The first level's demonstration and the chain's feedback.
+  UpdateFirstLevelDemo(dt);
+  UpdateChainFeedback(dt);
+  // 26. A settled field is searched for chains, then the tips are tried once.
   if (pass.settled) {
     if (!chainsSearched) SearchChains();
+    if (!tipActive && playStarted && Core::GetScreen().GetCurrentLayerName() == "GameLayer") {
+      tipActive = true;
+      CheckTips();
+    }
   } else {
     noMovesTime = 0;
     chainsSearched = false;
+    if (playStarted) tipActive = false;
   }
   // 27. Receivers: their timers, the lose and the win.
   UpdateReceivers(dt);
@@ -116,6 +126,21 @@ void GameField::Update(float dt) {
   // 30.-31. Refills of the columns whose ice broke, then the cell bonuses that filled.
   for (int column : pass.refills) RefillColumn(column, true, 0.0f);
   for (const CellPos& cell : pass.bonuses) DoLineBonus(cell.column, cell.row, CellAt(cell.column, cell.row)->bonusKind);
+}
+
+void GameField::UpdateTail(float dt) {
+  const float a = 10.0f * (1.0f - std::fabs(std::sin(3.0f * fieldTime)));
+  const float r = 13.0f - a;
+  const float cx = static_cast<float>(fieldViewX + fieldViewWidth / 2), cy = static_cast<float>(fieldViewY + fieldViewHeight / 2);
+  const float x = cx - r * std::cos(guideAngle) + guideOffset[0];
+  const float y = cy - r * std::sin(guideAngle) + guideOffset[1];
+  tailSwing += dt * tailSwingSpeed;
+  tailSwingSpeed = (tailSwingSpeed - 50.0f * tailSwing * dt) * (1.0f - 4.0f * dt);
+  // The swing follows the point's move over the last two frames.
+  const float twoFramesBack = tailLastPoint[0];
+  tailLastPoint = tailPoint;
+  tailSwingSpeed += 1200.0f * dt * (x - twoFramesBack);
+  tailPoint = {{x, y}};
 }
 
 void GameField::UpdateTimeOutWarnings() {

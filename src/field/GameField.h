@@ -175,6 +175,8 @@ class GameField : public Widget {
   };
   ChipPass UpdateChips(float dt);
   void UpdateTimeOutWarnings();
+  // The tail picture's point after the guide, with its swing.
+  void UpdateTail(float dt);
   void UpdateReceivers(float dt);
   // The time bonus after a completed level: the last receiver's time drains into points.
   void UpdateTimeBonus(float dt);
@@ -321,24 +323,48 @@ class GameField : public Widget {
   void RebuildCellTable();
   // A kind of the level's chip set; -1 when the level has none.
   int RandomChipKind() const;
-  // The per-level state a level begins with (the fairy hidden, scores, flags, the view and
-  // the energy front on the source, full timers).
-  void ResetLevelState();
-  // The opening flight over the level; it ends by starting the energy.
+  // The opening flight over the level (MoveFieldOnStart); it ends by starting the energy.
   void StartOpeningFlight();
   // EnergyFlow.cpp
   void BuildEnergyColourRamp();
   // fieldview/FieldTips.cpp
+  // The per-level reset before a level is played: tips, timed events, flags, slots,
+  // receivers' timers, the view on the source. The level start marks the level running.
   void PrepareLevel();
-  // The first-level demonstration's pointer and mouse pictures.
+  // The first-level demonstration's ghost pointer and mouse pictures.
   void DrawDemoPointer();
-  // True when the tip was shown (the event is then spent).
+  // True when the event is done (shown, shown before, or cannot apply); false: try again.
   bool ShowLevelWiseTip(TimedEvent& event);
+  // The tutorial tip of a kind (0..13); true when the fairy was sent out with it. column and
+  // row receive the cell a search found (callers pass 0).
+  bool ShowTip(int kind, int column = 0, int row = 0, bool interruptChain = false);
+  // The tutorial tips in their fixed order; true when one was shown.
+  bool CheckTips();
+  // The visible cell of a kind (1 ice, 3 rubbish, 4 stone, 6 cell bonus param, 7 earth
+  // corner) that scores lowest (row minus the distance from the centre column).
+  bool FindTipCell(int& column, int& row, int kind, int param) const;
+  bool FindTipCellCentral(int& column, int& row, int kind, int param) const;
+  // The fairy's pointing pose for a screen point.
+  static std::string GetHintArrowName(float x, float y);
+  bool AskDisableHints();
+  void ShowWiseTipAfterLevel();
+  void ShowBonusTip(int bonus);
+  void UpdateFirstLevelDemo(float dt);
+  void UpdateFaerieHead(float dt);
+  void UpdateSourceAccent(float dt);
   // fieldview/BonusPanel.cpp
   void LoadGamePanel();
+  // The level's slots: one per five levels, at most four.
+  void RebuildBonusSlots();
   // A chain of that kind and length was removed: charges its slot. Virtual so that tests
   // can watch the chain removal's calls.
   virtual void AddBonusToPanel(int chipKind, int chainLength);
+  // A click on the panel: picks up, puts back or swaps a bonus; true when it was taken.
+  bool SelectPanelBonus();
+  void CancelBonus(int slot);
+  void UpdateBonusTooltip(float dt);
+  // The ripple and ring of the chain being built, its shaking, and the lights of its slot.
+  void UpdateChainFeedback(float dt);
   // LevelStart.cpp: the level score, the points of this level and the player's score grow.
   void AddScore(int points);
   // Bonuses.cpp: the long-chain level (0..3) of a chain of that length.
@@ -347,6 +373,31 @@ class GameField : public Widget {
   virtual void ExplodeBomb(int column, int row, int radius, bool clearEarth,
                            const std::string& sample, const std::string& effect);
   virtual void DoLineBonus(int column, int row, int kind);
+  void FireEightWayBonus(int column, int row, int length);
+  void FireHorizontalBonus(int column, int row, int length);
+  void FireCrossBonus(int column, int row, int length);
+  void FireVerticalBonus(int column, int row, int length);
+  // direction 0 up, 1 right, 2 left, 3 down (the cell bonus kinds 4 to 7).
+  void FireDirectionBonus(int column, int row, int length, int direction);
+  // The panel bonuses on targets the click handler checked.
+  void DoSpadeBonus(int column, int row);
+  void DoBombBonus(int column, int row);
+  void DoSwapBonus(int column1, int row1, int column2, int row2);
+  void DoReshuffleBonus();
+  // MoveHint.cpp
+  void UpdateMoveHint(float dt);
+  // The no-moves clock: a second without a possible move reshuffles the field.
+  void UpdateNoMovesTest(float dt);
+  // New kinds for the visible chips until a chain of three exists; false (nothing changed)
+  // when 21 deals found none or the level has no chip kinds.
+  bool Reshuffle(float delay);
+  void ReshuffleNoMoves();
+  void ResetCellCounters();
+  void UpdateGuide(float dt);
+  void PauseControllers(const std::string& name);
+  void ResumeControllers(const std::string& name);
+  void FinishControllers(const std::string& name);
+  void FinishFieldEffects();
 
   // =================== State, in the declared order of its groups ===================
 
@@ -460,6 +511,21 @@ class GameField : public Widget {
   float tipArrowAlpha = 0;
   std::array<float, 2> guideOffset{{-500.0f, -500.0f}};
   float guideAngle = 0;
+  // The guide's fade direction (+1 in, -1 out), whether it still moves, its smoothed path,
+  // its last samples (x, y, angle) and their clock; the last tip shown was not the
+  // receiver arrow's (the arrow then fades while a box is open).
+  float tipArrowFade = -1.0f;
+  bool guideMoving = true;
+  SplinePath<float> guidePathX, guidePathY;
+  std::vector<Vec3> guideSamples;
+  float guideSampleTimer = 0;
+  bool tipHidesReceiverArrow = false;
+  // The fairy's head while she speaks (1 centre, 0 or 2 turned) and its clock; the tips
+  // question was asked.
+  int32_t faerieHeadPose = 1;
+  float faerieHeadTimer = 0;
+  bool dontShowAsked = false;
+  int32_t lastChargedSlot = 0;
   // The sentinel that every slot without a cell holds (`wall` 0, `noColour` set); it exists
   // before any grid is filled, so a slot is never null. Compare slots with `noCell`.
   Chip noCellRecord;
@@ -504,7 +570,9 @@ class GameField : public Widget {
   bool levelCompleted = false;
   std::vector<std::string> tipTexts;
   int32_t selectedBonus = -1;
+  int32_t hoveredBonus = -1;
   int32_t glowingBonus = -1;
+  float tooltipTimer = 0;
   float selectionGlow = 0;
   std::vector<LevelEndStep> levelEndSteps;
   int32_t levelEndStepIndex = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "field/FieldController.h"
+#include "field/MovementControllers.h"
 #include "field/SignalControllers.h"
 #include "field/GameField.h"
 #include "gameinfo/GameInfo.h"
@@ -141,49 +142,6 @@ void GameField::RebuildCellTable() {
   cellTableRebuilds = (cellTableRebuilds + 1) % 100;
 }
 
-void GameField::ResetLevelState() {
-  levelRunning = true;
-  GetFaerie().Hide(true, true);
-  score = shownScore = GetGameInfo().getScore();
-  levelPoints = 0;
-  playStarted = false;
-  paused = false;
-  blockCount = 0;
-  levelWon = levelLost = levelCompleted = false;
-  levelEndActive = false;
-  levelEndStepIndex = -1;
-  longestChain = 0;
-  timerScale = 1.0f;
-  energyWaiting = true;
-  timeWithoutEnergy = 0;
-  timeSinceChain = 0;
-  energyFrontColumn = energySourceColumn;
-  energyFrontRow = energySourceRow;
-  const float x = 44.0f * energySourceColumn + 22.0f - fieldViewWidth / 2.0f;
-  const float y = 44.0f * energySourceRow + 22.0f - fieldViewHeight / 2.0f;
-  SetScrollX(x);
-  SetScrollY(y);
-  cameraTarget = cameraAnchor = Vec3(scrollX, scrollY, 0.0f);
-  cameraSamples.clear();
-  cameraMoving = false;
-  for (EnergyReceiver& receiver : receivers) {
-    receiver.timeLeft = receiver.initTime;
-    receiver.timerRunning = false;
-    receiver.full = false;
-  }
-  ResetTubeBubbles();
-  tubePhaseRate = 0;
-  ResetTimedEvents();
-  timeOutWarned = timeOutMusic = false;
-  timeBonusRunning = false;
-  timeBonusTick = 0;
-  levelTime = 0;
-  energyVolume = 0;
-  chipsShrinking = false;
-  followedFrontColumn = energySourceColumn;
-  followedFrontRow = energySourceRow;
-}
-
 namespace {
 
 // The level's rubbish chips per column, which the refills count against.
@@ -199,7 +157,8 @@ void CountRubbishPerColumn(GameField& field) {
 void PrepareDealtLevel(GameField& field) {
   field.BuildEdgePieces();
   field.PrepareLevel();
-  field.ResetLevelState();
+  field.levelRunning = true;
+  field.ResetCellCounters();
   field.levelStartChips = field.chips;
   CountRubbishPerColumn(field);
   field.BuildEnergyColourRamp();
@@ -234,12 +193,14 @@ void GameField::StartLevel() {
   }
   // A lost level's chips shrink through the same scaling as the pop-in.
   chipsPopIn = true;
-  Core::GetControllerManager().FinishControllers("FieldMover");
+  FinishControllers("FieldMover");
   StartOpeningFlight();
   levelTitleTextShown = true;
   StartController(new DelaySendMessage("GameLayer", "GameField", "PlayStartSound", 4.2f, this));
   StartController(new DelaySendMessage("GameLayer", "GameField", "StartLevelMusic", 6.2f, this));
 }
+
+void GameField::StartOpeningFlight() { StartController(new MoveFieldOnStart(this)); }
 
 void GameField::StartDemoLevel() {
   if (levelNames.empty()) {

@@ -92,3 +92,76 @@ class SwapChip : public FieldController {
   void MarkMoving();
   void FinishSparks();
 };
+
+// The opening flight: the view starts near the receiver and flies back along the energy's
+// way to the source while the field fades in; "START" shows near the end, the tips are
+// asked for shortly after, and the energy begins when the flight lands.
+class MoveFieldOnStart : public FieldController {
+ public:
+  explicit MoveFieldOnStart(GameField* field);
+
+  void Update(float dt) override;
+  bool IsFinished() override;
+  void Save(ByteWriter& out) const override;
+  bool Load(ByteReader& in) override;
+
+  SplinePath<float> xCurve, yCurve;  // scroll over the flight: 0 at the source, 1 near the receiver
+  bool hintsSent = false;
+  bool startTextShown = false;
+
+  // The walk down the distance map from the source: the centres of its cells, the last
+  // one twice.
+  static std::vector<Vec3> EnergyWay(const GameField& field);
+
+ private:
+  void BuildPath();
+  void ShowStartText();
+};
+
+// Two chips swing round the view's centre and land in each other's cells (kept for old
+// saved games: nothing starts it).
+class ReshuffleChip : public FieldController {
+ public:
+  ReshuffleChip(int columnA, int rowA, int columnB, int rowB, GameField* field, float delay);
+  explicit ReshuffleChip(GameField* field);
+
+  void Update(float dt) override;
+  bool IsFinished() override;
+  void Save(ByteWriter& out) const override;
+  bool Load(ByteReader& in) override;
+
+  SplinePath<float> xA, yA, xB, yB;
+  Chip* chipA = nullptr;
+  Chip* chipB = nullptr;
+  int32_t columnA = 0, rowA = 0, columnB = 0, rowB = 0;
+  Vec3 startA, endA, startB, endB;
+
+ private:
+  void BuildCurves();
+};
+
+// One chip swings out round the view's centre on the far side and comes back to its cell
+// with a new kind: the old picture fades out and the new one (drawn over the chips) in.
+class ReshuffleChipNew : public FieldController {
+ public:
+  ReshuffleChipNew(int column, int row, int newKind, GameField* field, float delay);
+  explicit ReshuffleChipNew(GameField* field);
+
+  void Update(float dt) override;
+  bool IsFinished() override;
+  void DrawOverChips() override;
+  void Save(ByteWriter& out) const override;
+  bool Load(ByteReader& in) override;
+
+  SplinePath<float> xCurve, yCurve;
+  Chip* chip = nullptr;
+  float switchAt = 0.75f;
+  int32_t newAlpha = 0;
+  int32_t newKind = -1;
+  int32_t column = 0, row = 0;
+  Vec3 start;
+
+ private:
+  void BuildCurves();
+  void UpdateAlphas();
+};

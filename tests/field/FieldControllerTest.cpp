@@ -172,7 +172,7 @@ TEST(ControllerRegistryTest, TwentyFiveNamesInTheirOrder) {
   EXPECT_STREQ("FieldMover", names[1]);
   EXPECT_STREQ("BonusChipLighter", names[18]);
   EXPECT_STREQ("ShowToolInfoText", names.back());
-  EXPECT_EQ(22, ControllerRegistry::BuiltKinds());
+  EXPECT_EQ(25, ControllerRegistry::BuiltKinds());
 }
 
 // One of every kind that this field code makes, with its effect constructor.

@@ -49,7 +49,8 @@ class UpdateTest : public FieldTest {
                                           field_test::ReceiverXml(receiverColumn, receiverRow, 1, 1, "", initTime)));
     field.LoadLevel("test");
     field.ResetReceiverCells(false);
-    field.ResetLevelState();
+    field.PrepareLevel();
+    field.levelRunning = true;
     field.playStarted = true;
     return field;
   }

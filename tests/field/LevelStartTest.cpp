@@ -5,6 +5,7 @@
 #include "field/FieldSound.h"
 #include "field/FieldTestSupport.h"
 #include "field/SignalControllers.h"
+#include "kernel/ControllerManager.h"
 #include "kernel/Message.h"
 
 namespace {
@@ -51,11 +52,37 @@ TEST_F(FieldTest, StartLevelLoadsTheMatch3LevelOfThePlayersNumberAndOpensIt) {
   EXPECT_TRUE(field.chipsPopIn);
   EXPECT_FALSE(field.chipsShrinking);
   EXPECT_TRUE(field.CellAt(0, 1)->noColour);
-  // The energy's start and the two delayed messages.
-  EXPECT_EQ(std::vector<std::string>{"EnergyBegin1"}, samples.played);
+  // The two delayed messages and the opening flight, which fades the field in.
   std::vector<std::string> messages = MessagesOf(field);
   std::sort(messages.begin(), messages.end());
-  EXPECT_EQ((std::vector<std::string>{"PlayStartSound", "ShowFirstLevelHint", "StartLevelMusic"}), messages);
+  EXPECT_EQ((std::vector<std::string>{"PlayStartSound", "StartLevelMusic"}), messages);
+  EXPECT_TRUE(field.startMoveRunning);
+  EXPECT_EQ(0.0f, field.fieldAlpha);
+  EXPECT_TRUE(samples.played.empty());
+  // The flight lands after 1 / 0.15 s: the tips are asked for and the energy begins.
+  Core::ControllerManager& manager = Core::GetControllerManager();
+  for (int frame = 0; frame < 6 * 60; ++frame) {
+    manager.FlushPending();
+    manager.Update(1.0f / 60.0f);
+  }
+  EXPECT_TRUE(samples.played.empty());
+  for (int frame = 0; frame < 60 && field.startMoveRunning; ++frame) {
+    manager.FlushPending();
+    manager.Update(1.0f / 60.0f);
+  }
+  EXPECT_FALSE(field.startMoveRunning);
+  EXPECT_TRUE(field.tipActive);
+  for (int frame = 0; frame < 30; ++frame) {
+    manager.FlushPending();
+    manager.Update(1.0f / 60.0f);
+  }
+  EXPECT_EQ(std::vector<std::string>{"EnergyBegin1"}, samples.played);
+  EXPECT_EQ(1.0f, field.fieldAlpha);
+  EXPECT_EQ(1.0f, field.tipArrowFade);
+  messages = MessagesOf(field);
+  EXPECT_NE(messages.end(), std::find(messages.begin(), messages.end(), "ShowHints"));
+  EXPECT_NE(messages.end(), std::find(messages.begin(), messages.end(), "ShowFirstLevelHint"));
+  manager.DeleteAll();
 }
 
 TEST_F(FieldTest, StartLevelOfADifferencesLevelLoadsNothing) {
