@@ -71,6 +71,7 @@ void GameField::Update(float dt) {
   if (!paused) {
     UpdateScoreCounter(dt);
     UpdateLevelEndFade(dt);
+    UpdateLevelEndTexts(dt);
     levelTime += dt;
     UpdateTubeBubbles(dt);
   }

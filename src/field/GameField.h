@@ -311,6 +311,14 @@ class GameField : public Widget {
   void ResetTubeBubble(TubeBubble& bubble);
   void UpdateTubeBubbles(float dt);
 
+  // ---- Statistics panel and letter texts (fieldview/LevelStatsPanel.cpp) ----
+  // The six values of a won level into the statistics panel; the time bonus goes to the
+  // scores first.
+  void FillStatisticsPanel();
+  // The frame's step of the shown statistics panel and texts (the flying-letter lines
+  // until they are finished).
+  void UpdateLevelEndTexts(float dt);
+
   // ---- Seams filled by the later parts of the field; each has a body in its own file ----
   // LevelStart.cpp
   void FillChipsAtRandom();

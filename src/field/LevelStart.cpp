@@ -6,6 +6,7 @@
 #include "field/MovementControllers.h"
 #include "field/SignalControllers.h"
 #include "field/GameField.h"
+#include "fieldview/LetterTexts.h"
 #include "gameinfo/GameInfo.h"
 #include "gameinfo/LevelSequence.h"
 #include "gui/GUIManager.h"
@@ -195,6 +196,7 @@ void GameField::StartLevel() {
   chipsPopIn = true;
   FinishControllers("FieldMover");
   StartOpeningFlight();
+  levelTitleText->Start();
   levelTitleTextShown = true;
   StartController(new DelaySendMessage("GameLayer", "GameField", "PlayStartSound", 4.2f, this));
   StartController(new DelaySendMessage("GameLayer", "GameField", "StartLevelMusic", 6.2f, this));

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "kernel/Color.h"
 #include "render/RenderDevice.h"
@@ -68,6 +69,23 @@ inline void ScaleXY(float x, float y) {
 // The whole texture 1:1 (its padded size) at (x, y).
 inline void DrawAtTextureSize(const Texture2D& texture, int x, int y) {
   Device().DrawRect(x, y, texture.paddedWidth, texture.paddedHeight);
+}
+
+// One line of glyph quads in the bound font, laid out at the origin of the current
+// transform and drawn in the current colour.
+inline void DrawGlyphs(const std::string& text) {
+  RenderDevice& device = Device();
+  device.FillStringBuffer(text);
+  for (int i = 0; i < device.glyphCount; ++i)
+    device.DrawQuadVertices(&device.textVertices[static_cast<size_t>(i) * 4]);
+}
+
+// The twinkle (0..1) of glow dot number j at the clock: two beating sines, different for
+// every dot, so a row of dots never pulses in step.
+inline float Twinkle(int j, float clock) {
+  const float a = std::sin(static_cast<float>(3 * ((20 * j) % 13) + 2) * clock - 30.0f * static_cast<float>(j)) *
+                  std::sin(static_cast<float>(2 * ((3 * j) % 17) + 3) * clock + 50.0f * static_cast<float>(j));
+  return std::clamp(a * 0.4f + 0.5f, 0.0f, 1.0f);
 }
 
 // The fractional part, also of negative values (0 <= result < 1).

@@ -161,6 +161,7 @@ void Animate(GameField& field, float dt) {
     }
   }
   field.UpdateLevelEndFade(dt);
+  field.UpdateLevelEndTexts(dt);
   for (Chip& chip : field.chips)
     if (chip.hover) chip.hoverTime = std::fmod(chip.hoverTime + dt, 1.1f);
 }

@@ -191,6 +191,8 @@ class RenderDevice {
   void DrawFormattedTextAlpha(const Point& at, const FormattedText& text);
   // Widths in pixels; "#name#" spans measure as the text variable's current text.
   int GetTextWidth(const std::string& text);
+  // The bound font's height in pixels; 0 while none is bound.
+  int GetFontHeight() const;
   int GetFontTextWidth(const std::string& text, const std::string& fontName);
   int GetSpaceWidth(const std::string& fontName);
   void GetGlyphBoxes(const std::string& text, const std::string& fontName,

@@ -160,6 +160,8 @@ int RenderDevice::GetTextWidth(const std::string& text) {
   return boundFont ? fontMap.TextWidth(*boundFont, text) : 0;
 }
 
+int RenderDevice::GetFontHeight() const { return boundFont ? boundFont->height : 0; }
+
 int RenderDevice::GetFontTextWidth(const std::string& text, const std::string& fontName) {
   return fontMap.FontTextWidth(text, fontName);
 }

@@ -1,6 +1,8 @@
 // Construction of the field: starting values, "scope.xml", "FieldSettings.xml", the energy
 // pictures, and a construction with nothing there and with the game's content.
 #include "field/FieldTestSupport.h"
+#include "render/RecordingRenderBackend.h"
+#include "render/RenderDevice.h"
 #include "fieldview/Fish.h"
 #include "gui/GUIManager.h"
 #include "platform/Cp1251.h"
@@ -158,6 +160,10 @@ TEST_F(FieldTest, ConstructsWithTheGameContentWithoutAReport) {
     GetResourceManager().ReleaseAll();
     GTEST_SKIP() << "the field's pictures are not in the game folder yet";
   }
+  // The field lays its letter texts out in their fonts, whose glyphs need a device.
+  RenderDevice& device = GetRenderDevice();
+  device.SetBackend(std::make_unique<RecordingRenderBackend>());
+  ASSERT_TRUE(device.CreateDevice(nullptr, true));
   Core::GetGUIManager().LoadText("Texts.xml");
   if (Files::FileExists(game + "/FieldTexts.xml")) Core::GetGUIManager().LoadText("FieldTexts.xml");
   if (Files::FileExists(game + "/FieldParticles.xml")) GetParticleLibrary().LoadParticles("FieldParticles.xml");
@@ -173,6 +179,7 @@ TEST_F(FieldTest, ConstructsWithTheGameContentWithoutAReport) {
     fields.clear();
   }
   GetResourceManager().ReleaseAll();
+  device.SetBackend(nullptr);
   Core::GetGUIManager().Clear();
   GetParticleLibrary().Clear();
 }

@@ -251,3 +251,11 @@ TEST(BitmapFontTest, LoadsAGeneratedFont) {
   device.ClearFonts();
   device.SetBackend(nullptr);
 }
+
+TEST_F(DeviceTextTest, FontHeightIsTheBoundFontsAndZeroWithoutOne) {
+  EXPECT_EQ(0, device.GetFontHeight());
+  device.BindFont("small");
+  EXPECT_EQ(10, device.GetFontHeight());
+  device.BindFont("nowhere");  // reported; an unknown font measures nothing
+  EXPECT_EQ(0, device.GetFontHeight());
+}
