@@ -32,6 +32,7 @@ GUI:LoadLayers("Layers\\Game.xml")
 -- The bubbles' texts are laid out in their fonts: load them once the fonts are there.
 gameInfo:LoadHintMessages("HintMessages.xml")
 gameInfo:LoadHintMessages("ISpyHintMessages.xml")
+gameInfo:LoadHintMessages("FieldHints.xml")
 GUI:LoadLayers("Layers\\Menus.xml")
 -- The book menu after the hint box it hands its back button to.
 LoadResource("BooksResource.xml")

@@ -57,7 +57,9 @@ void RegisterGameInfoClass(lua_State* L) {
                 .def("IncLevel", &GameInfo::IncLevel)
                 .def("MenuInGameOnScreen", &GameInfo::MenuInGameOnScreen)
                 .def("UploadBooksAndBonus", &GameInfo::UploadBooksAndBonus)
-                .def("ReleaseBooksAndBonus", &GameInfo::ReleaseBooksAndBonus)];
+                .def("ReleaseBooksAndBonus", &GameInfo::ReleaseBooksAndBonus)
+                // Lets the match-3 layer's script lead on to the next level.
+                .def("getLevel", &GameInfo::getLevel)];
 }
 
 void SetGameInfoGlobal(lua_State* L) { luabind::globals(L)["gameInfo"] = &GetGameInfo(); }

@@ -53,12 +53,15 @@ TEST_F(GameInfoBindingsTest, PlayersMadeFromLuaSurviveARestart) {
     assert(gameInfo:getPlayerName(0) == "Mira")
     assert(gameInfo:isPlayerExist("Mira") and not gameInfo:isPlayerExist("Olek"))
     assert(gameInfo:getName() == "Mira")
+    assert(gameInfo:getLevel() == 20)
     assert(not gameInfo:isHintsEnabled())
     -- One book's hidden-object level done, at the start of the second book: its own is due.
     assert(gameInfo:getCompletedISpyLevels() == 1)
     assert(gameInfo:NeedStartISpyLevel())
     assert(gameInfo:isFullScreen())
     assert(gameInfo:getMusicVolume() == 40)
+    gameInfo:IncLevel()
+    assert(gameInfo:getLevel() == 21)
   )"));
   EXPECT_EQ(GetGameInfo().getSavedInfo(), 2);
 }
@@ -75,7 +78,7 @@ TEST_F(GameInfoBindingsTest, EveryMethodIsThere) {
       "FadeInGameTrack", "setLevel", "ToggleDebugScreen", "myDebug1",
       "PushMenuInGame", "PopMenuInGame", "MenuInGameExit", "DoCommand",
       "AddResultToHighScores", "IncLevel", "MenuInGameOnScreen", "UploadBooksAndBonus",
-      "ReleaseBooksAndBonus" }
+      "ReleaseBooksAndBonus", "getLevel" }
     for _, name in ipairs(names) do
       assert(gameInfo[name] ~= nil, name)
     end

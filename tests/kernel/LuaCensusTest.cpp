@@ -74,7 +74,7 @@ std::vector<Row> Census() {
                              "ToggleDebugScreen", "myDebug1", "PushMenuInGame", "PopMenuInGame",
                              "MenuInGameExit", "DoCommand", "AddResultToHighScores", "IncLevel",
                              "MenuInGameOnScreen", "UploadBooksAndBonus",
-                             "ReleaseBooksAndBonus"}),
+                             "ReleaseBooksAndBonus", "getLevel"}),
   };
   const struct {
     const char* name;

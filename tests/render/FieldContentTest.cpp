@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameFolderResources.h"
+#include "gameinfo/HintMessages.h"
 #include "gui/GUIManager.h"
 #include "render/FormattedText.h"
 
@@ -177,6 +178,28 @@ TEST_F(FieldCensus, FontsAndTextsLoadWithoutReports) {
   const FormattedText& statistics = *FindFormattedText("Statistics");
   ASSERT_EQ(7u, statistics.rows.size());
   for (size_t row = 1; row < 7; ++row) EXPECT_EQ(35, statistics.rows[row].height) << row;
+}
+
+// Every bubble the field asks the fairy for is there (a missing one would leave a waiting
+// step without its box) and fits a box of at most four lines.
+TEST_F(FieldCensus, FieldHintsAreThereAndShort) {
+  HintMessageTable hints;
+  hints.Load("FieldHints.xml");
+  ExpectNoReports();
+  std::vector<std::string> ids = {"THIS_IS_ENERGY", "THIS_IS_ENERGY_RECEIVER",
+                                  "DRIVE_ENERGY_AND_FINISH_LEVEL", "YOU_LOSE_LIFE",
+                                  "BONUS_TIP0a", "BONUS_TIP21"};
+  for (int tip = 1; tip <= 24; ++tip) ids.push_back("WISE_TIP" + std::to_string(tip));
+  for (const std::string& id : ids) {
+    ASSERT_TRUE(hints.Has(id)) << id;
+    const HintMessage hint = hints.Get(id);
+    ASSERT_TRUE(hint.text) << id;
+    EXPECT_TRUE(hint.onlyOkButton) << id;  // closed by the player: the steps wait for that
+    hint.text->Layout(true);
+    EXPECT_GE(hint.text->rows.size(), 1u) << id;
+    EXPECT_LE(hint.text->rows.size(), 4u) << id;
+    EXPECT_TRUE(device.fontMap.Contains(hint.text->GetRowFont(0))) << id;
+  }
 }
 
 TEST_F(FieldCensus, EveryPictureLoadsWithoutReports) {
