@@ -41,8 +41,8 @@ local function StartNextLevel()
     -- The hidden-object level is not part of the game yet.
     print("Books: the next level is a hidden-object level")
   else
-    -- Interim: the match-3 level screen is not reachable from here yet.
     print("Books: start the next match-3 level")
+    EnterGameLevel()
   end
 end
 

@@ -1,5 +1,109 @@
--- The handler of the match-3 level's layer. The field answers its own messages; what it
--- and its buttons queue for the layer arrives here a frame later.
+-- The handlers of the match-3 level's layer and of the in-game menu over it. The field answers
+-- its own messages; what it and its buttons queue for the layer arrives here a frame later.
+--
+-- Interim route: the profile screen's "Play" leads straight into the player's level, and a
+-- won level leads straight on to the next one; the book menu takes both over later.
+
+local LastLevel = 80
+
+local function Field()
+  return GUI:getLayer("GameLayer"):getWidget("GameField")
+end
+
+local function SendToField(name)
+  Field():AcceptMessage(Message(name))
+end
+
+-- Differences levels (every fifth) are not part of the route yet: they are passed over.
+local function SkipDifferencesLevels()
+  while gameInfo:getLevel() < LastLevel and gameInfo:getLevel() % 5 == 4 do
+    gameInfo:IncLevel()
+  end
+end
+
+local function StartLevelInField()
+  print("Game: level " .. gameInfo:getLevel() .. " starts")
+  SendToField("StartLevel")
+end
+
+-- The cross-fade's midpoint: a level left through the in-game menu stays paused until the
+-- field is used again, so it is let go before the new start.
+function GameCrossHandler()
+  SkipDifferencesLevels()
+  SendToField("Continue")
+  StartLevelInField()
+end
+
+function GameReady()
+  print("Game ready")
+end
+
+-- Enters the active player's level (interim: from the profile screen and the book menu).
+function EnterGameLevel()
+  CrossFadeTo("GameLayer", "GameCrossHandler", "GameReady")
+end
+
+-- The cross-fade's midpoint on the way back: the profile screen and its music.
+function GameLeftToProfiles()
+  EnterProfiles()
+  Sound:FadeInTrack("MenuTheme", 2.0, true)
+end
+
+local function LeaveToProfiles()
+  CrossFadeTo("Profiles", "GameLeftToProfiles", "ProfilesReady")
+end
+
+-- The field has raised the level already.
+local function LeadOn()
+  SkipDifferencesLevels()
+  if gameInfo:getLevel() >= LastLevel then
+    print("Game: all levels are done")
+    LeaveToProfiles()
+  else
+    StartLevelInField()
+  end
+end
+
+-- The store pauses only the fairy and the bubble: the field is paused here.
+local function OpenMenuInGame()
+  gameInfo:PushMenuInGame()
+  SendToField("Pause")
+  Screen:pushLayer(GUI:getLayer("MenuInGame"))
+  print("Game: menu opened")
+end
+
+local function CloseMenuInGame()
+  Screen:popLayer()
+  gameInfo:PopMenuInGame()
+  SendToField("Continue")
+  print("Game: menu closed")
+end
 
 function GameHandler(message)
+  if message:is("Menu", "press") then
+    if not gameInfo:MenuInGameOnScreen() then OpenMenuInGame() end
+  elseif message:is("RestartLevel") then
+    SendToField("RestartLevel")
+  elseif message:is("CompleteLevelCrossToBooks") then
+    LeadOn()
+  end
+end
+
+function MenuInGameHandler(message)
+  if message:is("Continue", "press") then
+    CloseMenuInGame()
+  elseif message:is("Restart", "press") then
+    CloseMenuInGame()
+    SendToField("RestartLevel")
+    print("Game: level " .. gameInfo:getLevel() .. " restarts")
+  elseif message:is("Leave", "press") then
+    -- The field writes its saved game while it is still shown.
+    gameInfo:SaveState()
+    gameInfo:MenuInGameExit()
+    print("Game: left the level")
+    LeaveToProfiles()
+  else
+    -- What the level queues for its layer while the menu stands over it.
+    GameHandler(message)
+  end
 end

@@ -111,6 +111,20 @@ local function OpenOptions()
   print("Options: opened")
 end
 
+-- Interim: the player's level at once (the title screen and the book menu come later). The
+-- selected player plays when none has been chosen yet.
+local function PlayGame()
+  if gameInfo:getName() == "" or not gameInfo:isPlayerExist(gameInfo:getName()) then
+    if SelectedPlayer() == "" then
+      SetStatus("#ProfilesNoPlayer")
+      return
+    end
+    ChoosePlayer()
+  end
+  print("Profiles: play as " .. gameInfo:getName())
+  EnterGameLevel()
+end
+
 function ProfilesHandler(message)
   if message:is("Ok", "press") then
     CreatePlayer()
@@ -119,6 +133,8 @@ function ProfilesHandler(message)
   elseif message:is("Delete", "press") then
     AskDeletePlayer()
   elseif message:is("PlayGame", "press") then
+    PlayGame()
+  elseif message:is("OpenBooks", "press") then
     -- Interim: the book menu, entered as from the title screen.
     if gameInfo:getName() ~= "" then EnterBooksFromMainMenu() end
   elseif message:is("OptionsButton", "press") then
@@ -177,6 +193,10 @@ function HintHandler(message)
     hint:AcceptMessage(Message("Hide"))
   elseif message:is("PopLayer") then
     Screen:popLayer()
-    FillPlayerList()
+    -- Only the profile screen beneath lists players (the bubble opens in the game too).
+    if gameInfo:getCurrentScreen() == "" then FillPlayerList() end
+  elseif gameInfo:getCurrentScreen() == "Game" then
+    -- What the level queues for its layer while a bubble stands over it.
+    GameHandler(message)
   end
 end

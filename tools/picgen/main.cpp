@@ -107,6 +107,10 @@ const std::vector<PictureEntry> kScreenPictures = {
     {"textures/gui/NoNormal.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "No", 17); }},
     {"textures/gui/NoActive.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "No", 17); }},
     {"textures/gui/NoPressed.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "No", 17); }},
+    // The small in-game menu button of the match-3 level's bottom panel.
+    {"textures/gui/GameMenuNormal.png", 46, 26, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "Menu", 12); }},
+    {"textures/gui/GameMenuActive.png", 46, 26, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "Menu", 12); }},
+    {"textures/gui/GameMenuPressed.png", 46, 26, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "Menu", 12); }},
 
     // The fairy: bone pictures per view (0 to her right, 1 facing us, 2 to her left) with
     // the joints the skeleton files give, then wings and shadow.
