@@ -9,6 +9,10 @@ std::function<void(const std::string&)>& Listener() {
   static std::function<void(const std::string&)> listener;
   return listener;
 }
+std::function<void(const std::string&, float)>& PitchListener() {
+  static std::function<void(const std::string&, float)> listener;
+  return listener;
+}
 std::function<void(const std::string&)>& TrackListener() {
   static std::function<void(const std::string&)> listener;
   return listener;
@@ -37,6 +41,16 @@ void SetTrackListener(std::function<void(const std::string&)> listener) {
 void Play(const std::string& sample) {
   if (Listener()) Listener()(sample);
   else Sound::GetSoundSystem().PlaySample(sample);
+}
+
+void PlayPitched(const std::string& sample, float pitch) {
+  if (PitchListener()) PitchListener()(sample, pitch);
+  if (Listener()) Listener()(sample);
+  else Sound::GetSoundSystem().PlaySamplePitched(sample, pitch);
+}
+
+void SetPitchListener(std::function<void(const std::string&, float)> listener) {
+  PitchListener() = std::move(listener);
 }
 
 void SetListener(std::function<void(const std::string&)> listener) {

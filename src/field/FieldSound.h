@@ -7,10 +7,14 @@
 namespace FieldSound {
 
 void Play(const std::string& sample);
+// At a frequency factor (1 the sample's own); the listener hears the sample's name.
+void PlayPitched(const std::string& sample, float pitch);
 
 // Tests: every sample the field plays goes to the listener instead of the sound system
 // (an empty function restores the sound system).
 void SetListener(std::function<void(const std::string&)> listener);
+// Tests: the factor of every pitched sample (an empty function stops listening).
+void SetPitchListener(std::function<void(const std::string&, float)> listener);
 
 // The tracks the field starts, tunes and fades (the time-out music).
 void PlayTrackMuted(const std::string& track);

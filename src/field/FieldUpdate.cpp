@@ -73,8 +73,10 @@ void GameField::Update(float dt) {
     UpdateLevelEndFade(dt);
     UpdateLevelEndTexts(dt);
     levelTime += dt;
-    UpdateTubeBubbles(dt);
   }
+  mapButtons.Update(dt);
+  if (!paused) UpdateTubeBubbles(dt);
+  closeMapButtons.Update(dt);
   // 11. The map overlay fades in and out.
   if (mapShown) {
     mapFade = std::min(mapFade + dt * mapFadeSpeed * 2.0f, 1.0f);
@@ -85,6 +87,8 @@ void GameField::Update(float dt) {
       bookGlow = nullptr;
     }
   }
+  // 12. The panel slots under the pointer.
+  UpdateBonusSlots(dt);
   // 13.-14. The tail follows the guide, which moves on for the next frame.
   UpdateTail(dt);
   UpdateGuide(dt);
@@ -104,7 +108,9 @@ void GameField::Update(float dt) {
     const float dy = static_cast<float>(energyFrontRow - last.row - 1);
     if (static_cast<int>(std::sqrt(dx * dx + dy * dy + 0.5f)) <= last.cameraSens) levelCompleted = true;
   }
-  // 25. The first level's demonstration and the chain's feedback.
+  // 25. The cells the selected panel bonus aims at, the first level's demonstration and the
+  // chain's feedback.
+  UpdateBonusTargets(dt);
   UpdateFirstLevelDemo(dt);
   UpdateChainFeedback(dt);
   // 26. A settled field is searched for chains, then the tips are tried once.

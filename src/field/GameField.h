@@ -64,6 +64,19 @@ class GameField : public Widget {
   // FieldMessages.cpp
   void AcceptMessage(const Message& message) override;
 
+  // ---- Pointer feedback and the map overlay (FieldInput.cpp) ----
+  // The map opens paused over the field (not once the level is won or lost) and fades out.
+  void ShowMap();
+  void HideMap();
+  // Per frame: the cells that the selected panel bonus would act on wobble or light up.
+  void UpdateBonusTargets(float dt);
+  // Marks the panel slots within reach of the point (screen coordinates).
+  void HoverBonusSlots(const Point& p);
+  // Per frame: slot hover at the pointer, the slots' and the selection's glow.
+  void UpdateBonusSlots(float dt);
+  // The cell under a screen point, (-1, -1) outside the view or left of or below the field.
+  CellPos CellUnderPoint(const Point& p) const;
+
   // ---- Grid, cells and records (FieldGrid.cpp) ----
   // Whether the cell at pattern offset index (0..10) of (column, row), turned by rotation
   // quarter turns, exists; false when the slot lies outside the grid bounds.
@@ -387,11 +400,12 @@ class GameField : public Widget {
   void FireVerticalBonus(int column, int row, int length);
   // direction 0 up, 1 right, 2 left, 3 down (the cell bonus kinds 4 to 7).
   void FireDirectionBonus(int column, int row, int length, int direction);
-  // The panel bonuses on targets the click handler checked.
-  void DoSpadeBonus(int column, int row);
-  void DoBombBonus(int column, int row);
-  void DoSwapBonus(int column1, int row1, int column2, int row2);
-  void DoReshuffleBonus();
+  // The panel bonuses on targets the click handler checked (virtual, so that tests can
+  // watch the aiming).
+  virtual void DoSpadeBonus(int column, int row);
+  virtual void DoBombBonus(int column, int row);
+  virtual void DoSwapBonus(int column1, int row1, int column2, int row2);
+  virtual void DoReshuffleBonus();
   // MoveHint.cpp
   void UpdateMoveHint(float dt);
   // The no-moves clock: a second without a possible move reshuffles the field.
@@ -499,6 +513,8 @@ class GameField : public Widget {
   int32_t pressColumn = 0;
   int32_t pressRow = 0;
   bool chainReleaseArmed = false;
+  // Presses of the spade on a cell it cannot dig while the fairy shows.
+  int32_t wrongSpadeClicks = 0;
   // 21. Energy flow, demonstration and move search (EnergyFlow.cpp, FieldTips.cpp,
   // MoveHint.cpp).
   bool energyWaiting = false;

@@ -7,33 +7,8 @@
 namespace {
 
 using field_test::FieldTest;
-
-// Kinds over a loaded level, top row first like the Lines: a digit is that kind, 'r' the
-// rubbish chip, anything else leaves the cell without a chip.
-void SetKinds(GameField& field, const std::vector<std::string>& rows) {
-  const int top = static_cast<int>(rows.size()) - 1;
-  for (int j = 0; j <= top; ++j)
-    for (int c = 0; c < static_cast<int>(rows[j].size()); ++c) {
-      Chip* chip = field.CellAt(c, top - j);
-      if (chip == field.noCell) continue;
-      const char k = rows[j][c];
-      chip->kind = k >= '0' && k <= '9' ? k - '0' : k == 'r' ? FieldGeometry::kRubbishKind : -1;
-      chip->UpdateUV();
-    }
-}
-
-// Counts the samples the field plays.
-class SampleCounter {
- public:
-  SampleCounter() {
-    FieldSound::SetListener([this](const std::string& sample) { samples.push_back(sample); });
-  }
-  ~SampleCounter() { FieldSound::SetListener(nullptr); }
-  int Count(const std::string& sample) const {
-    return static_cast<int>(std::count(samples.begin(), samples.end(), sample));
-  }
-  std::vector<std::string> samples;
-};
+using field_test::SampleCounter;
+using field_test::SetKinds;
 
 // The cells of one search; the bottom Line is left empty (the view never counts row 0).
 struct ChainCase {

@@ -10,14 +10,7 @@ namespace {
 
 using field_test::FieldTest;
 
-class SampleCounter {
- public:
-  SampleCounter() {
-    FieldSound::SetListener([this](const std::string& sample) { samples.push_back(sample); });
-  }
-  ~SampleCounter() { FieldSound::SetListener(nullptr); }
-  std::vector<std::string> samples;
-};
+using field_test::SampleCounter;
 
 // A one-cell receiver right of an open source cell, with the shape value given.
 std::string OneCellReceiver(const std::string& shape) {

@@ -1,11 +1,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "field/FieldSound.h"
 #include "field/GameField.h"
 #include "gameinfo/GameInfo.h"
 #include "kernel/ErrorReport.h"
@@ -41,6 +43,38 @@ inline std::string LevelXml(const std::string& name, const std::vector<std::stri
          LinesXml(lines) + extra + "<EnergyReceivers><Texture name=\"#Receivers_1\"/>" +
          receivers + "</EnergyReceivers></Level>";
 }
+
+// Kinds over a loaded level, top row first like the Lines: a digit is that kind, 'r' the
+// rubbish chip, anything else leaves the cell without a chip.
+inline void SetKinds(GameField& field, const std::vector<std::string>& rows) {
+  const int top = static_cast<int>(rows.size()) - 1;
+  for (int j = 0; j <= top; ++j)
+    for (int c = 0; c < static_cast<int>(rows[j].size()); ++c) {
+      Chip* chip = field.CellAt(c, top - j);
+      if (chip == field.noCell) continue;
+      const char k = rows[j][c];
+      chip->kind = k >= '0' && k <= '9' ? k - '0' : k == 'r' ? FieldGeometry::kRubbishKind : -1;
+      chip->UpdateUV();
+    }
+}
+
+// Hears the samples the field plays (and the factors of the pitched ones) while it lives.
+class SampleCounter {
+ public:
+  SampleCounter() {
+    FieldSound::SetListener([this](const std::string& sample) { samples.push_back(sample); });
+    FieldSound::SetPitchListener([this](const std::string&, float pitch) { pitches.push_back(pitch); });
+  }
+  ~SampleCounter() {
+    FieldSound::SetListener(nullptr);
+    FieldSound::SetPitchListener(nullptr);
+  }
+  int Count(const std::string& sample) const {
+    return static_cast<int>(std::count(samples.begin(), samples.end(), sample));
+  }
+  std::vector<std::string> samples;
+  std::vector<float> pitches;
+};
 
 // Two loaded levels hold the same cells, source, extra squares, rubbish limits, check
 // points, chip kinds and receivers.
