@@ -34,6 +34,10 @@ gameInfo:LoadHintMessages("HintMessages.xml")
 gameInfo:LoadHintMessages("ISpyHintMessages.xml")
 gameInfo:LoadHintMessages("FieldHints.xml")
 GUI:LoadLayers("Layers\\Menus.xml")
+-- The differences bonus level before the book menu, which asks it for its pages' cards.
+LoadResource("Resources\\BonusLevel.xml")
+GUI:LoadText("BonusLevelTexts.xml")
+GUI:LoadLayers("Layers\\BonusLevel.xml")
 -- The book menu after the hint box it hands its back button to.
 LoadResource("BooksResource.xml")
 GUI:LoadText("BooksTexts.xml")

@@ -2,6 +2,7 @@
 // later subsystems, then start-up (kernel/StartUp).
 #include <cstdlib>
 
+#include "bonuslevel/BonusLevelBindings.h"
 #include "books/BooksWiring.h"
 #include "faerie/FaerieBindings.h"
 #include "field/FieldWiring.h"
@@ -56,6 +57,9 @@ void InstallServices() {
   InstallBooks();
   // The hidden-object levels.
   InstallISpy();
+  // The differences bonus levels and their script functions.
+  InstallBonusLevel();
+  AddBonusLevelLuaBindings();
 }
 
 }  // namespace

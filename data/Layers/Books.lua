@@ -58,6 +58,8 @@ function BooksHandler(message)
     CrossFadeTo("Profiles", "EnterProfiles", "ProfilesReady")
   elseif message:is("1_LevelStart", "press") then
     StartNextLevel()
+  elseif message:is("StartBonusLevel") or message:is("post:StartBonusLevel") then
+    StartBonusLevel(message:getIntegerParam())
   elseif message:is("PushFaerieBlockFade") or message:is("post:PushFaerieBlockFade") then
     Screen:pushLayer(GUI:getLayer("FaerieBlockFade"))
   end

@@ -17,13 +17,6 @@ Texture2D* Named(ResourceManager& resources, const std::string& id) {
   return resources.GetResource("#" + id, true).get();
 }
 
-// A picture at its texture size with its lower-left corner at p.
-void DrawPicture(Texture2D* picture, Point p) {
-  if (!picture) return;
-  picture->Bind();
-  picture->DrawAt(p);
-}
-
 void SetAlpha(float alpha) {
   GetRenderDevice().SetColor(Color(static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f)));
 }
@@ -39,6 +32,12 @@ void Turn(RenderDevice& device, const CardFlight& flight, float t) {
 }
 
 }  // namespace
+
+void DrawPicture(Texture2D* picture, Point p) {
+  if (!picture) return;
+  picture->Bind();
+  picture->DrawAt(p);
+}
 
 void CardFrame::Get(ResourceManager& resources) {
   plate = Named(resources, "bonusShirt1");

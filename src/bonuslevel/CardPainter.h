@@ -18,6 +18,9 @@ struct CardFrame {
   void Get(ResourceManager& resources);
 };
 
+// A picture at its texture size with its lower-left corner at p; nothing for none.
+void DrawPicture(Texture2D* picture, Point p);
+
 // How a card is drawn: with how many layers (-1 for all; more than the card has draws them
 // all), whether its plate shows and how opaque, and the opacity of the last layer drawn.
 struct CardLook {

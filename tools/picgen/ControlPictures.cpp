@@ -299,22 +299,22 @@ void DrawRoundBoard(Canvas& canvas) {
     cairo_fill(cr);
 }
 
-void DrawRoundCaption(Canvas& canvas, bool shadow) {
+void DrawRoundCaption(Canvas& canvas, bool shadow, const char* caption, double size) {
     const double cx = canvas.Width() / 2.0, cy = canvas.Height() / 2.0;
     if (!shadow) {
         // Pale gold letters with a dark rim read over both the blue and the gold core.
         Glow(canvas,
              [&](cairo_t* g) {
-                 SetFont(g, Face::Bold, 40);
-                 TextPath(g, "Play", cx, cy);
+                 SetFont(g, Face::Bold, size);
+                 TextPath(g, caption, cx, cy);
                  SetColour(g, palette::kGlowWarm);
                  cairo_fill(g);
              },
              6, 0.6);
         cairo_t* cr = canvas.Context();
-        SetFont(cr, Face::Bold, 40);
+        SetFont(cr, Face::Bold, size);
         cairo_new_path(cr);
-        TextPath(cr, "Play", cx, cy);
+        TextPath(cr, caption, cx, cy);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_width(cr, 4);
         cairo_set_source_rgb(cr, 0.12, 0.05, 0.16);
@@ -329,8 +329,8 @@ void DrawRoundCaption(Canvas& canvas, bool shadow) {
     }
     Glow(canvas,
          [&](cairo_t* g) {
-             SetFont(g, Face::Bold, 40);
-             TextPath(g, "Play", cx + 1, cy + 2);
+             SetFont(g, Face::Bold, size);
+             TextPath(g, caption, cx + 1, cy + 2);
              cairo_set_line_width(g, 5);
              cairo_set_source_rgb(g, 0.02, 0.0, 0.06);
              cairo_stroke_preserve(g);

@@ -47,7 +47,8 @@ void DrawRoundCore(Canvas& canvas);
 void DrawRoundCoreFilled(Canvas& canvas);
 void DrawRoundShading(Canvas& canvas, bool pressed);
 void DrawRoundBoard(Canvas& canvas);
-void DrawRoundCaption(Canvas& canvas, bool shadow);
+// The round button's caption, pale gold with a dark rim, or its shadow.
+void DrawRoundCaption(Canvas& canvas, bool shadow, const char* caption = "Play", double size = 40);
 void DrawEditField(Canvas& canvas);
 void DrawPanel(Canvas& canvas);
 void DrawMessageTiles(Canvas& canvas);

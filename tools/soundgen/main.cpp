@@ -535,6 +535,14 @@ const EffectRecipe kEffects[] = {
     {"NewProgressLight", Voice::Bell, 1319.0f, 0.7f, 0.35f, ""},
     {"ProgressFrameFly", Voice::Whoosh, 1200.0f, 0.7f, 0.35f, ""},
     {"KeyApply", Voice::Tick, 420.0f, 0.3f, 0.55f, ""},
+    // The differences level: a found difference and a miss, the cards flying, the card
+    // settling into its page and the level's completion.
+    {"DiffGoodClick", Voice::Chimes, 0.0f, 0.6f, 0.4f, "C7 E7 G7"},
+    {"DiffBadClick", Voice::Tick, 210.0f, 0.18f, 0.4f, ""},
+    {"FlyCards1", Voice::Whoosh, 640.0f, 1.0f, 0.4f, ""},
+    {"FlyCards2", Voice::Whoosh, 880.0f, 0.9f, 0.35f, ""},
+    {"CardComplete", Voice::Bell, 1047.0f, 0.9f, 0.4f, ""},
+    {"BonusLevelComplete", Voice::Swell, 0.0f, 2.2f, 0.5f, "E5 G5 C6 E6 G6 C7"},
 };
 
 enum class LoopVoice { Ticking, Water, Fire, Wind, Wings };

@@ -1,0 +1,455 @@
+// The bonus level widget on the recording device with a fixture card of two small patches:
+// clicks, the flames' arrivals and the completion, the states of a level from its start to
+// the book, the busy rule, the presentation, the card drawn for the book menu and the
+// faults it must survive.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CardTestSupport.h"
+#include "bonuslevel/BonusLevel.h"
+#include "gameinfo/GameInfo.h"
+#include "gui/GuiTestSupport.h"
+#include "kernel/ControllerManager.h"
+#include "kernel/HtmlLog.h"
+#include "kernel/MessageManager.h"
+#include "platform/Random.h"
+
+namespace {
+
+using card_test::Patch;
+using gui_test::Recorder;
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// Left-copy and right-copy screen points on the opaque pixel of each patch.
+const Point kDotOnA(469 + 5 + 1, 116 + 7 + 1), kDotOnB(95 + 5 + 1, 116 + 7 + 1);
+const Point kFarOnA(469 + 20 + 3, 116 + 40 + 2), kFarOnB(95 + 20 + 3, 116 + 40 + 2);
+
+class ListeningLevel : public BonusLevel {
+ public:
+  using BonusLevel::BonusLevel;
+  std::vector<std::string> samples;
+
+ protected:
+  void PlaySample(const std::string& sample) override { samples.push_back(sample); }
+};
+
+class BonusLevelTest : public card_test::CardFolder {
+ protected:
+  void SetUp() override {
+    CardFolder::SetUp();
+    Core::GetGUIManager().Clear();
+    Core::GetScreen().Reset();
+    Core::GetMessageManager().ClearAll();
+    Core::GetControllerManager().DeleteAll();
+    WidgetFactory::Clear();
+    WidgetFactory::Register("Recorder", &CreateNamedWidget<Recorder>);
+    Recorder::Journal().clear();
+    WriteText("layers.xml",
+              "<Layers><Layer name='BooksLayer'><Controls><Recorder name='Books'/>"
+              "<Recorder name='z_Continue'/></Controls></Layer>"
+              "<Layer name='BonusLevel'><Controls><Recorder name='1_BonusHint'/></Controls></Layer>"
+              "<Layer name='Hint'><Controls><Recorder name='Hint'/></Controls></Layer></Layers>");
+    Core::GetGUIManager().LoadLayers(folder + "/layers.xml");
+    std::string flights;
+    Files::ReadWholeFile(std::string(GLIMMER_SOURCE_DATA_DIR) + "/SplitCards.xml", flights);
+    WriteText("SplitCards.xml", flights);
+    WritePicture("bg.png", render_test::Flat(40, 60, 10, 20, 30));
+    WritePicture("layer.png", render_test::Flat(8, 4, 10, 20, 30));
+    WritePatch("dot.png", Patch(12, 10, {{1, 1}}));
+    WritePatch("far.png", Patch(6, 6, {{3, 2}}));
+    WriteText("card.xml",
+              "<Card><background texture2D='bg.png'/><mapLayer texture2D='layer.png' x='3' "
+              "y='4'/><mapLayer texture2D='layer.png' x='9' y='9'/></Card>");
+    WriteCards(2);
+    WriteText("texts.xml", "<TextResources><string id='CompleteBonusLevelText'>Done</string>"
+                           "</TextResources>");
+    Core::GetGUIManager().LoadText(folder + "/texts.xml");
+    GameInfo& info = GetGameInfo();
+    if (!info.AddNewPlayer("Bonus tester")) info.setActivePlayer("Bonus tester");
+    info.setLevel(4);
+    info.setSavedInfo(0);
+    Random::Seed(7);
+  }
+  void TearDown() override {
+    level.reset();
+    Core::GetControllerManager().DeleteAll();
+    Core::GetMessageManager().ClearAll();
+    Core::GetGUIManager().Clear();
+    Core::GetScreen().Reset();
+    CardFolder::TearDown();
+  }
+  // count cards of the fixture, each with both patches (none with differences = false).
+  void WriteCards(int count, bool differences = true) {
+    std::string cards;
+    for (int i = 0; i < count; ++i) {
+      cards += "<Card name='c" + std::to_string(i) + "' fileName='card.xml'><Differences>";
+      if (differences)
+        cards += "<Difference texture='dot.png' x='5' y='7'/>"
+                 "<Difference texture='far.png' x='20' y='40'/>";
+      cards += "</Differences></Card>";
+    }
+    WriteText("Differences.xml", "<Cards>" + cards + "</Cards>");
+  }
+
+  ListeningLevel& Make() {
+    level = std::make_unique<ListeningLevel>("BonusLevel", resources);
+    return *level;
+  }
+  ListeningLevel& Playing(int card = 0) {
+    Make();
+    Send("Init");
+    level->AcceptMessage(Message("StartLevel", card));
+    Run(6.0f);
+    EXPECT_EQ(BonusLevel::kPlaying, level->GetState());
+    level->samples.clear();
+    Journal().clear();
+    return *level;
+  }
+  void Send(const std::string& name) { level->AcceptMessage(Message(name)); }
+  // Frames as the main loop runs them: the widget, then the controllers.
+  void Run(float seconds) {
+    for (float t = 0.0f; t < seconds - kStep / 2; t += kStep) Frame();
+  }
+  void Frame() {
+    level->Update(kStep);
+    Core::ControllerManager& controllers = Core::GetControllerManager();
+    controllers.Update(kStep);
+    controllers.FlushPending();
+  }
+  // Frames until the condition holds; the seconds it took, or -1 after limit.
+  template <class F>
+  float RunUntil(F condition, float limit) {
+    for (float t = 0.0f; t < limit; t += kStep) {
+      if (condition()) return t;
+      Frame();
+    }
+    return -1.0f;
+  }
+  static std::vector<std::string>& Journal() { return Recorder::Journal(); }
+  static int Count(const std::vector<std::string>& list, const std::string& item) {
+    return static_cast<int>(std::count(list.begin(), list.end(), item));
+  }
+  static int QueuedCount(const std::string& name, const std::string& data = "") {
+    int n = 0;
+    for (const Message& m : Core::GetMessageManager().Immediate()) n += m.is(name, data);
+    return n;
+  }
+
+  std::unique_ptr<ListeningLevel> level;
+};
+
+TEST_F(BonusLevelTest, ClicksOnEitherCopyFindTheDifferenceOnce) {
+  struct Case {
+    const char* what;
+    Point at;
+    int found;
+    const char* sample;
+  };
+  const Case cases[] = {
+      {"right copy", kDotOnA, 1, "DiffGoodClick"},
+      {"left copy at the same place", kDotOnB, 1, "DiffGoodClick"},
+      {"five pixels beside the grown patch", Point(kDotOnA.x + 7, kDotOnA.y), 1, "DiffGoodClick"},
+      {"on the card, on no patch", Point(469 + 30, 116 + 10), 0, "DiffBadClick"},
+      {"outside both copies", Point(300, 300), 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListeningLevel& bonus = Playing();
+    EXPECT_FALSE(bonus.MouseDown(c.at));
+    EXPECT_EQ(c.found, bonus.FlightsLaunched());
+    EXPECT_EQ(c.found == 1, bonus.CurrentCard()->differences[0].found);
+    EXPECT_EQ(c.sample[0] ? std::vector<std::string>{c.sample} : std::vector<std::string>{},
+              bonus.samples);
+    EXPECT_EQ(c.found == 1, !bonus.Sparks().empty());
+  }
+  // A difference found already is a miss.
+  ListeningLevel& bonus = Playing();
+  bonus.MouseDown(kDotOnA);
+  bonus.MouseDown(kDotOnB);
+  EXPECT_EQ(1, bonus.FlightsLaunched());
+  EXPECT_EQ((std::vector<std::string>{"DiffGoodClick", "DiffBadClick"}), bonus.samples);
+}
+
+TEST_F(BonusLevelTest, NothingIsFoundWhileTheCardsMove) {
+  Make();
+  Send("Init");
+  level->AcceptMessage(Message("StartLevel", 0));
+  Run(1.5f);
+  level->samples.clear();
+  level->MouseDown(kDotOnA);
+  EXPECT_EQ(0, level->FlightsLaunched());
+  EXPECT_TRUE(level->samples.empty());
+}
+
+TEST_F(BonusLevelTest, ALevelStartsInThreeFlightsAndResumesInTheLevelOnceTheCardsAreThere) {
+  Make();
+  Send("Init");
+  EXPECT_EQ(0, level->CurrentCardIndex() < 2 ? 0 : 1);
+  level->AcceptMessage(Message("StartLevel", 1));
+  EXPECT_EQ(1, level->CurrentCardIndex());
+  EXPECT_EQ(BonusLevel::kAppearing, level->GetState());
+  EXPECT_EQ(2, level->FlightKind());
+  EXPECT_EQ(2, GetGameInfo().getSavedInfo());
+  const float toKind0 = RunUntil([&] { return level->FlightKind() == 0; }, 10.0f);
+  const float toKind1 = RunUntil([&] { return level->FlightKind() == 1; }, 10.0f);
+  const float toPlaying = RunUntil([&] { return level->GetState() == BonusLevel::kPlaying; }, 10.0f);
+  EXPECT_NEAR(1.0f, toKind0, 0.05f);
+  EXPECT_NEAR(2.0f, toKind1, 0.05f);
+  EXPECT_NEAR(2.5f, toPlaying, 0.05f);
+  EXPECT_EQ((std::vector<std::string>{"FlyCards1", "FlyCards1", "FlyCards2"}), level->samples);
+  EXPECT_EQ(3, GetGameInfo().getSavedInfo());
+  EXPECT_EQ(1, Count(Journal(), "Hint.SetMenuButton:"));
+  // The book menu ran behind the moving cards, and stops once the level plays.
+  const int bookUpdates = Count(Journal(), "Books.update");
+  EXPECT_GT(bookUpdates, 300);
+  Run(0.5f);
+  EXPECT_EQ(bookUpdates, Count(Journal(), "Books.update"));
+}
+
+TEST_F(BonusLevelTest, FindsCountWhenTheirFlamesArriveAndTheLastCompletesTheLevel) {
+  ListeningLevel& bonus = Playing();
+  bonus.MouseDown(kDotOnA);
+  const auto flames = [] {
+    int n = 0;
+    for (IController* c : Core::GetControllerManager().Running())
+      n += c->getName() == FlameFlightController::kName;
+    return n;
+  };
+  Frame();
+  EXPECT_EQ(1, flames());
+  EXPECT_NEAR(2.8f, RunUntil([&] { return bonus.FlightsArrived() == 1; }, 5.0f), 0.15f);
+  EXPECT_FALSE(bonus.IsCompleting());
+  bonus.MouseDown(kFarOnA);
+  EXPECT_EQ(2, bonus.FlightsLaunched());
+  EXPECT_NEAR(2.8f, RunUntil([&] { return bonus.IsCompleting(); }, 5.0f), 0.15f);
+  EXPECT_EQ(2, bonus.FlightsArrived());
+  EXPECT_EQ(5, GetGameInfo().getLevel());
+  EXPECT_EQ(2, GetGameInfo().getSavedInfo());
+  EXPECT_EQ(1, Count(bonus.samples, "BonusLevelComplete"));
+  // The text's letters fly, then the cards go back into the book.
+  const float text = RunUntil([&] { return bonus.GetState() == BonusLevel::kLeaving; }, 12.0f);
+  EXPECT_NEAR(7.3f, text, 0.8f);
+  EXPECT_EQ(1, bonus.FlightKind());
+  const float back = RunUntil([&] { return bonus.FlightKind() == 2; }, 10.0f);
+  EXPECT_NEAR(4.5f, back, 0.1f);
+  EXPECT_EQ(1, Count(Journal(), "Books.BonusLevelCardAppear:"));
+  const float settled =
+      RunUntil([&] { return Count(Journal(), "Books.BonusLevelCompleted:") == 1; }, 3.0f);
+  EXPECT_NEAR(2.0f, settled, 0.05f);
+  EXPECT_EQ(1, QueuedCount("CompleteLevelReturnToBooks"));
+  // The return is asked for every frame until the screen changes; the book menu hears of
+  // the completed level once.
+  Run(0.1f);
+  EXPECT_GT(QueuedCount("CompleteLevelReturnToBooks"), 4);
+  EXPECT_EQ(1, Count(Journal(), "Books.BonusLevelCompleted:"));
+  EXPECT_EQ(5, GetGameInfo().getLevel());  // raised once
+  EXPECT_EQ((std::vector<std::string>{"DiffGoodClick", "DiffGoodClick", "BonusLevelComplete",
+                                      "FlyCards2", "FlyCards1", "CardComplete"}),
+            bonus.samples);
+}
+
+TEST_F(BonusLevelTest, PauseHoldsTheFlamesAndTheClocksButNotEscape) {
+  ListeningLevel& bonus = Playing();
+  bonus.MouseDown(kDotOnA);
+  Frame();
+  Send("Pause");
+  Run(5.0f);
+  EXPECT_EQ(0, bonus.FlightsArrived());
+  const float time = bonus.LevelTime();
+  Run(0.5f);
+  EXPECT_EQ(time, bonus.LevelTime());
+  bonus.AcceptMessage(Message("KeyPress", "27"));
+  EXPECT_EQ(1, QueuedCount("1_BonusExit", "press"));
+  Send("Continue");
+  EXPECT_GT(RunUntil([&] { return bonus.FlightsArrived() == 1; }, 5.0f), 1.0f);
+}
+
+TEST_F(BonusLevelTest, EscapeAsksForTheMenuInEveryState) {
+  Make();
+  Send("Init");
+  level->AcceptMessage(Message("KeyPress", "27"));
+  level->AcceptMessage(Message("StartLevel", 0));
+  level->AcceptMessage(Message("KeyPress", "27"));
+  level->AcceptMessage(Message("KeyPress", "13"));
+  EXPECT_EQ(2, QueuedCount("1_BonusExit", "press"));
+}
+
+TEST_F(BonusLevelTest, AFlamePairOfACardLeftInTheSameFrameCountsNothing) {
+  ListeningLevel& bonus = Playing();
+  bonus.MouseDown(kDotOnA);
+  // The flame is still pending: finishing by name does not reach it.
+  bonus.AcceptMessage(Message("LoadCard", 1));
+  Run(5.0f);
+  EXPECT_EQ(0, bonus.FlightsArrived());
+  EXPECT_EQ(0, bonus.FlightsLaunched());
+  EXPECT_TRUE(Core::GetControllerManager().Running().empty());
+}
+
+TEST_F(BonusLevelTest, WhileTheFairyIsBusyOutsideStepsWaitButTheLevelStillCompletes) {
+  ListeningLevel& bonus = Playing();
+  bonus.MouseDown(kDotOnA);
+  Run(3.0f);
+  bonus.MouseDown(kFarOnA);
+  Send("FaerieBonusLevelProgress");
+  EXPECT_TRUE(bonus.IsFairyBusy());
+  bonus.AcceptMessage(Message("StartLevel", 1));
+  bonus.AcceptMessage(Message("LoadCard", 1));
+  EXPECT_EQ(0, bonus.CurrentCardIndex());
+  EXPECT_EQ(BonusLevel::kPlaying, bonus.GetState());
+  // The level's own completion is no message from outside.
+  EXPECT_GT(RunUntil([&] { return bonus.IsCompleting(); }, 5.0f), 0.0f);
+  Send("FaerieBonusLevelHide");
+  EXPECT_FALSE(bonus.IsFairyBusy());
+  bonus.AcceptMessage(Message("LoadCard", 1));
+  EXPECT_EQ(1, bonus.CurrentCardIndex());
+}
+
+TEST_F(BonusLevelTest, ThePresentationCountsEachHitOnceAndWritesNothing) {
+  Make();
+  Send("Init");
+  level->AcceptMessage(Message("StartLevel", "Presentation", 0));
+  Send("InitPresentation");
+  EXPECT_EQ(BonusLevel::kPlaying, level->GetState());
+  EXPECT_TRUE(level->IsPresentation());
+  level->MouseDown(kDotOnA);
+  level->MouseDown(kFarOnB);
+  EXPECT_EQ(2, level->FlightsLaunched());
+  Run(4.0f);
+  EXPECT_EQ(2, level->FlightsArrived());
+  EXPECT_FALSE(level->IsCompleting());
+  EXPECT_EQ(0, GetGameInfo().getSavedInfo());
+  EXPECT_EQ(4, GetGameInfo().getLevel());
+  // A real level afterwards needs every difference.
+  level->AcceptMessage(Message("StartLevel", 0));
+  EXPECT_FALSE(level->IsPresentation());
+  Run(6.0f);
+  level->MouseDown(kDotOnA);
+  Run(4.0f);
+  EXPECT_EQ(1, level->FlightsArrived());
+  EXPECT_FALSE(level->IsCompleting());
+}
+
+TEST_F(BonusLevelTest, TheBookMenusCardIsDrawnOnlyOutsideTheLevelsOwnBookDrawing) {
+  Make();
+  Send("Init");
+  Message drawCard("DrawCard");
+  drawCard.getVariables().setInt("card", 1);
+  drawCard.getVariables().setInt("layers", 1);
+  drawCard.getVariables().setPoint("pos", Point(-286, -194));
+  recorder->ClearRecords();
+  level->AcceptMessage(drawCard);
+  device.Flush();
+  // Picture and one layer, no plate; the border is not among the fixture's pictures.
+  EXPECT_EQ(2u, recorder->draws.size());
+  EXPECT_EQ(0, level->CurrentCardIndex() == 1 ? 1 : 0);
+  // The level draws the book menu behind its moving cards; the book's request then draws
+  // nothing.
+  auto* books = static_cast<Recorder*>(Core::GetGUIManager().getLayer("BooksLayer")->getWidget("Books"));
+  int drawsDuringBook = -1;
+  books->onDraw = [&] {
+    device.Flush();
+    const size_t before = recorder->draws.size();
+    level->AcceptMessage(drawCard);
+    device.Flush();
+    drawsDuringBook = static_cast<int>(recorder->draws.size() - before);
+  };
+  level->AcceptMessage(Message("StartLevel", 0));
+  Frame();
+  level->Draw();
+  EXPECT_EQ(0, drawsDuringBook);
+  books->onDraw = nullptr;
+}
+
+TEST_F(BonusLevelTest, FireCardsWearTheWaterOrnamentsAndTheFireBorder) {
+  std::string list = "<Resources><Textures2D>";
+  for (const char* realm : {"earth", "water", "air", "fire"})
+    for (const char* part : {"Circle", "TopLeft", "TopRight", "BottomLeft", "BottomRight",
+                             "BottomCenter", "Border", "BackShirt"})
+      list += std::string("<texture2D id='") + realm + part + "' path='layer.png'/>";
+  WriteText("res.xml", list + "</Textures2D></Resources>");
+  resources.Load("res.xml");
+  WriteCards(16);
+  Make();
+  const struct {
+    int card;
+    const char* ornaments;
+    const char* border;
+  } rows[] = {{0, "earth", "earth"}, {5, "water", "fire"}, {10, "air", "air"}, {15, "fire", "water"}};
+  for (const auto& row : rows) {
+    level->AcceptMessage(Message("LoadCard", row.card));
+    EXPECT_EQ(row.card / 4, level->CurrentRealm());
+    EXPECT_EQ(resources.GetResource(std::string("#") + row.ornaments + "Circle", true).get(),
+              level->Ornaments()[0]);
+    EXPECT_EQ(resources.GetResource(std::string("#") + row.ornaments + "BottomCenter", true).get(),
+              level->Ornaments()[5]);
+    EXPECT_EQ(resources.GetResource(std::string("#") + row.border + "Border", true).get(),
+              level->Frame().borders[row.card / 4]);
+  }
+  // The card order is a permutation of the sixteen cards, its first card loaded first.
+  std::array<int, 16> order = level->CardOrder();
+  std::sort(order.begin(), order.end());
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(i, order[size_t(i)]);
+}
+
+TEST_F(BonusLevelTest, UnknownCardsAndLayersAreReportedOnceAndIgnored) {
+  const std::string logPath = folder + "/log.htm";
+  Log().Open(logPath, true);
+  Make();
+  EXPECT_LT(level->CurrentCardIndex(), 2);  // the order's first card that exists
+  level->Update(kStep);                     // before "Init": no partners, no harm
+  Send("Init");
+  const int shown = level->CurrentCardIndex();
+  for (int i = 0; i < 2; ++i) {
+    level->AcceptMessage(Message("StartLevel", 9));
+    level->AcceptMessage(Message("LoadCard", -1));
+    Message appear("RunLayerAppearEffect");
+    appear.getVariables().setInt("card", 0);
+    appear.getVariables().setInt("layer", 7);
+    level->AcceptMessage(appear);
+    Message draw("DrawCard");
+    draw.getVariables().setInt("card", 0);
+    draw.getVariables().setInt("layers", 9);
+    draw.getVariables().setPoint("pos", Point(0, 0));
+    level->AcceptMessage(draw);
+  }
+  EXPECT_EQ(shown, level->CurrentCardIndex());
+  EXPECT_EQ(BonusLevel::kPlaying, level->GetState());
+  Log().Close();
+  std::string log;
+  ASSERT_TRUE(Files::ReadWholeFile(logPath, log));
+  for (const char* word : {"no card 9", "no card -1", "no layer 7", "layers, not 9"}) {
+    SCOPED_TRACE(word);
+    const size_t first = log.find(word);
+    EXPECT_NE(std::string::npos, first);
+    EXPECT_EQ(std::string::npos, log.find(word, first + 1));
+  }
+  EXPECT_EQ(std::string::npos, log.find("repeated"));
+}
+
+TEST_F(BonusLevelTest, ACardWithoutDifferencesCompletesOnceItHasAppeared) {
+  WriteCards(1, false);
+  Make();
+  Send("Init");
+  level->AcceptMessage(Message("StartLevel", 0));
+  Run(5.6f);
+  EXPECT_EQ(BonusLevel::kPlaying, level->GetState());
+  EXPECT_TRUE(level->IsCompleting());
+}
+
+TEST_F(BonusLevelTest, WithoutItsFlightFileTheCardsAreShownInPlaceAtOnce) {
+  std::remove((folder + "/SplitCards.xml").c_str());
+  Make();
+  Send("Init");
+  level->AcceptMessage(Message("StartLevel", 0));
+  Frame();
+  EXPECT_EQ(BonusLevel::kPlaying, level->GetState());
+  EXPECT_EQ(3, GetGameInfo().getSavedInfo());
+  level->Draw();  // no flight to draw, no fault
+}
+
+}  // namespace
