@@ -178,6 +178,11 @@ void BonusLevel::Init() {
   books_ = HandleOf(FindLayerWidget("BooksLayer", "Books"));
   continueButton_ = HandleOf(FindLayerWidget("BooksLayer", "z_Continue"));
   hintButton_ = HandleOf(FindLayerWidget("BonusLevel", "1_BonusHint"));
+  exitButton_ = HandleOf(FindLayerWidget("BonusLevel", "1_BonusExit"));
+  // The layer draws its widgets in name order, which puts the buttons under the level's
+  // table: the level draws them itself, on the table, and the layer must not.
+  for (const Handle<Widget>& button : {hintButton_, exitButton_})
+    if (Widget* w = button.Get()) w->visible = false;
   state_ = kPlaying;
 }
 

@@ -119,6 +119,7 @@ class BonusLevel : public Widget, public FlameOwner {
   // ---- Drawing ----
   void DrawBackground();
   void DrawFrameAndMarks();
+  void DrawButtons();
   void DrawCopies();
   void DrawTwinCursor();
   void DrawMoving();
@@ -167,7 +168,7 @@ class BonusLevel : public Widget, public FlameOwner {
   bool presentation_ = false;
   int helpStep_ = 0;
   float hintCooldown_ = 0.0f;
-  Handle<Widget> books_, continueButton_, hintButton_;
+  Handle<Widget> books_, continueButton_, hintButton_, exitButton_;
   float levelTime_ = 0.0f;
   int hintCount_ = 0;
   std::set<std::string> reported_;

@@ -59,6 +59,18 @@ void BonusLevel::DrawBackground() {
     return;
   }
   DrawFrameAndMarks();
+  DrawButtons();
+}
+
+void BonusLevel::DrawButtons() {
+  for (const Handle<Widget>& button : {hintButton_, exitButton_}) {
+    Widget* w = button.Get();
+    if (!w) continue;
+    w->visible = true;
+    w->Draw();
+    w->visible = false;
+    NormalBlending(GetRenderDevice());
+  }
 }
 
 void BonusLevel::DrawFrameAndMarks() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bonuslevel/BonusLevelBindings.h"
 #include "faerie/FaerieBindings.h"
 #include "gameinfo/GameInfoHooks.h"
 #include "gui/GuiEngineHooks.h"
@@ -87,7 +88,8 @@ std::vector<Row> Census() {
       {"LoadEffects", false},          {"LoadParticles", false},     {"CloseApplication", false},
       {"ReleaseResource", false},      {"ReleaseResourceGroup", false},
       {"UploadResource", false},       {"UploadResourceGroup", false},
-      {"LoadResource", false},
+      {"LoadResource", false},         {"StartBonusLevel", false},
+      {"ReturnFromBonusLevel", false},
   };
   const Row globals[] = {
       {Kind::kGlobal, "GUIManager", "GUI"},
@@ -170,6 +172,7 @@ TEST(LuaCensus, ScriptsReachEveryNameThatIsBuilt) {
   AddGuiLuaBindings();
   AddRenderLuaBindings();
   AddFaerieLuaBindings();
+  AddBonusLevelLuaBindings();
   ScriptRunner runner;
   runner.CreateState();
   runner.RegisterBindings();

@@ -1,0 +1,40 @@
+-- Starts a differences bonus level in place of the game's own start script (copy it over
+-- start.lua of a game folder): a developer player at the card's level, the book menu opened
+-- on the card's chapter, and the card's level started over it, as the book menu starts it
+-- after the chapter's last match-3 level. The card is BonusCard when a line before this
+-- script sets it, else 0. When the card is back in the book, the book menu goes on as
+-- usual. No key of the game opens it.
+GUI:LoadText("Texts.xml")
+LoadResource("EffectsResource.xml")
+LoadParticles("Particles.xml")
+LoadEffects("Effects.xml")
+LoadResource("Resources\\Common.xml")
+LoadResource("Resources\\Screens.xml")
+StartInitFaerie()
+LoadFaerieAnimations("animations.xml")
+LoadFaerieJobPresets("FaerieJobPresets.xml")
+EndInitFaerie()
+LoadParticles("FieldParticles.xml")
+LoadEffects("FieldEffects.xml")
+gameInfo:LoadHintMessages("HintMessages.xml")
+GUI:LoadLayers("Layers\\Menus.xml")
+LoadResource("Resources\\BonusLevel.xml")
+GUI:LoadText("BonusLevelTexts.xml")
+GUI:LoadLayers("Layers\\BonusLevel.xml")
+LoadResource("BooksResource.xml")
+GUI:LoadText("BooksTexts.xml")
+GUI:LoadLayers("Layers\\Books.xml")
+
+local card = BonusCard or 0
+if not gameInfo:isPlayerExist("Developer") then gameInfo:AddNewPlayer("Developer") end
+gameInfo:setActivePlayer("Developer")
+-- The chapter's differences level: level 5 c + 4 has chapter page c.
+gameInfo:setLevel(5 * card + 4)
+gameInfo:UploadBooksAndBonus()
+Screen:pushLayer(GUI:getLayer("BooksLayer"))
+local books = GUI:getLayer("BooksLayer"):getWidget("Books")
+books:AcceptMessage(Message("Init"))
+books:AcceptMessage(Message("InitViewFromMainMenu"))
+books:AcceptMessage(Message("IconPress", card))
+StartBonusLevel(card)
+print("BonusLevelView: card " .. card .. " started")
