@@ -1,6 +1,72 @@
-// Cell bonuses, panel bonuses and the bomb of a long chain. Not built yet beyond the
-// long-chain level: a bomb and a cell bonus do nothing.
+// Cell bonuses (lines, crosses and bursts of flame), the bomb of a long chain, and the four
+// panel bonuses with the fairy's demonstration the first time a player uses one.
+#include <algorithm>
+#include <cmath>
+
+#include "field/Destroyers.h"
+#include "field/FairyDirections.h"
+#include "field/FieldSound.h"
 #include "field/GameField.h"
+#include "field/MovementControllers.h"
+#include "field/RemovalControllers.h"
+#include "field/SignalControllers.h"
+#include "field/TextControllers.h"
+#include "gameinfo/GameInfo.h"
+#include "kernel/ControllerManager.h"
+#include "kernel/Faerie.h"
+#include "kernel/HtmlLog.h"
+#include "kernel/Message.h"
+#include "platform/Cp1251.h"
+#include "platform/Random.h"
+#include "render/ParticleEffect.h"
+
+namespace {
+
+void Start(FieldController* controller) { Core::GetControllerManager().addController(controller); }
+
+float Rand() { return static_cast<float>(Random::Next()); }
+
+struct Flame {
+  int dx, dy, tile;
+};
+
+// One line bonus from the cell with its flames; its own column refilled at once when asked.
+void FireLines(GameField& field, int column, int row, int length, const char* sample, int tileA, int tileB,
+               std::initializer_list<Flame> flames, bool refillOwnColumn) {
+  FieldSound::Play(sample);
+  auto* line = new LineBonus(column, row, length, &field, tileA, tileB);
+  for (const Flame& f : flames) line->AddFlame(f.dx, f.dy, f.tile);
+  Start(line);
+  if (refillOwnColumn) field.RefillColumn(column, true, 0.2f);
+}
+
+void AddLogEntry(GameField& field, int bonus, int column, int row, int column2, int row2) {
+  BonusLogEntry entry;
+  entry.bonus = bonus;
+  entry.column = column;
+  entry.row = row;
+  entry.column2 = column2;
+  entry.row2 = row2;
+  entry.flag = 0;
+  entry.used = 1;
+  field.bonusLog.push_back(entry);
+}
+
+void HideOpenHintBox() {
+  if (fairy_directions::HintBoxOpen()) fairy_directions::SendToHintBox(Message("Hide"));
+}
+
+// The fairy flies from where she is to the point (her wand showing).
+void FlyTo(float x, float y, bool wand) {
+  const Faerie::Position from = GetFaerie().GetPosition();
+  fairy_directions::StartFlight(from.x, from.y, x, y, wand);
+}
+
+ChipPiecesFly* PiecesOf(const Vec3& position, Texture2D* texture, GameField& field) {
+  return new ChipPiecesFly(position, texture, Color(255, 255, 255, 255), &field, 0.0f, 2.0f + Rand() * 0.0000915f);
+}
+
+}  // namespace
 
 // A threshold of 0 (the settings lack it) is never reached: a missing value would make
 // every chain a long one.
@@ -12,17 +78,224 @@ int GameField::GetLongChainLevel(int chainLength) const {
   return 0;
 }
 
-void GameField::ExplodeBomb(int /*column*/, int /*row*/, int /*radius*/, bool /*clearEarth*/,
-                            const std::string& /*sample*/, const std::string& /*effect*/) {}
+// ---------------------------------------------------------------- cell bonuses
 
-void GameField::DoLineBonus(int /*column*/, int /*row*/, int /*kind*/) {}
+void GameField::DoLineBonus(int column, int row, int kind) {
+  Chip* cell = CellAt(column, row);
+  if (cell == noCell) return;
+  const int length = cell->bonusValue;
+  // The cell becomes an ordinary empty cell.
+  cell->kind = FieldGeometry::kNoKind;
+  cell->pulse = true;
+  cell->pulseTime = 0;
+  cell->bonusKind = -1;
+  cell->noColour = false;
+  switch (kind) {
+    case 0: FireEightWayBonus(column, row, length); break;
+    case 1: FireHorizontalBonus(column, row, length); break;
+    case 2: FireCrossBonus(column, row, length); break;
+    case 3: FireVerticalBonus(column, row, length); break;
+    case 4: case 5: case 6: case 7: FireDirectionBonus(column, row, length, kind - 4); break;
+    default: break;
+  }
+}
 
-void GameField::FireEightWayBonus(int, int, int) {}
-void GameField::FireHorizontalBonus(int, int, int) {}
-void GameField::FireCrossBonus(int, int, int) {}
-void GameField::FireVerticalBonus(int, int, int) {}
-void GameField::FireDirectionBonus(int, int, int, int) {}
-void GameField::DoSpadeBonus(int, int) {}
-void GameField::DoBombBonus(int, int) {}
-void GameField::DoSwapBonus(int, int, int, int) {}
-void GameField::DoReshuffleBonus() {}
+void GameField::FireEightWayBonus(int column, int row, int length) {
+  FireLines(*this, column, row, length, "CrossBonus", 25, 26,
+            {{0, 1, 27}, {1, 1, 28}, {1, 0, 29}, {1, -1, 30}, {0, -1, 31}, {-1, -1, 32}, {-1, 0, 33}, {-1, 1, 34}}, true);
+}
+
+void GameField::FireHorizontalBonus(int column, int row, int length) {
+  FireLines(*this, column, row, length, "LineBonus", 15, 20, {{-1, 0, 9}, {1, 0, 8}}, true);
+}
+
+void GameField::FireCrossBonus(int column, int row, int length) {
+  FireLines(*this, column, row, length, "CrossBonus", 5, 6, {{-1, 0, 9}, {1, 0, 8}, {0, 1, 7}, {0, -1, 10}}, true);
+}
+
+void GameField::FireVerticalBonus(int column, int row, int length) {
+  FireLines(*this, column, row, length, "LineBonus", 20, 21, {{0, 1, 7}, {0, -1, 10}}, false);
+}
+
+void GameField::FireDirectionBonus(int column, int row, int length, int direction) {
+  switch (direction) {
+    case 0: FireLines(*this, column, row, length, "CrossBonus", 5, 6, {{0, 1, 7}}, false); break;
+    case 1: FireLines(*this, column, row, length, "CrossBonus", 5, 6, {{1, 0, 8}}, true); break;
+    case 2: FireLines(*this, column, row, length, "CrossBonus", 5, 6, {{-1, 0, 9}}, true); break;
+    case 3: FireLines(*this, column, row, length, "CrossBonus", 5, 6, {{0, -1, 10}}, false); break;
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------- the bomb of a long chain
+
+void GameField::ExplodeBomb(int c, int r, int radius, bool clearEarth, const std::string& sample,
+                            const std::string& effect) {
+  FieldSound::Play(sample);
+  const Vec3 centre = CellToPixel(c, r);
+  if (ParticleEffect* blast = effectLists[3].CreateEffect(effect)) {
+    blast->x = centre.x + 22.0f;
+    blast->y = centre.y + 44.0f;
+    blast->Reset();
+  }
+  int firstChanged = -1, lastChanged = -1;
+  for (int i = c - 3; i <= c + 3; ++i) {
+    if (i < -1 || i > FieldGeometry::kMaxCells) continue;  // beyond the grid's border
+    bool changed = false;
+    for (int j = r - 3; j <= r + 3; ++j) {
+      if (j < -1 || j > FieldGeometry::kMaxCells) continue;
+      Chip* cell = CellAt(i, j);
+      const float d = std::sqrt(static_cast<float>((i - c) * (i - c) + (j - r) * (j - r)));
+      if (cell == noCell || cell->noColour || d > static_cast<float>(radius)) continue;
+      if (cell->ice > 0) {
+        cell->ice = 0;
+        Start(PiecesOf(cell->position, icePiecesTexture.get(), *this));
+        FieldSound::Play("IceBreak");
+      }
+      if (clearEarth) ClearEarth(i, j, 0.99f, true);
+      // The chip that shows at the cell may still be falling into it from above.
+      Chip* shown = nullptr;
+      int bestGap = 0;
+      for (int k = j - 10; k <= j + 9; ++k) {
+        Chip* candidate = CellAt(i, k);  // noCell beyond the grid
+        if (candidate == noCell || candidate->kind < 0) continue;
+        const int gap = std::abs(k + static_cast<int>(candidate->offset.y / 44.0f) - j);
+        if (gap < 2 && (!shown || gap < bestGap)) {
+          shown = candidate;
+          bestGap = gap;
+        }
+      }
+      if (!shown) continue;
+      const Vec3 shownCentre(shown->position.x + shown->offset.x + 22.0f, shown->position.y + shown->offset.y + 22.0f, 0.0f);
+      if (shown->kind == FieldGeometry::kRubbishKind) {
+        if (i >= 0 && i < FieldGeometry::kMaxCells) columnRubbishCount[static_cast<size_t>(i)] -= 1;
+        Start(PiecesOf(shown->position, musorPiecesTexture.get(), *this));
+      } else {
+        Start(new ChipExplodeRemover(shown->column, shown->row, shownCentre, shown->kind, shownCentre.x - centre.x,
+                                     shownCentre.y - centre.y, this));
+      }
+      shown->kind = FieldGeometry::kNoKind;
+      changed = true;
+    }
+    if (!changed) continue;
+    RefillColumn(i, true, 0.0f);
+    if (firstChanged < 0) firstChanged = i;
+    lastChanged = i;
+  }
+  if (firstChanged < 0) return;
+  // The refilled chips first jump up, then fall.
+  for (int i = firstChanged; i <= lastChanged; ++i)
+    for (int j = 0; j < rowCount; ++j) {
+      Chip* chip = CellAt(i, j);
+      if (chip == noCell || !chip->falling) continue;
+      chip->fallStart = 0.1f;
+      chip->fallStep = -100.0f - Rand() * 0.00030521562f;
+    }
+}
+
+// ---------------------------------------------------------------- panel bonuses
+
+void GameField::DoSpadeBonus(int column, int row) {
+  AddLogEntry(*this, 0, column, row, 0, 0);
+  GameInfo& info = GetGameInfo();
+  const bool first = info.isFirstUsingBonus(0);
+  info.ResetFirstUsingBonus(0);
+  if (!first) {
+    ClearEarth(column, row, 0.0f, true);
+    AcceptMessage(Message("PlayBonus1Sample"));
+    return;
+  }
+  // The first time the fairy digs beside the cell; the strike comes after 1.6 s.
+  HideOpenHintBox();
+  Start(new DelaySquareDestroyer(1.6f, column, row, this));
+  Start(new DelaySendMessage("GameLayer", "GameField", "PlayBonus1Sample", 1.8f, this));
+  BlockField();
+  const float x = column * 44.0f - scrollX + fieldViewX - 3.0f;
+  const float y = row * 44.0f - scrollY + fieldViewY + 26.0f;
+  const bool left = x < 400.0f;
+  if (left) FlyTo(x + 96.0f, y + 35.0f, true);
+  else FlyTo(x - 58.0f, y, true);
+  fairy_directions::AddPreset(*this, left ? "BonusLopataLeft" : "BonusLopataRight");
+  fairy_directions::AddPreset(*this, "Idle", "UnblockFieldAndHideFaerie", 0.4f);
+}
+
+void GameField::DoBombBonus(int c, int r) {
+  AddLogEntry(*this, 1, c, r, 0, 0);
+  GameInfo& info = GetGameInfo();
+  const bool first = info.isFirstUsingBonus(1);
+  info.ResetFirstUsingBonus(1);
+  if (first) BlockField();
+  const float delay = first ? 3.2f : 0.0f;
+  Start(new DelaySendMessage("GameLayer", "GameField", "PlayBonus2Sample", delay, this));
+  int points = 0;
+  std::array<bool, 5> marked{};
+  for (int dx = -2; dx <= 2; ++dx)
+    for (int dy = -2; dy <= 2; ++dy) {
+      const int i = c + dx, j = r + dy;
+      if (i < 0 || j < 0 || i >= columnCount || j >= rowCount) continue;
+      const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy)) - 0.1f;
+      if (d >= 2.0f) continue;  // the centre, its eight neighbours and four cells two steps away
+      Chip* cell = CellAt(i, j);
+      if (cell == noCell || cell->noColour || cell->kind < 0) continue;
+      const float at = delay + d * 0.15f;
+      Start(new ChipRemover(cell->position + cell->offset, cell->kind, this, at, "ChipFire", 0.0f));
+      if (cell->ice >= 1) {
+        Start(new ChipRemover(cell->position + cell->offset, FieldGeometry::kRubbishKind + 1, this, at, "ChipFire", 1000.0f));
+        cell->ice = 0;
+      }
+      marked[static_cast<size_t>(dx + 2)] = true;
+      cell->kind = FieldGeometry::kNoKind;
+      points += info.getChipCost();  // an iced chip counts once
+    }
+  // The points show but are not added: the chain removal is what scores.
+  Start(new ScoreLevi(static_cast<int>(c * 44.0f - scrollX + fieldViewX + 22.0f),
+                      static_cast<int>(r * 44.0f - scrollY + fieldViewY + 22.0f), this, "+" + std::to_string(points),
+                      "Windsor14", 0, delay + 0.4f));
+  for (int dx = -2; dx <= 2; ++dx)
+    if (marked[static_cast<size_t>(dx + 2)]) RefillColumn(c + dx, true, delay + 0.4f);
+  if (!first) return;
+  HideOpenHintBox();
+  const float x = c * 44.0f - scrollX + fieldViewX + 19.0f;
+  const float y = r * 44.0f - scrollY + fieldViewY + 24.0f;
+  const bool left = x < 400.0f;
+  if (left) FlyTo(x + 85.0f, y + 40.0f, true);
+  else FlyTo(x - 120.0f, y - 5.0f, true);
+  fairy_directions::AddPreset(*this, left ? "BonusBombLeft" : "BonusBombRight", "UnblockFieldAndHideFaerie", 1.0f);
+}
+
+void GameField::DoSwapBonus(int c1, int r1, int c2, int r2) {
+  for (Chip* cell : {CellAt(c1, r1), CellAt(c2, r2)}) {
+    cell->wobble = {0.0f, 0.0f};
+    cell->highlighted = false;
+  }
+  FieldSound::Play("DoBonus3");
+  AddLogEntry(*this, 2, c1, r1, c2, r2);
+  GameInfo& info = GetGameInfo();
+  if (!info.isFirstUsingBonus(2)) {
+    Start(new SwapChip(c1, r1, c2, r2, 0.0f, 1.5f, this, true, 0, 0));
+    return;
+  }
+  // The first time the fairy lifts both chips up to her and lets them change places.
+  info.ResetFirstUsingBonus(2);
+  BlockField();
+  Start(new SwapChip(c1, r1, c2, r2, 1.0f, 2.2f, this, false, 420, 330));
+  HideOpenHintBox();
+  FlyTo(420.0f, 330.0f, false);
+  fairy_directions::AddPreset(*this, "DoSwapBonus");
+  fairy_directions::AddPreset(*this, "Idle", "UnblockFieldAndHideFaerie", 0.4f);
+  GetFaerie().Show(false, false);
+}
+
+void GameField::DoReshuffleBonus() {
+  AddLogEntry(*this, 3, energyFrontColumn, energyFrontRow, 0, 0);
+  FieldSound::Play("DoBonus4");
+  BlockField();
+  Log().Print(W("Заблокировали поле при вызове DoReshuffleBonus()"));
+  Reshuffle(0.37f);
+  const float fromX = 420.0f + Rand() * 0.004882931f - 80.0f;
+  const float fromY = 330.0f + Rand() * 0.004882931f - 80.0f;
+  fairy_directions::StartFlight(fromX, fromY, 420.0f, 330.0f, true);
+  fairy_directions::AddPreset(*this, "DoReshuffleBonus", "UnblockField", 1.0f);
+  fairy_directions::AddPreset(*this, "Idle", "HideFaerie", 0.4f);
+  GetFaerie().Show(false, false);
+}

@@ -358,7 +358,7 @@ TEST_F(FieldTest, TimedEventsCountOnlyQuietPlay) {
   field.timedEvents[0].level = 3;
 
   // Mode 0: 2.65 s on the cell leave it armed, 0.1 s more spend the countdown; a tip that
-  // is not shown keeps the event active.
+  // cannot apply (no earth beside its cell) spends the event.
   field.UpdateTimedEvents(2.0f);
   field.UpdateTimedEvents(0.65f);
   EXPECT_GT(field.timedEvents[0].countdown, 0.0f);
@@ -368,7 +368,7 @@ TEST_F(FieldTest, TimedEventsCountOnlyQuietPlay) {
   field.energyFrontColumn = 23;
   field.UpdateTimedEvents(0.1f);
   EXPECT_LE(field.timedEvents[0].countdown, 0.0f);
-  EXPECT_TRUE(field.timedEvents[0].active);
+  EXPECT_FALSE(field.timedEvents[0].active);
 
   // Mode 1 counts only while the front's distance lies in [low, high).
   TimedEvent rangeEvent = cellEvent;
