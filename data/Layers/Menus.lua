@@ -186,10 +186,16 @@ function HintHandler(message)
       print("Profiles: deleted " .. PlayerToDelete)
       if gameInfo:getName() == PlayerToDelete then gameInfo:setActivePlayer("") end
       PlayerToDelete = ""
+    else
+      -- The field's question whether tips are wanted: "Yes" switches them off.
+      gameInfo:setHintsEnabled(false)
     end
     hint:AcceptMessage(Message("Hide"))
   elseif message:is("No", "press") or message:is("No1", "press") then
     PlayerToDelete = ""
+    hint:AcceptMessage(Message("Hide"))
+  elseif message:is("DontShowAgain", "press") then
+    gameInfo:setHintsEnabled(false)
     hint:AcceptMessage(Message("Hide"))
   elseif message:is("PopLayer") then
     Screen:popLayer()

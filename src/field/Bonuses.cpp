@@ -288,14 +288,6 @@ void GameField::DoSwapBonus(int c1, int r1, int c2, int r2) {
 
 void GameField::DoReshuffleBonus() {
   AddLogEntry(*this, 3, energyFrontColumn, energyFrontRow, 0, 0);
-  FieldSound::Play("DoBonus4");
-  BlockField();
   Log().Print(W("Заблокировали поле при вызове DoReshuffleBonus()"));
-  Reshuffle(0.37f);
-  const float fromX = 420.0f + Rand() * 0.004882931f - 80.0f;
-  const float fromY = 330.0f + Rand() * 0.004882931f - 80.0f;
-  fairy_directions::StartFlight(fromX, fromY, 420.0f, 330.0f, true);
-  fairy_directions::AddPreset(*this, "DoReshuffleBonus", "UnblockField", 1.0f);
-  fairy_directions::AddPreset(*this, "Idle", "HideFaerie", 0.4f);
-  GetFaerie().Show(false, false);
+  ReshuffleWithFairy("HideFaerie");
 }

@@ -414,6 +414,9 @@ class GameField : public Widget {
   // when 21 deals found none or the level has no chip kinds.
   bool Reshuffle(float delay);
   void ReshuffleNoMoves();
+  // "DoBonus4", the field blocked, the visible chips dealt again, and the fairy waving them
+  // in; she unblocks the field and leaves with hideMessage.
+  void ReshuffleWithFairy(const std::string& hideMessage);
   void ResetCellCounters();
   void UpdateGuide(float dt);
   void PauseControllers(const std::string& name);

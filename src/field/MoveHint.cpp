@@ -68,6 +68,10 @@ void GameField::ReshuffleNoMoves() {
   // The last level waits while the energy is still far from its receiver.
   if (levelName == "il64" && CellValue(energyFrontColumn, energyFrontRow) > 340.0f) return;
   Start(new ShowNoMovesReshuffle(this));
+  ReshuffleWithFairy("HideFaerieAfterNoMovesReshuffle");
+}
+
+void GameField::ReshuffleWithFairy(const std::string& hideMessage) {
   FieldSound::Play("DoBonus4");
   BlockField();
   Reshuffle(0.37f);
@@ -75,7 +79,7 @@ void GameField::ReshuffleNoMoves() {
   const float fromY = 330.0f + Rand() * 0.004882931f - 80.0f;
   fairy_directions::StartFlight(fromX, fromY, 420.0f, 330.0f, true);
   fairy_directions::AddPreset(*this, "DoReshuffleBonus", "UnblockField", 1.0f);
-  fairy_directions::AddPreset(*this, "Idle", "HideFaerieAfterNoMovesReshuffle", 0.4f);
+  fairy_directions::AddPreset(*this, "Idle", hideMessage, 0.4f);
   GetFaerie().Show(false, false);
 }
 

@@ -55,20 +55,28 @@ struct ScreenPoint {
   float x = 0, y = 0;
 };
 
-// The fairy's wand ends on the point in the pose, and the pose's step carries the hint.
-void PointFairyAt(const ScreenPoint& p, const std::string& pose, const std::string& text, bool leftToRight,
-                  Handle<Widget> target, const std::string& message) {
+// The fairy at (x, y) plays the pose, and its step carries the hint (held until it shows).
+HintRequest* ShowFairyWithHint(float x, float y, const std::string& pose, const std::string& text, bool leftToRight,
+                               Handle<Widget> target, const std::string& message) {
   Faerie& fairy = GetFaerie();
-  const Faerie::Position wand = fairy.GetWandPositionInPose(pose, 1.0f);
-  fairy.SetPosition(p.x - wand.x, p.y - wand.y);
+  fairy.SetPosition(x, y);
   fairy.Show(false, false);
   fairy.EnableWingSound(true);
   fairy.ClearJobs();
   fairy.AddJobPreset(pose);
-  if (HintRequest* last = fairy.LastJob()) {
+  HintRequest* last = fairy.LastJob();
+  if (last) {
     last->hintHold = true;
     last->SetHint(0.0f, text, leftToRight, target, message.empty() ? Message() : Message(message));
   }
+  return last;
+}
+
+// The fairy's wand ends on the point in the pose.
+HintRequest* PointFairyAt(const ScreenPoint& p, const std::string& pose, const std::string& text, bool leftToRight,
+                          Handle<Widget> target, const std::string& message) {
+  const Faerie::Position wand = GetFaerie().GetWandPositionInPose(pose, 1.0f);
+  return ShowFairyWithHint(p.x - wand.x, p.y - wand.y, pose, text, leftToRight, target, message);
 }
 
 Message Named(const std::string& name) { return Message(name); }
@@ -547,22 +555,12 @@ bool GameField::ShowLevelWiseTip(TimedEvent& event) {
     case 6: p = besideCell(event.column - 1, event.row); break;
     default: break;
   }
-  if (event.kind == 4) {
-    fairy.SetPosition(300.0f, 250.0f);
-    fairy.Show(false, false);
-    fairy.EnableWingSound(true);
-    fairy.ClearJobs();
-    fairy.AddJobPreset("Idle");
-    if (HintRequest* last = fairy.LastJob()) {
-      last->hintHold = true;
-      last->SetHint(0.0f, text, leftToRight, HandleOf(this), Named("UnblockFieldAndHideFaerie"));
-    }
-  } else {
-    PointFairyAt(p, pose.empty() ? GetHintArrowName(p.x, p.y) : pose, text, leftToRight, HandleOf(this),
-                 "UnblockFieldAndHideFaerie");
-  }
-  if (shifted)
-    if (HintRequest* last = fairy.LastJob()) last->SetHintShift(20, 40);
+  HintRequest* last =
+      event.kind == 4
+          ? ShowFairyWithHint(300.0f, 250.0f, "Idle", text, leftToRight, HandleOf(this), "UnblockFieldAndHideFaerie")
+          : PointFairyAt(p, pose.empty() ? GetHintArrowName(p.x, p.y) : pose, text, leftToRight, HandleOf(this),
+                         "UnblockFieldAndHideFaerie");
+  if (shifted && last) last->SetHintShift(20, 40);
   return true;
 }
 
@@ -582,16 +580,7 @@ bool GameField::AskDisableHints() {
   fairy_directions::SendToHintBox(Message("SetYesNoButtonSet", 0));
   HintBox().hintOnScreen = true;
   BlockField();
-  Faerie& fairy = GetFaerie();
-  fairy.SetPosition(350.0f, 300.0f);
-  fairy.Show(false, false);
-  fairy.EnableWingSound(true);
-  fairy.ClearJobs();
-  fairy.AddJobPreset("Idle");
-  if (HintRequest* last = fairy.LastJob()) {
-    last->hintHold = true;
-    last->SetHint(0.0f, id, true, HandleOf(this), Named("UnblockFieldAndHideFaerie"));
-  }
+  ShowFairyWithHint(350.0f, 300.0f, "Idle", id, true, HandleOf(this), "UnblockFieldAndHideFaerie");
   return true;
 }
 
@@ -605,16 +594,9 @@ void GameField::ShowWiseTipAfterLevel() {
   const HintMessage message = GetGameInfo().getHintMessage(text);
   const int w = message.text ? message.text->width : 0;
   const int h = message.text ? message.text->height : 0;
-  fairy.SetPosition(static_cast<float>(190 - (w / 2 - 98)), static_cast<float>(80 - (h - 35)));
-  fairy.Show(false, false);
-  fairy.EnableWingSound(true);
-  fairy.ClearJobs();
-  fairy.AddJobPreset("Idle");
-  if (HintRequest* last = fairy.LastJob()) {
-    last->hintHold = true;
-    last->SetHint(0.0f, text, true, HandleOf(this), Named("CompleteLevelCrossToBooks"));
+  if (HintRequest* last = ShowFairyWithHint(static_cast<float>(190 - (w / 2 - 98)), static_cast<float>(80 - (h - 35)),
+                                            "Idle", text, true, HandleOf(this), "CompleteLevelCrossToBooks"))
     last->SetHintShift(10, -15);
-  }
 }
 
 void GameField::ShowBonusTip(int bonus) {

@@ -38,15 +38,15 @@ struct DefaultSetting {
   const char* value;
 };
 const DefaultSetting kDefaultSettings[] = {
-    {"AddBonusK0", "string", "0.05"},   {"AddBonusK1", "string", "0.04"},
-    {"AddBonusK2", "string", "0.03"},   {"AddBonusK3", "string", "0.025"},
+    {"AddBonusK0", "string", "0.06"},   {"AddBonusK1", "string", "0.05"},
+    {"AddBonusK2", "string", "0.045"},  {"AddBonusK3", "string", "0.04"},
     {"ChipCost", "int", "10"},          {"CustomCursor", "bool", "1"},
     {"DebugFieldStyle", "int", "0"},    {"Explode1Cost", "int", "100"},
     {"Explode2Cost", "int", "200"},     {"Explode3Cost", "int", "300"},
     {"FirstFreeHighScoresID", "int", "10"}, {"FullScreen", "bool", "0"},
-    {"LongChain1", "int", "5"},         {"LongChain2", "int", "7"},
-    {"LongChain3", "int", "9"},         {"LongChainForText1", "int", "5"},
-    {"LongChainForText2", "int", "7"},  {"MinIncBonusSeqLength", "int", "4"},
+    {"LongChain1", "int", "7"},         {"LongChain2", "int", "9"},
+    {"LongChain3", "int", "12"},        {"LongChainForText1", "int", "5"},
+    {"LongChainForText2", "int", "7"},  {"MinIncBonusSeqLength", "int", "3"},
     {"MusicVolume", "int", "70"},       {"NeedZipLog", "bool", "0"},
     {"SoundVolume", "int", "80"},       {"ZipReportTo", "string", ""},
 };

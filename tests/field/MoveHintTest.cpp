@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "field/FieldSound.h"
-#include "field/FieldTestSupport.h"
+#include "field/FairyFieldTest.h"
 #include "field/MovementControllers.h"
 #include "field/SignalControllers.h"
 #include "field/TextControllers.h"
@@ -12,34 +12,11 @@
 
 namespace {
 
-using field_test::FieldTest;
 using field_test::LevelXml;
 
-class MoveHintTest : public FieldTest {
+class MoveHintTest : public field_test::FairyFieldTest {
  protected:
-  void SetUp() override {
-    FieldTest::SetUp();
-    SetFaerie(&fairy);
-    FieldSound::SetListener([this](const std::string& s) { samples.push_back(s); });
-  }
-  void TearDown() override {
-    Manager().DeleteAll();
-    FieldSound::SetListener(nullptr);
-    SetFaerie(nullptr);
-    FieldTest::TearDown();
-  }
   static Core::ControllerManager& Manager() { return Core::GetControllerManager(); }
-  // Runs the manager for that many seconds in 60 frames a second.
-  static void Run(float seconds) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
-      Manager().FlushPending();
-      Manager().Update(1.0f / 60.0f);
-    }
-  }
-  static int CountOf(const GameField& field, const char* name) {
-    return static_cast<int>(std::count_if(field.controllers.begin(), field.controllers.end(),
-                                          [&](FieldController* c) { return c->getName() == name; }));
-  }
   // A prepared, running level of the Lines.
   GameField& Prepared(const std::vector<std::string>& lines) {
     GameField& field = FieldWithLevel(lines);
@@ -54,8 +31,6 @@ class MoveHintTest : public FieldTest {
     return !field.foundChains.empty();
   }
 
-  RecordingFaerie fairy;
-  std::vector<std::string> samples;
 };
 
 TEST_F(MoveHintTest, AHesitatingPlayerIsShownTheLongestMoveThroughTheDrawnFirstCell) {

@@ -139,7 +139,7 @@ TEST_F(GameInfoTest, MissingFileGivesDefaultsAndAnAnonymousPlayer) {
   EXPECT_TRUE(info_.isHintsEnabled());
   EXPECT_FALSE(info_.isWelcomeBack());
   EXPECT_EQ(info_.getMusicVolume(), 70);
-  EXPECT_EQ(info_.getMinIncBonusSeqLength(), 4);
+  EXPECT_EQ(info_.getMinIncBonusSeqLength(), 3);
   EXPECT_TRUE(info_.isCustomCursor());
   EXPECT_EQ(info_.getHighScoreLine(9).playerName, "Noname");
   EXPECT_EQ(info_.getMusicTrack(0), "");
