@@ -2,7 +2,8 @@
 -- does) to change it: FieldViewLevel and FieldViewLevelFile, the level and the file that
 -- holds it ("" for the game's "level.xml"); FieldViewStyles, the style numbers 0 to 15 to
 -- show in turn; FieldViewStop, the seconds at each stop; FieldViewProbes, cells
--- ({column, row}) whose place in the window is printed. The lines printed here tell a
+-- ({column, row}) whose place in the window is printed; FieldViewTexts, true to tour the
+-- level's letter texts and statistics instead of the styles. The lines printed here tell a
 -- watcher (and the window test) where the tour is.
 
 FieldViewLevel = FieldViewLevel or "showcase"
@@ -10,6 +11,7 @@ FieldViewLevelFile = FieldViewLevelFile or "FieldView\\FieldViewLevels.xml"
 FieldViewStyles = FieldViewStyles or { 8, 9, 10, 11, 12, 13, 14, 15, 4, 5, 6, 7, 0, 1, 2, 3 }
 FieldViewStop = FieldViewStop or 3.0
 FieldViewProbes = FieldViewProbes or {}
+FieldViewTexts = FieldViewTexts or false
 
 local stops = {}
 local stop = 0
@@ -18,7 +20,19 @@ local function Add(step)
   stops[#stops + 1] = step
 end
 
+local function BuildTextTour()
+  stops = {}
+  for _, text in ipairs({ "title", "complete", "loselife", "stats" }) do
+    Add(function()
+      FieldViewEffect("texts off")
+      FieldViewEffect(text)
+      print("FieldView: text " .. text)
+    end)
+  end
+end
+
 local function BuildTour()
+  if FieldViewTexts then return BuildTextTour() end
   stops = {}
   for _, style in ipairs(FieldViewStyles) do
     Add(function()
@@ -68,6 +82,7 @@ function FieldViewHandler(message)
     stop = 0
     FieldViewEndGlow(false)
     FieldViewChain(0)
+    FieldViewEffect("texts off")
     return
   end
   stops[stop]()

@@ -5,6 +5,9 @@
 #include "field/SignalControllers.h"
 #include "field/TextControllers.h"
 #include "fieldview/Fish.h"
+#include "fieldview/LetterTexts.h"
+#include "fieldview/LevelStatsPanel.h"
+#include "fieldview/LoseLifeText.h"
 #include "fieldview/ViewDressing.h"
 #include "kernel/Controller.h"
 #include "kernel/ControllerManager.h"
@@ -110,7 +113,8 @@ void FieldViewEndGlow(bool on) {
 // Starts the field's timed effects on the layer's level: "remove" the chain built by
 // FieldViewChain along its ribbon, "line" a horizontal line bonus from the chain's first
 // cell, "captions" the time-up caption, a praise picture, a tool tip and "START", "hint"
-// the highlight of the first possible move.
+// the highlight of the first possible move; "title", "complete", "loselife" and "stats" the
+// level's letter texts and its statistics over a veil, one at a time ("texts off" hides them).
 void FieldViewEffect(const std::string& what) {
   GameField* field = currentField;
   if (!field) return;
@@ -130,6 +134,25 @@ void FieldViewEffect(const std::string& what) {
     start(new ShowToolInfoText(field, "MapButtonTip"));
     start(new StartText(400, 345, field));
     start(new ScoreLevi(600, 300, field, "+100", "Windsor18", 0, 0.0f));
+  } else if (what == "title") {
+    field->levelTitleText->Start();
+    field->levelTitleTextShown = true;
+  } else if (what == "complete") {
+    field->levelCompleteText->Start();
+    field->levelCompleteTextShown = true;
+  } else if (what == "loselife") {
+    field->loseLifeText->Start();
+    field->loseLifeTextShown = true;
+  } else if (what == "stats") {
+    field->veilOn = true;
+    field->veilAlpha = 0.65f;
+    field->FillStatisticsPanel();
+    field->statsPanel->Show(Point(0, 0));
+    field->statsPanelShown = true;
+  } else if (what == "texts off") {
+    field->veilOn = false;
+    field->levelTitleTextShown = field->levelCompleteTextShown = false;
+    field->loseLifeTextShown = field->statsPanelShown = false;
   } else if (what == "hint") {
     field->SearchChains();
     if (!field->foundChains.empty()) start(new ShowMaybeMove(field->foundChains.front(), field));
