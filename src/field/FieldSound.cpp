@@ -24,6 +24,11 @@ void PlayTrackMuted(const std::string& track) {
   else Sound::GetSoundSystem().PlayTrackMuted(track, true);
 }
 
+void FadeInTrack(const std::string& track, float seconds) {
+  if (TrackListener()) TrackListener()("fadein " + track);
+  else Sound::GetSoundSystem().FadeInTrack(track, seconds, true);
+}
+
 void SetTrackVolume(const std::string& track, int volume) {
   if (TrackListener()) TrackListener()("volume " + track + " " + std::to_string(volume));
   else Sound::GetSoundSystem().SetTrackVolume(track, volume);

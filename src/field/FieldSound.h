@@ -18,11 +18,13 @@ void SetPitchListener(std::function<void(const std::string&, float)> listener);
 
 // The tracks the field starts, tunes and fades (the time-out music).
 void PlayTrackMuted(const std::string& track);
+// Fades the track in over the seconds, looped (the level end's receiver music).
+void FadeInTrack(const std::string& track, float seconds);
 void SetTrackVolume(const std::string& track, int volume);
 void FadeOutTrack(const std::string& track, float seconds);
 
-// Tests: the track operations go to the listener as "play <track>", "volume <track> <v>"
-// and "fade <track>" (an empty function restores the sound system).
+// Tests: the track operations go to the listener as "play <track>", "fadein <track>",
+// "volume <track> <v>" and "fade <track>" (an empty function restores the sound system).
 void SetTrackListener(std::function<void(const std::string&)> listener);
 
 }  // namespace FieldSound

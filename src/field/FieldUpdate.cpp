@@ -31,10 +31,6 @@ bool FaerieHidden() { return !GetFaerie().IsShown(); }
 
 }  // namespace
 
-// Seams of the level end (LevelEnd.cpp builds them).
-void GameField::StartLoseSequence() {}
-void GameField::StartCompleteSequence() {}
-
 void GameField::Update(float dt) {
   if (!levelRunning) return;
   const bool quiet = playStarted && !levelWon && !paused && FaerieHidden() && !HintBoxOpen();
@@ -73,6 +69,7 @@ void GameField::Update(float dt) {
     UpdateLevelEndFade(dt);
     UpdateLevelEndTexts(dt);
     levelTime += dt;
+    UpdateLevelEndSteps(dt);
   }
   mapButtons.Update(dt);
   if (!paused) UpdateTubeBubbles(dt);

@@ -104,6 +104,12 @@ class GameField : public Widget {
   void LoadLevelForEdit(const std::string& name);
   // False (and "level.xml" kept) when the file could not be written.
   bool SaveLevel(const std::string& name);
+  // The level leaves "level.xml" and the editor's list (the level deletion's file).
+  void DeleteLevel(const std::string& name);
+  // ---- Saved game (SavedGame.cpp): the level in progress written to and read from the
+  // player's saved game; false when nothing was written or read.
+  bool SaveState(const std::string& path);
+  bool LoadState(const std::string& path);
   void ClearReceivers();
   void ClearRyushki();
   void AddRyushka(std::unique_ptr<Ryushka> ryushka);
@@ -204,6 +210,23 @@ class GameField : public Widget {
   // The level end (LevelEnd.cpp); virtual so that tests can count them.
   virtual void StartLoseSequence();
   virtual void StartCompleteSequence();
+  // The step player of the level end: the next step with its entry action, the frame's
+  // step, and a message offered to a waiting step (true when it was the awaited one and is
+  // consumed).
+  void NextLevelEndStep();
+  void UpdateLevelEndSteps(float dt);
+  bool OfferLevelEndMessage(const Message& message);
+
+  // ---- Messages (FieldMessages.cpp) ----
+  // The first level's tour of the energy and the receiver by the fairy.
+  void ContinueFirstLevelHint();
+  // "GetColors": the chip kinds of the editor's chip selecter become the level's set.
+  void TakeChipSetFromSelecter();
+  // "RyushkaSelected": the decoration chosen in the editor's list, placed mid-view.
+  void AddSelectedRyushka();
+  // "DrawBonus": bonus picture n (negative: none) at the current transform, animated at
+  // the clock `timer`.
+  void DrawBonusPicture(int n, float timer);
 
   // ---- The energy (EnergyFlow.cpp) ----
   // A particle of that energy at the sub-position, or a pending spawn while the pool is full.
