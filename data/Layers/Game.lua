@@ -82,6 +82,11 @@ end
 function GameHandler(message)
   if message:is("Menu", "press") then
     if not gameInfo:MenuInGameOnScreen() then OpenMenuInGame() end
+  elseif message:is("Map", "press") then
+    -- The field's own map buttons: the map opens over the level (or closes again).
+    SendToField("ShowMap")
+  elseif message:is("CloseMap", "press") then
+    SendToField("HideMap")
   elseif message:is("RestartLevel") then
     SendToField("RestartLevel")
   elseif message:is("CompleteLevelCrossToBooks") then

@@ -6,6 +6,7 @@
 #include "field/TextControllers.h"
 #include "kernel/Faerie.h"
 #include "kernel/Input.h"
+#include "render/Texture.h"
 
 namespace {
 
@@ -442,8 +443,13 @@ TEST_F(InputTest, TheMapOpensOnceAndFadesOut) {
   field.ShowMap();
   EXPECT_FALSE(field.mapShown);
   field.levelWon = false;
+  auto map = std::make_unique<Texture2D>();  // the game's map picture, 640 x 480
+  map->imageWidth = 640, map->imageHeight = 480;
+  field.mapTexture = TextureRef::Owned(std::move(map));
+  field.CellAt(1, 1)->energyPercent = 10;
   field.ShowMap();
   EXPECT_TRUE(field.mapShown);
+  EXPECT_EQ(1u, field.mapQuads[2].size());  // the energy as it is when the map opens
   EXPECT_FLOAT_EQ(0.0f, field.mapFade);
   EXPECT_FLOAT_EQ(1.0f, field.mapFadeSpeed);
   field.mapFade = 0.5f;
