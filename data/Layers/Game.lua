@@ -72,6 +72,11 @@ local function OpenMenuInGame()
   print("Game: menu opened")
 end
 
+local function RestartLevel()
+  print("Game: level " .. gameInfo:getLevel() .. " restarts")
+  SendToField("RestartLevel")
+end
+
 local function CloseMenuInGame()
   Screen:popLayer()
   gameInfo:PopMenuInGame()
@@ -88,7 +93,7 @@ function GameHandler(message)
   elseif message:is("CloseMap", "press") then
     SendToField("HideMap")
   elseif message:is("RestartLevel") then
-    SendToField("RestartLevel")
+    RestartLevel()
   elseif message:is("CompleteLevelCrossToBooks") then
     LeadOn()
   end
@@ -99,8 +104,7 @@ function MenuInGameHandler(message)
     CloseMenuInGame()
   elseif message:is("Restart", "press") then
     CloseMenuInGame()
-    SendToField("RestartLevel")
-    print("Game: level " .. gameInfo:getLevel() .. " restarts")
+    RestartLevel()
   elseif message:is("Leave", "press") then
     -- The field writes its saved game while it is still shown.
     gameInfo:SaveState()

@@ -1,5 +1,5 @@
 -- The handlers of the start menus: the profile screen, the options dialog and the fairy's
--- bubble that asks before a player is deleted.
+-- bubble (the question before a player is deleted, and the bubbles of the game screens).
 
 local function Widget(layerName, widgetName)
   return GUI:getLayer(layerName):getWidget(widgetName)
@@ -180,7 +180,10 @@ end
 
 function HintHandler(message)
   local hint = Widget("Hint", "Hint")
-  if message:is("Yes", "press") or message:is("Yes1", "press") then
+  if message:is("Ok", "press") or message:is("Continue", "press") then
+    -- A bubble that only tells something closes on its own buttons.
+    hint:AcceptMessage(Message("Hide"))
+  elseif message:is("Yes", "press") or message:is("Yes1", "press") then
     if PlayerToDelete ~= "" then
       gameInfo:DeletePlayer(PlayerToDelete)
       print("Profiles: deleted " .. PlayerToDelete)

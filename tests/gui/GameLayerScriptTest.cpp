@@ -1,0 +1,121 @@
+// The match-3 layer's script (data/Layers/Game.lua) against stand-ins of the objects it
+// drives: what reaches the field, the screen and the store, in order, for the level's
+// messages and the in-game menu's buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kernel/LuaInclude.h"
+#include "kernel/ScriptRunner.h"
+
+namespace {
+
+// Every call the script makes is one line of `calls`; the player's level is `level`.
+const char* const kStandIns = R"(
+calls = {}
+local function note(text) calls[#calls + 1] = text end
+level = 0
+menuOnScreen = false
+gameInfo = {}
+function gameInfo:getLevel() return level end
+function gameInfo:IncLevel() level = level + 1 end
+function gameInfo:MenuInGameOnScreen() return menuOnScreen end
+function gameInfo:PushMenuInGame() menuOnScreen = true note("push menu") end
+function gameInfo:PopMenuInGame() menuOnScreen = false note("pop menu") end
+function gameInfo:MenuInGameExit() menuOnScreen = false note("exit menu") end
+function gameInfo:SaveState() note("save") end
+function Message(name, data)
+  return { name = name, data = data,
+           is = function(self, n, d) return self.name == n and (d == nil or self.data == d) end }
+end
+local field = { AcceptMessage = function(self, m) note("field " .. m.name) end }
+GUI = { getLayer = function(self, name)
+  return { name = name, getWidget = function() return field end } end }
+Screen = { pushLayer = function(self, layer) note("push " .. layer.name) end,
+           popLayer = function() note("pop") end }
+Sound = { FadeInTrack = function() end }
+function CrossFadeTo(layer, cross) note("fade " .. layer .. " " .. cross) end
+print = function(text) note(text) end
+function NoteLevel() calls[#calls + 1] = tostring(level) end
+function Calls()
+  local all = ""
+  for i, text in ipairs(calls) do all = all .. (i > 1 and "; " or "") .. text end
+  calls = {}
+  return all
+end
+)";
+
+class GameLayerScript : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runner_.CreateState();
+    ASSERT_TRUE(runner_.DoString(kStandIns));
+    ASSERT_TRUE(runner_.DoFile(GLIMMER_SOURCE_DATA_DIR "/Layers/Game.lua"));
+  }
+  // Runs the Lua code, then answers the calls it made.
+  std::string Run(const std::string& code) {
+    EXPECT_TRUE(runner_.DoString("result = nil " + code + " result = Calls()")) << code;
+    EXPECT_TRUE(runner_.DoString("assert(type(result) == 'string')"));
+    lua_State* L = runner_.State();
+    lua_getglobal(L, "result");
+    const std::string calls = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_pop(L, 1);
+    return calls;
+  }
+
+  ScriptRunner runner_;
+};
+
+// After a won level (the field has raised the level already) the next one starts; a
+// differences level (every fifth) is passed over; after the last one the player leaves.
+TEST_F(GameLayerScript, AWonLevelLeadsOnPastDifferencesLevels) {
+  const struct {
+    int level;
+    const char* calls;
+  } cases[] = {
+      {1, "Game: level 1 starts; field StartLevel; 1"},
+      {4, "Game: level 5 starts; field StartLevel; 5"},
+      {78, "Game: level 78 starts; field StartLevel; 78"},
+      {79, "Game: all levels are done; fade Profiles GameLeftToProfiles; 80"},
+      {80, "Game: all levels are done; fade Profiles GameLeftToProfiles; 80"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.calls, Run("level = " + std::to_string(c.level) +
+                           " GameHandler(Message('CompleteLevelCrossToBooks')) NoteLevel()"))
+        << c.level;
+}
+
+// "Play" starts the player's level at the cross-fade's midpoint, a differences level passed
+// over and a level left paused through the menu let go first.
+TEST_F(GameLayerScript, EnteringStartsThePlayersLevelAtTheMidpoint) {
+  EXPECT_EQ("fade GameLayer GameCrossHandler", Run("EnterGameLevel()"));
+  EXPECT_EQ("field Continue; Game: level 10 starts; field StartLevel",
+            Run("level = 9 GameCrossHandler()"));
+}
+
+TEST_F(GameLayerScript, TheMenuPausesContinuesRestartsAndLeaves) {
+  const char* const open = "push menu; field Pause; push MenuInGame; Game: menu opened";
+  EXPECT_EQ(open, Run("GameHandler(Message('Menu', 'press'))"));
+  // Escape again while the menu is open does not stack a second one.
+  EXPECT_EQ("", Run("GameHandler(Message('Menu', 'press'))"));
+  EXPECT_EQ("pop; pop menu; field Continue; Game: menu closed",
+            Run("MenuInGameHandler(Message('Continue', 'press'))"));
+
+  Run("GameHandler(Message('Menu', 'press'))");
+  EXPECT_EQ("pop; pop menu; field Continue; Game: menu closed; "
+            "Game: level 3 restarts; field RestartLevel",
+            Run("level = 3 MenuInGameHandler(Message('Restart', 'press'))"));
+
+  Run("GameHandler(Message('Menu', 'press'))");
+  EXPECT_EQ("save; exit menu; Game: left the level; fade Profiles GameLeftToProfiles",
+            Run("MenuInGameHandler(Message('Leave', 'press'))"));
+
+  // The lost level's restart reaches the field the same way, also while a layer stands
+  // over the level.
+  EXPECT_EQ("Game: level 3 restarts; field RestartLevel", Run("GameHandler(Message('RestartLevel'))"));
+  Run("GameHandler(Message('Menu', 'press'))");
+  EXPECT_EQ("Game: level 3 restarts; field RestartLevel",
+            Run("MenuInGameHandler(Message('RestartLevel'))"));
+}
+
+}  // namespace
