@@ -6,9 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <regex>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,25 +24,6 @@ using real_program::Shell;
 
 using std::chrono::milliseconds;
 using std::chrono::seconds;
-
-// Distinct colours in the window (a few thousand samples), or -1 when it cannot be read;
-// the picture is written beside the game folder as a PPM file for a look after a failure.
-int ScreenshotColours(const std::string& window, const std::string& saveAs) {
-  const std::vector<unsigned long> pixels = real_program::GrabWindow(window, 0, 0, 800, 600);
-  if (pixels.empty()) return -1;
-  std::set<unsigned long> seen;
-  std::ofstream out(saveAs, std::ios::binary);
-  out << "P6\n800 600\n255\n";
-  for (int y = 0; y < 600; ++y) {
-    for (int x = 0; x < 800; ++x) {
-      const unsigned long pixel = pixels[size_t(y) * 800 + x];
-      const char rgb[3] = {char(pixel >> 16), char(pixel >> 8), char(pixel)};
-      out.write(rgb, 3);
-      if (x % 10 == 0 && y % 10 == 0) seen.insert(pixel);
-    }
-  }
-  return int(seen.size());
-}
 
 // How many pixels of two grabs of one rectangle differ.
 int ChangedPixels(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after) {
@@ -138,7 +117,7 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   // Near the left end of the music slider.
   ASSERT_TRUE(game.ClickUntil(window, 360, 224, "Options: music volume")) << game.Output();
   std::this_thread::sleep_for(milliseconds(300));
-  const int colours = ScreenshotColours(window, game.Folder() + "/../options.ppm");
+  const int colours = real_program::ScreenshotColours(window, game.Folder() + "/../options.ppm");
   EXPECT_GT(colours, 50) << "the options dialog looks blank";
 
   ASSERT_TRUE(game.ClickUntil(window, 400, 424, "Options: closed")) << game.Output();

@@ -12,8 +12,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/Files.h"
 #include "support/RealProgramSupport.h"
@@ -29,6 +32,38 @@ inline std::string ReadText(const std::string& path) {
 inline void Click(const std::string& window, int x, int y) {
   Shell("timeout 5 xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
         std::to_string(y) + " sleep 0.15 mousedown 1 sleep 0.1 mouseup 1 2>/dev/null");
+}
+
+// A press at the first point of the window's client area, a move through the others and the
+// release at the last, slowly enough for every move to arrive as its own event.
+inline void Drag(const std::string& window, const std::vector<std::pair<int, int>>& points) {
+  if (points.empty()) return;
+  std::string command = "timeout 10 xdotool";
+  for (size_t i = 0; i < points.size(); ++i) {
+    command += " mousemove --window " + window + " " + std::to_string(points[i].first) + " " +
+               std::to_string(points[i].second) + " sleep 0.2";
+    if (i == 0) command += " mousedown 1 sleep 0.2";
+  }
+  Shell(command + " mouseup 1 2>/dev/null");
+}
+
+// Distinct colours in the window (a few thousand samples), or -1 when it cannot be read;
+// the picture is written as a PPM file for a look after a failure.
+inline int ScreenshotColours(const std::string& window, const std::string& saveAs) {
+  const std::vector<unsigned long> pixels = GrabWindow(window, 0, 0, 800, 600);
+  if (pixels.empty()) return -1;
+  std::set<unsigned long> seen;
+  std::ofstream out(saveAs, std::ios::binary);
+  out << "P6\n800 600\n255\n";
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      const unsigned long pixel = pixels[size_t(y) * 800 + x];
+      const char rgb[3] = {char(pixel >> 16), char(pixel >> 8), char(pixel)};
+      out.write(rgb, 3);
+      if (x % 10 == 0 && y % 10 == 0) seen.insert(pixel);
+    }
+  }
+  return int(seen.size());
 }
 
 // A step for the waits below that runs f at once and then at most once per interval: a
@@ -109,17 +144,27 @@ class Game {
     return count;
   }
 
-  // Waits until a text occurs in the scripts' output the given number of times, doing step
-  // (if any) between looks.
-  template <class Step>
-  bool WaitForOutput(const std::string& text, int times, seconds limit, Step step) {
+  // The HTML log so far.
+  std::string LogText() const { return ReadText(folder_ + "/Log/log.htm"); }
+
+  // Waits until done answers true, doing step between looks; false when the limit passes
+  // or the program ends first.
+  template <class Done, class Step>
+  bool WaitUntil(Done done, seconds limit, Step step) {
     for (auto deadline = Clock::now() + limit; Clock::now() < deadline;) {
-      if (Occurrences(text) >= times) return true;
+      if (done()) return true;
       if (!Running()) return false;
       step();
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    return Occurrences(text) >= times;
+    return done();
+  }
+
+  // Waits until a text occurs in the scripts' output the given number of times, doing step
+  // (if any) between looks.
+  template <class Step>
+  bool WaitForOutput(const std::string& text, int times, seconds limit, Step step) {
+    return WaitUntil([&] { return Occurrences(text) >= times; }, limit, step);
   }
   template <class Step>
   bool WaitForOutput(const std::string& text, seconds limit, Step step) {
@@ -127,6 +172,12 @@ class Game {
   }
   bool WaitForOutput(const std::string& text, seconds limit) {
     return WaitForOutput(text, 1, limit, [] {});
+  }
+
+  // Waits until a text shows in the HTML log, doing step between looks.
+  template <class Step>
+  bool WaitForLog(const std::string& text, seconds limit, Step step) {
+    return WaitUntil([&] { return LogText().find(text) != std::string::npos; }, limit, step);
   }
 
   // Clicks a point, and again every few seconds, until the text's next occurrence shows: for

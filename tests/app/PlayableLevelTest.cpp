@@ -1,0 +1,147 @@
+// Match-3 levels played through the real program's window with real input events: "Play" on
+// the profile screen, a chain dragged across three chips that opens the way for the energy
+// to the receiver, and the in-game menu from the panel's button, continued and left. The game
+// folder holds test levels of one chip kind, so any three chips in a row make a chain, and a
+// player with the fairy's hints switched off.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Files.h"
+// Last: Xlib's macros would clash with gtest's names.
+#include "support/GameSession.h"
+
+namespace {
+
+using real_program::Game;
+using real_program::PrivateDisplay;
+using real_program::ReadText;
+using real_program::Shell;
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// A row of three earth cells between the energy source (column 0) and a receiver of 3 x 3
+// cells (columns 4 to 6); the cells around hold no earth.
+std::string TestLevel(const std::string& name, int seconds) {
+  std::string musor;
+  for (int column = 0; column < 8; ++column) musor += "      <Column max=\"0\" />\n";
+  return "  <Level name=\"" + name + "\">\n"
+         "    <Chips>\n      <Chip n=\"0\" />\n    </Chips>\n"
+         "    <Style>GroundGnome</Style>\n"
+         "    <Line>........</Line>\n"
+         "    <Line>0111000.</Line>\n"
+         "    <Line>e111000.</Line>\n"
+         "    <Line>0111000.</Line>\n"
+         "    <RecArrowSquares />\n    <BonusInfo />\n"
+         "    <Musor>\n" + musor + "    </Musor>\n"
+         "    <CheckPoints />\n"
+         "    <EnergyReceivers>\n"
+         "      <Texture name=\"#Receivers_1\" />\n"
+         "      <EnergyReceiver cameraSens=\"0\">\n"
+         "        <Rect x=\"4\" y=\"0\" width=\"3\" height=\"3\" />\n"
+         "        <Timer initTime=\"" + std::to_string(seconds) + "\" />\n"
+         "        <UV u=\"0\" v=\"0\" />\n"
+         "        <Map>\n          <Line>FFF</Line>\n          <Line>FFF</Line>\n"
+         "          <Line>FFF</Line>\n        </Map>\n"
+         "      </EnergyReceiver>\n"
+         "    </EnergyReceivers>\n"
+         "    <Ryushki />\n"
+         "  </Level>\n";
+}
+
+// Level 1 ("il2") and level 2 ("il3"); level 2's timer is given.
+std::string TestLevels(int secondsOfLevel2) {
+  return "<?xml version=\"1.0\" encoding=\"windows-1251\" ?>\n<Levels>\n" +
+         TestLevel("il1", 300) + TestLevel("il2", 300) + TestLevel("il3", secondsOfLevel2) +
+         TestLevel("il4", 300) + "</Levels>\n";
+}
+
+// One player at the given level with the fairy's hints off (the first level's tour stays
+// away).
+std::string PlayerAtLevel(int level) {
+  return R"(<?xml version="1.0" encoding="windows-1251" ?>
+<root>
+  <GameInfo />
+  <Players>
+    <Player name="Tester" ignoreShowedHints="false" highScoresId="10">
+      <DataElem name="HintsEnabled" type="bool" value="0" />
+      <DataElem name="Level" type="int" value=")" + std::to_string(level) + R"(" />
+      <DataElem name="Score" type="int" value="0" />
+    </Player>
+  </Players>
+  <ActivePlayer name="Tester" />
+</root>
+)";
+}
+
+// Where the chips of the test level's middle row over the earth show once the level's
+// opening view has come to rest.
+const std::vector<std::pair<int, int>> kChain = {{484, 133}, {528, 133}, {572, 133}};
+constexpr int kMenuX = 603, kMenuY = 578;  // the panel's menu button
+
+// The game in a folder with the test levels and the player, on the profile screen.
+class PlayedLevel {
+ public:
+  PlayedLevel(int playerLevel, int secondsOfLevel2) {
+    Files::WriteFileAtomically(game.Folder() + "/level.xml", TestLevels(secondsOfLevel2));
+    Files::WriteFileAtomically(game.Folder() + "/GameInfo.xml", PlayerAtLevel(playerLevel));
+  }
+  // Starts the program and plays the player's level from the profile screen.
+  void Play(const std::string& startLine) {
+    game.Start();
+    window = game.WaitForWindow(seconds(60));
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    ASSERT_TRUE(game.ReachProfiles(window)) << game.Output();
+    ASSERT_TRUE(game.ClickUntil(window, 660, 566, startLine)) << game.Output();
+    ASSERT_TRUE(game.WaitForOutput("Game ready", seconds(30))) << game.Output();
+  }
+  // "Leave" in the open menu: back to the profile screen, then quit.
+  void LeaveAndQuit() {
+    const int shown = game.Occurrences("Profiles ready") + 1;
+    ASSERT_TRUE(game.ClickUntil(window, 400, 380, "Game: left the level")) << game.Output();
+    ASSERT_TRUE(game.WaitForOutput("Profiles ready", shown, seconds(30), [] {})) << game.Output();
+    ASSERT_EQ(game.QuitBy(window, 400, 566), 0) << game.Output();
+    const std::string log = game.LogText();
+    const size_t error = log.find("Color = Red");
+    EXPECT_EQ(error, std::string::npos) << log.substr(error == std::string::npos ? 0 : error, 400);
+  }
+  int Colours(const std::string& name) {
+    return real_program::ScreenshotColours(window, game.Folder() + "/../" + name + ".ppm");
+  }
+
+  Game game;
+  std::string window;
+};
+
+TEST(PlayableLevel, PlayStartsTheLevelAChainWinsItAndTheMenuLeaves) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  if (!Shell("command -v xdotool >/dev/null")) GTEST_SKIP() << "no xdotool";
+  ASSERT_TRUE(Files::FileExists(GLIMMER_BINARY_DIR "/glimmerwood"));
+  PrivateDisplay display;
+  PlayedLevel played(1, 300);
+  Game& game = played.game;
+  ASSERT_NO_FATAL_FAILURE(played.Play("Game: level 1 starts"));
+  // The title flies in.
+  std::this_thread::sleep_for(milliseconds(1000));
+  EXPECT_GT(played.Colours("title"), 50) << "the level's start looks blank";
+
+  // The chain across the earth, dragged again while the view may still be moving in.
+  ASSERT_TRUE(game.WaitForLog("level il2 complete after receiver activating", seconds(60),
+                              real_program::Every(milliseconds(4000), [&] {
+                                real_program::Drag(played.window, kChain);
+                              })))
+      << game.Output();
+
+  // The panel's menu button opens the in-game menu; "Continue" closes it.
+  ASSERT_TRUE(game.ClickUntil(played.window, kMenuX, kMenuY, "Game: menu opened")) << game.Output();
+  ASSERT_TRUE(game.ClickUntil(played.window, 400, 240, "Game: menu closed")) << game.Output();
+  ASSERT_TRUE(game.ClickUntil(played.window, kMenuX, kMenuY, "Game: menu opened")) << game.Output();
+  ASSERT_NO_FATAL_FAILURE(played.LeaveAndQuit());
+}
+
+}  // namespace
