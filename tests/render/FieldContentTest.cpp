@@ -181,7 +181,8 @@ TEST_F(FieldCensus, FontsAndTextsLoadWithoutReports) {
 }
 
 // Every bubble the field asks the fairy for is there (a missing one would leave a waiting
-// step without its box) and fits a box of at most four lines.
+// step without its box, or the first level without its tour) and fits a box of at most four
+// lines.
 TEST_F(FieldCensus, FieldHintsAreThereAndShort) {
   HintMessageTable hints;
   hints.Load("FieldHints.xml");
@@ -190,11 +191,27 @@ TEST_F(FieldCensus, FieldHintsAreThereAndShort) {
                                   "DRIVE_ENERGY_AND_FINISH_LEVEL", "YOU_LOSE_LIFE",
                                   "BONUS_TIP0a", "BONUS_TIP21"};
   for (int tip = 1; tip <= 24; ++tip) ids.push_back("WISE_TIP" + std::to_string(tip));
+  // Closed by the player: the fairy's steps wait for that.
+  for (const std::string& id : ids) EXPECT_TRUE(hints.Get(id).onlyOkButton) << id;
+  // The tutorial, bonus and single levels' tips.
+  for (const char* id : {"FIRST_LEVEL_START", "THIS_IS_TIMER", "ARROW_ON_RECEIVER", "THIS_IS_ICE",
+                         "THIS_IS_MUSOR", "THIS_IS_WALL", "THIS_IS_BONUS1", "THIS_IS_BONUS3",
+                         "THIS_IS_MAP_BUTTON", "THIS_IS_EARTHLEVEL", "THIS_IS_COLLECTING_BONUS_CHIP",
+                         "BONUS_TIP0", "BONUS_TIP1", "BONUS_TIP2", "LEVEL1_WISETIP", "LEVEL7_WISETIP",
+                         "LEVEL11_WISETIP", "LEVEL16_WISETIP"})
+    ids.push_back(id);
+  for (int i = 1; i <= 4; ++i) {
+    ids.push_back("THIS_IS_COLLECTING_BONUS" + std::to_string(i));
+    ids.push_back("THIS_IS_COLLECTING_BONUS" + std::to_string(i) + "Empty");
+    ids.push_back("LEVEL4_WISETIP" + std::to_string(i));
+    ids.push_back("LEVEL9_WISETIP" + std::to_string(i));
+  }
+  // The first level's tour stays up while the player drags the chain it shows.
+  EXPECT_TRUE(hints.Get("FIRST_LEVEL_START").onlyShow);
   for (const std::string& id : ids) {
     ASSERT_TRUE(hints.Has(id)) << id;
     const HintMessage hint = hints.Get(id);
     ASSERT_TRUE(hint.text) << id;
-    EXPECT_TRUE(hint.onlyOkButton) << id;  // closed by the player: the steps wait for that
     hint.text->Layout(true);
     EXPECT_GE(hint.text->rows.size(), 1u) << id;
     EXPECT_LE(hint.text->rows.size(), 4u) << id;
