@@ -198,7 +198,7 @@ TEST_F(FieldCensus, FieldHintsAreThereAndShort) {
                          "THIS_IS_MUSOR", "THIS_IS_WALL", "THIS_IS_BONUS1", "THIS_IS_BONUS3",
                          "THIS_IS_MAP_BUTTON", "THIS_IS_EARTHLEVEL", "THIS_IS_COLLECTING_BONUS_CHIP",
                          "BONUS_TIP0", "BONUS_TIP1", "BONUS_TIP2", "LEVEL1_WISETIP", "LEVEL7_WISETIP",
-                         "LEVEL11_WISETIP", "LEVEL16_WISETIP"})
+                         "LEVEL11_WISETIP", "LEVEL16_WISETIP", "DontShowHintConfirm"})
     ids.push_back(id);
   for (int i = 1; i <= 4; ++i) {
     ids.push_back("THIS_IS_COLLECTING_BONUS" + std::to_string(i));
@@ -208,6 +208,7 @@ TEST_F(FieldCensus, FieldHintsAreThereAndShort) {
   }
   // The first level's tour stays up while the player drags the chain it shows.
   EXPECT_TRUE(hints.Get("FIRST_LEVEL_START").onlyShow);
+  EXPECT_TRUE(hints.Get("DontShowHintConfirm").yesNo);
   for (const std::string& id : ids) {
     ASSERT_TRUE(hints.Has(id)) << id;
     const HintMessage hint = hints.Get(id);
