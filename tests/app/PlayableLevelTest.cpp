@@ -1,12 +1,14 @@
 // Match-3 levels played through the real program's window with real input events: "Play" on
-// the profile screen, a chain dragged across three chips that opens the way for the energy
-// to the receiver, and the in-game menu from the panel's button, continued and left. The game
-// folder holds test levels of one chip kind, so any three chips in a row make a chain, and a
-// player with the fairy's hints switched off.
+// the profile screen, a chain dragged across three chips that opens the way for the energy,
+// the win with its statistics and wise tip, the next level; a level lost to its timer, the
+// fairy's bubble closed and the restart; the in-game menu from the panel's button and from
+// Escape, continued and left. The game folder holds test levels of one chip kind, so any three
+// chips in a row make a chain, and a player with the fairy's hints switched off.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,9 +81,17 @@ std::string PlayerAtLevel(int level) {
 )";
 }
 
+// The value of a player's variable in GameInfo.xml, or -1.
+int PlayerValue(const std::string& gameInfo, const std::string& name) {
+  std::smatch match;
+  const std::regex line("<DataElem name=\"" + name + "\" type=\"int\" value=\"(-?\\d+)\"");
+  return std::regex_search(gameInfo, match, line) ? std::stoi(match[1].str()) : -1;
+}
+
 // Where the chips of the test level's middle row over the earth show once the level's
-// opening view has come to rest.
+// opening view has come to rest, and a point of the screen beside the field.
 const std::vector<std::pair<int, int>> kChain = {{484, 133}, {528, 133}, {572, 133}};
+constexpr int kBesideX = 200, kBesideY = 450;
 constexpr int kMenuX = 603, kMenuY = 578;  // the panel's menu button
 
 // The game in a folder with the test levels and the player, on the profile screen.
@@ -100,7 +110,14 @@ class PlayedLevel {
     ASSERT_TRUE(game.ClickUntil(window, 660, 566, startLine)) << game.Output();
     ASSERT_TRUE(game.WaitForOutput("Game ready", seconds(30))) << game.Output();
   }
-  // "Leave" in the open menu: back to the profile screen, then quit.
+  // Escape opens the in-game menu; its "Leave" goes back to the profile screen.
+  void EscapeToMenu() {
+    const int times = game.Occurrences("Game: menu opened") + 1;
+    ASSERT_TRUE(game.WaitForOutput("Game: menu opened", times, seconds(30), real_program::Every(milliseconds(3000), [&] {
+      real_program::FocusWindow(window, seconds(5));
+      Shell("timeout 5 xdotool key Escape");
+    }))) << game.Output();
+  }
   void LeaveAndQuit() {
     const int shown = game.Occurrences("Profiles ready") + 1;
     ASSERT_TRUE(game.ClickUntil(window, 400, 380, "Game: left the level")) << game.Output();
@@ -118,7 +135,7 @@ class PlayedLevel {
   std::string window;
 };
 
-TEST(PlayableLevel, PlayStartsTheLevelAChainWinsItAndTheMenuLeaves) {
+TEST(PlayableLevel, AChainWinsTheLevelAndTheNextOneStarts) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   if (!Shell("command -v xdotool >/dev/null")) GTEST_SKIP() << "no xdotool";
   ASSERT_TRUE(Files::FileExists(GLIMMER_BINARY_DIR "/glimmerwood"));
@@ -136,12 +153,52 @@ TEST(PlayableLevel, PlayStartsTheLevelAChainWinsItAndTheMenuLeaves) {
                                 real_program::Drag(played.window, kChain);
                               })))
       << game.Output();
+  // "Level Complete" spins in, the fairy brings the statistics and the wise tip; clicks
+  // take them away.
+  std::this_thread::sleep_for(milliseconds(10000));
+  EXPECT_GT(played.Colours("statistics"), 50) << "the statistics look blank";
+  ASSERT_TRUE(game.WaitForOutput("Game: level 2 starts", seconds(60),
+                                 real_program::Every(milliseconds(2500), [&] {
+                                   real_program::Click(played.window, kBesideX, kBesideY);
+                                 })))
+      << game.Output();
 
-  // The panel's menu button opens the in-game menu; "Continue" closes it.
+  ASSERT_NO_FATAL_FAILURE(played.EscapeToMenu());
+  ASSERT_NO_FATAL_FAILURE(played.LeaveAndQuit());
+  const std::string gameInfo = ReadText(game.Folder() + "/GameInfo.xml");
+  EXPECT_EQ(2, PlayerValue(gameInfo, "Level")) << gameInfo;
+  EXPECT_GT(PlayerValue(gameInfo, "Score"), 0) << gameInfo;
+}
+
+TEST(PlayableLevel, ALevelLostToItsTimerRestartsAndTheMenuContinues) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  if (!Shell("command -v xdotool >/dev/null")) GTEST_SKIP() << "no xdotool";
+  ASSERT_TRUE(Files::FileExists(GLIMMER_BINARY_DIR "/glimmerwood"));
+  PrivateDisplay display;
+  PlayedLevel played(2, 5);
+  Game& game = played.game;
+  ASSERT_NO_FATAL_FAILURE(played.Play("Game: level 2 starts"));
+
+  // The timer runs from the player's first press, once the opening view has come to rest;
+  // five seconds on the lose-life letters tumble.
+  auto pressBeside = real_program::Every(milliseconds(2500), [&] {
+    real_program::Click(played.window, kBesideX, kBesideY);
+  });
+  std::this_thread::sleep_for(milliseconds(7000));
+  pressBeside();
+  std::this_thread::sleep_for(milliseconds(7500));
+  EXPECT_GT(played.Colours("lose"), 50) << "the lost level looks blank";
+  // The fairy's bubble closes with a click beside it, and the level starts again.
+  ASSERT_TRUE(game.WaitForOutput("Game: level 2 restarts", seconds(40), pressBeside))
+      << game.Output();
+
+  // The panel's menu button opens the in-game menu and "Continue" closes it; Escape opens
+  // it again.
   ASSERT_TRUE(game.ClickUntil(played.window, kMenuX, kMenuY, "Game: menu opened")) << game.Output();
   ASSERT_TRUE(game.ClickUntil(played.window, 400, 240, "Game: menu closed")) << game.Output();
-  ASSERT_TRUE(game.ClickUntil(played.window, kMenuX, kMenuY, "Game: menu opened")) << game.Output();
+  ASSERT_NO_FATAL_FAILURE(played.EscapeToMenu());
   ASSERT_NO_FATAL_FAILURE(played.LeaveAndQuit());
+  EXPECT_EQ(2, PlayerValue(ReadText(game.Folder() + "/GameInfo.xml"), "Level"));
 }
 
 }  // namespace
