@@ -1,7 +1,9 @@
 // The differences level's costs under the OpenGL back end (run it under xvfb-run on machines
 // without a display): milliseconds to read the sixteen generated cards with their patches, a
 // playing frame with both copies, their patches and 200 sparks over each, and a frame of the
-// flying card. Run from the build; it reads the game folder.
+// flying card; then the whole level widget: a frame while its cards fly in and out, and a
+// playing frame with two flame pairs in the air over their sparks. Run from the build; it
+// reads the game folder.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -12,15 +14,18 @@
 #include <vector>
 
 #include "../tests/render/GlTestWindow.h"
+#include "bonuslevel/BonusLevel.h"
 #include "bonuslevel/Card.h"
 #include "bonuslevel/CardFlight.h"
 #include "bonuslevel/CardPainter.h"
 #include "bonuslevel/Sparks.h"
+#include "kernel/ControllerManager.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "render/ImageFiles.h"
 #include "render/RenderDevice.h"
+#include "render/Effects.h"
 #include "render/ResourceManager.h"
 
 namespace {
@@ -36,23 +41,26 @@ double Milliseconds(F work) {
       .count();
 }
 
+// Milliseconds for count frames of draw, all told.
+template <class F>
+double PerFrameCount(RenderDevice& device, int count, F draw) {
+  return Milliseconds([&] {
+    for (int i = 0; i < count; ++i) {
+      device.BeginFrame();
+      device.Begin2D();
+      device.SetAlphaBlend(true);
+      draw();
+      device.End2D();
+      device.EndFrame();
+    }
+    glFinish();
+  });
+}
+
 template <class F>
 double PerFrame(RenderDevice& device, F draw) {
-  auto frame = [&] {
-    device.BeginFrame();
-    device.Begin2D();
-    device.SetAlphaBlend(true);
-    draw();
-    device.End2D();
-    device.EndFrame();
-  };
-  for (int i = 0; i < 10; ++i) frame();
-  glFinish();
-  return Milliseconds([&] {
-           for (int i = 0; i < kFrames; ++i) frame();
-           glFinish();
-         }) /
-         kFrames;
+  PerFrameCount(device, 10, draw);
+  return PerFrameCount(device, kFrames, draw) / kFrames;
 }
 
 }  // namespace
@@ -112,10 +120,62 @@ int main() {
     DrawFlyingCard(card, 1, frame, flight, float(step++ % 100) / 100.0f, 0, 1.0f);
   });
 
+  // The whole widget, stepped at 60 frames a second.
+  GetParticleLibrary().LoadParticles("Particles.xml");
+  GetParticleLibrary().LoadEffects("Effects.xml");
+  Core::ControllerManager& controllers = Core::GetControllerManager();
+  controllers.AddEffectObserver();
+  BonusLevel level("BonusLevel", *resources);
+  level.AcceptMessage(Message("Init"));
+  const float dt = 1.0f / 60.0f;
+  auto frameStep = [&] {
+    level.Update(dt);
+    controllers.Update(dt);
+    controllers.FlushPending();
+  };
+  level.AcceptMessage(Message("StartLevel", 6));
+  const double levelFlight = PerFrame(device, [&] {
+    if (level.GetState() == BonusLevel::kPlaying) level.AcceptMessage(Message("StartLevel", 6));
+    frameStep();
+    level.DrawTree();
+  });
+  while (level.GetState() != BonusLevel::kPlaying) frameStep();
+  // Two finds (a point of each patch's opaque part on the right copy), then the frames
+  // while their four flames fly, over a fresh card state each round.
+  int clicked = 0;
+  auto findTwo = [&] {
+    clicked = 0;
+    for (const Difference& d : level.CurrentCard()->differences) {
+      for (int y = 0; y < d.height && clicked < 2; ++y) {
+        int x = 0;
+        while (x < d.width && !MaskBit(d.mask, x, y)) ++x;
+        if (x == d.width) continue;
+        level.MouseDown(Point(BonusLevel::kCopyA.x + d.x + x, BonusLevel::kCopyA.y + d.y + y));
+        ++clicked;
+        break;
+      }
+    }
+  };
+  double playingTotal = 0.0;
+  int playingFrames = 0;
+  for (int round = 0; round < 4; ++round) {
+    level.AcceptMessage(Message("LoadCard", 6));
+    findTwo();
+    for (int i = 0; i < 70; ++i) frameStep();  // the flames leave at 1.05 s
+    playingTotal += PerFrameCount(device, 90, [&] {
+      frameStep();
+      level.DrawTree();
+    });
+    playingFrames += 90;
+  }
+  const double levelPlaying = playingTotal / playingFrames;
+
   std::printf("bench_bonus: the sixteen generated cards, card 6 drawn, %d frames a figure\n",
               kFrames);
   std::printf("  reading the cards (median of 5): %.1f ms\n", reads[reads.size() / 2]);
   std::printf("  playing frame, 2 x 200 sparks:   %.2f ms\n", playing);
   std::printf("  flying-card frame:               %.2f ms\n", flying);
+  std::printf("  level widget, cards flying:      %.2f ms\n", levelFlight);
+  std::printf("  level widget, playing, %d finds:  %.2f ms\n", clicked, levelPlaying);
   return 0;
 }

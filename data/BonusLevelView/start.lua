@@ -3,7 +3,7 @@
 -- on the card's chapter, and the card's level started over it, as the book menu starts it
 -- after the chapter's last match-3 level. The card is BonusCard when a line before this
 -- script sets it, else 0. When the card is back in the book, the book menu goes on as
--- usual. No key of the game opens it.
+-- usual (or, with BonusQuitAfterReturn set, the program ends). No key of the game opens it.
 GUI:LoadText("Texts.xml")
 LoadResource("EffectsResource.xml")
 LoadParticles("Particles.xml")
@@ -38,3 +38,11 @@ books:AcceptMessage(Message("InitViewFromMainMenu"))
 books:AcceptMessage(Message("IconPress", card))
 StartBonusLevel(card)
 print("BonusLevelView: card " .. card .. " started")
+
+if BonusQuitAfterReturn then
+  local levelHandler = BonusLevelHandler
+  function BonusLevelHandler(message)
+    levelHandler(message)
+    if message:is("CompleteLevelReturnToBooks") then CloseApplication() end
+  end
+end

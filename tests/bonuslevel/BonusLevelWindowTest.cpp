@@ -1,0 +1,102 @@
+// A differences level played end to end in the real program and a real (virtual) X window,
+// started by the developer route as the book menu starts it: the card flies out of the book,
+// a robot finds every difference from the generator's solution file, clicking the two copies
+// in turn, the completion text flies, the card goes back into the book and the book menu is
+// the screen again; the player's level has gone up by one. Screenshots stay in the build
+// folder ("bonuslevel-shots").
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/ScriptedGameSupport.h"
+
+namespace {
+
+using real_program::ScriptedGame;
+using real_program::Shell;
+using std::chrono::seconds;
+
+// Window points (y down) of the card's differences on the left copy, from the solution.
+std::vector<std::pair<int, int>> SolutionPoints(int card) {
+  std::vector<std::pair<int, int>> points;
+  TiXmlDocument doc;
+  if (!doc.LoadFile(GLIMMER_BINARY_DIR "/cards-solution.xml")) return points;
+  for (const TiXmlElement* c = doc.RootElement()->FirstChildElement("Card"); c;
+       c = c->NextSiblingElement("Card")) {
+    int index = -1;
+    c->QueryIntAttribute("index", &index);
+    if (index != card) continue;
+    for (const TiXmlElement* p = c->FirstChildElement("Point"); p; p = p->NextSiblingElement("Point")) {
+      int x = 0, y = 0;
+      p->QueryIntAttribute("x", &x);
+      p->QueryIntAttribute("y", &y);
+      points.push_back({x, 600 - y});
+    }
+  }
+  return points;
+}
+
+// The cards are in place when both copies show the same picture at a few points away from
+// the differences (while they fly, the left place shows the table).
+bool CopiesInPlace(const std::string& window) {
+  const int probes[][2] = {{30, 60}, {200, 40}, {118, 320}};
+  for (const auto& probe : probes) {
+    const int x = 95 + probe[0], y = 600 - (116 + probe[1]);
+    const auto left = real_program::GrabWindow(window, x, y, 1, 1);
+    const auto right = real_program::GrabWindow(window, x + 374, y, 1, 1);
+    // A window not drawn yet is black on both sides.
+    if (left.empty() || right.empty() || left[0] != right[0] || (left[0] & 0xFFFFFF) == 0)
+      return false;
+  }
+  return true;
+}
+
+TEST(BonusLevelWindow, ARobotFindsEveryDifferenceAndTheCardGoesBackIntoTheBook) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  if (!Shell("command -v xdotool >/dev/null")) GTEST_SKIP() << "no xdotool";
+  const std::vector<std::pair<int, int>> points = SolutionPoints(0);
+  ASSERT_GE(points.size(), 6u);
+  const std::string shots = GLIMMER_BINARY_DIR "/bonuslevel-shots";
+  Shell("mkdir -p '" + shots + "'");
+
+  ScriptedGame game("BonusLevelView/start.lua", "BonusCard = 0\nBonusQuitAfterReturn = true\n");
+  ASSERT_TRUE(game.Start()) << "no window appeared";
+  ASSERT_TRUE(game.WaitForLine("BonusLevelView: card 0 started", seconds(60))) << game.Output();
+  bool inPlace = false;
+  for (int tick = 0; tick < 60 && !inPlace; ++tick) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (tick % 2) game.Focus();
+    if (tick == 2) game.Screenshot(shots + "/1-flight.png");
+    inPlace = CopiesInPlace(game.WindowId());
+  }
+  ASSERT_TRUE(inPlace) << "the copies never came to their places";
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  game.Screenshot(shots + "/2-playing.png");
+  {
+    real_program::DisplayPointerLock pointer;
+    game.Focus();
+    for (size_t i = 0; i < points.size(); ++i) {
+      // Every other difference is clicked on the right copy.
+      const int shift = i % 2 ? 374 : 0;
+      game.Click(points[i].first + shift, points[i].second);
+      if (i == 1) game.Screenshot(shots + "/3-found.png");
+    }
+  }
+  std::this_thread::sleep_for(seconds(4));
+  game.Screenshot(shots + "/4-complete.png");
+  ASSERT_TRUE(game.WaitForLine("BonusLevel: back in the book menu", seconds(40))) << game.Output();
+  EXPECT_EQ(0, game.WaitForExit(seconds(20)));
+  std::string store;
+  Files::ReadWholeFile(game.dataFolder + "/GameInfo.xml", store);
+  // Level 4 (the first chapter's differences level) raised once.
+  EXPECT_NE(std::string::npos, store.find("name=\"Level\" type=\"int\" value=\"5\"")) << store;
+  EXPECT_EQ(std::string::npos, game.Log().find("ERROR")) << game.Log();
+}
+
+}  // namespace

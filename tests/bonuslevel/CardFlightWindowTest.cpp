@@ -1,0 +1,150 @@
+// The flying card on the real device with the generated cards and frame pictures, read back
+// from a hidden window: at the end of the flight to the right place it lies on the right
+// copy pixel for pixel, and its back shows only where it has turned over.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bonuslevel/BonusLevel.h"
+#include "bonuslevel/CardFlight.h"
+#include "bonuslevel/CardPainter.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "render/GlTestWindow.h"
+#include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
+
+namespace {
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+class CardFlightWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!std::getenv("DISPLAY")) return;
+    previousFolder = Files::CurrentFolder();
+    ASSERT_TRUE(Files::SetCurrentFolder(GLIMMER_GAME_DIR));
+    ASSERT_TRUE(window.Open()) << window.error;
+    RenderDevice& device = GetRenderDevice();
+    device.SetBackend(nullptr);
+    ASSERT_TRUE(device.CreateDevice(&window, true));
+    Platform::SetMessageBoxes(nullptr);
+    resources = new ResourceManager();
+    resources->Load("Resources\\BonusLevel.xml");
+    resources->UploadResourceGroup("BonusLevelRes");
+    cards = new std::vector<Card>();
+    ReadDifferences("Differences.xml", *resources, *cards);
+    frame.Get(*resources);
+  }
+  static void TearDownTestSuite() {
+    delete cards;
+    cards = nullptr;
+    if (resources) resources->ReleaseAll();
+    delete resources;
+    resources = nullptr;
+    RenderDevice& device = GetRenderDevice();
+    if (device.IsCreated()) device.Release();
+    device.SetBackend(nullptr);
+    window.Close();
+    if (!previousFolder.empty()) Files::SetCurrentFolder(previousFolder);
+  }
+  void SetUp() override {
+    if (!cards) GTEST_SKIP() << "no display";
+    ASSERT_EQ(16u, cards->size());
+  }
+
+  template <class F>
+  static void Frame(F draw) {
+    RenderDevice& device = GetRenderDevice();
+    device.BeginFrame(0xFF000000, 1.0f);
+    device.Begin2D();
+    device.SetAlphaBlend(true);
+    device.SetBlendMode(0);
+    draw();
+    device.End2D();
+    device.Flush();
+    glFinish();
+  }
+  // The pixels of a rectangle of the view ((0, 0) the lower left), RGB.
+  static std::vector<Rgb> Pixels(int x, int y, int w, int h) {
+    std::vector<uint8_t> rgba(size_t(4 * w * h));
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<Rgb> out;
+    for (size_t k = 0; k < rgba.size(); k += 4) out.push_back({rgba[k], rgba[k + 1], rgba[k + 2]});
+    return out;
+  }
+  static int Distance(const Rgb& a, const Rgb& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+  }
+  static Rgb Mean(const std::vector<Rgb>& pixels) {
+    long r = 0, g = 0, b = 0;
+    for (const Rgb& p : pixels) r += p.r, g += p.g, b += p.b;
+    const long n = long(pixels.size());
+    return {int(r / n), int(g / n), int(b / n)};
+  }
+
+  static render_test::GlTestWindow window;
+  static ResourceManager* resources;
+  static std::vector<Card>* cards;
+  static CardFrame frame;
+  static std::string previousFolder;
+};
+
+render_test::GlTestWindow CardFlightWindow::window;
+ResourceManager* CardFlightWindow::resources = nullptr;
+std::vector<Card>* CardFlightWindow::cards = nullptr;
+CardFrame CardFlightWindow::frame;
+std::string CardFlightWindow::previousFolder;
+
+TEST_F(CardFlightWindow, AtTheEndOfItsFlightTheCardLiesOnTheRightCopyPixelForPixel) {
+  CardFlight flight;
+  ASSERT_TRUE(flight.Load(FlightDirection::ToRight));
+  for (int index : {0, 6, 13}) {
+    SCOPED_TRACE(index);
+    const Card& card = (*cards)[size_t(index)];
+    const Point a = BonusLevel::kCopyA;
+    CardLook look;
+    look.withPlate = true;
+    Frame([&] { DrawCard(card, index / 4, frame, a, look); });
+    const std::vector<Rgb> flat = Pixels(a.x, a.y, card.Width(), card.Height());
+    Frame([&] { DrawFlyingCard(card, index / 4, frame, flight, 1.0f, 0, 1.0f); });
+    const std::vector<Rgb> flown = Pixels(a.x, a.y, card.Width(), card.Height());
+    ASSERT_EQ(flat.size(), flown.size());
+    size_t close = 0;
+    for (size_t k = 0; k < flat.size(); ++k) close += Distance(flat[k], flown[k]) <= 12;
+    EXPECT_GE(double(close) / double(flat.size()), 0.99);
+  }
+}
+
+TEST_F(CardFlightWindow, TheBackShowsOnlyWhereTheCardHasTurnedOver) {
+  const Card& card = (*cards)[2];
+  Texture2D* back = frame.backs[0];
+  ASSERT_NE(nullptr, back);
+  // The back's own middle, drawn flat.
+  Frame([&] { DrawPicture(back, Point(100, 100)); });
+  const Rgb backMiddle = Mean(Pixels(100 + back->imageWidth / 2 - 4, 100 + back->imageHeight / 2 - 4, 8, 8));
+  CardFlight flight;
+  ASSERT_TRUE(flight.Load(FlightDirection::ToRight));
+  const auto middleAt = [&](float t) {
+    const int x = 400 + int(flight.x.getGlobalFrame(t)), y = 300 + int(flight.y.getGlobalFrame(t));
+    Frame([&] { DrawFlyingCard(card, 0, frame, flight, t, 0, 1.0f); });
+    return Mean(Pixels(x - 4, y - 4, 8, 8));
+  };
+  const Rgb front = middleAt(1.0f);
+  const Rgb turned = middleAt(0.5f);  // turned half round about y: the back faces the viewer
+  EXPECT_LE(Distance(turned, backMiddle), 40);
+  EXPECT_GT(Distance(front, backMiddle), 60);
+  // Kind 2 (the card shown on the book page) never shows its back or shadow.
+  Frame([&] { DrawFlyingCard(card, 0, frame, flight, 0.5f, 2, 1.0f); });
+  const int x = 400 + int(flight.x.getGlobalFrame(0.0f)), y = 300 + int(flight.y.getGlobalFrame(0.0f));
+  EXPECT_GT(Distance(Mean(Pixels(x - 4, y - 4, 8, 8)), backMiddle), 60);
+}
+
+}  // namespace
