@@ -11,11 +11,13 @@
 
 #include "CardTestSupport.h"
 #include "bonuslevel/BonusLevel.h"
+#include "bonuslevel/BonusLevelBindings.h"
 #include "gameinfo/GameInfo.h"
 #include "gui/GuiTestSupport.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/MessageManager.h"
+#include "kernel/ScriptRunner.h"
 #include "platform/Random.h"
 
 namespace {
@@ -52,7 +54,8 @@ class BonusLevelTest : public card_test::CardFolder {
     WriteText("layers.xml",
               "<Layers><Layer name='BooksLayer'><Controls><Recorder name='Books'/>"
               "<Recorder name='z_Continue'/></Controls></Layer>"
-              "<Layer name='BonusLevel'><Controls><Recorder name='1_BonusHint'/></Controls></Layer>"
+              "<Layer name='BonusLevel'><Controls><Recorder name='1_BonusHint'/>"
+              "<Recorder name='BonusLevel'/></Controls></Layer>"
               "<Layer name='Hint'><Controls><Recorder name='Hint'/></Controls></Layer></Layers>");
     Core::GetGUIManager().LoadLayers(folder + "/layers.xml");
     std::string flights;
@@ -450,6 +453,26 @@ TEST_F(BonusLevelTest, WithoutItsFlightFileTheCardsAreShownInPlaceAtOnce) {
   EXPECT_EQ(BonusLevel::kPlaying, level->GetState());
   EXPECT_EQ(3, GetGameInfo().getSavedInfo());
   level->Draw();  // no flight to draw, no fault
+}
+
+TEST_F(BonusLevelTest, StartBonusLevelReplacesTheBookMenuAndOnlyTheFirstReturnRestoresIt) {
+  AddGuiLuaBindings();
+  AddBonusLevelLuaBindings();
+  GetScriptRunner().CreateState();
+  GetScriptRunner().RegisterBindings();
+  Core::ScreenImpl& screen = Core::GetScreen();
+  screen.pushLayer(Core::GetGUIManager().getLayer("BooksLayer"));
+  ASSERT_TRUE(GetScriptRunner().DoString("assert(StartBonusLevel(3))"));
+  // In place of the book menu, not over it: the level draws and updates the book itself.
+  EXPECT_EQ("BonusLevel", screen.GetCurrentLayerName());
+  EXPECT_TRUE(screen.LayerStack().empty());
+  const std::vector<std::string> start = {"BonusLevel.Init:", "BonusLevel.StartLevel:"};
+  EXPECT_EQ(start, Journal());
+  ASSERT_TRUE(GetScriptRunner().DoString("assert(ReturnFromBonusLevel())"));
+  EXPECT_EQ("BooksLayer", screen.GetCurrentLayerName());
+  // The level posts its return every frame; the book menu stays as it is.
+  ASSERT_TRUE(GetScriptRunner().DoString("assert(not ReturnFromBonusLevel())"));
+  EXPECT_EQ("BooksLayer", screen.GetCurrentLayerName());
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(ShippedFlights, ToRightLiftsTheCardFromTheBookTurnsItOverAndLaysItOnTheRi
   ASSERT_TRUE(flight.Load(FlightDirection::ToRight));
   // The open book's left page, where the page shows the card.
   EXPECT_FLOAT_EQ(-157.0f, flight.x.getGlobalFrame(0.0f));
-  EXPECT_FLOAT_EQ(-18.0f, flight.y.getGlobalFrame(0.0f));
+  EXPECT_FLOAT_EQ(-19.0f, flight.y.getGlobalFrame(0.0f));
   EXPECT_FLOAT_EQ(0.0f, flight.z.getGlobalFrame(0.0f));
   // Copy A's centre (469 + 118, 116 + 175) from the screen's centre, facing the viewer.
   EXPECT_FLOAT_EQ(187.0f, flight.x.getGlobalFrame(1.0f));

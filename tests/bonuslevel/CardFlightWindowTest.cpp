@@ -1,6 +1,7 @@
 // The flying card on the real device with the generated cards and frame pictures, read back
 // from a hidden window: at the end of the flight to the right place it lies on the right
-// copy pixel for pixel, and its back shows only where it has turned over.
+// copy pixel for pixel, its back shows only where it has turned over, and at its start it
+// lies where the open book's left page shows the card.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,12 @@
 #include <vector>
 
 #include "bonuslevel/BonusLevel.h"
+#include "bonuslevel/BonusLevelBindings.h"
+#include "books/Books.h"
+#include "gameinfo/GameInfo.h"
+#include "gui/GUIManager.h"
+#include "gui/Layer.h"
+#include "gui/WidgetFactory.h"
 #include "bonuslevel/CardFlight.h"
 #include "bonuslevel/CardPainter.h"
 #include "platform/Files.h"
@@ -35,7 +42,8 @@ class CardFlightWindow : public ::testing::Test {
     device.SetBackend(nullptr);
     ASSERT_TRUE(device.CreateDevice(&window, true));
     Platform::SetMessageBoxes(nullptr);
-    resources = new ResourceManager();
+    resources = &GetResourceManager();
+    resources->Load("Resources\\Common.xml");
     resources->Load("Resources\\BonusLevel.xml");
     resources->UploadResourceGroup("BonusLevelRes");
     cards = new std::vector<Card>();
@@ -45,8 +53,10 @@ class CardFlightWindow : public ::testing::Test {
   static void TearDownTestSuite() {
     delete cards;
     cards = nullptr;
+    delete books;
+    books = nullptr;
+    Core::GetGUIManager().Clear();
     if (resources) resources->ReleaseAll();
-    delete resources;
     resources = nullptr;
     RenderDevice& device = GetRenderDevice();
     if (device.IsCreated()) device.Release();
@@ -95,7 +105,9 @@ class CardFlightWindow : public ::testing::Test {
   static std::vector<Card>* cards;
   static CardFrame frame;
   static std::string previousFolder;
+  static Books* books;
 };
+Books* CardFlightWindow::books = nullptr;
 
 render_test::GlTestWindow CardFlightWindow::window;
 ResourceManager* CardFlightWindow::resources = nullptr;
@@ -145,6 +157,45 @@ TEST_F(CardFlightWindow, TheBackShowsOnlyWhereTheCardHasTurnedOver) {
   Frame([&] { DrawFlyingCard(card, 0, frame, flight, 0.5f, 2, 1.0f); });
   const int x = 400 + int(flight.x.getGlobalFrame(0.0f)), y = 300 + int(flight.y.getGlobalFrame(0.0f));
   EXPECT_GT(Distance(Mean(Pixels(x - 4, y - 4, 8, 8)), backMiddle), 60);
+}
+
+TEST_F(CardFlightWindow, AtItsStartTheCardLiesWhereTheOpenBooksPageShowsIt) {
+  // The book menu with its page card drawn by the level widget of the layer "BonusLevel".
+  resources->Load("BooksResource.xml");
+  Core::GetGUIManager().LoadText("BooksTexts.xml");
+  resources->UploadResourceGroup("BooksLayerRes");
+  resources->UploadResourceGroup("Book1");
+  InstallBonusLevel();
+  const std::string layers = std::string(GLIMMER_BINARY_DIR) + "/card-flight-layers.xml";
+  Files::WriteFileAtomically(layers, "<Layers><Layer name='BonusLevel'><Controls>"
+                                     "<BonusLevel name='BonusLevel'/></Controls></Layer></Layers>");
+  Core::GetGUIManager().LoadLayers(layers);
+  ASSERT_NE(nullptr, Core::GetGUIManager().getLayer("BonusLevel"));
+  if (!GetGameInfo().AddNewPlayer("Card tester")) GetGameInfo().setActivePlayer("Card tester");
+  GetGameInfo().setLevel(4);
+  books = new Books("Books");
+  Books& b = *books;
+  b.FlyAndOpenBook(0);
+  b.flightProgress = 1.0f;
+  b.books[0].openProgress = 1.0f;
+  b.bookState = 1;
+  b.bookmarkMode = 3;
+  b.nextCard = b.shownCard = 0;
+  b.nextLayers = b.shownLayers = 4;
+  const Card& card = (*cards)[0];
+  CardFlight flight;
+  ASSERT_TRUE(flight.Load(FlightDirection::ToRight));
+  // The card's middle part, away from its border, where the flight puts it at t = 0.
+  const int cx = 400 + int(flight.x.getGlobalFrame(0.0f)), cy = 300 + int(flight.y.getGlobalFrame(0.0f));
+  const int w = card.Width() - 60, h = card.Height() - 60;
+  Frame([&] { b.Draw(); });
+  const std::vector<Rgb> onPage = Pixels(cx - w / 2, cy - h / 2, w, h);
+  Frame([&] { DrawFlyingCard(card, 0, frame, flight, 0.0f, 2, 0.0f); });
+  const std::vector<Rgb> flying = Pixels(cx - w / 2, cy - h / 2, w, h);
+  size_t close = 0;
+  for (size_t k = 0; k < onPage.size(); ++k) close += Distance(onPage[k], flying[k]) <= 24;
+  EXPECT_GE(double(close) / double(onPage.size()), 0.99);
+  b.openBook = -1;
 }
 
 }  // namespace
