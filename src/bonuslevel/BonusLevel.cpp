@@ -89,6 +89,10 @@ const Card* BonusLevel::CurrentCard() const {
              : nullptr;
 }
 
+Card* BonusLevel::CurrentCard() {
+  return const_cast<Card*>(static_cast<const BonusLevel*>(this)->CurrentCard());
+}
+
 void BonusLevel::PlaySample(const std::string& sample) {
   Sound::GetSoundSystem().PlaySample(sample);
 }
@@ -230,8 +234,8 @@ void BonusLevel::ResetCardState() {
   sparks_.clear();
   flightsLaunched_ = flightsArrived_ = 0;
   newestMarkFade_ = 0.0f;
-  if (current_ >= 0 && current_ < static_cast<int>(cards_.size())) {
-    for (Difference& d : cards_[size_t(current_)].differences) {
+  if (Card* card = CurrentCard()) {
+    for (Difference& d : card->differences) {
       d.found = false;
       d.fadeTimer = 1.0f;
     }
@@ -282,9 +286,7 @@ void BonusLevel::GoCompleteLevel() {
 // ---------------------------------------------------------------- clicks and arrivals
 
 bool BonusLevel::MouseDown(const Point& clicked) {
-  Card* card = current_ >= 0 && current_ < static_cast<int>(cards_.size())
-                   ? &cards_[size_t(current_)]
-                   : nullptr;
+  Card* card = CurrentCard();
   if (state_ != kPlaying || !card) return false;
   const int w = card->Width(), h = card->Height();
   const bool inA = Inside(clicked, kCopyA, w, h), inB = Inside(clicked, kCopyB, w, h);
@@ -347,13 +349,9 @@ void BonusLevel::FlamePairArrived(int cardSerial) {
 // ---------------------------------------------------------------- the book menu's cards
 
 void BonusLevel::RunLayerAppearEffect(const Message& m) {
-  const VariableSet& v = m.getVariables();
-  auto intOf = [&](const char* name) {
-    const auto* value = v.Find(name);
-    const int* held = value ? std::get_if<int>(value) : nullptr;
-    return held ? *held : -1;
-  };
-  const int card = intOf("card"), layer = intOf("layer");
+  const int* cardValue = Variable<int>(m, "card");
+  const int* layerValue = Variable<int>(m, "layer");
+  const int card = cardValue ? *cardValue : -1, layer = layerValue ? *layerValue : -1;
   if (!KnownCard(card, "RunLayerAppearEffect")) return;
   const Card& c = cards_[size_t(card)];
   if (layer < 0 || layer >= static_cast<int>(c.layers.size())) {
@@ -363,8 +361,7 @@ void BonusLevel::RunLayerAppearEffect(const Message& m) {
   }
   const CardLayer& l = c.layers[size_t(layer)];
   if (l.effect.empty()) return;
-  const auto* posValue = v.Find("pos");
-  const Point* pos = posValue ? std::get_if<Point>(posValue) : nullptr;
+  const Point* pos = Variable<Point>(m, "pos");
   ParticleEffect* effect = layerEffects_.CreateEffect(l.effect);
   if (!effect) return;
   effect->SetSpawnPoints(*l.emitterPoints);

@@ -60,6 +60,7 @@ class BonusLevel : public Widget, public FlameOwner {
   float VeilPhase() const { return veil_; }
   int CurrentCardIndex() const { return current_; }
   const Card* CurrentCard() const;
+  Card* CurrentCard();
   const std::vector<Card>& Cards() const { return cards_; }
   const std::array<int, 16>& CardOrder() const { return order_; }
   int CurrentRealm() const { return realm_; }
@@ -98,6 +99,12 @@ class BonusLevel : public Widget, public FlameOwner {
   // Whether the index names a card; reports an unknown one once.
   bool KnownCard(int card, const char* what);
   void ReportOnce(const std::string& text);
+  // A variable of the message's set of that kind; null when absent or of another kind.
+  template <class T>
+  static const T* Variable(const Message& message, const char* name) {
+    const auto* value = message.getVariables().Find(name);
+    return value ? std::get_if<T>(value) : nullptr;
+  }
 
   // ---- Clicks ----
   void FindDifference(Difference& difference);

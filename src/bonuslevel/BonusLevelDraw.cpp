@@ -167,13 +167,9 @@ void BonusLevel::DrawCardAt(Point at, int layers, bool withPlate, float lastLaye
 
 void BonusLevel::DrawCardForBook(const Message& m) {
   if (!(state_ == kPlaying || kind_ == 2)) return;
-  const VariableSet& v = m.getVariables();
-  const auto* cardValue = v.Find("card");
-  const auto* layersValue = v.Find("layers");
-  const auto* posValue = v.Find("pos");
-  const int* card = cardValue ? std::get_if<int>(cardValue) : nullptr;
-  const int* layers = layersValue ? std::get_if<int>(layersValue) : nullptr;
-  const Point* pos = posValue ? std::get_if<Point>(posValue) : nullptr;
+  const int* card = Variable<int>(m, "card");
+  const int* layers = Variable<int>(m, "layers");
+  const Point* pos = Variable<Point>(m, "pos");
   if (!card || !layers || !pos) {
     ReportOnce("DrawCard without its card, layers or pos");
     return;
@@ -184,8 +180,7 @@ void BonusLevel::DrawCardForBook(const Message& m) {
     ReportOnce("DrawCard: card " + std::to_string(*card) + " has " + std::to_string(count) +
                " layers, not " + std::to_string(*layers));
   float lastLayerAlpha = 1.0f;
-  if (const auto* alpha = v.Find("LastLayerAlphaFactor"))
-    if (const float* f = std::get_if<float>(alpha)) lastLayerAlpha = *f;
+  if (const float* alpha = Variable<float>(m, "LastLayerAlphaFactor")) lastLayerAlpha = *alpha;
   const int shown = current_;
   current_ = *card;
   DrawCardAt(*pos, std::min(*layers, count), false, lastLayerAlpha);

@@ -36,9 +36,7 @@ void BonusLevel::Update(float dt) {
   UpdateSparks(sparks_, dt);
   StepFlight(dt);
   newestMarkFade_ = std::min(1.0f, newestMarkFade_ + dt);
-  if (Card* card = current_ >= 0 && current_ < static_cast<int>(cards_.size())
-                       ? &cards_[size_t(current_)]
-                       : nullptr) {
+  if (Card* card = CurrentCard()) {
     for (Difference& d : card->differences)
       if (d.found && d.fadeTimer >= 0.0f) d.fadeTimer -= dt;
   }
