@@ -40,6 +40,16 @@ bool Inside(Point p, Point corner, int width, int height) {
   return p.x >= corner.x && p.x < corner.x + width && p.y >= corner.y && p.y < corner.y + height;
 }
 
+// An effect's emitters take their origin when they start: a new effect is placed, then
+// started again there, or its first particles are born at the screen's corner.
+ParticleEffect* Placed(ParticleEffect* effect, float x, float y) {
+  if (!effect) return nullptr;
+  effect->x = x;
+  effect->y = y;
+  effect->Reset();
+  return effect;
+}
+
 Widget* FindLayerWidget(const std::string& layerName, const std::string& widgetName) {
   Layer* layer = Core::GetGUIManager().getLayer(layerName);
   return layer ? layer->getWidget(widgetName) : nullptr;
@@ -144,15 +154,9 @@ void BonusLevel::AcceptMessage(const Message& m) {
   } else if (m.is("FaerieBonusLevelShowHint") || m.is("HelpOk")) {
     // Hints and the help come with the fairy's errands of this level.
   } else if (m.is("FirstDiff")) {
-    if (ParticleEffect* tip = helpTips_.CreateEffect("BonusLevelHelpTip")) {
-      tip->x = 507.0f;
-      tip->y = 209.0f;
-    }
+    Placed(helpTips_.CreateEffect("BonusLevelHelpTip"), 507.0f, 209.0f);
   } else if (m.is("SecondDiff")) {
-    if (ParticleEffect* tip = helpTips_.CreateEffect("BonusLevelHelpTip")) {
-      tip->x = 131.0f;
-      tip->y = 209.0f;
-    }
+    Placed(helpTips_.CreateEffect("BonusLevelHelpTip"), 131.0f, 209.0f);
   }
   // Messages from outside that change the level wait while the fairy is on an errand of
   // the level; the level's own steps call their work directly.
@@ -328,12 +332,7 @@ void BonusLevel::LaunchFlames(Point sparksCentre, int mark) {
 }
 
 ParticleEffect* BonusLevel::StartOwnerEffect(const std::string& effectName, float px, float py) {
-  ParticleEffect* effect = AddEffect(effectName);
-  if (effect) {
-    effect->x = px;
-    effect->y = py;
-  }
-  return effect;
+  return Placed(AddEffect(effectName), px, py);
 }
 
 void BonusLevel::FlamePairArrived(int cardSerial) {
@@ -365,6 +364,5 @@ void BonusLevel::RunLayerAppearEffect(const Message& m) {
   ParticleEffect* effect = layerEffects_.CreateEffect(l.effect);
   if (!effect) return;
   effect->SetSpawnPoints(*l.emitterPoints);
-  effect->x = float(l.x + (pos ? pos->x : 0));
-  effect->y = float(l.y + (pos ? pos->y : 0));
+  Placed(effect, float(l.x + (pos ? pos->x : 0)), float(l.y + (pos ? pos->y : 0)));
 }

@@ -19,6 +19,8 @@
 #include "kernel/MessageManager.h"
 #include "kernel/ScriptRunner.h"
 #include "platform/Random.h"
+#include "render/Effects.h"
+#include "render/ParticleEffect.h"
 
 namespace {
 
@@ -473,6 +475,22 @@ TEST_F(BonusLevelTest, StartBonusLevelReplacesTheBookMenuAndOnlyTheFirstReturnRe
   // The level posts its return every frame; the book menu stays as it is.
   ASSERT_TRUE(GetScriptRunner().DoString("assert(not ReturnFromBonusLevel())"));
   EXPECT_EQ("BooksLayer", screen.GetCurrentLayerName());
+}
+
+TEST_F(BonusLevelTest, TheLevelsEffectsAreBornWhereTheyArePlaced) {
+  // An emitter takes its origin when it starts: one started at the corner and moved later
+  // would give birth there first.
+  GetParticleLibrary().LoadParticles(std::string(GLIMMER_SOURCE_DATA_DIR) + "/Particles.xml");
+  GetParticleLibrary().LoadEffects(std::string(GLIMMER_SOURCE_DATA_DIR) + "/Effects.xml");
+  Make();
+  ParticleEffect* burst = level->StartOwnerEffect("BonusDiffFlameFinish", 400.0f, 112.0f);
+  ASSERT_NE(nullptr, burst);
+  ASSERT_FALSE(burst->emitters.empty());
+  for (const ParticleEmitter& emitter : burst->emitters) {
+    EXPECT_EQ(400.0f, emitter.originX);
+    EXPECT_EQ(112.0f, emitter.originY);
+  }
+  GetParticleLibrary().Clear();
 }
 
 }  // namespace
