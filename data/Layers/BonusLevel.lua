@@ -7,16 +7,50 @@ local function BonusLevelWidget()
   return GUI:getLayer("BonusLevel"):getWidget("BonusLevel")
 end
 
--- The in-game menu over the level; until the game has one, the menu button leaves the
--- level for the book menu.
+-- The in-game menu (the match-3 level's layer "MenuInGame") over the level. Its handler is
+-- the match-3 level's; while the menu stands over this level its presses are answered here:
+-- "Continue" closes it, "Leave" leaves the level for the book menu, "Restart" means nothing
+-- here. Without that layer the menu button leaves at once.
+local menuOverBonusLevel = false
+
+local function LeaveBonusLevel()
+  gameInfo:MenuInGameExit()
+  EnterBooksInBonusLevel()
+  print("BonusLevel: left for the book menu")
+end
+
 local function OpenBonusLevelMenu()
   local menu = GUI:getLayer("MenuInGame")
-  if menu then
-    gameInfo:PushMenuInGame()
-    Screen:pushLayer(menu)
-  else
-    gameInfo:MenuInGameExit()
-    EnterBooksInBonusLevel()
+  if not menu then
+    LeaveBonusLevel()
+    return
+  end
+  if menuOverBonusLevel then return end
+  menuOverBonusLevel = true
+  gameInfo:PushMenuInGame()
+  Screen:pushLayer(menu)
+  print("BonusLevel: menu opened")
+end
+
+local function CloseBonusLevelMenu()
+  menuOverBonusLevel = false
+  Screen:popLayer()
+  gameInfo:PopMenuInGame()
+  print("BonusLevel: menu closed")
+end
+
+local levelMenuHandler = MenuInGameHandler
+function MenuInGameHandler(message)
+  if not menuOverBonusLevel then
+    if levelMenuHandler then levelMenuHandler(message) end
+  elseif message:is("Continue", "press") then
+    CloseBonusLevelMenu()
+  elseif message:is("Leave", "press") then
+    menuOverBonusLevel = false
+    LeaveBonusLevel()
+  elseif not message:is("Restart", "press") then
+    -- What the level queues for its layer while the menu stands over it.
+    BonusLevelHandler(message)
   end
 end
 
