@@ -5,6 +5,7 @@
 #include "field/FairyDirections.h"
 #include "field/FieldController.h"
 #include "field/GameField.h"
+#include "fieldview/LevelStatsPanel.h"
 #include "fieldview/LetterTexts.h"
 #include "fieldview/LoseLifeText.h"
 #include "gameinfo/GameInfo.h"
@@ -587,7 +588,12 @@ bool GameField::AskDisableHints() {
 void GameField::ShowWiseTipAfterLevel() {
   statsOnScreen = false;
   levelEndActive = false;
-  if (!statsPanelShown) statsPanelShown = true;
+  // The statistics stand complete behind the tip, whether or not the fairy brought them.
+  if (!statsPanelShown) {
+    statsPanelShown = true;
+    statsPanel->Show(Point(0, 0));
+  }
+  statsPanel->FinishAnimation();
   Faerie& fairy = GetFaerie();
   fairy.Hide(false, false);
   const std::string text = "WISE_TIP" + std::to_string(wiseTipIndex + 1);

@@ -182,3 +182,23 @@ TEST_F(StatsPanelTest, FinishingRightAfterShowPutsEverythingInPlaceQuietly) {
 
 }  // namespace
 }  // namespace field_test
+
+namespace field_test {
+namespace {
+
+TEST_F(StatsPanelTest, TheWiseTipShowsTheStatisticsCompleteBehindIt) {
+  SetTitle({"Stats", "Time."});
+  GameField& field = MakeField();
+  field.statsPanel->title = &title;
+  field.FillStatisticsPanel();
+  field.ShowWiseTipAfterLevel();  // the fairy never brought the panel
+  EXPECT_TRUE(field.statsPanelShown);
+  ASSERT_EQ(6u, field.statsPanel->valueLines.size());
+  for (const auto& line : field.statsPanel->valueLines) EXPECT_FLOAT_EQ(1.0f, line.progress);
+  ASSERT_FALSE(field.statsPanel->letters.empty());
+  for (const auto& letter : field.statsPanel->letters) EXPECT_FLOAT_EQ(1.0f, letter.progress);
+  EXPECT_TRUE(samples.empty());
+}
+
+}  // namespace
+}  // namespace field_test
