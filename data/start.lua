@@ -42,6 +42,11 @@ GUI:LoadLayers("Layers\\BonusLevel.xml")
 LoadResource("BooksResource.xml")
 GUI:LoadText("BooksTexts.xml")
 GUI:LoadLayers("Layers\\Books.xml")
+-- The title screen after the book menu, which it looks up and flies into.
+LoadResource("MainMenuResource.xml")
+LoadParticles("MainMenuParticles.xml")
+LoadEffects("MainMenuEffects.xml")
+GUI:LoadLayers("Layers\\MainMenu.xml")
 
 ApplyStoredSettings()
 Sound:FadeInTrack("MenuTheme", 2.0, true)
@@ -49,8 +54,14 @@ Sound:FadeInTrack("MenuTheme", 2.0, true)
 GUI:getLayer("LoadScreen"):getWidget("LoadScreen"):AcceptMessage(Message("SetMode", "0"))
 print("Start screens loaded")
 
+-- A returning player goes straight to the title screen; without one, a profile first.
 function LoadScreenHandler(message)
   if message:is("Start") then
-    CrossFadeTo("Profiles", "EnterProfiles", "ProfilesReady")
+    local name = gameInfo:getName()
+    if name ~= "" and gameInfo:isPlayerExist(name) then
+      GoToMainMenu()
+    else
+      CrossFadeTo("Profiles", "EnterProfiles", "ProfilesReady")
+    end
   end
 end

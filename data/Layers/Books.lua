@@ -53,9 +53,8 @@ function BooksHandler(message)
   elseif message:is("z_Continue", "press") then
     books:AcceptMessage(Message("CloseBook"))
   elseif message:is("1_BackToMenu", "press") then
-    -- Interim: the profile screen stands for the title screen.
     print("Books: back to the title screen")
-    CrossFadeTo("Profiles", "EnterProfiles", "ProfilesReady")
+    GoToMainMenu()
   elseif message:is("1_LevelStart", "press") then
     StartNextLevel()
   elseif message:is("StartBonusLevel") or message:is("post:StartBonusLevel") then

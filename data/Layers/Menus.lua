@@ -67,12 +67,14 @@ local function CreatePlayer()
   end
 end
 
+-- The chosen player goes on to the title screen.
 local function ChoosePlayer()
   local name = SelectedPlayer()
   if name == "" then return end
   gameInfo:setActivePlayer(name)
   ShowCurrentPlayer()
   print("Profiles: chose " .. name)
+  GoToMainMenu()
 end
 
 PlayerToDelete = ""
@@ -92,10 +94,10 @@ local function AskDeletePlayer()
 end
 
 -- The dialog's panel and the controls placed over it fade in and out together; the
--- panel's fade-out pops the layer.
+-- panel's fade-out pops the layer. The title screen opens it too.
 local OptionsFadedWidgets = { "BPanel", "CloseOptions", "CustomCursor", "FullScreen" }
 
-local function OpenOptions()
+function OpenOptions()
   local options = GUI:getLayer("Options")
   Widget("Options", "MusicVolume"):AcceptMessage(Message("SetPos", tostring(gameInfo:getMusicVolume())))
   Widget("Options", "SoundVolume"):AcceptMessage(Message("SetPos", tostring(gameInfo:getSoundVolume())))
@@ -111,8 +113,8 @@ local function OpenOptions()
   print("Options: opened")
 end
 
--- Interim: the player's level at once (the title screen and the book menu come later). The
--- selected player plays when none has been chosen yet.
+-- The active player plays on the title screen; the selected player when none has been
+-- chosen yet.
 local function PlayGame()
   if gameInfo:getName() == "" or not gameInfo:isPlayerExist(gameInfo:getName()) then
     if SelectedPlayer() == "" then
@@ -120,9 +122,10 @@ local function PlayGame()
       return
     end
     ChoosePlayer()
+    return
   end
   print("Profiles: play as " .. gameInfo:getName())
-  EnterGameLevel()
+  GoToMainMenu()
 end
 
 function ProfilesHandler(message)
@@ -134,9 +137,6 @@ function ProfilesHandler(message)
     AskDeletePlayer()
   elseif message:is("PlayGame", "press") then
     PlayGame()
-  elseif message:is("OpenBooks", "press") then
-    -- Interim: the book menu, entered as from the title screen.
-    if gameInfo:getName() ~= "" then EnterBooksFromMainMenu() end
   elseif message:is("OptionsButton", "press") then
     OpenOptions()
   elseif message:is("Quit", "press") then
@@ -173,9 +173,15 @@ function OptionsHandler(message)
   end
 end
 
--- The dialog has faded out and is gone: the profile screen takes input again.
+-- The dialog has faded out and is gone: the screen below takes input again (and whoever
+-- opened it over their screen is told once).
+AfterOptionsClosed = nil
+
 function OptionsClosed()
   print("Options: closed")
+  local after = AfterOptionsClosed
+  AfterOptionsClosed = nil
+  if after then after() end
 end
 
 function HintHandler(message)

@@ -58,6 +58,7 @@ class AnimatedFaerie : public Faerie {
   JobPresetTable& Presets() { return presets_; }
 
   float Alpha() const { return alpha_; }
+  float FadeAlpha() const override { return alpha_; }
   float WingPhase() const { return wingPhase_; }
   bool WingsOn() const { return wingSound_; }
   bool WingSoundPlaying() const { return wingSoundPlaying_; }

@@ -33,6 +33,7 @@ void RegisterGameInfoClass(lua_State* L) {
                 .def("getNumberOfPlayers", &GameInfo::getNumberOfPlayers)
                 .def("isPlayerExist", &GameInfo::isPlayerExist)
                 .def("NoSavedStates", &GameInfo::NoSavedStates)
+                .def("isWelcomeBack", &GameInfo::isWelcomeBack)
                 .def("isSavedStateInLevel", &GameInfo::isSavedStateInLevel)
                 .def("ContinueSavedGame", &GameInfo::ContinueSavedGame)
                 .def("ResetAllProgress", &GameInfo::ResetAllProgress)

@@ -37,6 +37,8 @@ class Faerie {
   // else; otherwise she starts disappearing and her job queue is emptied.
   virtual void Hide(bool atOnce, bool silent);
   bool IsShown() const { return visibility_ == kShown; }
+  // How much of her shows, 0..1, while she fades in and out (the base: 1 when shown).
+  virtual float FadeAlpha() const { return visibility_ == kShown ? 1.0f : 0.0f; }
   // Empties the queue, drops the current step's pending hint and end message, forgets the
   // last move target, returns her to idle and draws a new idle delay.
   virtual void ClearJobs();

@@ -1,4 +1,5 @@
 #include "screens/LoadScreen.h"
+#include "screens/MainMenu.h"
 
 #include <SDL.h>
 #include <tinyxml.h>
@@ -355,4 +356,5 @@ bool LoadScreenWidget::MouseDown(const Point& /*p*/) {
 void RegisterScreenFactories() {
   WidgetFactory::Register("LoadScreenWidget", &CreateNamedWidget<LoadScreenWidget>);
   WidgetFactory::Register("SplashesWidget", &CreateNamedWidget<SplashesWidget>);
+  RegisterMainMenuFactory();
 }

@@ -134,6 +134,7 @@ class SplashesWidget : public Widget {
 };
 
 // Enters "LoadScreenWidget" and "SplashesWidget" into the widget factory (when absent).
+// (and "MainMenu"; "Options" and "Profiles" are the GUI's placeholders)
 void RegisterScreenFactories();
 // The program's wiring: the factories, the load screen as the loaders' progress drawer and
 // the load-screen pictures behind the application's media hook.

@@ -321,6 +321,26 @@ std::vector<Spec> Specs(const Rig& rig) {
                          return p;
                      }});
     specs.push_back({"001 Siting  02", 3.0, 24, [&rig](double t) { return Sitting(rig, t, false); }});
+    // Seated gestures for the title screen: each leaves and returns to the seated loop's
+    // first pose, so the loop goes on without a jump.
+    specs.push_back({"001 Siting   add   01  1", 2.4, 32, [&rig](double t) {
+                         Pose p = Sitting(rig, 0, false);
+                         const double w = Window(t, 0.2, 0.75, 0.18);
+                         p.angle[kRightArm1] += 70 * w;
+                         p.angle[kRightArm2] += (-40 + 12 * Wave(t, 3)) * w;
+                         p.angle[kHead] += 6 * w;
+                         p.angle[kBody] -= 3 * w;
+                         return p;
+                     }});
+    specs.push_back({"001 Siting  add2  01", 2.0, 28, [&rig](double t) {
+                         Pose p = Sitting(rig, 0, false);
+                         const double w = Window(t, 0.15, 0.8, 0.15);
+                         p.angle[kHead] += (-8 + 5 * Wave(t, 2)) * w;
+                         p.angle[kLeftLeg2] += 14 * Wave(t, 2) * w;
+                         p.angle[kRightLeg2] += 12 * Wave(t, 2, 0.5) * w;
+                         p.angle[kBody] += 3 * w;
+                         return p;
+                     }});
 
     // ---- pointing: the wand tip stays where the first pose puts it ----
     struct Pointing {

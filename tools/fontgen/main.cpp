@@ -66,6 +66,8 @@ const std::vector<FontSpec> kFonts = {
     {"Windsor72", {kLibertineDisplay, kLibertineBold, kSerifBold}, 0, 60, kGoldLight, kGold, true},
     {"Windsor_Elongated_25_0", {kLibertineBold, kSerif}, 19, 25, kGoldLight, kGold, true},
     {"Windsor36", {kLibertineDisplay, kLibertineBold, kSerifBold}, 0, 36, kGoldLight, kGold, true},
+    // The title screen: the player's name under the welcome line.
+    {"Windsor_20", {kLibertineDisplay, kLibertineBold, kSerifBold}, 0, 19, kGoldLight, kGold, true},
     // The match-3 field: panel captions, score flights, the level title and the statistics.
     {"Windsor14", {kLibertineBold, kSerifBold}, 0, 16, kGoldLight, kGold, true},
     {"Windsor18", {kLibertineBold, kSerifBold}, 0, 20, kGoldLight, kGold, true},

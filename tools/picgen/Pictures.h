@@ -23,6 +23,8 @@ struct PictureEntry {
 
 // The match-3 field's pictures.
 std::vector<PictureEntry> FieldPictures();
+// The title screen's pictures.
+std::vector<PictureEntry> MenuPictures();
 // The book menu's pictures; the screen's background reads the icons' places from the game
 // folder's "BooksIcons.xml".
 std::vector<PictureEntry> BookPictures(const std::string& gameDir);

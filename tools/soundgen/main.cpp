@@ -514,6 +514,8 @@ const EffectRecipe kEffects[] = {
     // The book menu: a book flies out and opens, and closes and flies back.
     {"FlyAndOpenBook", Voice::Whoosh, 520.0f, 1.1f, 0.45f, ""},
     {"CloseAndFlyBook", Voice::Whoosh, 380.0f, 1.0f, 0.4f, ""},
+    // The title screen's fly-in through the emblem.
+    {"MainMenuStart", Voice::Chimes, 0.0f, 1.3f, 0.4f, "C6 G6 C7 E7 G7"},
     // The hidden-object scenes: a found piece arriving in its slot, and the regions' actions.
     {"ISpyItemArrive", Voice::Chimes, 0.0f, 0.7f, 0.4f, "E6 G6 C7"},
     {"ISpyMagic", Voice::Chimes, 0.0f, 1.4f, 0.4f, "C6 E6 G6 B6 D7 G7"},

@@ -1,0 +1,390 @@
+// The title screen: construction, messages, the frame update and the drawing order.
+#include "screens/MainMenu.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gameinfo/GameInfo.h"
+#include "gui/GUIManager.h"
+#include "gui/Layer.h"
+#include "gui/Screen.h"
+#include "gui/WidgetFactory.h"
+#include "kernel/ErrorReport.h"
+#include "kernel/Faerie.h"
+#include "kernel/MessageManager.h"
+#include "platform/Random.h"
+#include "render/ParticleEffect.h"
+#include "render/RenderDevice.h"
+#include "render/SoundSystem.h"
+#include "render/Texture.h"
+
+namespace {
+
+constexpr float kSceneCentreX = 400.0f, kSceneCentreY = 351.0f;
+constexpr const char* kSeatedLoop = "001 Siting  02";
+constexpr const char* kGestures[2] = {"001 Siting   add   01  1", "001 Siting  add2  01"};
+constexpr const char* kRealmEffects[4] = {"EarthMenu", "FireMenu", "WaterMenu", "AirMenu"};
+
+struct Place {
+  int x, y;
+};
+constexpr Place kCandleFlames[3] = {{192, 142}, {788, 173}, {45, 382}};
+struct GlowPlace {
+  int x, y;
+  const char* picture;
+};
+constexpr GlowPlace kCandleGlows[3] = {
+    {0, 244, "#candle_mask1"}, {68, 2, "#candle_mask2"}, {670, 0, "#candle_mask3"}};
+
+// random a..b with the game's generator.
+float RandomIn(float a, float b) { return a + float(Random::Next()) * (b - a) / 32767.0f; }
+
+void ScaleAbout(RenderDevice& device, float k, float X, float Y) {
+  device.Translate(Vec3(X, Y, 0.0f));
+  device.ScaleXYZ(k, k, 1.0f);
+  device.Translate(Vec3(-X, -Y, 0.0f));
+}
+
+// A picture at (x, y) at its texture size; nothing without a picture.
+void DrawPictureAt(Texture2D* picture, int x, int y) {
+  if (!picture) return;
+  RenderDevice& device = GetRenderDevice();
+  device.BindTexture(*picture);
+  device.DrawRect(x, y, picture->paddedWidth, picture->paddedHeight);
+}
+
+// A file picture the menu owns: loaded without hit mask and uploaded at once.
+std::unique_ptr<Texture2D> OwnedPicture(const std::string& fileName, bool linear) {
+  auto texture = std::make_unique<Texture2D>(fileName, false, 1);
+  texture->linearFilter = linear ? 1 : 0;
+  if (texture->imageWidth > 0) texture->Upload(true);
+  return texture;
+}
+
+TextureRef NamedPicture(const std::string& name) {
+  return GetResourceManager().GetResource(name, true);
+}
+
+}  // namespace
+
+FlyInCurves FlyInCurves::At(float s) {
+  constexpr float hp = MainMenu::kHalfPi;
+  FlyInCurves c;
+  c.a = 1.0f - std::cos((1.0f - std::cos(s * hp)) * hp);
+  c.h = std::min(2.0f * c.a, 1.0f);
+  c.q = std::max(0.0f, 1.0f - std::cos(c.h * hp));
+  c.r = std::max(0.0f, 1.0f - std::cos(c.a * hp));
+  c.e = std::min(1.0f, 0.8f * c.r + 0.6f);
+  return c;
+}
+
+// ---------------------------------------------------------------- construction
+
+MainMenu::MainMenu(const std::string& name, const TiXmlElement& /*element*/) : MainMenu(name) {}
+
+MainMenu::MainMenu(const std::string& name)
+    : Widget(name, IntRect(0, 0, 800, 600)),
+      welcomeText(GetText("WelcomePlayer")),
+      welcomeBackText(GetText("WelcomeBackPlayer")),
+      backgroundPicture(NamedPicture("#mainmenuBG")),
+      lecternPicture(NamedPicture("#pupitr")),
+      handPicture(NamedPicture("#MagLeftHand")),
+      frontPicture(NamedPicture("#menufront")),
+      rayTexture(OwnedPicture(".\\textures\\particles\\coin.jpg", true)),
+      logoPicture(NamedPicture("#center_logo")),
+      moteTexture(OwnedPicture(".\\textures\\particles\\adot.png", false)),
+      clock(RandomIn(0.0f, 1000.0f)),
+      idleTimer(RandomIn(10.0f, 20.0f)),
+      realmTimer(RandomIn(10.0f, 20.0f)) {
+  for (const Place& p : kCandleFlames) {
+    if (ParticleEffect* flame = candleFlames.CreateEffect("Candle")) {
+      flame->x = float(p.x);
+      flame->y = float(p.y);
+      flame->Reset();
+    }
+  }
+  candleGlows.resize(3);
+  for (size_t i = 0; i < candleGlows.size(); ++i) {
+    CandleGlow& glow = candleGlows[i];
+    glow.x = kCandleGlows[i].x;
+    glow.y = kCandleGlows[i].y;
+    glow.picture = NamedPicture(kCandleGlows[i].picture);
+    glow.Reset();
+  }
+  windAnimation.Load("MenuAnimation.xml");
+  CreateMotes();
+  LoadCentreColours();
+}
+
+MainMenu::~MainMenu() = default;
+
+// ---------------------------------------------------------------- messages
+
+void MainMenu::AcceptMessage(const Message& m) {
+  if (m.is("Init")) {
+    Init();
+  } else if (m.is("Start")) {
+    Start();
+  } else if (m.is("StopStarting")) {
+    startPhase = 0.0f;
+    starting = false;
+    Core::GetMessageManager().putMessage(Message("PopBlockLayer"));
+  } else if (m.is("HideFaerie")) {
+    Faerie& faerie = GetFaerie();
+    if (faerie.VisibilityState() != Faerie::kDisappearing) faerie.Hide(false, true);
+  } else if (m.is("ShowingFaerie")) {
+    GetFaerie().Show(true, true);
+    SitFaerieDown();
+  } else if (m.is("UpdateBackground")) {
+    const VariableSet::Value* dt = m.getVariables().Find("dt");
+    const float* seconds = dt ? std::get_if<float>(dt) : nullptr;
+    Update(seconds ? *seconds : 0.0f);
+  } else if (m.is("DrawBackground")) {
+    DrawBackground();
+  } else if (m.is("HideInterface")) {
+    interfaceSpeed = -0.5f;
+  } else if (m.is("ShowInterface")) {
+    Core::GetScreen().pushLayer(Core::GetGUIManager().getLayer("FaerieBlockFade"));
+    interfaceSpeed = 1.5f;
+  }
+}
+
+Widget* MainMenu::Find(const std::string& layerName, const std::string& widgetName) {
+  Layer* layer = Core::GetGUIManager().getLayer(layerName);
+  Widget* widget = layer ? layer->getWidget(widgetName) : nullptr;
+  if (!widget && reportedMissing_.insert(layerName + "/" + widgetName).second)
+    LogError("MainMenu: no widget " + widgetName + " in layer " + layerName);
+  return widget;
+}
+
+void MainMenu::Init() {
+  interfaceWidgets.clear();
+  for (const char* button : {"StartGame", "Options", "Hiscores", "Help", "Intro", "Exit"})
+    if (Widget* widget = Find("MainMenu", button)) interfaceWidgets.push_back(widget);
+  booksWidget = Find("BooksLayer", "Books");
+  levelStartButton = Find("BooksLayer", "1_LevelStart");
+  faerieTalkButton = Find("MainMenu", "FaerieTalk");
+  profileButton = Find("MainMenu", "ProfileButton");
+  // The menu draws these itself, in its own order: the layer must not draw them too.
+  for (Widget* widget : interfaceWidgets) widget->visible = false;
+  for (Widget* widget : {faerieTalkButton, profileButton})
+    if (widget) widget->visible = false;
+  initialised_ = true;
+  SitFaerieDown();
+  GetFaerie().Show(true, false);
+}
+
+void MainMenu::SitFaerieDown() {
+  Faerie& faerie = GetFaerie();
+  faerie.SetPosition(330.0f, 92.0f);
+  faerie.ClearJobs();
+  faerie.AddPlayJob(kSeatedLoop, -1);
+  faerie.NextJob();
+  faerie.EnableWingSound(false);
+  faerie.SetWand(false);
+}
+
+void MainMenu::Start() {
+  if (starting) return;
+  GetGameInfo().setSavedInfo(2);
+  startPhase = 0.0f;
+  starting = true;
+  Sound::GetSoundSystem().PlaySample("MainMenuStart");
+  Core::GetMessageManager().putMessage(Message("PushBlockLayer"));
+}
+
+// ---------------------------------------------------------------- update
+
+void MainMenu::Update(float dt) {
+  clock += dt;
+  windAnimation.Update(dt);
+  UpdateFlyIn(dt);
+  UpdateCandleGlows(dt);
+  UpdateIdleGesture(dt);
+  UpdateMotes(dt);
+  UpdateRealmEffects(dt);
+  UpdateInterfaceZoom(dt);
+}
+
+void MainMenu::UpdateFlyIn(float dt) {
+  if (!starting) return;
+  startPhase += 0.85f * dt;
+  rayScale = std::clamp(1.0f + 2.0f * (startPhase - 0.3f), 1.0f, 2.0f);
+  if (startPhase >= 1.0f) {
+    startPhase = 1.0f;
+    rayScale = 1.0f;
+    // Until "StopStarting": the handler may need a frame or two to take it.
+    Core::GetMessageManager().putMessage(Message("Start"));
+  }
+}
+
+void MainMenu::UpdateIdleGesture(float dt) {
+  Faerie& faerie = GetFaerie();
+  faerie.EnableWingSound(false);
+  idleTimer -= dt;
+  if (idleTimer >= 0.0f) return;
+  idleTimer = RandomIn(10.0f, 20.0f);
+  faerie.SetWand(false);
+  faerie.AddPlayJob(kGestures[Random::Next() % 2], 1);
+  faerie.AddPlayJob(kSeatedLoop, -1);
+  faerie.NextJob();
+}
+
+void MainMenu::UpdateRealmEffects(float dt) {
+  realmTimer -= dt;
+  if (realmTimer >= 0.0f) return;
+  realmTimer = RandomIn(10.0f, 20.0f);
+  const int index = std::clamp(int(float(Random::Next()) / 32767.0f * 3.999f), 0, 3);
+  if (ParticleEffect* effect = realmEffects.CreateEffect(kRealmEffects[index])) {
+    effect->x = 600.0f;
+    effect->y = 277.0f;
+    effect->Reset();
+  }
+}
+
+void MainMenu::UpdateInterfaceZoom(float dt) {
+  interfaceShown += dt * interfaceSpeed;
+  if (interfaceShown < 0.0f) {
+    interfaceShown = 0.0f;
+    interfaceSpeed = 0.0f;
+  } else if (interfaceShown > 1.0f) {
+    interfaceShown = 1.0f;
+    interfaceSpeed = 0.0f;
+    Core::GetScreen().popLayer();  // the "FaerieBlockFade" of "ShowInterface"
+  }
+}
+
+// ---------------------------------------------------------------- drawing
+
+void MainMenu::Draw() {
+  const FlyInCurves c = FlyInCurves::At(startPhase);
+  DrawBooksBehind(c);
+  DrawScene(c);
+  DrawInterface(c, true);
+  DrawFlash(c);
+  DrawMotes();
+}
+
+void MainMenu::DrawBackground() {
+  const FlyInCurves c = FlyInCurves::At(startPhase);
+  DrawBooksBehind(c);
+  DrawScene(c);
+  if (interfaceShown != 0.0f) DrawInterface(c, false);
+  DrawMotes();
+}
+
+void MainMenu::DrawBooksBehind(const FlyInCurves& c) {
+  RenderDevice& device = GetRenderDevice();
+  device.PushMatrix();
+  device.Translate(Vec3(0.0f, 31.0f - (c.e - 0.5f) * 62.0f, 0.0f));
+  ScaleAbout(device, c.e, 400.0f, 300.0f);
+  if (starting) {
+    if (levelStartButton) levelStartButton->Draw();
+    if (booksWidget) booksWidget->AcceptMessage(Message("Draw"));
+    device.SetBlendMode(0);
+    device.SetWhite();
+  }
+  device.PopMatrix();
+}
+
+void MainMenu::DrawScene(const FlyInCurves& c) {
+  RenderDevice& device = GetRenderDevice();
+  device.PushMatrix();
+  ScaleAbout(device, 12.0f * c.r + 1.0f, kSceneCentreX, kSceneCentreY);
+  DrawPictureAt(backgroundPicture.get(), 0, 0);
+  windAnimation.Draw();
+  if (handPicture) {
+    device.PushMatrix();
+    device.Translate(Vec3(755.0f, 496.0f, 0.0f));
+    device.Rotate(Vec3(0.0f, 0.0f, 1.0f), 20.0f + 3.0f * std::sin(clock));
+    device.Translate(Vec3(-755.0f, -496.0f, 0.0f));
+    DrawPictureAt(handPicture.get(), 723, 172);
+    device.PopMatrix();
+  }
+  DrawPictureAt(lecternPicture.get(), 470, 1);
+  DrawLightRays();
+  realmEffects.DrawAll();
+  device.SetBlendMode(0);
+  device.SetColor(Color(255, 255, 255, 255 - int(255.0f * c.q)));
+  DrawPictureAt(logoPicture.get(), 344, 282);
+  device.SetWhite();
+  device.PopMatrix();
+}
+
+void MainMenu::DrawOwnedWidget(Widget* widget) {
+  if (!widget) return;
+  widget->visible = true;
+  widget->Draw();
+  widget->visible = false;
+}
+
+void MainMenu::DrawInterface(const FlyInCurves& c, bool withFlames) {
+  RenderDevice& device = GetRenderDevice();
+  device.PushMatrix();
+  ScaleAbout(device, 4.0f * (1.0f - interfaceShown) + 12.0f * c.q + 1.0f, kSceneCentreX,
+             kSceneCentreY);
+  for (Widget* widget : interfaceWidgets) DrawOwnedWidget(widget);
+  device.SetBlendMode(0);
+  device.SetWhite();
+  DrawPictureAt(frontPicture.get(), 0, 0);
+  if (withFlames) {
+    candleFlames.DrawAll();
+    device.SetBlendMode(0);
+    device.SetWhite();
+  }
+  DrawCandleGlows();
+  DrawWelcome();
+  device.PopMatrix();
+}
+
+void MainMenu::DrawFlash(const FlyInCurves& c) {
+  if (!starting) return;
+  if (c.h < 1.0f && booksWidget) booksWidget->AcceptMessage(Message("SetWhiteScreen"));
+  RenderDevice& device = GetRenderDevice();
+  const int alpha = int(192.0f * c.Flash());
+  device.EnableTexture(false);
+  device.SetColor(Color(255, 255, 255, alpha));
+  device.DrawRect(0, 0, 800, 600);
+  device.SetWhite();
+  device.EnableTexture(true);
+}
+
+std::string MainMenu::WelcomeLine() const {
+  GameInfo& info = GetGameInfo();
+  if (info.getNumberOfPlayers() < 1 || !info.ActivePlayer()) return std::string();
+  const std::string back = info.ActivePlayer()->variables.getString("WelcomeBack");
+  return back == "true" || back == "1" ? "WelcomeBackPlayer" : "WelcomePlayer";
+}
+
+void MainMenu::DrawWelcome() {
+  // Before "Init" the buttons and the fairy's seat are not known: only the scene shows.
+  if (!initialised_) return;
+  RenderDevice& device = GetRenderDevice();
+  Faerie& faerie = GetFaerie();
+  faerie.Draw();
+  device.SetBlendMode(0);
+  const int alpha = int(255.0f * std::clamp(faerie.FadeAlpha(), 0.0f, 1.0f));
+  const Color faded(255, 255, 255, alpha);
+  if (faerieTalkButton) faerieTalkButton->color = faded;
+  DrawOwnedWidget(faerieTalkButton);
+  const std::string line = WelcomeLine();
+  if (!line.empty()) {
+    const std::string& text = line == "WelcomeBackPlayer" ? welcomeBackText : welcomeText;
+    device.BindFontAlpha("AntiquaBold14");
+    device.SetColor(faded);
+    device.DrawString(498, 59, text + ",", 1.0f, 2, false);
+    device.BindFontAlpha("Windsor_20");
+    device.SetColor(Color(255, 255, 192, 255));
+    device.DrawString(498, 39, GetGameInfo().getName(), 1.0f, 2, false);
+  }
+  device.SetWhite();
+  if (profileButton) profileButton->color = faded;
+  DrawOwnedWidget(profileButton);
+  device.SetWhite();
+}
+
+// ---------------------------------------------------------------- wiring
+
+void RegisterMainMenuFactory() {
+  WidgetFactory::Register("MainMenu", &CreateNamedWidget<MainMenu>);
+}
