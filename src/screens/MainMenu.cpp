@@ -61,9 +61,7 @@ std::unique_ptr<Texture2D> OwnedPicture(const std::string& fileName, bool linear
   return texture;
 }
 
-TextureRef NamedPicture(const std::string& name) {
-  return GetResourceManager().GetResource(name, true);
-}
+GuiTexture NamedPicture(const std::string& name) { return GetGuiTexture(name, true); }
 
 }  // namespace
 
@@ -291,22 +289,22 @@ void MainMenu::DrawScene(const FlyInCurves& c) {
   RenderDevice& device = GetRenderDevice();
   device.PushMatrix();
   ScaleAbout(device, 12.0f * c.r + 1.0f, kSceneCentreX, kSceneCentreY);
-  DrawPictureAt(backgroundPicture.get(), 0, 0);
+  DrawPictureAt(backgroundPicture.texture, 0, 0);
   windAnimation.Draw();
-  if (handPicture) {
+  if (handPicture.texture) {
     device.PushMatrix();
     device.Translate(Vec3(755.0f, 496.0f, 0.0f));
     device.Rotate(Vec3(0.0f, 0.0f, 1.0f), 20.0f + 3.0f * std::sin(clock));
     device.Translate(Vec3(-755.0f, -496.0f, 0.0f));
-    DrawPictureAt(handPicture.get(), 723, 172);
+    DrawPictureAt(handPicture.texture, 723, 172);
     device.PopMatrix();
   }
-  DrawPictureAt(lecternPicture.get(), 470, 1);
+  DrawPictureAt(lecternPicture.texture, 470, 1);
   DrawLightRays();
   realmEffects.DrawAll();
   device.SetBlendMode(0);
   device.SetColor(Color(255, 255, 255, 255 - int(255.0f * c.q)));
-  DrawPictureAt(logoPicture.get(), 344, 282);
+  DrawPictureAt(logoPicture.texture, 344, 282);
   device.SetWhite();
   device.PopMatrix();
 }
@@ -326,7 +324,7 @@ void MainMenu::DrawInterface(const FlyInCurves& c, bool withFlames) {
   for (Widget* widget : interfaceWidgets) DrawOwnedWidget(widget);
   device.SetBlendMode(0);
   device.SetWhite();
-  DrawPictureAt(frontPicture.get(), 0, 0);
+  DrawPictureAt(frontPicture.texture, 0, 0);
   if (withFlames) {
     candleFlames.DrawAll();
     device.SetBlendMode(0);

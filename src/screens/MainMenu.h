@@ -8,7 +8,8 @@
 #include "gui/Widget.h"
 #include "kernel/Spline.h"
 #include "render/Effects.h"
-#include "render/ResourceManager.h"
+#include "gui/GuiTextures.h"
+#include "render/Texture.h"
 #include "screens/WindAnimation.h"
 
 class TiXmlElement;
@@ -38,7 +39,7 @@ struct MenuMote {
 // each curve starting where the last one ended.
 struct CandleGlow {
   int x = 0, y = 0;
-  TextureRef picture;
+  GuiTexture picture;
   SplinePath<float> alphaCurve;
   float phase = 0.0f;
 
@@ -92,12 +93,12 @@ class MainMenu : public Widget {
   // ---- fields, in order ----
   std::string welcomeText;
   std::string welcomeBackText;
-  TextureRef backgroundPicture;
-  TextureRef lecternPicture;
-  TextureRef handPicture;
-  TextureRef frontPicture;
+  GuiTexture backgroundPicture;
+  GuiTexture lecternPicture;
+  GuiTexture handPicture;
+  GuiTexture frontPicture;
   std::unique_ptr<Texture2D> rayTexture;
-  TextureRef logoPicture;
+  GuiTexture logoPicture;
   std::vector<Widget*> interfaceWidgets;
   std::vector<uint8_t> centreColours;  // [x][y] -> 3 bytes red, green, blue
   Widget* booksWidget = nullptr;

@@ -77,7 +77,7 @@ const uint8_t* MainMenu::CentreColour(int X, int Y) const {
 // ---------------------------------------------------------------- light rays
 
 void MainMenu::DrawLightRays() {
-  if (!rayTexture || centreColours.empty()) return;
+  if (!rayTexture || rayTexture->imageWidth <= 0 || centreColours.empty()) return;
   RenderDevice& device = GetRenderDevice();
   device.BindTexture(*rayTexture);
   device.PushMatrix();
@@ -191,7 +191,7 @@ void MainMenu::UpdateMotes(float dt) {
 }
 
 void MainMenu::DrawMotes() {
-  if (!moteTexture) return;
+  if (!moteTexture || moteTexture->imageWidth <= 0) return;
   RenderDevice& device = GetRenderDevice();
   device.BindTexture(*moteTexture);
   device.SetBlendMode(2);
@@ -242,7 +242,7 @@ int CandleGlow::Alpha() const {
 }
 
 void CandleGlow::Draw() const {
-  Texture2D* texture = picture.get();
+  Texture2D* texture = picture.texture;
   if (!texture) return;
   RenderDevice& device = GetRenderDevice();
   device.SetColor(Color(255, 240, 200, Alpha()));

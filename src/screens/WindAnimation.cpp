@@ -38,7 +38,7 @@ void WindPicture::Place(const WindVertex& v, float wx, float wy, float& px, floa
 }
 
 void WindPicture::TakeTextureCoordinates() {
-  const Texture2D* t = texture.get();
+  const Texture2D* t = texture.texture;
   if (!t || t->paddedWidth <= 0 || t->paddedHeight <= 0) return;
   if (t->paddedWidth == uvWidth && t->paddedHeight == uvHeight) return;
   uvWidth = t->paddedWidth;
@@ -50,11 +50,11 @@ void WindPicture::TakeTextureCoordinates() {
 }
 
 void WindPicture::Draw() {
-  if (!texture) return;
+  if (!texture.texture) return;
   RenderDevice& device = GetRenderDevice();
   device.PushMatrix();
   device.Translate(Vec3(float(x), float(y), 0.0f));
-  device.BindTexture(*texture.get());
+  device.BindTexture(*texture.texture);
   TakeTextureCoordinates();
   // Each pair of neighbouring rungs is one strip of four vertices (two triangles); the
   // device's quads take their corners in strip order.
@@ -130,7 +130,11 @@ void WindAnimation::ReadPicture(const TiXmlElement& element) {
       LogError("MenuAnimation: no wind \"" + windName + "\"; the picture " + textureName +
                " stands still");
   }
-  picture.texture = GetResourceManager().GetResource(textureName, true);
+  picture.texture = GetGuiTexture(textureName, true);
+  if (!picture.texture.texture) {
+    LogError("MenuAnimation: no picture " + textureName + "; the picture is left out");
+    return;
+  }
   for (const TiXmlElement* v = element.FirstChildElement("Vertex"); v;
        v = v->NextSiblingElement("Vertex")) {
     WindVertex vertex;

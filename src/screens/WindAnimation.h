@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "kernel/Spline.h"
-#include "render/ResourceManager.h"
+#include "gui/GuiTextures.h"
+#include "render/Texture.h"
 
 class TiXmlElement;
 
@@ -28,7 +29,7 @@ struct WindPicture {
   int x = 0, y = 0;
   const Wind* wind = nullptr;  // belongs to the animation
   float windScale = 1.0f;
-  TextureRef texture;
+  GuiTexture texture;  // "#id" or a picture file the picture keeps
   float phase = 0.0f;
   bool bend = false;
   std::vector<WindVertex> vertices;

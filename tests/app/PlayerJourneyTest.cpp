@@ -1,7 +1,8 @@
 // A player's first visit, played by real input events on the real program's window: the
 // splash and load screens, click-to-start, new profiles typed in, one deleted and one
-// chosen, the music turned down in the options, quit; then what the program left behind is
-// checked, and a second start finds the player and the volume again.
+// chosen, on to the title screen, the music turned down in its options, quit there; then what
+// the program left behind is checked, and a second start goes straight to the title screen
+// with the player welcomed back and the volume found again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,6 +25,10 @@ using real_program::Shell;
 
 using std::chrono::milliseconds;
 using std::chrono::seconds;
+
+// The title screen's "Options" and "Exit" buttons, from the window's top-left corner.
+constexpr int kOptionsX = 162, kOptionsY = 208;
+constexpr int kExitX = 162, kExitY = 416;
 
 // How many pixels of two grabs of one rectangle differ.
 int ChangedPixels(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after) {
@@ -110,10 +115,13 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
       << game.Output();
   ASSERT_TRUE(game.ClickUntil(window, 335, 494, "Profiles: deleted Extra")) << game.Output();
 
-  // Play with the selected player, once the bubble has closed.
+  // Play with the selected player, once the bubble has closed: on to the title screen.
   ASSERT_TRUE(game.ClickUntil(window, 570, 190, "Profiles: chose Tester")) << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("MainMenu shown: WelcomePlayer Tester", seconds(30)))
+      << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("MainMenu ready", seconds(30))) << game.Output();
 
-  ASSERT_TRUE(game.ClickUntil(window, 570, 310, "Options: opened")) << game.Output();
+  ASSERT_TRUE(game.ClickUntil(window, kOptionsX, kOptionsY, "Options: opened")) << game.Output();
   // Near the left end of the music slider.
   ASSERT_TRUE(game.ClickUntil(window, 360, 224, "Options: music volume")) << game.Output();
   std::this_thread::sleep_for(milliseconds(300));
@@ -121,7 +129,7 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   EXPECT_GT(colours, 50) << "the options dialog looks blank";
 
   ASSERT_TRUE(game.ClickUntil(window, 400, 424, "Options: closed")) << game.Output();
-  ASSERT_EQ(game.QuitBy(window, 400, 566), 0) << game.Output();
+  ASSERT_EQ(game.QuitBy(window, kExitX, kExitY), 0) << game.Output();
 
   std::smatch match;
   const std::string output = game.Output();
@@ -139,10 +147,11 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   game.Start();
   window = game.WaitForWindow(seconds(60));
   ASSERT_FALSE(window.empty()) << "no window appeared at the second start";
-  ASSERT_TRUE(game.ReachProfiles(window)) << game.Output();
+  ASSERT_TRUE(game.ReachTitle(window)) << game.Output();
   EXPECT_NE(game.Output().find("Music volume " + volume + "\n"), std::string::npos);
-  EXPECT_NE(game.Output().find("Profiles: playing Tester"), std::string::npos) << game.Output();
-  ASSERT_EQ(game.QuitBy(window, 400, 566), 0) << game.Output();
+  EXPECT_NE(game.Output().find("MainMenu shown: WelcomeBackPlayer Tester"), std::string::npos)
+      << game.Output();
+  ASSERT_EQ(game.QuitBy(window, kExitX, kExitY), 0) << game.Output();
 
   const std::string log = ReadText(game.Folder() + "/Log/log.htm");
   EXPECT_NE(log.find("Application start!"), std::string::npos);

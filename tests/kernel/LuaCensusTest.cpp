@@ -67,7 +67,7 @@ std::vector<Row> Census() {
                              "setFullScreen", "isFullScreen", "setCustomCursor", "isCustomCursor",
                              "AddNewPlayer", "DeletePlayer", "setActivePlayer", "NoPlayers",
                              "getName", "getPlayerName", "getNumberOfPlayers", "isPlayerExist",
-                             "NoSavedStates", "isSavedStateInLevel", "ContinueSavedGame",
+                             "NoSavedStates", "isWelcomeBack", "isSavedStateInLevel", "ContinueSavedGame",
                              "ResetAllProgress", "SaveState", "PlayerInBonusLevel",
                              "PlayerInBooks", "PlayerInGame", "getCurrentScreen",
                              "NeedStartISpyLevel", "getCompletedISpyLevels", "CompleteISpyLevel",

@@ -227,13 +227,21 @@ class Game {
   // Splash, load screen and click-to-start (clicks before it do nothing), up to the
   // profile screen, uncovered by its cross-fade and taking input.
   bool ReachProfiles(const std::string& window) {
+    return ReachFirstScreen(window, "Profiles shown", "Profiles ready");
+  }
+  // A returning player goes from click-to-start straight to the title screen.
+  bool ReachTitle(const std::string& window) {
+    return ReachFirstScreen(window, "MainMenu shown", "MainMenu ready");
+  }
+  // Click-to-start, then the first screen's lines: shown (the fade's midpoint) and ready.
+  bool ReachFirstScreen(const std::string& window, const std::string& shown,
+                        const std::string& ready) {
     const auto keepFocus = [&] {
       Shell("timeout 5 xdotool windowfocus " + window + " 2>/dev/null");
     };
     if (!WaitForOutput("Start screens loaded", seconds(90), keepFocus)) return false;
-    if (!WaitForOutput("Profiles shown", seconds(30), [&] { Click(window, 400, 300); }))
-      return false;
-    return WaitForOutput("Profiles ready", seconds(30));
+    if (!WaitForOutput(shown, seconds(30), [&] { Click(window, 400, 300); })) return false;
+    return WaitForOutput(ready, seconds(30));
   }
 
   const std::string& Folder() const { return folder_; }
