@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "gameinfo/GameInfo.h"
 #include "gui/GUIManager.h"
@@ -347,9 +348,9 @@ void MainMenu::DrawFlash(const FlyInCurves& c) {
   device.EnableTexture(true);
 }
 
-std::string MainMenu::WelcomeLine() const {
+const char* MainMenu::WelcomeLine() const {
   GameInfo& info = GetGameInfo();
-  if (info.getNumberOfPlayers() < 1 || !info.ActivePlayer()) return std::string();
+  if (info.getNumberOfPlayers() < 1 || !info.ActivePlayer()) return "";
   const std::string back = info.ActivePlayer()->variables.getString("WelcomeBack");
   return back == "true" || back == "1" ? "WelcomeBackPlayer" : "WelcomePlayer";
 }
@@ -365,9 +366,10 @@ void MainMenu::DrawWelcome() {
   const Color faded(255, 255, 255, alpha);
   if (faerieTalkButton) faerieTalkButton->color = faded;
   DrawOwnedWidget(faerieTalkButton);
-  const std::string line = WelcomeLine();
-  if (!line.empty()) {
-    const std::string& text = line == "WelcomeBackPlayer" ? welcomeBackText : welcomeText;
+  const char* line = WelcomeLine();
+  if (*line) {
+    const bool back = std::strcmp(line, "WelcomeBackPlayer") == 0;
+    const std::string& text = back ? welcomeBackText : welcomeText;
     device.BindFontAlpha("AntiquaBold14");
     device.SetColor(faded);
     device.DrawString(498, 59, text + ",", 1.0f, 2, false);

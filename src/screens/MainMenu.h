@@ -87,8 +87,8 @@ class MainMenu : public Widget {
   void DrawCandleGlows();
   // The table entry a ray at (X, Y) reads, indices held inside the table.
   const uint8_t* CentreColour(int X, int Y) const;
-  // The welcome line's text id for the active player (empty without players).
-  std::string WelcomeLine() const;
+  // The welcome line's text id for the active player ("" without players).
+  const char* WelcomeLine() const;
 
   // ---- fields, in order ----
   std::string welcomeText;

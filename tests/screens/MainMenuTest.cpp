@@ -200,7 +200,7 @@ TEST_F(MainMenuTest, InterfaceZoomHidesInTwoSecondsAndShowsUnderABlockLayer) {
 
 TEST_F(MainMenuTest, WelcomeLineFollowsTheActivePlayersWelcomeBack) {
   menu->AcceptMessage(Message("Init"));
-  EXPECT_EQ(menu->WelcomeLine(), "");
+  EXPECT_STREQ(menu->WelcomeLine(), "");
   Journal().clear();
   faerie.calls.clear();
   menu->Draw();
@@ -220,7 +220,7 @@ TEST_F(MainMenuTest, WelcomeLineFollowsTheActivePlayersWelcomeBack) {
                {"TRUE", "WelcomePlayer"},   {"", "WelcomePlayer"}};
   for (const Case& c : cases) {
     info.ActivePlayer()->variables.setString("WelcomeBack", c.value);
-    EXPECT_EQ(menu->WelcomeLine(), c.line) << c.value;
+    EXPECT_STREQ(menu->WelcomeLine(), c.line) << c.value;
   }
 }
 

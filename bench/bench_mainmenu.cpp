@@ -1,0 +1,209 @@
+// Milliseconds per frame of the title screen on the real device with the game folder's art:
+// at rest (the study, 200 rays, 200 specks, the wind pictures, candles and their glows, a
+// realm burst, the buttons and the welcome lines) and during the fly-in (the same with the
+// book menu drawn behind it and the white flash), plus the allocations a frame makes. Run it
+// under xvfb-run on machines without a display (Mesa's software renderer). Each piece of
+// the drawing is then timed alone, to show where a frame's time and allocations go.
+#include <GL/gl.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <utility>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "../tests/render/GlTestWindow.h"
+#include "BenchTiming.h"
+#include "books/BooksWiring.h"
+#include "gameinfo/GameInfo.h"
+#include "gui/GUIManager.h"
+#include "gui/Layer.h"
+#include "gui/WidgetFactory.h"
+#include "kernel/Faerie.h"
+#include "platform/Files.h"
+#include "platform/Random.h"
+#include "render/Effects.h"
+#include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
+#include "screens/LoadScreen.h"
+#include "screens/MainMenu.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+constexpr int kFrames = 200;
+constexpr float kStep = 1.0f / 60.0f;
+
+// A layer file with the title screen's buttons and the book menu it flies into.
+constexpr const char* kLayers = R"(<Layers>
+  <Layer name="MainMenu"><Controls>
+    <Button name="StartGame"><position x="62" y="180" />
+      <state normal="#button_normal" active="#button_active" pressed="#button_pressed" deactive="#button_inactive" />
+      <text>#MenuStartGame</text></Button>
+    <Button name="Options"><position x="62" y="232" />
+      <state normal="#button_normal" active="#button_active" pressed="#button_pressed" deactive="#button_inactive" />
+      <text>#MenuOptions</text></Button>
+    <Button name="Hiscores"><position x="62" y="284" />
+      <state normal="#button_normal" active="#button_active" pressed="#button_pressed" deactive="#button_inactive" />
+      <text>#MenuHiscores</text></Button>
+    <Button name="Help"><position x="62" y="336" />
+      <state normal="#button_normal" active="#button_active" pressed="#button_pressed" deactive="#button_inactive" />
+      <text>#MenuHelp</text></Button>
+    <Button name="Intro"><position x="62" y="388" />
+      <state normal="#button_normal" active="#button_active" pressed="#button_pressed" deactive="#button_inactive" />
+      <text>#MenuIntro</text></Button>
+    <Button name="Exit"><position x="62" y="440" />
+      <state normal="#button_normal" active="#button_active" pressed="#button_pressed" deactive="#button_inactive" />
+      <text>#MenuExit</text></Button>
+    <Button name="FaerieTalk"><position x="246" y="592" />
+      <state normal="#menu_talk_normal" active="#menu_talk_active" pressed="#menu_talk_pressed" deactive="#menu_talk_normal" /></Button>
+    <Button name="ProfileButton"><position x="644" y="592" />
+      <state normal="#menu_profile_normal" active="#menu_profile_active" pressed="#menu_profile_pressed" deactive="#menu_profile_normal" /></Button>
+  </Controls></Layer>
+  <Layer name="BooksLayer"><Controls>
+    <Books name="Books" />
+    <Button name="1_LevelStart"><position x="338" y="552" />
+      <state normal="#HintContinueNormal" active="#HintContinueActive" pressed="#HintContinuePressed" deactive="#HintContinueNormal" /></Button>
+  </Controls></Layer>
+</Layers>)";
+
+struct Figures {
+  double milliseconds = 0.0;
+  long allocationsPerFrame = 0;
+};
+
+Figures TimeFrames(MainMenu& menu, render_test::GlTestWindow& window, bool flyIn) {
+  RenderDevice& device = GetRenderDevice();
+  auto frame = [&] {
+    if (flyIn) {
+      // Hold the fly-in halfway, where the scene is zoomed and the book menu shows.
+      menu.starting = true;
+      menu.startPhase = 0.55f;
+    }
+    menu.Update(kStep);
+    GetEffectManager().Update(kStep);
+    device.BeginFrame();
+    device.Begin2D();
+    menu.Draw();
+    device.End2D();
+    device.EndScene();
+    window.SwapBuffers();
+  };
+  for (int i = 0; i < 20; ++i) frame();
+  glFinish();
+  std::vector<double> times;
+  const long before = allocations.load();
+  for (int i = 0; i < kFrames; ++i) times.push_back(bench::Milliseconds(frame));
+  glFinish();
+  return {bench::Median(times), (allocations.load() - before) / kFrames};
+}
+
+// One piece of the drawing alone, over the same frame set-up.
+Figures TimePiece(render_test::GlTestWindow& window, const std::function<void()>& piece) {
+  RenderDevice& device = GetRenderDevice();
+  auto frame = [&] {
+    device.BeginFrame();
+    device.Begin2D();
+    piece();
+    device.End2D();
+    device.EndScene();
+    window.SwapBuffers();
+  };
+  for (int i = 0; i < 5; ++i) frame();
+  glFinish();
+  std::vector<double> times;
+  const long before = allocations.load();
+  for (int i = 0; i < 50; ++i) times.push_back(bench::Milliseconds(frame));
+  glFinish();
+  return {bench::Median(times), (allocations.load() - before) / 50};
+}
+
+}  // namespace
+
+// Every allocation of the process is counted (the frames should make none).
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+int main() {
+  render_test::GlTestWindow window;
+  if (!window.Open()) {
+    std::printf("bench_mainmenu: no window (%s); run it under xvfb-run\n", window.error.c_str());
+    return 1;
+  }
+  if (!Files::SetCurrentFolder(GLIMMER_GAME_DIR)) return 1;
+  RenderDevice& device = GetRenderDevice();
+  if (!device.CreateDevice(&window, true)) return 1;
+  RegisterGuiFactories();
+  RegisterScreenFactories();
+  InstallBooks();
+  Core::GetGUIManager().LoadText("Texts.xml");
+  GetResourceManager().Load("Resources\\Common.xml");
+  GetResourceManager().Load("EffectsResource.xml");
+  GetParticleLibrary().LoadParticles("FieldParticles.xml");
+  GetParticleLibrary().LoadEffects("FieldEffects.xml");
+  GetParticleLibrary().LoadParticles("MainMenuParticles.xml");
+  GetParticleLibrary().LoadEffects("MainMenuEffects.xml");
+  GetResourceManager().Load("BooksResource.xml");
+  GetResourceManager().Load("MainMenuResource.xml");
+  GetResourceManager().UploadResourceGroup("MainMenu");
+  GetResourceManager().UploadResourceGroup("BooksLayerRes");
+  const std::string layers = "/tmp/bench_mainmenu_layers.xml";
+  Files::WriteFileAtomically(layers, kLayers);
+  Core::GetGUIManager().LoadLayers(layers);
+  GetGameInfo().AddNewPlayer("Bench");
+  GetGameInfo().setActivePlayer("Bench");
+  Random::Seed(5);
+
+  MainMenu menu("zMenu");
+  menu.AcceptMessage(Message("Init"));
+  if (Widget* books = Core::GetGUIManager().getLayer("BooksLayer")->getWidget("Books")) {
+    books->AcceptMessage(Message("Init"));
+    books->AcceptMessage(Message("InitViewFromMainMenu"));
+  }
+  menu.realmTimer = 0.0f;  // a realm burst runs during the measured frames
+  const Figures rest = TimeFrames(menu, window, false);
+  const Figures flyIn = TimeFrames(menu, window, true);
+
+  std::printf("bench_mainmenu (%d frames, median):\n", kFrames);
+  std::printf("  at rest      %6.2f ms a frame, %ld allocations a frame\n", rest.milliseconds,
+              rest.allocationsPerFrame);
+  std::printf("  fly-in       %6.2f ms a frame, %ld allocations a frame (book menu behind)\n",
+              flyIn.milliseconds, flyIn.allocationsPerFrame);
+  std::printf("  (aim: under 4 ms a frame, no allocation)\n");
+  menu.starting = false;
+  menu.startPhase = 0.0f;
+  const std::pair<const char*, std::function<void()>> pieces[] = {
+      {"empty frame", [] {}},
+      {"update", [&menu] { menu.Update(kStep); }},
+      {"light rays", [&menu] { menu.DrawLightRays(); }},
+      {"specks", [&menu] { menu.DrawMotes(); }},
+      {"wind pictures", [&menu] { menu.windAnimation.Draw(); }},
+      {"candle glows", [&menu] { menu.DrawCandleGlows(); }},
+      {"candle flames", [&menu] { menu.candleFlames.DrawAll(); }},
+      {"six buttons",
+       [&menu] {
+         for (Widget* w : menu.interfaceWidgets) {
+           w->visible = true;
+           w->Draw();
+           w->visible = false;
+         }
+       }},
+      {"effects update", [] { GetEffectManager().Update(kStep); }},
+  };
+  std::printf("  pieces alone (frame included):\n");
+  for (const auto& piece : pieces) {
+    const Figures f = TimePiece(window, piece.second);
+    std::printf("    %-14s %6.2f ms, %ld allocations\n", piece.first, f.milliseconds,
+                f.allocationsPerFrame);
+  }
+  return 0;
+}
