@@ -1,0 +1,193 @@
+// The title screen on the real device with the game folder's art, read back from a hidden
+// window: the emblem fills the portal at rest, the zoomed scene shows the book menu through
+// the portal at the end of the fly-in, and the light rays take their colours from the table.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "books/BooksWiring.h"
+#include "gameinfo/GameInfo.h"
+#include "gui/GUIManager.h"
+#include "gui/Layer.h"
+#include "gui/WidgetFactory.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/Random.h"
+#include "render/Effects.h"
+#include "render/GlTestWindow.h"
+#include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
+#include "screens/LoadScreen.h"
+#include "screens/MainMenu.h"
+
+namespace {
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  int Sum() const { return r + g + b; }
+};
+
+constexpr const char* kLayers = R"(<Layers>
+  <Layer name="MainMenu"><Controls>
+    <Button name="StartGame"><position x="62" y="180" />
+      <state normal="#button_normal" active="#button_active" pressed="#button_pressed" deactive="#button_inactive" /></Button>
+  </Controls></Layer>
+  <Layer name="BooksLayer"><Controls><Books name="Books" /></Controls></Layer>
+</Layers>)";
+
+class MainMenuWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!std::getenv("DISPLAY")) return;
+    previousFolder = Files::CurrentFolder();
+    ASSERT_TRUE(Files::SetCurrentFolder(GLIMMER_GAME_DIR));
+    ASSERT_TRUE(window.Open()) << window.error;
+    RenderDevice& device = GetRenderDevice();
+    device.SetBackend(nullptr);
+    ASSERT_TRUE(device.CreateDevice(&window, true));
+    Platform::SetMessageBoxes(nullptr);
+    RegisterGuiFactories();
+    RegisterScreenFactories();
+    InstallBooks();
+    Core::GetGUIManager().LoadText("Texts.xml");
+    GetResourceManager().Load("Resources\\Common.xml");
+    GetResourceManager().Load("BooksResource.xml");
+    GetResourceManager().Load("MainMenuResource.xml");
+    GetParticleLibrary().LoadParticles("MainMenuParticles.xml");
+    GetParticleLibrary().LoadEffects("MainMenuEffects.xml");
+    GetResourceManager().UploadResourceGroup("MainMenu");
+    GetResourceManager().UploadResourceGroup("BooksLayerRes");
+    const std::string layers = "/tmp/glimmer_mainmenu_layers_" + std::to_string(getpid()) + ".xml";
+    Files::WriteFileAtomically(layers, kLayers);
+    Core::GetGUIManager().LoadLayers(layers);
+    std::remove(layers.c_str());
+    if (!GetGameInfo().AddNewPlayer("Title tester")) GetGameInfo().setActivePlayer("Title tester");
+    Random::SetOverride(nullptr);
+    Random::Seed(9);
+    menu = new MainMenu("zMenu");
+    menu->AcceptMessage(Message("Init"));
+    if (Widget* books = Core::GetGUIManager().getLayer("BooksLayer")->getWidget("Books")) {
+      books->AcceptMessage(Message("Init"));
+      books->AcceptMessage(Message("InitViewFromMainMenu"));
+    }
+  }
+  static void TearDownTestSuite() {
+    delete menu;
+    menu = nullptr;
+    Core::GetGUIManager().Clear();
+    GetResourceManager().ReleaseAll();
+    RenderDevice& device = GetRenderDevice();
+    if (device.IsCreated()) device.Release();
+    device.SetBackend(nullptr);
+    window.Close();
+    if (!previousFolder.empty()) Files::SetCurrentFolder(previousFolder);
+  }
+  void SetUp() override {
+    if (!menu) GTEST_SKIP() << "no display";
+    menu->starting = false;
+    menu->startPhase = 0.0f;
+    menu->clock = 0.0f;
+  }
+
+  template <class F>
+  void Frame(F draw) {
+    RenderDevice& device = GetRenderDevice();
+    device.BeginFrame(0xFF000000, 1.0f);
+    device.Begin2D();
+    device.SetAlphaBlend(true);
+    device.SetBlendMode(0);
+    draw();
+    device.End2D();
+    device.Flush();
+  }
+  // The pixels of a square round (x, y) of the 800 x 600 view, (0, 0) the lower left.
+  static std::vector<Rgb> Square(int x, int y, int half) {
+    std::vector<uint8_t> rgba(size_t(4 * (2 * half) * (2 * half)));
+    glReadBuffer(GL_BACK);
+    glReadPixels(x - half, y - half, 2 * half, 2 * half, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<Rgb> out;
+    for (size_t k = 0; k < rgba.size(); k += 4) out.push_back(Rgb{rgba[k], rgba[k + 1], rgba[k + 2]});
+    return out;
+  }
+  static int Brightness(int x, int y, int half) {
+    long sum = 0;
+    const std::vector<Rgb> pixels = Square(x, y, half);
+    for (const Rgb& p : pixels) sum += p.Sum();
+    return int(sum / long(pixels.size()));
+  }
+
+  static render_test::GlTestWindow window;
+  static MainMenu* menu;
+  static std::string previousFolder;
+};
+
+render_test::GlTestWindow MainMenuWindow::window;
+MainMenu* MainMenuWindow::menu = nullptr;
+std::string MainMenuWindow::previousFolder;
+
+TEST_F(MainMenuWindow, AtRestTheEmblemFillsThePortal) {
+  Frame([] { menu->Draw(); });
+  // The emblem's gold star at the portal's centre, its violet disc round it: no hole shows.
+  int dark = 0;
+  for (const Rgb& p : Square(400, 351, 4)) dark += p.r <= 120;
+  EXPECT_EQ(dark, 0);
+  EXPECT_GT(Brightness(400 + 40, 351, 3), 60);
+  // Without the emblem (and the light playing over it) the portal is a hole onto the
+  // cleared black screen.
+  Texture2D* logo = menu->logoPicture.texture;
+  std::unique_ptr<Texture2D> rays = std::move(menu->rayTexture);
+  std::unique_ptr<Texture2D> specks = std::move(menu->moteTexture);
+  menu->logoPicture.texture = nullptr;
+  Frame([] { menu->DrawBackground(); });
+  menu->logoPicture.texture = logo;
+  menu->rayTexture = std::move(rays);
+  menu->moteTexture = std::move(specks);
+  EXPECT_LT(Brightness(400 + 40, 351, 3), 10);
+}
+
+TEST_F(MainMenuWindow, AtTheEndOfTheFlyInTheBookMenuShowsThroughThePortal) {
+  menu->starting = true;
+  menu->startPhase = 1.0f;  // zoomed 13 times about the portal: the portal fills the view
+  Frame([] { menu->Draw(); });
+  const int withBooks = Brightness(200, 150, 40) + Brightness(600, 450, 40);
+  Widget* books = menu->booksWidget;
+  menu->booksWidget = nullptr;
+  Frame([] { menu->Draw(); });
+  menu->booksWidget = books;
+  const int without = Brightness(200, 150, 40) + Brightness(600, 450, 40);
+  EXPECT_GT(withBooks, without + 60) << withBooks << " against " << without;
+}
+
+TEST_F(MainMenuWindow, RaysTakeTheirColourFromTheTable) {
+  // clock 0: no colour shift; a table of one colour gives rays of that colour alone.
+  const std::vector<uint8_t> saved = menu->centreColours;
+  struct Case {
+    uint8_t r, g, b;
+  } cases[] = {{255, 0, 0}, {0, 0, 255}};
+  for (const Case& c : cases) {
+    for (size_t k = 0; k < menu->centreColours.size(); k += 3) {
+      menu->centreColours[k] = c.r;
+      menu->centreColours[k + 1] = c.g;
+      menu->centreColours[k + 2] = c.b;
+    }
+    Frame([] { menu->DrawLightRays(); });
+    int lit = 0, otherColour = 0;
+    for (const Rgb& p : Square(400, 339, 150)) {
+      if (p.Sum() < 30) continue;
+      ++lit;
+      if ((c.r == 0 && p.r > 2) || (c.b == 0 && p.b > 2) || p.g > 2) ++otherColour;
+    }
+    EXPECT_GT(lit, 2000);
+    EXPECT_EQ(otherColour, 0) << "of " << lit << " lit pixels";
+  }
+  menu->centreColours = saved;
+}
+
+}  // namespace
