@@ -1,9 +1,8 @@
 -- The handlers of the match-3 level's layer and of the in-game menu over it. The field answers
 -- its own messages; what it and its buttons queue for the layer arrives here a frame later.
 --
--- The book menu's level start leads into the player's level; leaving it leads back to the
--- title screen. Interim: a won level leads straight on to the next one (the book menu takes
--- that over later).
+-- Interim route: the profile screen's "Play" leads straight into the player's level, and a
+-- won level leads straight on to the next one; the book menu takes both over later.
 
 local LastLevel = 80
 
@@ -39,19 +38,19 @@ function GameReady()
   print("Game ready")
 end
 
--- Enters the active player's level (from the book menu).
+-- Enters the active player's level (interim: from the profile screen and the book menu).
 function EnterGameLevel()
   CrossFadeTo("GameLayer", "GameCrossHandler", "GameReady")
 end
 
--- The cross-fade's midpoint on the way back: the title screen and its music.
-function GameLeftToTitle()
-  EnterMainMenu()
+-- The cross-fade's midpoint on the way back: the profile screen and its music.
+function GameLeftToProfiles()
+  EnterProfiles()
   Sound:FadeInTrack("MenuTheme", 2.0, true)
 end
 
-local function LeaveToTitle()
-  CrossFadeTo("MainMenu", "GameLeftToTitle", "MainMenuReady")
+local function LeaveToProfiles()
+  CrossFadeTo("Profiles", "GameLeftToProfiles", "ProfilesReady")
 end
 
 -- The field has raised the level already.
@@ -59,7 +58,7 @@ local function LeadOn()
   SkipDifferencesLevels()
   if gameInfo:getLevel() >= LastLevel then
     print("Game: all levels are done")
-    LeaveToTitle()
+    LeaveToProfiles()
   else
     StartLevelInField()
   end
@@ -111,7 +110,7 @@ function MenuInGameHandler(message)
     gameInfo:SaveState()
     gameInfo:MenuInGameExit()
     print("Game: left the level")
-    LeaveToTitle()
+    LeaveToProfiles()
   else
     -- What the level queues for its layer while the menu stands over it.
     GameHandler(message)

@@ -113,19 +113,21 @@ function OpenOptions()
   print("Options: opened")
 end
 
--- The active player plays on the title screen; the selected player when none has been
--- chosen yet.
+-- Interim (the match-3 level's own tests walk it): the active player's level at once; the
+-- selected player plays when none has been chosen yet. The title screen's "Start a game" and
+-- the book menu are the player's way in.
 local function PlayGame()
   if gameInfo:getName() == "" or not gameInfo:isPlayerExist(gameInfo:getName()) then
     if SelectedPlayer() == "" then
       SetStatus("#ProfilesNoPlayer")
       return
     end
-    ChoosePlayer()
-    return
+    local name = SelectedPlayer()
+    gameInfo:setActivePlayer(name)
+    ShowCurrentPlayer()
   end
   print("Profiles: play as " .. gameInfo:getName())
-  GoToMainMenu()
+  EnterGameLevel()
 end
 
 function ProfilesHandler(message)

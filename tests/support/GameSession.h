@@ -226,8 +226,23 @@ class Game {
 
   // Splash, load screen and click-to-start (clicks before it do nothing), up to the
   // profile screen, uncovered by its cross-fade and taking input.
+  // The profile screen; a returning player lands on the title screen first and goes on
+  // through its profile button.
   bool ReachProfiles(const std::string& window) {
-    return ReachFirstScreen(window, "Profiles shown", "Profiles ready");
+    const auto keepFocus = [&] {
+      Shell("timeout 5 xdotool windowfocus " + window + " 2>/dev/null");
+    };
+    if (!WaitForOutput("Start screens loaded", seconds(90), keepFocus)) return false;
+    auto clickToStart = Every(std::chrono::milliseconds(3000), [&] { Click(window, 400, 300); });
+    for (auto deadline = Clock::now() + seconds(30);
+         Occurrences("Profiles shown") == 0 && Occurrences("MainMenu ready") == 0;) {
+      if (Clock::now() >= deadline || !Running()) return false;
+      clickToStart();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    if (Occurrences("Profiles shown") == 0 && !ClickUntil(window, 668, 568, "Profiles shown"))
+      return false;
+    return WaitForOutput("Profiles ready", seconds(30));
   }
   // A returning player goes from click-to-start straight to the title screen.
   bool ReachTitle(const std::string& window) {
