@@ -83,7 +83,17 @@ TEST(FieldViewWindow, ALevelInEachElementsStyleWithItsPanelTubeAndMap) {
     std::this_thread::sleep_for(std::chrono::milliseconds(900));
     const std::string file = shots + "/fieldview-" + style + ".png";
     ASSERT_TRUE(game.Screenshot(file)) << style;
-    const png_file::Pixels shot = png_file::ReadPng(file);
+    png_file::Pixels shot = png_file::ReadPng(file);
+    // On a busy machine the new style's first frame can come late: look again a few times
+    // (well within the style's two seconds) while the ground still shows the last style.
+    for (int retry = 0; retry < 4 && lastGround.r + lastGround.g + lastGround.b > 0 &&
+                        ground[0].x > 0 &&
+                        Distance(Patch(shot, ground[0].x - 17, ground[0].y - 17), lastGround) <= 20;
+         ++retry) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      ASSERT_TRUE(game.Screenshot(file)) << style;
+      shot = png_file::ReadPng(file);
+    }
     ASSERT_EQ(800, shot.width);
     ASSERT_EQ(600, shot.height);
     // A gem's centre shows its hue; the ground near a cell's upper-left corner (where the
