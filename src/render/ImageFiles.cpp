@@ -183,6 +183,12 @@ bool OpenPng(const std::string& fileName, FilePtr& file, PngReader& reader) {
   png_set_user_limits(reader.png, kMaxPictureSide, kMaxPictureSide);
   // A text or profile chunk may claim gigabytes in a file of a few bytes.
   png_set_chunk_malloc_max(reader.png, kMaxPngChunkBytes);
+  // The cap above does not reach every chunk reader (some allocate and clear the claimed
+  // length first), and no picture needs these chunks: they are skipped unread, so a false
+  // length only runs into the end of the file.
+  static const png_byte kUnusedChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL\0";
+  png_set_keep_unknown_chunks(reader.png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks,
+                              static_cast<int>((sizeof kUnusedChunks - 1) / 5));
   return true;
 }
 
