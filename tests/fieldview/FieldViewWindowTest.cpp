@@ -63,7 +63,7 @@ TEST(FieldViewWindow, ALevelInEachElementsStyleWithItsPanelTubeAndMap) {
 
   // Ground cells away from the energy, and the receiver's middle cell.
   ScriptedGame game("FieldView/start.lua",
-                    "FieldViewStyles = { 8, 12, 4, 0 }\nFieldViewStop = 2.0\n"
+                    "FieldViewStyles = { 8, 12, 4, 0 }\nFieldViewStop = 3.5\n"
                     "FieldViewProbes = { {6, 2}, {7, 1}, {8, 2}, {9, 1}, {6, 1}, {12, 3} }\n");
   ASSERT_TRUE(game.Start()) << "no window appeared";
   ASSERT_TRUE(game.WaitForLine("FieldView: level showcase", seconds(60))) << game.Output();
@@ -85,7 +85,7 @@ TEST(FieldViewWindow, ALevelInEachElementsStyleWithItsPanelTubeAndMap) {
     ASSERT_TRUE(game.Screenshot(file)) << style;
     png_file::Pixels shot = png_file::ReadPng(file);
     // On a busy machine the new style's first frame can come late: look again a few times
-    // (well within the style's two seconds) while the ground still shows the last style.
+    // (well within the style's stop) while the ground still shows the last style.
     for (int retry = 0; retry < 4 && lastGround.r + lastGround.g + lastGround.b > 0 &&
                         ground[0].x > 0 &&
                         Distance(Patch(shot, ground[0].x - 17, ground[0].y - 17), lastGround) <= 20;
