@@ -609,6 +609,7 @@ void GameField::ShowBonusTip(int bonus) {
   ClearChain();
   FinishControllers("ShowMaybeMove");
   if (bonus == 3) return;  // the reshuffle has no tip
+  if (bonus == 0) wrongSpadeClicks = 0;
   if (!GetGameInfo().isFirstUsingBonus(bonus)) return;
   // Nothing is recorded: the tip comes back until the bonus has been used.
   BlockField();

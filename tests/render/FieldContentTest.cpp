@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -218,6 +219,36 @@ TEST_F(FieldCensus, FieldHintsAreThereAndShort) {
     EXPECT_LE(hint.text->rows.size(), 4u) << id;
     EXPECT_TRUE(device.fontMap.Contains(hint.text->GetRowFont(0))) << id;
   }
+}
+
+// The tips, the tips question, the wise tips of particular levels and the bonus tips are
+// due from the level of the feature plan.
+TEST_F(FieldCensus, TipsAreDueFromTheirPlannedLevels) {
+  HintMessageTable hints;
+  hints.Load("FieldHints.xml");
+  ExpectNoReports();
+  const std::map<std::string, int> planned = {
+      {"FIRST_LEVEL_START", 0}, {"THIS_IS_ICE", 1}, {"ARROW_ON_RECEIVER", 1}, {"THIS_IS_MAP_BUTTON", 2},
+      {"THIS_IS_EARTHLEVEL", 2}, {"DontShowHintConfirm", 2}, {"THIS_IS_MUSOR", 3},
+      {"THIS_IS_COLLECTING_BONUS1", 5}, {"THIS_IS_COLLECTING_BONUS1Empty", 5}, {"THIS_IS_COLLECTING_BONUS_CHIP", 5},
+      {"BONUS_TIP0", 5}, {"LEVEL4_WISETIP1", 5}, {"LEVEL4_WISETIP2", 5}, {"LEVEL4_WISETIP3", 5},
+      {"LEVEL4_WISETIP4", 5}, {"THIS_IS_WALL", 6}, {"THIS_IS_BONUS1", 7}, {"THIS_IS_BONUS3", 7},
+      {"LEVEL7_WISETIP", 7}, {"THIS_IS_TIMER", 8}, {"THIS_IS_COLLECTING_BONUS2", 10},
+      {"THIS_IS_COLLECTING_BONUS2Empty", 10}, {"BONUS_TIP1", 10}, {"LEVEL9_WISETIP1", 10},
+      {"LEVEL9_WISETIP2", 10}, {"LEVEL9_WISETIP3", 10}, {"LEVEL9_WISETIP4", 10}, {"LEVEL11_WISETIP", 12},
+      {"THIS_IS_COLLECTING_BONUS3", 15}, {"THIS_IS_COLLECTING_BONUS3Empty", 15}, {"BONUS_TIP2", 15},
+      {"LEVEL16_WISETIP", 16}, {"THIS_IS_COLLECTING_BONUS4", 20}, {"THIS_IS_COLLECTING_BONUS4Empty", 20},
+  };
+  for (const auto& [id, level] : planned) {
+    ASSERT_TRUE(hints.Has(id)) << id;
+    const HintMessage hint = hints.Get(id);
+    EXPECT_EQ(level, hint.fromLevel) << id;
+    ASSERT_TRUE(hint.text) << id;
+    hint.text->Layout(true);
+    EXPECT_LE(hint.text->rows.size(), 4u) << id;
+  }
+  EXPECT_TRUE(hints.Get("THIS_IS_ICE").needDrawPalka);
+  EXPECT_FALSE(hints.Get("BONUS_TIP0").needDrawPalka);
 }
 
 TEST_F(FieldCensus, EveryPictureLoadsWithoutReports) {
