@@ -31,7 +31,10 @@ class ParticleGrid {
   static constexpr uint32_t kBlocked = 1;
   static constexpr int kSide = FieldGeometry::kParticleSlots;
 
-  uint32_t Code(int i, int j) const { return codes_[Index(i, j)]; }
+  // A slot beyond the grid reads as blocked: the energy never leaves the grid, whatever the
+  // level left open at its edge.
+  static bool Inside(int i, int j) { return i >= 0 && j >= 0 && i < kSide && j < kSide; }
+  uint32_t Code(int i, int j) const { return Inside(i, j) ? codes_[Index(i, j)] : kBlocked; }
   bool IsFree(int i, int j) const { return Code(i, j) == kFree; }
   bool IsBlocked(int i, int j) const { return Code(i, j) == kBlocked; }
   // -1 when the slot holds no pool particle.
@@ -39,10 +42,14 @@ class ParticleGrid {
     const uint32_t code = Code(i, j);
     return code >= kFirstParticle ? static_cast<int>(code - kFirstParticle) : -1;
   }
-  void SetFree(int i, int j) { codes_[Index(i, j)] = kFree; }
-  void SetBlocked(int i, int j) { codes_[Index(i, j)] = kBlocked; }
+  void SetFree(int i, int j) {
+    if (Inside(i, j)) codes_[Index(i, j)] = kFree;
+  }
+  void SetBlocked(int i, int j) {
+    if (Inside(i, j)) codes_[Index(i, j)] = kBlocked;
+  }
   void SetParticle(int i, int j, int index) {
-    codes_[Index(i, j)] = kFirstParticle + static_cast<uint32_t>(index);
+    if (Inside(i, j)) codes_[Index(i, j)] = kFirstParticle + static_cast<uint32_t>(index);
   }
   void Clear();
   // Frees every slot of the raw index block [0, columns) x [0, rows) that is not blocked.

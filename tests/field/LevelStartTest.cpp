@@ -216,3 +216,28 @@ TEST_F(FieldTest, TheStartMessagesStartLevels) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level the file lacks deals nothing; the seed's energy spreads over the open sub-grid
+// and stops at the grid's edge instead of running off it.
+TEST_F(FieldTest, ALevelTheFileLacksRunsEmptyWithItsEnergyInsideTheGrid) {
+  Write("LevelMap.xml", "<LevelMap><Level number=\"4\" levelName=\"gone\"/></LevelMap>");
+  GetGameInfo().LoadGameInfo();
+  PlayAtLevel(5);
+  GameField& field = MakeField();
+  SetLevels(field, LevelXml("other", {"0e"}));
+  field.StartLevel();
+  EXPECT_TRUE(field.chips.empty());
+  Core::ControllerManager& manager = Core::GetControllerManager();
+  for (int frame = 0; frame < 600; ++frame) {
+    manager.FlushPending();
+    manager.Update(1.0f / 60.0f);
+    field.Update(1.0f / 60.0f);
+  }
+  EXPECT_GT(field.particleCount, 0);
+  EXPECT_TRUE(field.particleGrid.IsBlocked(-1, 5));
+  manager.DeleteAll();
+}
+
+}  // namespace
