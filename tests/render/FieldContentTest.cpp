@@ -229,7 +229,7 @@ TEST_F(FieldCensus, TipsAreDueFromTheirPlannedLevels) {
   ExpectNoReports();
   const std::map<std::string, int> planned = {
       {"FIRST_LEVEL_START", 0}, {"THIS_IS_ICE", 1}, {"ARROW_ON_RECEIVER", 1}, {"THIS_IS_MAP_BUTTON", 2},
-      {"THIS_IS_EARTHLEVEL", 2}, {"DontShowHintConfirm", 2}, {"THIS_IS_MUSOR", 3},
+      {"THIS_IS_EARTHLEVEL", 2}, {"DontShowHintConfirm", 3}, {"THIS_IS_MUSOR", 3},
       {"THIS_IS_COLLECTING_BONUS1", 5}, {"THIS_IS_COLLECTING_BONUS1Empty", 5}, {"THIS_IS_COLLECTING_BONUS_CHIP", 5},
       {"BONUS_TIP0", 5}, {"LEVEL4_WISETIP1", 5}, {"LEVEL4_WISETIP2", 5}, {"LEVEL4_WISETIP3", 5},
       {"LEVEL4_WISETIP4", 5}, {"THIS_IS_WALL", 6}, {"THIS_IS_BONUS1", 7}, {"THIS_IS_BONUS3", 7},
