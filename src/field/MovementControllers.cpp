@@ -287,17 +287,25 @@ void SwapChip::Update(float dt) {
     }
 }
 
+namespace {
+
+// The end of a swap or reshuffle move: both chips back on their cells, kinds exchanged.
+void ExchangeSettledChips(Chip* a, Chip* b) {
+  if (!a || !b) return;
+  for (Chip* chip : {a, b}) {
+    chip->offset.x = chip->offset.y = 0.0f;
+    chip->falling = chip->raised = false;
+  }
+  std::swap(a->kind, b->kind);
+  a->UpdateUV();
+  b->UpdateUV();
+}
+
+}  // namespace
+
 bool SwapChip::IsFinished() {
   if (progress < 1.0f) return false;
-  if (chipA && chipB) {
-    for (Chip* chip : {chipA, chipB}) {
-      chip->offset.x = chip->offset.y = 0.0f;
-      chip->falling = chip->raised = false;
-    }
-    std::swap(chipA->kind, chipB->kind);
-    chipA->UpdateUV();
-    chipB->UpdateUV();
-  }
+  ExchangeSettledChips(chipA, chipB);
   FinishSparks();
   return true;
 }
@@ -567,15 +575,7 @@ void ReshuffleChip::Update(float dt) {
 
 bool ReshuffleChip::IsFinished() {
   if (progress < 1.0f) return false;
-  if (chipA && chipB) {
-    for (Chip* chip : {chipA, chipB}) {
-      chip->offset.x = chip->offset.y = 0.0f;
-      chip->falling = chip->raised = false;
-    }
-    std::swap(chipA->kind, chipB->kind);
-    chipA->UpdateUV();
-    chipB->UpdateUV();
-  }
+  ExchangeSettledChips(chipA, chipB);
   return true;
 }
 
