@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "field/GameField.h"
+#include "field/SavedGame.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/HtmlLog.h"
 #include "platform/Random.h"
@@ -158,7 +159,7 @@ void SaveFieldControllers(const GameField& field, ByteWriter& out, int32_t first
   int32_t index = firstIndex;
   for (const FieldController* controller : field.controllers) {
     out.Int(index++);
-    out.String(controller->getName());
+    WriteLengthPrefixedString(out, controller->getName());
     controller->Save(out);
   }
 }
@@ -175,7 +176,7 @@ bool LoadFieldControllers(GameField& field, ByteReader& in) {
   for (int32_t i = 0; i < count; ++i) {
     int32_t index = 0;
     std::string name;
-    if (!in.Int(index) || !in.String(name, kMaxRecordString)) {
+    if (!in.Int(index) || !ReadLengthPrefixedString(in, name)) {
       Log().Print("Field controllers: entry " + std::to_string(i) + " has no readable name.");
       return false;
     }

@@ -181,7 +181,8 @@ const FirstRunEntry kFirstRun[] = {
      }},
     {"LoadState",
      [](GameField& f, const Message&) {
-       f.LoadState(SavedGamePath());
+       // A saved game that does not read leaves the player at the start of the level.
+       if (!f.LoadState(SavedGamePath())) f.StartLevel();
        return After::kOffer;
      }},
     {"StartLevelAfterLoseLife",

@@ -2,10 +2,5 @@
 // this code. Each body here stands in until its owner's file holds the real one.
 #include "field/GameField.h"
 
-// stub until saved game lands
-bool GameField::SaveState(const std::string& /*path*/) { return false; }
-// stub until saved game lands
-bool GameField::LoadState(const std::string& /*path*/) { return false; }
-
 // stub until level deletion lands
 void GameField::DeleteLevel(const std::string& /*name*/) {}
