@@ -3,8 +3,9 @@
 //   m3bot --game <game folder> [--levels <hand-made folder>] (--all | --ci | --level a,b)
 // The game folder's "level.xml" is read with the hand-made levels laid over it (a level of
 // the same name replaces the shipped one). --ci plays the hand-made levels and every eighth
-// level of the map; with --check the exit code is 1 when a level is lost or its time left
-// falls short of its book's share.
+// level of the map; --seeds n plays each level n times from different seeds; with --check
+// the exit code is 1 when a level is lost or its time left falls short of its book's share.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "field/GameField.h"
 #include "gameinfo/GameInfo.h"
 #include "gameinfo/LevelSequence.h"
+#include "kernel/ControllerManager.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/Xml.h"
 #include "platform/Files.h"
@@ -33,6 +35,7 @@ namespace {
 struct Options {
   std::string game, levels;
   bool all = false, ci = false, check = false;
+  int seeds = 1;
   std::vector<std::string> names;
 };
 
@@ -69,6 +72,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.all = true;
     } else if (arg == "--ci") {
       options.ci = true;
+    } else if (arg == "--seeds") {
+      std::string count;
+      if (!value(count)) return false;
+      options.seeds = std::max(1, std::atoi(count.c_str()));
     } else if (arg == "--check") {
       options.check = true;
     } else {
@@ -149,6 +156,17 @@ void MakeBotPlayer() {
     info.AddShowedHint(id);
 }
 
+LevelOutcome PlayOnce(const TiXmlDocument& levels, BotFairy& fairy) {
+  auto field = std::make_unique<GameField>("GameField");
+  field->levelDocument = levels;
+  Match3Bot bot(*field, fairy);
+  const LevelOutcome outcome = bot.Play();
+  // The level's controllers go with their field.
+  field.reset();
+  Core::GetControllerManager().Update(0.0f);
+  return outcome;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,7 +174,7 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: m3bot --game <game folder> [--levels <hand-made folder>] "
-                 "(--all | --ci | --level name[,name]) [--check]\n");
+                 "(--all | --ci | --level name[,name]) [--seeds n] [--check]\n");
     return 2;
   }
   if (!options.levels.empty()) options.levels = fs::absolute(options.levels).string();
@@ -173,8 +191,9 @@ int main(int argc, char** argv) {
   MakeBotPlayer();
 
   BotFairy fairy;
-  auto field = std::make_unique<GameField>("GameField");
-  const std::set<std::string> handMade = LayHandMadeLevels(field->levelDocument, options.levels);
+  TiXmlDocument levels;
+  LoadXmlFile(levels, "level.xml");
+  const std::set<std::string> handMade = LayHandMadeLevels(levels, options.levels);
 
   std::vector<int> indices;
   for (int i = 0; i < LevelSequence::kMatch3Levels; ++i) {
@@ -189,30 +208,41 @@ int main(int argc, char** argv) {
   for (int index : indices) {
     const std::string name = info.getLevelName(index);
     const int level = LevelNumberOf(index);
-    if (!HasLevel(field->levelDocument, name)) {
+    if (!HasLevel(levels, name)) {
       std::printf("%-5s index %2d  missing from level.xml\n", name.c_str(), index);
       continue;
     }
-    info.setLevel(level);
-    Random::Seed(static_cast<uint32_t>(1000 + index));
-    Match3Bot bot(*field, fairy);
-    const LevelOutcome outcome = bot.Play();
     const float required = RequiredShare(level);
-    const bool ok = outcome.won && outcome.timeLeftShare >= required;
+    int wins = 0;
+    float least = 1.0f, sum = 0.0f;
+    for (int run = 0; run < options.seeds; ++run) {
+      // Each run on a field of its own at the level's number (a won level moves the player on),
+      // so that a level plays the same alone and among others.
+      info.setLevel(level);
+      Random::Seed(static_cast<uint32_t>(1000 + index + 7919 * run));
+      const LevelOutcome outcome = PlayOnce(levels, fairy);
+      wins += outcome.won ? 1 : 0;
+      const float share = outcome.won ? outcome.timeLeftShare : 0.0f;
+      least = std::min(least, share);
+      sum += share;
+      std::printf("%-5s index %2d  book %d  %-5s  time left %.2f (needs %.2f)  %4.0f s of timer %4.0f s, %3d chains, %2d bonuses%s%s\n",
+                  name.c_str(), index, LevelSequence::Book(level),
+                  outcome.won ? "won" : outcome.stuck ? "stuck" : "lost", outcome.timeLeftShare, required,
+                  outcome.seconds, outcome.timer, outcome.chains, outcome.bonuses,
+                  handMade.count(name) ? "  (hand-made)" : "",
+                  outcome.won ? "" : ("  way left " + std::to_string(static_cast<int>(outcome.wayLeft * 100.0f)) + " %").c_str());
+    }
+    if (options.seeds > 1)
+      std::printf("%-5s index %2d  won %d of %d, time left least %.2f mean %.2f (needs %.2f)\n", name.c_str(), index,
+                  wins, options.seeds, least, sum / static_cast<float>(options.seeds), required);
+    const bool ok = wins == options.seeds && least >= required;
     failures += ok ? 0 : 1;
     ++played;
-    shareSum += outcome.timeLeftShare;
-    std::printf("%-5s index %2d  book %d  %-5s  time left %.2f (needs %.2f)  %4.0f s of timer %4.0f s, %3d chains, %2d bonuses%s%s\n",
-                name.c_str(), index, LevelSequence::Book(level),
-                outcome.won ? "won" : outcome.stuck ? "stuck" : "lost", outcome.timeLeftShare, required,
-                outcome.seconds, outcome.timer, outcome.chains, outcome.bonuses,
-                handMade.count(name) ? "  (hand-made)" : "",
-                outcome.won ? "" : ("  way left " + std::to_string(static_cast<int>(outcome.wayLeft * 100.0f)) + " %").c_str());
+    shareSum += sum / static_cast<float>(options.seeds);
     std::fflush(stdout);
   }
   std::printf("m3bot: %d levels played, %d short of their target, mean time left %.2f\n", played, failures,
               played > 0 ? shareSum / static_cast<float>(played) : 0.0f);
-  field.reset();
   Log().Close();
   fs::remove_all(scratch);
   return options.check && failures > 0 ? 1 : 0;
