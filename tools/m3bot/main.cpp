@@ -104,11 +104,10 @@ std::set<std::string> LayHandMadeLevels(TiXmlDocument& document, const std::stri
     if (entry.path().extension() == ".xml") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
+    // The folder also holds the level plan and notes: only a "Levels" document is levels.
     TiXmlDocument own;
-    if (!LoadXmlFile(own, file.string()) || !own.RootElement()) {
-      std::fprintf(stderr, "m3bot: %s is not a level file\n", file.c_str());
+    if (!LoadXmlFile(own, file.string()) || !own.RootElement() || own.RootElement()->ValueStr() != "Levels")
       continue;
-    }
     for (const TiXmlElement* level = own.RootElement()->FirstChildElement("Level"); level;
          level = level->NextSiblingElement("Level")) {
       const std::string name = LevelName(*level);
