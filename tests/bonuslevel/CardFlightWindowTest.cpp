@@ -21,7 +21,7 @@
 #include "bonuslevel/CardPainter.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
-#include "render/GlTestWindow.h"
+#include "support/GameFolderDevice.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 
@@ -34,14 +34,8 @@ struct Rgb {
 class CardFlightWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!std::getenv("DISPLAY")) return;
-    previousFolder = Files::CurrentFolder();
-    ASSERT_TRUE(Files::SetCurrentFolder(GLIMMER_GAME_DIR));
-    ASSERT_TRUE(window.Open()) << window.error;
-    RenderDevice& device = GetRenderDevice();
-    device.SetBackend(nullptr);
-    ASSERT_TRUE(device.CreateDevice(&window, true));
-    Platform::SetMessageBoxes(nullptr);
+    gameFolderDevice.Open();
+    if (HasFatalFailure() || !std::getenv("DISPLAY")) return;
     resources = &GetResourceManager();
     resources->Load("Resources\\Common.xml");
     resources->Load("Resources\\BonusLevel.xml");
@@ -58,11 +52,7 @@ class CardFlightWindow : public ::testing::Test {
     Core::GetGUIManager().Clear();
     if (resources) resources->ReleaseAll();
     resources = nullptr;
-    RenderDevice& device = GetRenderDevice();
-    if (device.IsCreated()) device.Release();
-    device.SetBackend(nullptr);
-    window.Close();
-    if (!previousFolder.empty()) Files::SetCurrentFolder(previousFolder);
+    gameFolderDevice.Close();
   }
   void SetUp() override {
     if (!cards) GTEST_SKIP() << "no display";
@@ -100,20 +90,18 @@ class CardFlightWindow : public ::testing::Test {
     return {int(r / n), int(g / n), int(b / n)};
   }
 
-  static render_test::GlTestWindow window;
+  static GameFolderDevice gameFolderDevice;
   static ResourceManager* resources;
   static std::vector<Card>* cards;
   static CardFrame frame;
-  static std::string previousFolder;
   static Books* books;
 };
 Books* CardFlightWindow::books = nullptr;
 
-render_test::GlTestWindow CardFlightWindow::window;
+GameFolderDevice CardFlightWindow::gameFolderDevice;
 ResourceManager* CardFlightWindow::resources = nullptr;
 std::vector<Card>* CardFlightWindow::cards = nullptr;
 CardFrame CardFlightWindow::frame;
-std::string CardFlightWindow::previousFolder;
 
 TEST_F(CardFlightWindow, AtTheEndOfItsFlightTheCardLiesOnTheRightCopyPixelForPixel) {
   CardFlight flight;

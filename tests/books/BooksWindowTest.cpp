@@ -19,7 +19,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "books/OpenBookMath.h"
-#include "render/GlTestWindow.h"
+#include "support/GameFolderDevice.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "render/TexturePageWriter.h"
@@ -34,14 +34,8 @@ struct Rgb {
 class BooksWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!std::getenv("DISPLAY")) return;
-    previousFolder = Files::CurrentFolder();
-    ASSERT_TRUE(Files::SetCurrentFolder(GLIMMER_GAME_DIR));
-    ASSERT_TRUE(window.Open()) << window.error;
-    RenderDevice& device = GetRenderDevice();
-    device.SetBackend(nullptr);
-    ASSERT_TRUE(device.CreateDevice(&window, true));
-    Platform::SetMessageBoxes(nullptr);
+    gameFolderDevice.Open();
+    if (HasFatalFailure() || !std::getenv("DISPLAY")) return;
     GetResourceManager().Load("Resources\\Common.xml");
     GetResourceManager().Load("BooksResource.xml");
     Core::GetGUIManager().LoadText("BooksTexts.xml");
@@ -57,11 +51,7 @@ class BooksWindow : public ::testing::Test {
     books = nullptr;
     GetResourceManager().ReleaseAll();
     Core::GetGUIManager().Clear();
-    RenderDevice& device = GetRenderDevice();
-    if (device.IsCreated()) device.Release();
-    device.SetBackend(nullptr);
-    window.Close();
-    if (!previousFolder.empty()) Files::SetCurrentFolder(previousFolder);
+    gameFolderDevice.Close();
   }
   void SetUp() override {
     if (!books) GTEST_SKIP() << "no display";
@@ -114,14 +104,12 @@ class BooksWindow : public ::testing::Test {
                  book.position.y + book.picture->imageHeight / 2);
   }
 
-  static render_test::GlTestWindow window;
+  static GameFolderDevice gameFolderDevice;
   static Books* books;
-  static std::string previousFolder;
 };
 
-render_test::GlTestWindow BooksWindow::window;
+GameFolderDevice BooksWindow::gameFolderDevice;
 Books* BooksWindow::books = nullptr;
-std::string BooksWindow::previousFolder;
 
 TEST_F(BooksWindow, TheDarkMaskCoversTheBooksAheadAndLiftsFromTheNewest) {
   const Point centre[4] = {BookCentre(0), BookCentre(1), BookCentre(2), BookCentre(3)};

@@ -21,7 +21,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "render/Effects.h"
-#include "render/GlTestWindow.h"
+#include "support/GameFolderDevice.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "screens/LoadScreen.h"
@@ -45,14 +45,8 @@ constexpr const char* kLayers = R"(<Layers>
 class MainMenuWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!std::getenv("DISPLAY")) return;
-    previousFolder = Files::CurrentFolder();
-    ASSERT_TRUE(Files::SetCurrentFolder(GLIMMER_GAME_DIR));
-    ASSERT_TRUE(window.Open()) << window.error;
-    RenderDevice& device = GetRenderDevice();
-    device.SetBackend(nullptr);
-    ASSERT_TRUE(device.CreateDevice(&window, true));
-    Platform::SetMessageBoxes(nullptr);
+    gameFolderDevice.Open();
+    if (HasFatalFailure() || !std::getenv("DISPLAY")) return;
     RegisterGuiFactories();
     RegisterScreenFactories();
     InstallBooks();
@@ -83,11 +77,7 @@ class MainMenuWindow : public ::testing::Test {
     menu = nullptr;
     Core::GetGUIManager().Clear();
     GetResourceManager().ReleaseAll();
-    RenderDevice& device = GetRenderDevice();
-    if (device.IsCreated()) device.Release();
-    device.SetBackend(nullptr);
-    window.Close();
-    if (!previousFolder.empty()) Files::SetCurrentFolder(previousFolder);
+    gameFolderDevice.Close();
   }
   void SetUp() override {
     if (!menu) GTEST_SKIP() << "no display";
@@ -123,14 +113,12 @@ class MainMenuWindow : public ::testing::Test {
     return int(sum / long(pixels.size()));
   }
 
-  static render_test::GlTestWindow window;
+  static GameFolderDevice gameFolderDevice;
   static MainMenu* menu;
-  static std::string previousFolder;
 };
 
-render_test::GlTestWindow MainMenuWindow::window;
+GameFolderDevice MainMenuWindow::gameFolderDevice;
 MainMenu* MainMenuWindow::menu = nullptr;
-std::string MainMenuWindow::previousFolder;
 
 TEST_F(MainMenuWindow, AtRestTheEmblemFillsThePortal) {
   Frame([] { menu->Draw(); });
