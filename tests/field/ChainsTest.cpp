@@ -66,7 +66,7 @@ TEST_F(FieldTest, TheSearchBudgetKeepsTheStarterLevelsWhole) {
   for (const char* name : {"il1", "il2", "il3", "il4"}) {
     SCOPED_TRACE(name);
     GameField& field = MakeField();
-    ASSERT_TRUE(LoadXmlFile(field.levelDocument, GLIMMER_SOURCE_DATA_DIR "/level.xml"));
+    ASSERT_TRUE(LoadXmlFile(field.levelDocument, GLIMMER_GAME_DIR "/level.xml"));
     field.LoadLevel(name);
     for (int seed = 1; seed <= 20; ++seed) {
       Random::Seed(seed);

@@ -327,7 +327,7 @@ TEST_F(UpdateTest, TheFirstStarterLevelIsWonOnceTheEarthIsCleared) {
   PlayAtLevel(0);
   owned.push_back(std::make_unique<CountingField>());
   CountingField& field = *owned.back();
-  ASSERT_TRUE(LoadXmlFile(field.levelDocument, GLIMMER_SOURCE_DATA_DIR "/level.xml"));
+  ASSERT_TRUE(LoadXmlFile(field.levelDocument, GLIMMER_GAME_DIR "/level.xml"));
   field.StartLevel();
   ASSERT_EQ("il1", field.levelName);
   for (Chip& chip : field.chips)

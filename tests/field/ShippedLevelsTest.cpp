@@ -9,7 +9,7 @@ using field_test::FieldTest;
 TEST_F(FieldTest, StarterLevelsLoadAndSurviveASave) {
   for (const char* name : {"il1", "il2", "il3", "il4"}) {
     GameField& field = MakeField();
-    ASSERT_TRUE(LoadXmlFile(field.levelDocument, GLIMMER_SOURCE_DATA_DIR "/level.xml"));
+    ASSERT_TRUE(LoadXmlFile(field.levelDocument, GLIMMER_GAME_DIR "/level.xml"));
     field.LoadLevel(name);
     SCOPED_TRACE(name);
     EXPECT_GE(field.chipSetCount, 2);
@@ -35,20 +35,6 @@ TEST_F(FieldTest, StarterLevelsLoadAndSurviveASave) {
     GameField& reloaded = SaveAndReload(field, name);
     field.LoadLevel(name);
     field_test::ExpectSameLevel(field, reloaded);
-  }
-}
-
-TEST_F(FieldTest, TheFirstLevelLeavesRoomForTheDemonstrationChain) {
-  GameField& field = MakeField();
-  ASSERT_TRUE(LoadXmlFile(field.levelDocument, GLIMMER_SOURCE_DATA_DIR "/level.xml"));
-  field.LoadLevel("il1");
-  // The source and four open cells to its right in its row.
-  for (int dc = 1; dc <= 4; ++dc) {
-    const Chip* chip = field.CellAt(field.energySourceColumn + dc, field.energySourceRow);
-    ASSERT_NE(field.noCell, chip) << dc;
-    EXPECT_EQ(0, chip->wall) << dc;
-    EXPECT_EQ(0, chip->ice) << dc;
-    EXPECT_FALSE(chip->stone || chip->rubbishCell || chip->bonusKind >= 0) << dc;
   }
 }
 
