@@ -61,7 +61,15 @@ bool ReadPlan(const std::string& path, std::vector<PlanRow>& rows, std::string& 
                 error = where + ": unknown feature \"" + word + "\"";
                 return false;
             }
+            if (LevelNumberOf(index) < kFeatureLevels[f]) {
+                error = where + ": " + word + " comes before its level " + std::to_string(kFeatureLevels[f]);
+                return false;
+            }
             row.features[f] = true;
+        }
+        if (row.earth > 1 && !row.features[kDeepEarth]) {
+            error = where + ": earth deeper than 1 needs the feature deep";
+            return false;
         }
         e->QueryFloatAttribute("timer", &row.timer);
         e->QueryFloatAttribute("hint", &row.hint);
