@@ -74,7 +74,7 @@ Level CarveLevel(const PlanRow& row, Dice& dice) {
     Level level;
     level.name = row.name;
     level.Resize(kCanvas, kCanvas);
-    const int target = WayLengthOf(row.size, dice);
+    const int target = row.way > 0 ? row.way : WayLengthOf(row.size, dice);
     int widthLo = 3, widthHi = 3;
     WidthRange(row.size, widthLo, widthHi);
 

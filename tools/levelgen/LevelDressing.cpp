@@ -26,6 +26,13 @@ bool OnWay(const Level& level, const Cell& p) {
     return std::find(level.way.begin(), level.way.end(), p) != level.way.end();
 }
 
+// Within `reach` cells (in both directions) of a cell of the way.
+bool NearTheWay(const Level& level, const Cell& p, int reach) {
+    return std::any_of(level.way.begin(), level.way.end(), [&](const Cell& w) {
+        return std::abs(w.column - p.column) <= reach && std::abs(w.row - p.row) <= reach;
+    });
+}
+
 // Cells that a feature may take: existing, neither the source nor the receiver, nor the
 // opening cells right of the source.
 bool Free(const Level& level, const Cell& p) {
@@ -95,9 +102,10 @@ void AddIce(Level& level, int levelNumber, Dice& dice) {
 void AddStones(Level& level, int levelNumber, Dice& dice) {
     const int stones = 2 + static_cast<int>(level.way.size()) / 10 + levelNumber / 16;
     for (int k = 0, tries = 0; k < stones && tries < 200; ++tries) {
-        const Cell p = NearWay(level, dice, 3);
-        // Never on the way itself, so the way stays open to chains.
-        if (!Free(level, p) || OnWay(level, p)) continue;
+        const Cell p = NearWay(level, dice, 4);
+        // Never beside the way: a stone in a narrow stretch leaves too few chips for chains
+        // over the earth there.
+        if (!Free(level, p) || NearTheWay(level, p, 1)) continue;
         CellInfo& cell = level.At(p);
         cell.stone = true;
         cell.wall = 1;

@@ -47,6 +47,11 @@ bool ReadPlan(const std::string& path, std::vector<PlanRow>& rows, std::string& 
             error = where + ": unknown size \"" + row.size + "\"";
             return false;
         }
+        e->QueryIntAttribute("way", &row.way);
+        if (row.way != 0 && (row.way < 10 || row.way > 150)) {
+            error = where + ": a way of 10 to 150 cells";
+            return false;
+        }
         e->QueryIntAttribute("kinds", &row.kinds);
         e->QueryIntAttribute("earth", &row.earth);
         if (row.kinds < 2 || row.kinds > 4 || row.earth < 1 || row.earth > 3) {

@@ -16,6 +16,7 @@ struct PlanRow {
     int index = 0;         // match-3 index 0..63
     std::string name;      // "il" + (index + 1)
     std::string size;      // size class: tiny, small, medium, large, huge, giant
+    int way = 0;           // cells of the way's centre line; 0: a length of the size class
     int kinds = 3;         // chip kinds, 2..4
     int earth = 1;         // deepest earth level on the way, 1..3
     bool features[kFeatureCount] = {};
