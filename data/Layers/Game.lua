@@ -1,8 +1,9 @@
 -- The handlers of the match-3 level's layer and of the in-game menu over it. The field answers
 -- its own messages; what it and its buttons queue for the layer arrives here a frame later.
 --
--- Interim route: the profile screen's "Play" leads straight into the player's level, and a
--- won level leads straight on to the next one; the book menu takes both over later.
+-- The book menu's "1_LevelStart" and the continued saved game lead into the player's level;
+-- leaving it through the in-game menu leads back to the title screen. Interim: a won level
+-- leads straight on to the next one (the book menu takes that over later).
 
 local LastLevel = 80
 
@@ -38,19 +39,34 @@ function GameReady()
   print("Game ready")
 end
 
--- Enters the active player's level (interim: from the profile screen and the book menu).
+-- Enters the active player's level (from the book menu).
 function EnterGameLevel()
   CrossFadeTo("GameLayer", "GameCrossHandler", "GameReady")
 end
 
--- The cross-fade's midpoint on the way back: the profile screen and its music.
-function GameLeftToProfiles()
-  EnterProfiles()
+-- The midpoint of the way into a saved level: the field loads what it wrote when the player
+-- left (and starts the level afresh when that cannot be read).
+function GameSavedCrossHandler()
+  SendToField("Continue")
+  print("Game: the saved level " .. gameInfo:getLevel() .. " continues")
+  SendToField("StartSavedGame")
+  -- A fresh start gets its music from a delayed message; a loaded level asks at once.
+  SendToField("StartLevelMusic")
+end
+
+-- The continue-game offer's way into an interrupted match-3 level.
+function EnterLevelFromSavedGame()
+  CrossFadeTo("GameLayer", "GameSavedCrossHandler", "GameReady")
+end
+
+-- The cross-fade's midpoint on the way back: the title screen and its music.
+function GameLeftToTitle()
+  EnterMainMenu()
   Sound:FadeInTrack("MenuTheme", 2.0, true)
 end
 
-local function LeaveToProfiles()
-  CrossFadeTo("Profiles", "GameLeftToProfiles", "ProfilesReady")
+local function LeaveToTitle()
+  CrossFadeTo("MainMenu", "GameLeftToTitle", "MainMenuReady")
 end
 
 -- The field has raised the level already.
@@ -58,7 +74,7 @@ local function LeadOn()
   SkipDifferencesLevels()
   if gameInfo:getLevel() >= LastLevel then
     print("Game: all levels are done")
-    LeaveToProfiles()
+    LeaveToTitle()
   else
     StartLevelInField()
   end
@@ -110,7 +126,7 @@ function MenuInGameHandler(message)
     gameInfo:SaveState()
     gameInfo:MenuInGameExit()
     print("Game: left the level")
-    LeaveToProfiles()
+    LeaveToTitle()
   else
     -- What the level queues for its layer while the menu stands over it.
     GameHandler(message)

@@ -29,6 +29,23 @@ local function LeaveMainMenu()
   ReleaseResourceGroup("MainMenu")
 end
 
+-- Left by a cross-fade: the pictures stay while the fade darkens the title screen and go at
+-- its midpoint, when the screen is emptied.
+local leavingByFade = false
+
+local function LeaveMainMenuByFade()
+  leavingByFade = true
+end
+
+local resetFadeScreens = ResetFadeScreens
+function ResetFadeScreens()
+  if leavingByFade then
+    leavingByFade = false
+    LeaveMainMenu()
+  end
+  if resetFadeScreens then resetFadeScreens() end
+end
+
 -- The fly-in is over (the menu posts "Start" each frame until told to stop): the book menu,
 -- already in sight, becomes the screen without a fade.
 local function FlyInDone()
@@ -56,7 +73,7 @@ local function OpenSavedGame(message)
     if message:is(name) then
       local enter = _G[entry]
       if type(enter) == "function" then
-        LeaveMainMenu()
+        LeaveMainMenuByFade()
         print("MainMenu: continues the saved game (" .. name .. ")")
         enter()
       else
@@ -114,7 +131,7 @@ function MainMenuHandler(message)
   elseif message:is("Options", "press") then
     OpenOptionsOverMenu()
   elseif message:is("ProfileButton", "press") then
-    LeaveMainMenu()
+    LeaveMainMenuByFade()
     CrossFadeTo("Profiles", "EnterProfiles", "ProfilesReady")
   elseif message:is("Hiscores", "press") then
     if type(EnterHighScores) == "function" then EnterHighScores() else Unavailable("the high scores") end

@@ -113,21 +113,19 @@ function OpenOptions()
   print("Options: opened")
 end
 
--- Interim (the match-3 level's own tests walk it): the active player's level at once; the
--- selected player plays when none has been chosen yet. The title screen's "Start a game" and
--- the book menu are the player's way in.
+-- Plays as the active player on the title screen; the selected player is chosen first when
+-- none has been chosen yet.
 local function PlayGame()
   if gameInfo:getName() == "" or not gameInfo:isPlayerExist(gameInfo:getName()) then
     if SelectedPlayer() == "" then
       SetStatus("#ProfilesNoPlayer")
-      return
+    else
+      ChoosePlayer()
     end
-    local name = SelectedPlayer()
-    gameInfo:setActivePlayer(name)
-    ShowCurrentPlayer()
+    return
   end
   print("Profiles: play as " .. gameInfo:getName())
-  EnterGameLevel()
+  GoToMainMenu()
 end
 
 function ProfilesHandler(message)

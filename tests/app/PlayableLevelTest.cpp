@@ -1,9 +1,11 @@
-// Match-3 levels played through the real program's window with real input events: "Play" on
-// the profile screen, a chain dragged across three chips that opens the way for the energy,
-// the win with its statistics and wise tip, the next level; a level lost to its timer, the
-// fairy's bubble closed and the restart; the in-game menu from the panel's button and from
-// Escape, continued and left. The game folder holds test levels of one chip kind, so any three
-// chips in a row make a chain, and a player with the fairy's hints switched off.
+// Match-3 levels played through the real program's window with real input events: a
+// returning player's way from the title screen through the fly-in into the book menu and its
+// level start, a chain dragged across three chips that opens the way for the energy, the win
+// with its statistics and wise tip, the next level; a level lost to its timer, the fairy's
+// bubble closed and the restart; the in-game menu from the panel's button and from Escape,
+// continued and left for the title screen, whose continue offer leads back into the level.
+// The game folder holds test levels of one chip kind, so any three chips in a row make a
+// chain, and a player with the fairy's hints switched off.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -93,24 +95,33 @@ int PlayerValue(const std::string& gameInfo, const std::string& name) {
 const std::vector<std::pair<int, int>> kChain = {{484, 133}, {528, 133}, {572, 133}};
 constexpr int kBesideX = 200, kBesideY = 450;
 constexpr int kMenuX = 603, kMenuY = 578;  // the panel's menu button
+// The title screen's "Start a game", its continue question's "Continue" and "Exit"; the
+// book menu's level start.
+constexpr int kStartX = 162, kStartY = 156;
+constexpr int kContinueX = 400, kContinueY = 329;
+constexpr int kExitX = 162, kExitY = 416;
+constexpr int kLevelStartX = 380, kLevelStartY = 532;
 
-// The game in a folder with the test levels and the player, on the profile screen.
+// The game in a folder with the test levels and the returning player.
 class PlayedLevel {
  public:
   PlayedLevel(int playerLevel, int secondsOfLevel2) {
     Files::WriteFileAtomically(game.Folder() + "/level.xml", TestLevels(secondsOfLevel2));
     Files::WriteFileAtomically(game.Folder() + "/GameInfo.xml", PlayerAtLevel(playerLevel));
   }
-  // Starts the program and plays the player's level from the profile screen.
+  // Starts the program and plays the player's level: from the title screen into the book
+  // menu, and its level start.
   void Play(const std::string& startLine) {
     game.Start();
     window = game.WaitForWindow(seconds(60));
     ASSERT_FALSE(window.empty()) << "no window appeared";
-    ASSERT_TRUE(game.ReachProfiles(window)) << game.Output();
-    ASSERT_TRUE(game.ClickUntil(window, 660, 566, startLine)) << game.Output();
+    ASSERT_TRUE(game.ReachTitle(window)) << game.Output();
+    ASSERT_TRUE(game.ClickUntil(window, kStartX, kStartY, "Books: entered from the title screen"))
+        << game.Output();
+    ASSERT_TRUE(game.ClickUntil(window, kLevelStartX, kLevelStartY, startLine)) << game.Output();
     ASSERT_TRUE(game.WaitForOutput("Game ready", seconds(30))) << game.Output();
   }
-  // Escape opens the in-game menu; its "Leave" goes back to the profile screen.
+  // Escape opens the in-game menu; its "Leave" goes back to the title screen.
   void EscapeToMenu() {
     const int times = game.Occurrences("Game: menu opened") + 1;
     ASSERT_TRUE(game.WaitForOutput("Game: menu opened", times, seconds(30), real_program::Every(milliseconds(3000), [&] {
@@ -118,11 +129,14 @@ class PlayedLevel {
       Shell("timeout 5 xdotool key Escape");
     }))) << game.Output();
   }
-  void LeaveAndQuit() {
-    const int shown = game.Occurrences("Profiles ready") + 1;
+  void Leave() {
+    const int shown = game.Occurrences("MainMenu ready") + 1;
     ASSERT_TRUE(game.ClickUntil(window, 400, 380, "Game: left the level")) << game.Output();
-    ASSERT_TRUE(game.WaitForOutput("Profiles ready", shown, seconds(30), [] {})) << game.Output();
-    ASSERT_EQ(game.QuitBy(window, 400, 566), 0) << game.Output();
+    ASSERT_TRUE(game.WaitForOutput("MainMenu ready", shown, seconds(30), [] {})) << game.Output();
+  }
+  void LeaveAndQuit() {
+    ASSERT_NO_FATAL_FAILURE(Leave());
+    ASSERT_EQ(game.QuitBy(window, kExitX, kExitY), 0) << game.Output();
     const std::string log = game.LogText();
     const size_t error = log.find("Color = Red");
     EXPECT_EQ(error, std::string::npos) << log.substr(error == std::string::npos ? 0 : error, 400);
@@ -196,6 +210,22 @@ TEST(PlayableLevel, ALevelLostToItsTimerRestartsAndTheMenuContinues) {
   // it again.
   ASSERT_TRUE(game.ClickUntil(played.window, kMenuX, kMenuY, "Game: menu opened")) << game.Output();
   ASSERT_TRUE(game.ClickUntil(played.window, 400, 240, "Game: menu closed")) << game.Output();
+  // A press begins the restarted level once its opening view has come to rest (and makes it
+  // the place a saved game resumes in); its timer runs from there, so the menu comes at once.
+  std::this_thread::sleep_for(milliseconds(7000));
+  real_program::Click(played.window, kBesideX, kBesideY);
+  ASSERT_NO_FATAL_FAILURE(played.EscapeToMenu());
+  ASSERT_NO_FATAL_FAILURE(played.Leave());
+
+  // The level was saved as it was left: "Start a game" offers it, "Continue" goes back in.
+  ASSERT_TRUE(game.ClickUntil(played.window, kStartX, kStartY, "MainMenu: offers the saved game"))
+      << game.Output();
+  ASSERT_TRUE(game.ClickUntil(played.window, kContinueX, kContinueY,
+                              "Game: the saved level 2 continues"))
+      << game.Output();
+  EXPECT_NE(game.Output().find("MainMenu: continues the saved game (StartInLevelSavedGame)"),
+            std::string::npos);
+  ASSERT_TRUE(game.WaitForOutput("Game ready", 2, seconds(30), [] {})) << game.Output();
   ASSERT_NO_FATAL_FAILURE(played.EscapeToMenu());
   ASSERT_NO_FATAL_FAILURE(played.LeaveAndQuit());
   EXPECT_EQ(2, PlayerValue(ReadText(game.Folder() + "/GameInfo.xml"), "Level"));

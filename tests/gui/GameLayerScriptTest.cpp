@@ -76,8 +76,8 @@ TEST_F(GameLayerScript, AWonLevelLeadsOnPastDifferencesLevels) {
       {1, "Game: level 1 starts; field StartLevel; 1"},
       {4, "Game: level 5 starts; field StartLevel; 5"},
       {78, "Game: level 78 starts; field StartLevel; 78"},
-      {79, "Game: all levels are done; fade Profiles GameLeftToProfiles; 80"},
-      {80, "Game: all levels are done; fade Profiles GameLeftToProfiles; 80"},
+      {79, "Game: all levels are done; fade MainMenu GameLeftToTitle; 80"},
+      {80, "Game: all levels are done; fade MainMenu GameLeftToTitle; 80"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.calls, Run("level = " + std::to_string(c.level) +
@@ -85,12 +85,17 @@ TEST_F(GameLayerScript, AWonLevelLeadsOnPastDifferencesLevels) {
         << c.level;
 }
 
-// "Play" starts the player's level at the cross-fade's midpoint, a differences level passed
-// over and a level left paused through the menu let go first.
+// The book menu's start begins the player's level at the cross-fade's midpoint, a
+// differences level passed over and a level left paused through the menu let go first; the
+// continued saved game lets the field load its saved level instead.
 TEST_F(GameLayerScript, EnteringStartsThePlayersLevelAtTheMidpoint) {
   EXPECT_EQ("fade GameLayer GameCrossHandler", Run("EnterGameLevel()"));
   EXPECT_EQ("field Continue; Game: level 10 starts; field StartLevel",
             Run("level = 9 GameCrossHandler()"));
+  EXPECT_EQ("fade GameLayer GameSavedCrossHandler", Run("EnterLevelFromSavedGame()"));
+  EXPECT_EQ("field Continue; Game: the saved level 9 continues; field StartSavedGame; "
+            "field StartLevelMusic",
+            Run("level = 9 GameSavedCrossHandler()"));
 }
 
 TEST_F(GameLayerScript, TheMenuPausesContinuesRestartsAndLeaves) {
@@ -107,7 +112,7 @@ TEST_F(GameLayerScript, TheMenuPausesContinuesRestartsAndLeaves) {
             Run("level = 3 MenuInGameHandler(Message('Restart', 'press'))"));
 
   Run("GameHandler(Message('Menu', 'press'))");
-  EXPECT_EQ("save; exit menu; Game: left the level; fade Profiles GameLeftToProfiles",
+  EXPECT_EQ("save; exit menu; Game: left the level; fade MainMenu GameLeftToTitle",
             Run("MenuInGameHandler(Message('Leave', 'press'))"));
 
   // The lost level's restart reaches the field the same way, also while a layer stands
