@@ -7,16 +7,42 @@ local function BonusLevelWidget()
   return GUI:getLayer("BonusLevel"):getWidget("BonusLevel")
 end
 
+local function SendToBonusLevel(name)
+  BonusLevelWidget():AcceptMessage(Message(name))
+end
+
 -- The in-game menu (the match-3 level's layer "MenuInGame") over the level. Its handler is
 -- the match-3 level's; while the menu stands over this level its presses are answered here:
--- "Continue" closes it, "Leave" leaves the level for the book menu, "Restart" means nothing
--- here. Without that layer the menu button leaves at once.
+-- "Continue" closes it, "Leave" saves the level while it is still drawn and goes to the
+-- title screen, "Restart" means nothing here. Without that layer the menu button leaves
+-- at once.
 local menuOverBonusLevel = false
 
 local function LeaveBonusLevel()
+  gameInfo:SaveState()
   gameInfo:MenuInGameExit()
-  EnterBooksInBonusLevel()
-  print("BonusLevel: left for the book menu")
+  print("BonusLevel: left the level")
+  CrossFadeTo("MainMenu", "GameLeftToTitle", "MainMenuReady")
+end
+
+-- The continue-game offer's way into an interrupted bonus level: the book menu is built
+-- behind it for the level's return (not shown), the level reads what it saved.
+function BonusLevelSavedCrossHandler()
+  gameInfo:UploadBooksAndBonus()
+  local books = GUI:getLayer("BooksLayer"):getWidget("Books")
+  books:AcceptMessage(Message("Init"))
+  books:AcceptMessage(Message("InitViewForInBonusLevelState"))
+  SendToBonusLevel("Init")
+  SendToBonusLevel("LoadState")
+  print("BonusLevel: the saved level continues")
+end
+
+function BonusLevelReady()
+  print("BonusLevel ready")
+end
+
+function EnterBonusLevelFromSavedGame()
+  CrossFadeTo("BonusLevel", "BonusLevelSavedCrossHandler", "BonusLevelReady")
 end
 
 local function OpenBonusLevelMenu()
@@ -56,9 +82,17 @@ end
 
 function BonusLevelHandler(message)
   if message:is("1_BonusHint", "press") then
-    BonusLevelWidget():AcceptMessage(Message("FaerieBonusLevelShowHint"))
+    SendToBonusLevel("FaerieBonusLevelShowHint")
   elseif message:is("1_BonusExit", "press") then
     OpenBonusLevelMenu()
+  elseif message:is("BonusLevelCardsShown") then
+    -- A new level greets; the first card has its help instead.
+    if message:getIntegerParam() ~= 0 then SendToBonusLevel("FaerieBonusLevelStart") end
+  elseif message:is("FirstDiff") then
+    -- The help's pointers, sent by the fairy's steps while she speaks.
+    SendToBonusLevel("FirstDiff")
+  elseif message:is("SecondDiff") then
+    SendToBonusLevel("SecondDiff")
   elseif message:is("CompleteLevelReturnToBooks") then
     if ReturnFromBonusLevel() then print("BonusLevel: back in the book menu") end
   end

@@ -124,6 +124,9 @@ void BonusLevel::AcceptMessage(const Message& m) {
   if (m.is("ResetByMenuInGameExit")) {
     helpTips_.FinishAll();
     state_ = kPlaying;
+    // Saved as it was left, before this reset: later saves (the fade's midpoint) must not
+    // write the reset card over it.
+    left_ = true;
     // The card is left: its flames in the air count nothing any more.
     ResetCardState();
     return;
@@ -141,18 +144,20 @@ void BonusLevel::AcceptMessage(const Message& m) {
     }
   } else if (m.is("InitPresentation")) {
     InitPresentation();
-  } else if (m.is("SaveState") || m.is("LoadState")) {
-    // The saved block of a bonus level is not written yet: a saved game resumes in the
-    // book menu (SavedInfo) until it is.
-  } else if (m.is("FaerieBonusLevelStart") || m.is("FaerieBonusLevelProgress")) {
-    fairyBusy_ = true;
+  } else if (m.is("SaveState")) {
+    SaveState();
+  } else if (m.is("LoadState")) {
+    LoadState();
+  } else if (m.is("FaerieBonusLevelStart")) {
+    Greet();
+  } else if (m.is("FaerieBonusLevelProgress")) {
+    RemarkProgress();
   } else if (m.is("FaerieBonusLevelHide")) {
-    Faerie& faerie = GetFaerie();
-    faerie.GoIdle();
-    faerie.Hide(false, false);
-    fairyBusy_ = false;
-  } else if (m.is("FaerieBonusLevelShowHint") || m.is("HelpOk")) {
-    // Hints and the help come with the fairy's errands of this level.
+    HideFairy();
+  } else if (m.is("FaerieBonusLevelShowHint")) {
+    ShowHint();
+  } else if (m.is("HelpOk")) {
+    AdvanceHelp();
   } else if (m.is("FirstDiff")) {
     Placed(helpTips_.CreateEffect("BonusLevelHelpTip"), 507.0f, 209.0f);
   } else if (m.is("SecondDiff")) {
@@ -250,6 +255,7 @@ void BonusLevel::ResetCardState() {
 void BonusLevel::StartLevel(int card, bool presentation) {
   presentation_ = presentation;
   if (!KnownCard(card, "StartLevel")) return;
+  left_ = false;
   levelTime_ = 0.0f;
   hintCount_ = 0;
   hintCooldown_ = 0.0f;
@@ -270,6 +276,7 @@ void BonusLevel::RunSplitCard() {
 
 void BonusLevel::StartCompleteLevelProcess() {
   if (presentation_) return;
+  WriteBonusLog(static_cast<int>(levelTime_), hintCount_);
   SetSavedInfo(kResumeInBooks);
   completing_ = true;
   completionText_.Start();

@@ -16,6 +16,8 @@
 
 class ResourceManager;
 class TiXmlElement;
+struct BonusBlock;
+struct BonusCardLimits;
 
 // The differences bonus level: one card shown as two copies, the left one as painted, the
 // right one with the card's differences painted over it. A click on either copy that hits a
@@ -78,6 +80,20 @@ class BonusLevel : public Widget, public FlameOwner {
   bool IsFairyBusy() const { return fairyBusy_; }
   int HelpStep() const { return helpStep_; }
   float LevelTime() const { return levelTime_; }
+  int HintCount() const { return hintCount_; }
+  float HintCooldown() const { return hintCooldown_; }
+
+  // ---- Saved game and log (BonusLevelSave.cpp) ----
+  // The saved block of the level as it stands (a presentation's clears the found flags).
+  BonusBlock MakeBlock();
+  // Writes the block atomically; false (reported, the old file kept) when it cannot.
+  bool SaveStateTo(const std::string& path);
+  // Reads and checks the block before anything changes; false (reported, the level as it
+  // was, the file untouched) for a missing or bad one.
+  bool LoadStateFrom(const std::string& path);
+  // Where the fairy stands beside the difference on the left and on the right copy.
+  static Point HintPointLeft(const Difference& d);
+  static Point HintPointRight(const Difference& d);
   const AppearingText& CompletionText() const { return completionText_; }
   const CardFlight& Flight() const { return flight_; }
 
@@ -105,6 +121,26 @@ class BonusLevel : public Widget, public FlameOwner {
     const auto* value = message.getVariables().Find(name);
     return value ? std::get_if<T>(value) : nullptr;
   }
+
+  // ---- Saved game and log ----
+  BonusCardLimits LimitsOf(int card) const;
+  void ApplyBlock(const BonusBlock& block);
+  std::string SavedGamePath() const;
+  void SaveState();
+  void LoadState();
+  void WriteBonusLog(int time, int hints);
+
+  // ---- The fairy's errands and the help (BonusFairy.cpp) ----
+  void Greet();
+  void RemarkProgress();
+  void HideFairy();
+  void ShowHint();
+  void StartHelp();
+  void ShowHelpStep(int step);
+  void AdvanceHelp();
+  void StoreHelpStep();
+  // Hangs the hint on the fairy's last queued step; reported when there is none.
+  void AttachHint(const std::string& hint, bool leftToRight, const char* message);
 
   // ---- Clicks ----
   void FindDifference(Difference& difference);
@@ -173,6 +209,7 @@ class BonusLevel : public Widget, public FlameOwner {
   bool completing_ = false;
   bool fairyBusy_ = false;
   bool presentation_ = false;
+  bool left_ = false;  // left through the in-game menu: nothing more to save
   int helpStep_ = 0;
   float hintCooldown_ = 0.0f;
   Handle<Widget> books_, continueButton_, hintButton_, exitButton_;

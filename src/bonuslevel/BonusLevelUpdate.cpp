@@ -118,6 +118,9 @@ void BonusLevel::FinishAppearing() {
   if (Layer* hint = Core::GetGUIManager().getLayer("Hint"))
     if (Widget* widget = hint->getWidget("Hint")) widget->AcceptMessage(menuButton);
   SetSavedInfo(kResumeInBonusLevel);
+  StartHelp();
+  // The layer's script greets the player here (the first card has its help instead).
+  if (!presentation_) Core::GetMessageManager().putMessage(Message("BonusLevelCardsShown", current_));
   // A card without differences has nothing to find: it is complete once it has appeared.
   const Card* card = CurrentCard();
   if (card && card->differences.empty()) StartCompleteLevelProcess();

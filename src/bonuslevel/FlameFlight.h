@@ -1,11 +1,13 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "kernel/Controller.h"
 #include "kernel/Handle.h"
 #include "kernel/Point.h"
 #include "kernel/Spline.h"
 
+class FlameFlightController;
 class ParticleEffect;
 
 // What a flame pair needs of the level that launched it. Flames keep only its handle: a
@@ -20,8 +22,15 @@ class FlameOwner {
 
   Handle<FlameOwner> GetFlameHandle() { return handle_.Of(this); }
 
+  // The owner's flames in flight, in the order they were made (a flame adds itself when
+  // made and removes itself when it goes).
+  const std::vector<FlameFlightController*>& Flames() const { return flames_; }
+  void AddFlame(FlameFlightController* flame) { flames_.push_back(flame); }
+  void RemoveFlame(FlameFlightController* flame);
+
  private:
   HandleSlot<FlameOwner> handle_;
+  std::vector<FlameFlightController*> flames_;
 };
 
 // Two flames that fly from a found difference on both copies to its mark between them: for
@@ -36,20 +45,31 @@ class FlameFlightController : public IController {
   // target.
   FlameFlightController(Handle<FlameOwner> owner, int cardSerial, Point start1, Point start2,
                         Point target);
+  // A flight resumed at a phase and speed (a loaded game): new random middle points, and the
+  // flames made at the starts at once when their time has come.
+  FlameFlightController(Handle<FlameOwner> owner, int cardSerial, Point start1, Point start2,
+                        Point target, float phase, float speed);
+  ~FlameFlightController() override;
 
   void Update(float dt) override;
   bool IsFinished() override;
 
   float Phase() const { return time_; }
+  float Speed() const { return speed_; }
   int CardSerial() const { return cardSerial_; }
+  Point Start1() const { return start1_; }
+  Point Start2() const { return start2_; }
+  Point Target() const { return target_; }
 
  private:
   void Place(ParticleEffect* flame, const SplinePath<float>& x, const SplinePath<float>& y,
              float at) const;
 
+  void MakeFlames(FlameOwner& owner);
+
   Handle<FlameOwner> owner_;
   int cardSerial_;
-  Point target_;
+  Point start1_, start2_, target_;
   float speed_ = 0.25f;
   SplinePath<float> x1_, y1_, x2_, y2_;
   Handle<ParticleEffect> flame1_, flame2_;

@@ -24,6 +24,11 @@ void ReadJob(const TiXmlElement& element, HintRequest& step) {
   std::string type;
   ReadStringAttribute(&element, "type", type);
   ReadFloatAttribute(&element, "time", step.time);
+  // A message for the current layer's script, sent while the step runs.
+  std::string endMessage;
+  if (ReadStringAttribute(&element, "endMessage", endMessage) && !endMessage.empty())
+    step.SetEndMessage(Message(endMessage), FloatAttributeOr(&element, "endMessageAt", 1.0f),
+                       Handle<Widget>());
   if (type == "Play") {
     step.type = HintRequest::kPlay;
     ReadStringAttribute(&element, "name", step.animation);

@@ -7,7 +7,8 @@
 
 class TiXmlElement;
 
-// Fills a default step from a "Job" element: "type", "time"; a Play's "name", "loops"
+// Fills a default step from a "Job" element: "type", "time", an optional "endMessage"
+// (through the message manager at "endMessageAt", 1 when absent); a Play's "name", "loops"
 // (-1 when absent), "looped", "Effect" and "SetHandEffect" cues ("time" 0 when absent); a
 // Move's "key" points with their spread ("xVar", "yVar") kept in the keys' gradient slot.
 // Any other type leaves a Move without keys.

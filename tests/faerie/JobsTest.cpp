@@ -328,6 +328,30 @@ TEST(JobReader, ReadsEveryKindOfStep) {
   }
 }
 
+// A step of a preset file may carry a message for the current layer's script.
+TEST(JobReader, ReadsAStepsEndMessage) {
+  const struct {
+    const char* xml;
+    bool hasMessage;
+    float at;
+  } rows[] = {
+      {R"(<Job type="Play" name="Wave" endMessage="FirstDiff" endMessageAt="0.2"/>)", true, 0.2f},
+      {R"(<Job type="Move" endMessage="SecondDiff"/>)", true, 1.0f},
+      {R"(<Job type="Play" name="Wave" endMessage=""/>)", false, 0.0f},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.xml);
+    TiXmlDocument document;
+    document.Parse(row.xml);
+    HintRequest step;
+    ReadJob(*document.RootElement(), step);
+    EXPECT_EQ(!row.hasMessage, step.endMessageDone);
+    if (!row.hasMessage) continue;
+    EXPECT_FLOAT_EQ(row.at, step.endMessageAt);
+    EXPECT_EQ(nullptr, step.endMessageTarget.Get());  // through the message manager
+  }
+}
+
 TEST_F(JobsTest, DegenerateMovesEndInTheirFirstUpdate) {
   HintRequest lone;
   lone.AddPoint(10, 10);

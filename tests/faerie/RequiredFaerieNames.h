@@ -35,7 +35,8 @@ inline const char* const kPresets[] = {
     "HintRightDown_js", "HintRightUp_js", "HintLeft1", "ShowEnergyMoving",
     "ShowEnergyMovingEnd", "ShowEnergyAndReceiver", "StartStat", "LoseLife",
     "BonusLopataLeft", "BonusLopataRight", "BonusBombLeft", "BonusBombRight", "DoSwapBonus",
-    "DoReshuffleBonus",
+    "DoReshuffleBonus", "BonusStart", "BonusLightsTip", "BonusHintLeft", "BonusHintRight",
+    "BonusHintTip",
 };
 
 // Pointing presets: an endless play of the animation of the same name, the wand tip held
