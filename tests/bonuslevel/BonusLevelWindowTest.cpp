@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Files.h"
 #include "support/ScriptedGameSupport.h"
 
 namespace {
@@ -66,6 +67,19 @@ TEST(BonusLevelWindow, ARobotFindsEveryDifferenceAndTheCardGoesBackIntoTheBook) 
   Shell("mkdir -p '" + shots + "'");
 
   ScriptedGame game("BonusLevelView/start.lua", "BonusCard = 0\nBonusQuitAfterReturn = true\n");
+  // The route's player has been through the first card's help: the fairy stays away.
+  ASSERT_TRUE(Files::CreateFolderPath(game.dataFolder));
+  ASSERT_TRUE(Files::WriteFileAtomically(game.dataFolder + "/GameInfo.xml", R"(<?xml version="1.0" encoding="windows-1251" ?>
+<root>
+  <GameInfo />
+  <Players>
+    <Player name="Developer" ignoreShowedHints="false" highScoresId="1">
+      <DataElem name="BonusLevelHelp" type="int" value="0" />
+    </Player>
+  </Players>
+  <ActivePlayer name="Developer" />
+</root>
+)"));
   ASSERT_TRUE(game.Start()) << "no window appeared";
   ASSERT_TRUE(game.WaitForLine("BonusLevelView: card 0 started", seconds(60))) << game.Output();
   bool inPlace = false;
