@@ -1,13 +1,34 @@
 // Empty runs outside the level, the fitting of a proposed view position so that it shows
 // as little empty margin as it can, and the smoothing of the camera target.
 #include <cmath>
+#include <vector>
 
 #include "field/GameField.h"
 
 using FieldGeometry::kCellSize;
 using FieldGeometry::kMaxCells;
 
+namespace {
+
+// A view left of or below the field's origin (a narrow level centred in the view) starts in
+// a negative cell: round down, not toward zero.
+int FloorCell(int pixels) { return pixels >= 0 ? pixels / kCellSize : -((-pixels + kCellSize - 1) / kCellSize); }
+
+// The receiver's picture reaches past its cells, so a run beside it is never empty. (x, y) is
+// the position just after the run.
+bool BesideReceiver(const std::vector<EnergyReceiver>& receivers, int x, int y, int dx, int count) {
+  if (receivers.empty()) return false;
+  const EnergyReceiver& r = receivers.back();
+  if (dx != 0) return r.row - 1 <= y && y < r.row + 4 && x - count <= r.column && r.column < x;
+  return r.column - 1 <= x && x < r.column + 4 && y - count <= r.row && r.row < y;
+}
+
+}  // namespace
+
 bool GameField::IsEmptyRun(int x, int y, int dx, int dy, int count) const {
+  // A run wholly left of column 0 or below row 0 holds no cells.
+  if ((x < 0 && dx == 0) || (y < 0 && dy == 0))
+    return !BesideReceiver(receivers, x + dx * count, y + dy * count, dx, count);
   if (x < 0) {
     count += x * dx;
     x = 0;
@@ -22,17 +43,7 @@ bool GameField::IsEmptyRun(int x, int y, int dx, int dy, int count) const {
     if (x - 1 >= 0 && x + 1 < kMaxCells && HasCell(x - 1, y) && HasCell(x + 1, y)) return false;
     if (y > 0 && y < rowCount - 1 && HasCell(x, y - 1) && HasCell(x, y + 1)) return false;
   }
-  // (x, y) is now the position just after the run. The receiver's picture reaches past
-  // its cells, so a run beside it is never empty.
-  if (!receivers.empty()) {
-    const EnergyReceiver& r = receivers.back();
-    if (dx != 0) {
-      if (r.row - 1 <= y && y < r.row + 4 && x - count <= r.column && r.column < x) return false;
-    } else {
-      if (r.column - 1 <= x && x < r.column + 4 && y - count <= r.row && r.row < y) return false;
-    }
-  }
-  return true;
+  return !BesideReceiver(receivers, x, y, dx, count);
 }
 
 bool GameField::FitCameraTarget(float& x, float& y) const {
@@ -44,7 +55,7 @@ bool GameField::FitCameraTarget(float& x, float& y) const {
   } else {
     for (int pass = 0; pass < 2; ++pass) {
       const int X = static_cast<int>(x), Y = static_cast<int>(y);
-      const int c0 = X / kCellSize, r0 = Y / kCellSize;
+      const int c0 = FloorCell(X), r0 = FloorCell(Y);
       const int n = fieldViewWidth / kCellSize + 2;
       const int m = fieldViewHeight / kCellSize + 2;
 
@@ -53,7 +64,7 @@ bool GameField::FitCameraTarget(float& x, float& y) const {
            ++c, shown = kCellSize)
         left += shown;
       int right = 0;
-      const int c1 = static_cast<int>(x + fieldViewWidth - 1) / kCellSize;
+      const int c1 = FloorCell(static_cast<int>(x + fieldViewWidth - 1));
       for (int c = c1, shown = static_cast<int>(x + fieldViewWidth) - kCellSize * c1;
            c >= 0 && IsEmptyRun(c, r0, 0, 1, m); --c, shown = kCellSize)
         right += shown;
@@ -62,7 +73,7 @@ bool GameField::FitCameraTarget(float& x, float& y) const {
            ++r, shown = kCellSize)
         bottom += shown;
       int top = 0;
-      const int r1 = static_cast<int>(y + fieldViewHeight - 1) / kCellSize;
+      const int r1 = FloorCell(static_cast<int>(y + fieldViewHeight - 1));
       for (int r = r1, shown = static_cast<int>(y + fieldViewHeight) - kCellSize * r1;
            r > 0 && IsEmptyRun(c0, r, 1, 0, n); --r, shown = kCellSize)
         top += shown;

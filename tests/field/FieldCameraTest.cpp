@@ -42,6 +42,35 @@ TEST_F(FieldTest, FittingBalancesTheMarginsOfANarrowLevel) {
   EXPECT_EQ(fittedX, x);
 }
 
+TEST_F(FieldTest, ALevelSmallerThanTheViewStaysCentredWhereverTheFitStarts) {
+  // Eight columns and three rows from the origin: the view that centres them (as the view
+  // moves set it) has a negative scroll.
+  const std::string row = "00000000";
+  GameField& field = FieldWithLevel({row, row, row});
+  field.SetScrollX(0.0f);
+  field.SetScrollY(0.0f);
+  const float centredX = field.scrollX, centredY = field.scrollY;
+  ASSERT_LT(centredX, 0.0f);
+  const float starts[][2] = {{centredX, centredY}, {centredX - 130, centredY}, {centredX + 90, centredY - 60},
+                             {0.0f, 0.0f}};
+  for (const auto& start : starts) {
+    float x = start[0], y = start[1];
+    field.FitCameraTarget(x, y);
+    const float leftMargin = -x, rightMargin = x + GameField::fieldViewWidth - 8 * 44;
+    EXPECT_NEAR(leftMargin, rightMargin, 1.0f) << start[0] << ", " << start[1];
+    const float bottomMargin = -y, topMargin = y + GameField::fieldViewHeight - 3 * 44;
+    EXPECT_NEAR(bottomMargin, topMargin, 1.0f) << start[0] << ", " << start[1];
+  }
+  // The centred view itself is where the fit leaves it.
+  float x = centredX, y = centredY;
+  EXPECT_FALSE(field.FitCameraTarget(x, y));
+  // A run wholly left of the field is empty, unless the receiver's picture stands beside it.
+  EXPECT_TRUE(field.IsEmptyRun(-1, 0, 0, 1, 3));
+  EXPECT_TRUE(field.IsEmptyRun(0, -1, 1, 0, 8));
+  GameField& withReceiver = FieldWithLevel({row, row, row}, ReceiverXml(0, 0, 3, 3));
+  EXPECT_FALSE(withReceiver.IsEmptyRun(-1, 0, 0, 1, 3));
+}
+
 TEST_F(FieldTest, ACompletedLevelCentresOnTheLastReceiver) {
   GameField& field = FieldWithLevel({"0000"}, ReceiverXml(0, 0, 1, 1) + ReceiverXml(10, 20, 3, 3));
   field.levelCompleted = true;

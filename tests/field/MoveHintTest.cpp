@@ -234,7 +234,9 @@ TEST_F(MoveHintTest, TheOpeningFlightStartsNearTheReceiverAndLandsOnTheSource) {
   Run(6.8f);
   EXPECT_GT(early, field.scrollX + 1000.0f);
   EXPECT_FALSE(field.startMoveRunning);
-  EXPECT_NEAR(2 * 44 + 22 - 400, field.scrollX, 60.0f);
+  // On the source, near the level's left edge: the fit leaves no more than 22 px of the
+  // empty margin that centring the source would show.
+  EXPECT_NEAR(-22.0f, field.scrollX, 2.0f);
 }
 
 TEST_F(MoveHintTest, TheReshuffleAndOpeningRecordsReadBack) {
