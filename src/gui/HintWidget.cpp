@@ -218,29 +218,41 @@ void HintWidget::Show(const Message& message, bool fromQueue) {
   const Faerie::Position head = faerie.GetHeadPosition();
   const Faerie::Position at = faerie.GetPosition();
   Read(message.getVariables(), "LeftToRightOrient", leftToRight);
-  frame.SetOrientation(leftToRight);
-  const float dx = leftToRight ? 20.0f : -40.0f;
-  int px = static_cast<int>(head.x + at.x + dx);
-  int py = static_cast<int>(head.y + at.y + 25.0f);
   // A screen that shows the bubble without the fairy places it itself.
   Point position;
-  if (Read(message.getVariables(), "Position", position)) {
-    px = position.x;
-    py = position.y;
-  }
+  const bool positionGiven = Read(message.getVariables(), "Position", position);
   Point shift;
-  if (Read(message.getVariables(), "Shift", shift)) {
-    px += shift.x;
-    py += shift.y;
+  Read(message.getVariables(), "Shift", shift);
+  auto place = [&](bool toRight) {
+    Point p(static_cast<int>(head.x + at.x + (toRight ? 20.0f : -40.0f)), static_cast<int>(head.y + at.y + 25.0f));
+    if (positionGiven) p = position;
+    p.x += shift.x + (toRight ? record.toRightOrientShiftX : record.toLeftOrientShiftX);
+    p.y += shift.y + (toRight ? record.toRightOrientShiftY : record.toLeftOrientShiftY);
+    return p;
+  };
+  // The bubble stays on the screen. A little short of room, it is pushed inside and its tail
+  // still reaches the fairy; far short, it opens on her other side when that has more room
+  // (and is pushed inside from there when neither side has enough).
+  bool side = leftToRight;
+  Point p = place(side);
+  const int overflow = OverflowAt(p.x, side);
+  if (overflow > kPushInsideAtMost && OverflowAt(place(!side).x, !side) < overflow) {
+    side = !side;
+    p = place(side);
   }
-  if (leftToRight) {
-    px += record.toRightOrientShiftX;
-    py += record.toRightOrientShiftY;
-  } else {
-    px += record.toLeftOrientShiftX;
-    py += record.toLeftOrientShiftY;
-  }
+  const int left = side ? p.x - kBoxTailSide : p.x - frame.width - kBoxFarSide;
+  const int right = side ? p.x + frame.width + kBoxFarSide : p.x + kBoxTailSide;
+  if (right > kScreenWidth) p.x -= std::min(right - kScreenWidth, left);
+  else if (left < 0) p.x += std::min(-left, kScreenWidth - right);
+  frame.SetOrientation(side);
+  const int px = p.x, py = p.y;
   SetRect(IntRect(px, py, width, height));
+}
+
+int HintWidget::OverflowAt(int px, bool toRight) const {
+  const int left = toRight ? px - kBoxTailSide : px - frame.width - kBoxFarSide;
+  const int right = toRight ? px + frame.width + kBoxFarSide : px + kBoxTailSide;
+  return std::max(0, -left) + std::max(0, right - kScreenWidth);
 }
 
 void HintWidget::Hide() {
@@ -306,6 +318,7 @@ void HintWidget::Update(float dt) {
 
 void HintWidget::PlaceButtons() {
   const int w = frame.width;
+  const bool leftToRight = frame.getOrientation();  // the side it opened on
   auto place = [](TextureButtonElement* button, int px) {
     if (!button) return;
     button->x = px;

@@ -75,6 +75,12 @@ class HintWidget : public Widget {
   void SetButtonVisible(const char* elementName, bool on);
   void SetButtonVisible(TextureButtonElement* button, bool on);
   void PlaceButtons();
+  // How far the bubble placed at px on that side would reach past the screen's edges. Drawn
+  // with its tail at px, the box spans px - 15 to px + width + 177 on the right side and
+  // px - width - 177 to px + 15 on the left (the frame's pieces, DialogFrame::Draw).
+  int OverflowAt(int px, bool toRight) const;
+  static constexpr int kBoxTailSide = 15, kBoxFarSide = 177, kScreenWidth = 800;
+  static constexpr int kPushInsideAtMost = 80;
   void ShowNextQueuedOrFinish();
   static Layer* PrevLayer();
 

@@ -146,28 +146,77 @@ TEST_F(HintWidgetTest, ButtonSetsFollowTheHintAndTheChosenYesNoPair) {
 }
 
 TEST_F(HintWidgetTest, BubbleSitsBesideTheFairysHeadAndKeepsItsSide) {
+  // A bubble needs about 390 px beside the fairy: she stands where her side has room.
+  faerie.SetPosition(380.0f, 300.0f);
   Message right("Show", "Ok");
   right.getVariables().setBool("LeftToRightOrient", true);
   hint->AcceptMessage(right);
-  EXPECT_EQ(Point(420, 325), Point(hint->x, hint->y));
+  EXPECT_EQ(Point(400, 325), Point(hint->x, hint->y));
   EXPECT_TRUE(hint->frame.getOrientation());
 
   Message shifted("Show", "Shifted");  // no side given: stays to the right
   shifted.getVariables().setPoint("Shift", Point(10, 20));
   hint->AcceptMessage(shifted);
-  EXPECT_EQ(Point(435, 351), Point(hint->x, hint->y));
+  EXPECT_EQ(Point(415, 351), Point(hint->x, hint->y));
   EXPECT_TRUE(hint->frame.getOrientation());
 
+  faerie.SetPosition(440.0f, 300.0f);
   Message left("Show", "Shifted");
   left.getVariables().setBool("LeftToRightOrient", false);
   hint->AcceptMessage(left);
-  EXPECT_EQ(Point(353, 317), Point(hint->x, hint->y));
+  EXPECT_EQ(Point(393, 317), Point(hint->x, hint->y));
   Step(0.25f);
   EXPECT_FALSE(Flags().hintOrientation);
 
   // The buttons are placed under the text and hit where they are drawn.
   hint->Draw();
-  EXPECT_EQ(IntRect(353 - 205 - 60, 317 - 10 - 18, 120, 36), hint->okButton->hitRect);
+  EXPECT_EQ(IntRect(393 - 205 - 60, 317 - 10 - 18, 120, 36), hint->okButton->hitRect);
+}
+
+// A bubble never runs off the screen: a little short of room on its side it is pushed inside,
+// far short it opens on the other side of the fairy, pushed inside from there when neither
+// side has room. The side asked for is kept for the next.
+TEST_F(HintWidgetTest, ABubbleWithoutRoomOnItsSideOpensOnTheOtherOrIsPushedInside) {
+  const int width = hint->frame.minWidth;  // "Hello" is narrower than the frame's least width
+  struct Case {
+    float fairyX;
+    bool asked;
+    bool opens;
+    int x;
+  };
+  const Case cases[] = {
+      {380.0f, true, true, 400},           // room on the right
+      {600.0f, true, false, 560},          // none on the right: opens left of her
+      {150.0f, false, true, 170},          // none on the left: opens right of her
+      {400.0f, false, false, 377},         // 17 px short on the left: pushed inside
+      {430.0f, true, true, 423},           // 27 px short on the right: pushed inside
+      {470.0f, true, true, 423},           // 67 px short: still pushed inside
+      {500.0f, true, false, 460},          // 97 px short: opens left of her
+      {790.0f, true, false, 750},          // near the right edge
+      {-100.0f, false, true, 15},          // off the left edge: pushed inside on the right
+  };
+  for (const Case& c : cases) {
+    hint->AcceptMessage(Message("Reset"));
+    faerie.SetPosition(c.fairyX, 300.0f);
+    Message show("Show", "Ok");
+    show.getVariables().setBool("LeftToRightOrient", c.asked);
+    hint->AcceptMessage(show);
+    EXPECT_EQ(c.opens, hint->frame.getOrientation()) << c.fairyX;
+    EXPECT_EQ(c.x, hint->x) << c.fairyX;
+    const int left = c.opens ? hint->x - 15 : hint->x - width - 177;
+    const int right = c.opens ? hint->x + width + 177 : hint->x + 15;
+    EXPECT_GE(left, 0) << c.fairyX;
+    EXPECT_LE(right, 800) << c.fairyX;
+    EXPECT_EQ(c.asked, hint->leftToRight) << c.fairyX;
+  }
+  // Its buttons follow the side it opened on.
+  hint->AcceptMessage(Message("Reset"));
+  faerie.SetPosition(600.0f, 300.0f);
+  Message show("Show", "Ok");
+  show.getVariables().setBool("LeftToRightOrient", true);
+  hint->AcceptMessage(show);
+  hint->Draw();
+  EXPECT_EQ(-105 - width / 2, hint->okButton->x);
 }
 
 // A screen that asks without the fairy puts the bubble where its question leaves the rest
