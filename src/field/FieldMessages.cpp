@@ -301,6 +301,8 @@ const SecondRunEntry kSecondRun[] = {
      }},
     {"PlayEnergyTrack", [](GameField&, const Message&) { GetGameInfo().PlayEnergyMoveTrack(); }},
     {"StartLevel", [](GameField& f, const Message&) { f.StartLevel(); }},
+    // The in-game menu's way out: nothing of the level may go on sounding.
+    {"LeaveLevel", [](GameField& f, const Message&) { f.FadeOutLevelTracks(); }},
 };
 
 }  // namespace

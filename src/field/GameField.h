@@ -375,6 +375,9 @@ class GameField : public Widget {
   // The per-level reset before a level is played: tips, timed events, flags, slots,
   // receivers' timers, the view on the source. The level start marks the level running.
   void PrepareLevel();
+  // The level's looped tracks (the receiver's answer, the time-out music) fade out: the level
+  // ends, restarts or is left while they play.
+  void FadeOutLevelTracks();
   // The first-level demonstration's ghost pointer and mouse pictures.
   void DrawDemoPointer();
   // True when the event is done (shown, shown before, or cannot apply); false: try again.

@@ -60,6 +60,17 @@ void PutBackSelectedBonus(GameField& field) {
 
 }  // namespace
 
+void GameField::FadeOutLevelTracks() {
+  if (!levelEndTrack.empty()) {
+    FieldSound::FadeOutTrack(levelEndTrack, 1.0f);
+    levelEndTrack.clear();
+  }
+  if (timeOutMusic) {
+    timeOutMusic = false;
+    FieldSound::FadeOutTrack("TimeOut", 1.0f);
+  }
+}
+
 void GameField::StartLoseSequence() {
   GameInfo& info = GetGameInfo();
   info.setSavedInfo(2);

@@ -103,7 +103,8 @@ void GameField::PrepareLevel() {
   levelEndFadeOn = false;
   levelEndFade = 0;
   levelCompleteTextShown = loseLifeTextShown = false;
-  timeOutWarned = timeOutMusic = false;
+  FadeOutLevelTracks();
+  timeOutWarned = false;
   timeBonusRunning = false;
   timeBonusTick = 0;
   tipHidesReceiverArrow = false;

@@ -104,6 +104,7 @@ void GameInfo::PopMenuInGame() {
 
 void GameInfo::MenuInGameExit() {
   StopEnergyMoveTrack();
+  SendToWidget("GameLayer", "GameField", "LeaveLevel");
   Faerie& faerie = GetFaerie();
   faerie.ClearJobs();
   faerie.Hide(true, true);

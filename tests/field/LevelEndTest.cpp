@@ -177,6 +177,24 @@ TEST_F(LevelEndTest, TheLoseSequenceShrinksTellsAndHandsOnToARestart) {
   EXPECT_TRUE(Queued("RestartLevel"));
 }
 
+// The receiver's answer of books 1 to 3 and the time-out music are looped: a level left
+// through the in-game menu or started again while they play must not keep them.
+TEST_F(LevelEndTest, ALevelLeftOrStartedAgainFadesItsLoopedTracks) {
+  for (const char* way : {"LeaveLevel", "RestartLevel"}) {
+    GameField& field = Level(23);  // book 1: the fire track
+    Steps(field, {LevelEndStep(1), Waiting("Never", "")});
+    field.timeOutMusic = true;
+    ASSERT_EQ((std::vector<std::string>{"fadein RecFire"}), tracks) << way;
+    tracks.clear();
+    field.AcceptMessage(Message(way));
+    EXPECT_EQ(1, Count(tracks, "fade RecFire")) << way;
+    EXPECT_EQ(1, Count(tracks, "fade TimeOut")) << way;
+    EXPECT_TRUE(field.levelEndTrack.empty()) << way;
+    EXPECT_FALSE(field.timeOutMusic) << way;
+    tracks.clear();
+  }
+}
+
 TEST_F(LevelEndTest, TheCompleteSequenceRaisesTheLevelAndLeadsOnThroughTheWiseTip) {
   GameField& field = Level(23);  // book 1: the fire track and the short glow
   field.selectedBonus = 2;

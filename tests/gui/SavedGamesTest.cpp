@@ -150,7 +150,8 @@ TEST_F(SavedGamesTest, InGameMenuPausesAndResumesTheRunningScreen) {
   faerie.calls.clear();
   Info().MenuInGameExit();
   EXPECT_EQ((std::vector<std::string>{"ClearJobs()", "Hide(1,1)"}), faerie.calls);
-  EXPECT_EQ((std::vector<std::string>{"Hint.Reset:", "BonusLevel.ResetByMenuInGameExit:",
+  // The level is told it is left, so that nothing of it goes on sounding.
+  EXPECT_EQ((std::vector<std::string>{"GameField.LeaveLevel:", "Hint.Reset:", "BonusLevel.ResetByMenuInGameExit:",
                                       "ISpyLevel.Reset:", "Hint.Continue:",
                                       "BonusLevel.Continue:", "ISpyLevel.Continue:"}),
             Messages());
