@@ -89,6 +89,8 @@ void GameField::Update(float dt) {
   // 13.-14. The tail follows the guide, which moves on for the next frame.
   UpdateTail(dt);
   UpdateGuide(dt);
+  // 15.-17. Bubbles, fish and decorations.
+  UpdateScenery(dt);
   // 18.-20. The energy runs slower on the first level.
   energyClock += dt / 2.0f;
   StepEnergy(dt * (GetGameInfo().getLevel() == 0 ? 0.75f : 1.8f));
@@ -174,12 +176,30 @@ void GameField::UpdateTimeOutWarnings() {
   }
 }
 
+void GameField::UpdateScenery(float dt) {
+  const FieldStyle* style = CurrentStyle();
+  if (style && (style->name == "WaterTurtle" || style->name == "WaterKnight")) {
+    bubbleTimer -= dt;
+    if (bubbleTimer <= 0.0f) {
+      bubbleTimer = 3.0f + Random::Next() * 5.999f / 32767.0f;
+      if (ParticleEffect* bubbles = effectLists[4].CreateEffect("Bubbles")) {
+        bubbles->x = drawOffsetX + Random::Next() * 799.999f / 32767.0f;
+        bubbles->y = drawOffsetY - 10.0f - Random::Next() * 40.0f / 32767.0f;
+        bubbles->Reset();
+      }
+    }
+  }
+  for (auto& fish : fishes) fish->Update(dt);
+  for (auto& ryushka : ryushki) ryushka->Update(dt);
+}
+
 GameField::ChipPass GameField::UpdateChips(float dt) {
   ChipPass pass;
   std::set<int> refillColumns;
   float bestValue = -1.0f;
   bool frontFound = false;
   float shrinkAngle = 0;
+  float markDistance = 1000.0f;
   for (Chip& chip : chips) {
     // A chip whose ice or earth broke during this frame still kept the field unsettled.
     const bool breaking = chip.iceBreaking || chip.hit;
@@ -235,6 +255,16 @@ GameField::ChipPass GameField::UpdateChips(float dt) {
       if (chip.pulseTime >= 1.0f) chip.pulse = false;
     }
     if (FillCellEnergy(chip, dt) && chip.bonusKind >= 0) pass.bonuses.push_back(CellPos{chip.column, chip.row});
+    // The camera's mark: the energised chip nearest the first check point.
+    if (!checkPoints.empty() && chip.energised && !chip.noColour) {
+      const float dx = static_cast<float>(chip.column - checkPoints.front().x);
+      const float dy = static_cast<float>(chip.row - checkPoints.front().y);
+      const float distance = std::sqrt(dx * dx + dy * dy);
+      if (distance < markDistance) {
+        markDistance = distance;
+        cameraMark = CellPos{chip.column, chip.row};
+      }
+    }
     const bool moving = breaking || chip.falling || chip.raised || chip.iceBreaking || chip.hit;
     if (moving) pass.settled = false;
     else if (chip.bonusKind >= 0) UpdateBonusAccent(chip, dt);

@@ -193,6 +193,8 @@ class GameField : public Widget {
     std::vector<CellPos> bonuses;
   };
   ChipPass UpdateChips(float dt);
+  // Bubbles rising in the shallow-water styles, the fish and the decorations.
+  void UpdateScenery(float dt);
   void UpdateTimeOutWarnings();
   // The tail picture's point after the guide, with its swing.
   void UpdateTail(float dt);
@@ -486,6 +488,10 @@ class GameField : public Widget {
   float fieldTime = 0;
   // 11. The nine fish of the water styles (fieldview/Fish.cpp).
   std::vector<std::unique_ptr<Fish>> fishes;
+  // The shallow-water styles' next rise of bubbles from the screen's foot, in seconds.
+  float bubbleTimer = 0;
+  // The energised colour chip nearest the level's first check point, (-1, -1) before any.
+  CellPos cameraMark{-1, -1};
   // 12. The drawing's per-frame batch of bonus pictures.
   BonusPictureBatch bonusPictures;
   // 13. The field's five lists of running particle effects, in drawing order.

@@ -175,6 +175,14 @@ void GameField::DrawBackdrop(float parallax) {
                      0.32f * std::cos(0.0387f * t + 1.0f) * std::sin(0.078f * t + 2.0f));
     }
     SetOpaqueWhite();
+    // The bubbles the update lets rise from the screen's foot (the fifth list, which the
+    // deep water draws among its fish).
+    Push();
+    Translate(-ox, -oy);
+    effectLists[4].Draw();
+    AlphaBlending();
+    SetOpaqueWhite();
+    Pop();
     return;
   }
   // The deep water: a gradient over the whole screen, then the fish, deepest first, with

@@ -167,6 +167,8 @@ void GameField::PrepareLevel() {
   timerScale = 1.0f;
   timeWithoutEnergy = timeSinceChain = 0;
   levelTime = 0;
+  cameraMark = CellPos{-1, -1};
+  bubbleTimer = 0;
   for (EnergyReceiver& receiver : receivers) {
     receiver.timeLeft = receiver.initTime;
     receiver.timerRunning = false;

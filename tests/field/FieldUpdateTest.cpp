@@ -8,6 +8,9 @@
 #include "field/MovementControllers.h"
 #include "kernel/ControllerManager.h"
 #include "field/TextControllers.h"
+#include "fieldview/Fish.h"
+#include "fieldview/Ryushka.h"
+#include "render/ParticleEffect.h"
 
 namespace {
 
@@ -342,6 +345,73 @@ TEST_F(UpdateTest, TheFirstStarterLevelIsWonOnceTheEarthIsCleared) {
   EXPECT_EQ(0, field.loses);
   const EnergyReceiver& receiver = field.receivers[0];
   EXPECT_LE(std::abs(field.energyFrontColumn - receiver.column - 1) + std::abs(field.energyFrontRow - receiver.row - 1), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A decoration that counts its frames.
+class CountingRyushka : public Ryushka {
+ public:
+  explicit CountingRyushka(float* total) : total(total) {}
+  void Update(float dt) override { *total += dt; }
+  void Draw() override {}
+  void SetPosition(const Point&) override {}
+  Rect GetPosition() const override { return Rect(); }
+  void Save(TiXmlElement&) const override {}
+  float* total;
+};
+
+TEST_F(UpdateTest, BubblesRiseInTheShallowWaterAndTheFishAndDecorationsMoveEveryFrame) {
+  CountingField& field = Level({"e00000"}, 5, 0);
+  float decorationTime = 0;
+  field.AddRyushka(std::make_unique<CountingRyushka>(&decorationTime));
+  ASSERT_FALSE(field.fishes.empty());
+  const float fishPhase = field.fishes.front()->framePhase;
+  field.Update(0.25f);
+  EXPECT_FLOAT_EQ(0.25f, decorationTime);
+  EXPECT_FLOAT_EQ(fishPhase + 0.75f * 0.25f, field.fishes.front()->framePhase);
+  EXPECT_EQ(0, field.effectLists[4].Count());  // no water: no bubbles
+
+  for (const char* water : {"WaterTurtle", "WaterKnight"}) {
+    field.styles[0].name = water;
+    field.styleIndex = 0;
+    field.effectLists[4].FinishAll();
+    field.bubbleTimer = 0;
+    field.Update(0.01f);
+    EXPECT_EQ(1, field.effectLists[4].Count()) << water;
+    EXPECT_GE(field.bubbleTimer, 3.0f) << water;
+    EXPECT_LT(field.bubbleTimer, 9.0f) << water;
+    field.Update(field.bubbleTimer - 0.05f);
+    EXPECT_EQ(1, field.effectLists[4].Count()) << water;
+    field.Update(0.1f);
+    EXPECT_EQ(2, field.effectLists[4].Count()) << water;
+    field.effectLists[4].ForEach([&](const ParticleEffect& bubbles) {
+      EXPECT_GE(bubbles.x, field.drawOffsetX);
+      EXPECT_LT(bubbles.x, field.drawOffsetX + 800.0f);
+      EXPECT_LE(bubbles.y, field.drawOffsetY - 10.0f);
+      EXPECT_GE(bubbles.y, field.drawOffsetY - 50.0f);
+    });
+  }
+}
+
+TEST_F(UpdateTest, TheCameraMarkIsTheEnergisedColourChipNearestTheFirstCheckPoint) {
+  CountingField& field = Level({"e000000000"}, 9, 0);
+  field.Update(0.01f);
+  EXPECT_EQ(CellPos(-1, -1), field.cameraMark);  // no check point
+  field.checkPoints = {CheckPoint{6, 0, 1}, CheckPoint{0, 0, 1}};
+  field.Update(0.01f);
+  EXPECT_EQ(CellPos(-1, -1), field.cameraMark);  // nothing energised yet
+  for (int c = 1; c <= 4; ++c) field.CellAt(c, 0)->energised = true;
+  field.CellAt(4, 0)->noColour = true;
+  field.Update(0.01f);
+  EXPECT_EQ(CellPos(3, 0), field.cameraMark);
+  field.CellAt(7, 0)->energised = true;
+  field.Update(0.01f);
+  EXPECT_EQ(CellPos(7, 0), field.cameraMark);
+  field.PrepareLevel();
+  EXPECT_EQ(CellPos(-1, -1), field.cameraMark);
 }
 
 }  // namespace
