@@ -16,6 +16,7 @@ using namespace field_draw;
 namespace {
 
 constexpr float kMapUnitsPerPixel = 0.72727275f;  // 32 map units per 44-pixel cell
+constexpr int kMapFrameInset = 20;  // the map picture's border, which the view's frame keeps off
 
 // The window of chip kind k on the 256-pixel chip atlas (five 44-pixel tiles a row).
 void DrawChipPicture(int kind) {
@@ -292,11 +293,22 @@ void GameField::DrawMap(int a, int b) {
     device.DrawRectRegion(IntRect(-32, -32, 64, 64), 0.0f, 0.25f, 0.0f, 0.5f);
     Pop();
   }
-  // 4. The view's frame, blinking.
-  const int q = static_cast<int>((scrollX - 44.0f * usedLeft) * m * kMapUnitsPerPixel + x0);
-  const int o = static_cast<int>((scrollY - 44.0f * usedBottom) * m * kMapUnitsPerPixel + y0);
-  const int s = static_cast<int>(fieldViewWidth * m * kMapUnitsPerPixel);
-  const int v = static_cast<int>(fieldViewHeight * m * kMapUnitsPerPixel);
+  // 4. The view's frame, blinking. The map of a small level is drawn large, so the frame of
+  // the whole view may reach past the map picture: it is kept on the picture's parchment.
+  int q = static_cast<int>((scrollX - 44.0f * usedLeft) * m * kMapUnitsPerPixel + x0);
+  int o = static_cast<int>((scrollY - 44.0f * usedBottom) * m * kMapUnitsPerPixel + y0);
+  int s = static_cast<int>(fieldViewWidth * m * kMapUnitsPerPixel);
+  int v = static_cast<int>(fieldViewHeight * m * kMapUnitsPerPixel);
+  if (const Texture2D* map = mapTexture.get()) {
+    const int left = a + kMapFrameInset, bottom = b + kMapFrameInset;
+    const int right = a + map->imageWidth - kMapFrameInset, top = b + map->imageHeight - kMapFrameInset;
+    const int x1 = std::min(q + s, right), y1 = std::min(o + v, top);
+    q = std::max(q, left);
+    o = std::max(o, bottom);
+    s = x1 - q;
+    v = y1 - o;
+    if (s <= 0 || v <= 0) return;
+  }
   const int blink = static_cast<int>(127.0f * std::cos(8.0f * t));
   SetWhite(128 - blink);
   device.DrawRectOutline(IntRect(q, o, s, v));

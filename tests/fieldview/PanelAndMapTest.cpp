@@ -213,6 +213,36 @@ TEST_F(PanelTest, TheMapSlidesUpFromBelow) {
   }
 }
 
+// The map draws a small level large, so the frame of the whole view would reach over the
+// field beside the map: it keeps to the map picture.
+TEST_F(PanelTest, TheViewsFrameOnTheMapStaysOnThePicture) {
+  GameField& field = Field();
+  field.BuildMapGeometry();
+  const Texture2D& map = *field.mapTexture.get();
+  field.mapShown = true;
+  field.mapFade = 1.0f;
+  const float left = float((800 - map.imageWidth) / 2), bottom = float((600 - map.imageHeight) / 2 + 30);
+  const struct {
+    float scroll;
+    int lines;  // two outlines of four sides, or none once the frame has left the picture
+  } cases[] = {{0.0f, 8}, {-300.0f, 8}, {250.0f, 0}};
+  for (const auto& [scroll, expectedLines] : cases) {
+    field.scrollX = field.scrollY = scroll;
+    recorder->draws.clear();
+    field.DrawMapScreen();
+    int lines = 0;
+    for (const Quad& q : Quads()) {
+      if (q.texture != 0 || (q.Width() > 1.0f && q.Height() > 1.0f)) continue;
+      ++lines;
+      EXPECT_GE(q.Left(), left) << scroll;
+      EXPECT_LE(q.Left() + q.Width(), left + map.imageWidth) << scroll;
+      EXPECT_GE(q.Bottom(), bottom) << scroll;
+      EXPECT_LE(q.Bottom() + q.Height(), bottom + map.imageHeight) << scroll;
+    }
+    EXPECT_EQ(expectedLines, lines) << scroll;
+  }
+}
+
 TEST_F(PanelTest, TheSourceArrowPointsDownTheDistances) {
   GameField& field = Field();
   ASSERT_EQ(1, field.energySourceColumn);
