@@ -90,9 +90,11 @@ int PlayerValue(const std::string& gameInfo, const std::string& name) {
   return std::regex_search(gameInfo, match, line) ? std::stoi(match[1].str()) : -1;
 }
 
-// Where the chips of the test level's middle row over the earth show once the level's
-// opening view has come to rest, and a point of the screen beside the field.
-const std::vector<std::pair<int, int>> kChain = {{484, 133}, {528, 133}, {572, 133}};
+// Where the chips of the test level's middle row over the earth show, and a point of the
+// screen beside the field. The small level stays centred; the camera's fit counts the column
+// beside the receiver as the level's (its picture reaches there), so the view settles 22 px
+// right of the flight's end: the points lie on their cells in both.
+const std::vector<std::pair<int, int>> kChain = {{301, 279}, {345, 279}, {389, 279}};
 constexpr int kBesideX = 200, kBesideY = 450;
 constexpr int kMenuX = 603, kMenuY = 578;  // the panel's menu button
 // The title screen's "Start a game", its continue question's "Continue" and "Exit"; the
