@@ -45,8 +45,8 @@ const DefaultSetting kDefaultSettings[] = {
     {"Explode2Cost", "int", "200"},     {"Explode3Cost", "int", "300"},
     {"FirstFreeHighScoresID", "int", "10"}, {"FullScreen", "bool", "0"},
     {"LongChain1", "int", "7"},         {"LongChain2", "int", "9"},
-    {"LongChain3", "int", "12"},        {"LongChainForText1", "int", "5"},
-    {"LongChainForText2", "int", "7"},  {"MinIncBonusSeqLength", "int", "3"},
+    {"LongChain3", "int", "12"},        {"LongChainForText1", "int", "7"},
+    {"LongChainForText2", "int", "10"}, {"MinIncBonusSeqLength", "int", "3"},
     {"MusicVolume", "int", "70"},       {"NeedZipLog", "bool", "0"},
     {"SoundVolume", "int", "80"},       {"ZipReportTo", "string", ""},
 };

@@ -222,8 +222,9 @@ TEST_F(EnergyTest, TheColourRampEndsAtTheFinalColour) {
 }
 
 TEST_F(EnergyTest, AChainOfTwoOnlyCountsAndALongOneShowsItsTextInsideTheScreen) {
-  GetGameInfo().LoadGameInfo();  // the shipped thresholds 5 and 7
-  ASSERT_EQ(7, GetGameInfo().getLongChainForText(1));
+  GetGameInfo().LoadGameInfo();  // the shipped thresholds 7 and 10
+  ASSERT_EQ(7, GetGameInfo().getLongChainForText(0));
+  ASSERT_EQ(10, GetGameInfo().getLongChainForText(1));
   SampleCounter sounds;
   GameField& field = Prepared({"e000000", "0000000"});
   field.RemoveChain({{0, 1}, {1, 1}});
@@ -243,7 +244,7 @@ TEST_F(EnergyTest, AChainOfTwoOnlyCountsAndALongOneShowsItsTextInsideTheScreen) 
   EXPECT_FLOAT_EQ(128.0f, text->position.x);  // the last cell is at the left edge
   EXPECT_GE(text->position.y, 32.0f);
   EXPECT_LE(text->position.y, 568.0f);
-  EXPECT_EQ(1, text->level);  // seven cells reach the second threshold
+  EXPECT_EQ(2, text->level);  // seven cells reach the first threshold, not the second
 }
 
 }  // namespace
