@@ -25,7 +25,8 @@ bool ViewHeld() {
   return GetGameInfo().HintState().hintOnScreen || fairy == Faerie::kShown || fairy == Faerie::kAppearing;
 }
 
-float RoundPixel(float v) { return static_cast<float>(static_cast<int>(v + 0.5f)); }
+// To the nearest pixel; truncating v + 0.5 would step a negative scroll toward 0 every frame.
+float RoundPixel(float v) { return std::floor(v + 0.5f); }
 
 void SaveVec(ByteWriter& out, const Vec3& v) {
   out.Float(v.x);

@@ -212,6 +212,14 @@ TEST_F(UpdateTest, TheViewMoverHoldsWhileABoxIsOpenAndItsRecordRoundTrips) {
   field.scrollX = 10.4f;
   mover.Update(0.5f);
   EXPECT_EQ(10.0f, field.scrollX);  // held, on a whole pixel
+  // A small level is centred with a negative scroll: held frame after frame, it stays put
+  // (rounding toward zero slid the view a pixel a frame while a box was open).
+  field.scrollX = -180.0f;
+  field.scrollY = -210.6f;
+  for (int frame = 0; frame < 100; ++frame) mover.Update(0.02f);
+  EXPECT_EQ(-180.0f, field.scrollX);
+  EXPECT_EQ(-211.0f, field.scrollY);
+  field.scrollX = 10.4f;
   GetGameInfo().HintState().hintOnScreen = false;
   mover.Update(0.5f);
   field.cameraAnchor = Vec3(600.0f, 0.0f, 0.0f);  // the anchor moves on: a second segment
