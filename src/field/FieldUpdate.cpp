@@ -358,6 +358,12 @@ void GameField::FollowEnergyFront() {
   float x = energyFrontColumn * 44.0f + 22.0f - fieldViewWidth / 2.0f;
   float y = energyFrontRow * 44.0f + 22.0f - fieldViewHeight / 2.0f;
   const bool fitted = FitCameraTarget(x, y);
+  // A level whose used area fits the view always shows centred, as SetScrollX keeps it: the
+  // fit (which counts the receiver's picture) must not move it off that after the flight.
+  if ((usedRight - usedLeft) * 44 <= fieldViewWidth)
+    x = static_cast<float>(usedLeft * 44 - ((usedLeft - usedRight) * 44 / 2 + fieldViewWidth / 2));
+  if ((usedTop - usedBottom) * 44 <= fieldViewHeight)
+    y = static_cast<float>(usedBottom * 44 - ((usedBottom - usedTop) * 44 / 2 + fieldViewHeight / 2));
   cameraTarget = Vec3(x, y, 0.0f);
   if (cameraMoving) return;
   const float dx = scrollX - cameraAnchor.x, dy = scrollY - cameraAnchor.y;

@@ -423,3 +423,21 @@ TEST_F(UpdateTest, TheCameraMarkIsTheEnergisedColourChipNearestTheFirstCheckPoin
 }
 
 }  // namespace
+
+namespace {
+
+// A level that fits the view shows centred (its scroll negative); following the energy does
+// not move it off that (the fit counts the column beside the receiver as the level's).
+TEST_F(UpdateTest, TheCameraKeepsASmallLevelCentred) {
+  CountingField& field = Level({"e0000000", "00000000", "00000000"}, 4, 0);
+  field.SetScrollX(0.0f);
+  field.SetScrollY(0.0f);
+  const Vec3 centred(field.scrollX, field.scrollY, 0.0f);
+  ASSERT_LT(centred.x, 0.0f);
+  field.levelTime = 2.0f;
+  for (int frame = 0; frame < 30; ++frame) field.Update(0.05f);
+  EXPECT_EQ(centred, field.cameraTarget);
+  EXPECT_EQ(0, CountOf(field, "FieldMover"));
+}
+
+}  // namespace
