@@ -168,10 +168,10 @@ TEST(SavedLevel, ALevelLeftInTheMiddleContinuesAfterTheNextStart) {
       << game.Output();
   ASSERT_TRUE(game.ClickUntil(run.window, kLevelStartX, kLevelStartY, "Game: level 1 starts")) << game.Output();
   ASSERT_TRUE(game.WaitForOutput("Game ready", seconds(30))) << game.Output();
-  std::this_thread::sleep_for(milliseconds(8000));  // the opening view comes to rest
+  std::this_thread::sleep_for(milliseconds(7000));  // the opening view comes to rest
   for (int chain = 0; chain < 2; ++chain) {
     real_program::Drag(run.window, kChain);
-    std::this_thread::sleep_for(milliseconds(3000));
+    std::this_thread::sleep_for(milliseconds(2000));
   }
   ASSERT_NO_FATAL_FAILURE(run.LeaveAndExit());
   const SavedLevel first = run.Saved();
@@ -194,7 +194,7 @@ TEST(SavedLevel, ALevelLeftInTheMiddleContinuesAfterTheNextStart) {
   const std::string log = game.LogText();
   EXPECT_NE(log.find(std::to_string(first.points) + " points in the level", log.find(goesOn)), std::string::npos);
   ASSERT_TRUE(game.WaitForOutput("Game ready", seconds(30))) << game.Output();
-  std::this_thread::sleep_for(milliseconds(1500));
+  std::this_thread::sleep_for(milliseconds(1000));
   EXPECT_GT(run.Colours("continued"), 50) << "the continued level looks blank";
 
   // Left again at once: the same level, cells and points, and the score the player had.
