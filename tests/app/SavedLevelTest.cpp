@@ -4,6 +4,7 @@
 // the saved game, "Continue" brings the level back with its cells and points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <regex>
@@ -106,10 +107,30 @@ SavedLevel ReadSavedLevel(const std::string& bytes) {
   return saved;
 }
 
-// Where the middle row's chips show once the opening view has come to rest; the panel's
-// menu button; the title screen's "Start a game", its continue question's "Continue" and
-// "Exit"; the book menu's level start.
-const std::vector<std::pair<int, int>> kChain = {{484, 133}, {528, 133}, {572, 133}};
+// The middle row's three earth cells as the window shows them: the level's chips are all
+// of one red kind, so the red pixels of the field's view give the block of columns 0 to 3
+// and rows 0 to 2 wherever the view came to rest. Empty while no chip shows.
+std::vector<std::pair<int, int>> ChainOnScreen(const std::string& window) {
+  const std::vector<unsigned long> pixels = real_program::GrabWindow(window, 0, 0, 800, 600);
+  int left = 800, right = -1, top = 600, bottom = -1;
+  for (int y = 44; y < 540 && !pixels.empty(); ++y)
+    for (int x = 0; x < 760; ++x) {
+      const unsigned long p = pixels[size_t(y) * 800 + x];
+      const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+      if (r < 150 || g > 90 || b > 90) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  if (right < 0) return {};
+  const float cell = float(right - left + 1) / 4.0f;
+  const int middle = (top + bottom) / 2;
+  std::vector<std::pair<int, int>> chain;
+  for (int column = 1; column <= 3; ++column) chain.emplace_back(left + int(cell * (column + 0.5f)), middle);
+  return chain;
+}
+
+// The panel's menu button; the title screen's "Start a game", its continue question's
+// "Continue" and "Exit"; the book menu's level start.
 constexpr int kStartX = 162, kStartY = 156;
 constexpr int kContinueX = 400, kContinueY = 329;
 constexpr int kExitX = 162, kExitY = 416;
@@ -170,7 +191,9 @@ TEST(SavedLevel, ALevelLeftInTheMiddleContinuesAfterTheNextStart) {
   ASSERT_TRUE(game.WaitForOutput("Game ready", seconds(30))) << game.Output();
   std::this_thread::sleep_for(milliseconds(7000));  // the opening view comes to rest
   for (int chain = 0; chain < 2; ++chain) {
-    real_program::Drag(run.window, kChain);
+    const std::vector<std::pair<int, int>> cells = ChainOnScreen(run.window);
+    ASSERT_EQ(3u, cells.size()) << "no chips in sight";
+    real_program::Drag(run.window, cells);
     std::this_thread::sleep_for(milliseconds(2000));
   }
   ASSERT_NO_FATAL_FAILURE(run.LeaveAndExit());
