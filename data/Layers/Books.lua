@@ -32,12 +32,39 @@ function EnterBooksAfterLevel()
   EnterBooks("RunCompleteLevelProcess", "Books: entered after a level")
 end
 
+-- After a won hidden-object level: the book menu, and the fairy brings the key to the lock.
+function EnterBooksAfterISpyLevel()
+  _G.BooksCrossHandler = function()
+    local books = BooksWidget()
+    gameInfo:UploadBooksAndBonus()
+    books:AcceptMessage(Message("Init"))
+    books:AcceptMessage(Message("InitViewFromMainMenu"))
+    books:AcceptMessage(Message("DestroyLockAfterISpy"))
+    print("Books: entered after a hidden-object level")
+  end
+  CrossFadeTo("BooksLayer", "BooksCrossHandler", "BooksReady")
+end
+
 function EnterBooksInBonusLevel()
   EnterBooks("InitViewForInBonusLevelState", "Books: entered inside a bonus level")
 end
 
+-- The chapter page of a level (its differences card).
+local function CardOfLevel(level)
+  return math.floor((level - math.floor((level + 1) / 5)) / 4)
+end
+
+local function StartCard(card)
+  print("Books: start the bonus level " .. card)
+  StartBonusLevel(card)
+end
+
 local function StartNextLevel()
-  if gameInfo:NeedStartISpyLevel() then
+  local level = gameInfo:getLevel()
+  if level % 5 == 4 then
+    -- The book's own queue starts a differences level; the button only stands in for it.
+    StartCard(CardOfLevel(level))
+  elseif gameInfo:NeedStartISpyLevel() then
     -- The hidden-object level is not part of the game yet.
     print("Books: the next level is a hidden-object level")
   else
@@ -58,7 +85,15 @@ function BooksHandler(message)
   elseif message:is("1_LevelStart", "press") then
     StartNextLevel()
   elseif message:is("StartBonusLevel") or message:is("post:StartBonusLevel") then
-    StartBonusLevel(message:getIntegerParam())
+    StartCard(message:getIntegerParam())
+  elseif message:is("CompleteLevelReturnToBooks") then
+    -- A bonus level posts it every frame once its card is back; it is done by then.
+  elseif message:is("FinishISpyLevelComplete") then
+    EnterBooksAfterISpyLevel()
+  elseif message:is("CrossToFinalScreen") then
+    -- The epilogue is not part of the game yet: the title screen follows the last talk.
+    print("Books: the story is told")
+    GoToMainMenu()
   elseif message:is("PushFaerieBlockFade") or message:is("post:PushFaerieBlockFade") then
     Screen:pushLayer(GUI:getLayer("FaerieBlockFade"))
   end

@@ -2,8 +2,8 @@
 -- its own messages; what it and its buttons queue for the layer arrives here a frame later.
 --
 -- The book menu's "1_LevelStart" and the continued saved game lead into the player's level;
--- leaving it through the in-game menu leads back to the title screen. Interim: a won level
--- leads straight on to the next one (the book menu takes that over later).
+-- a won level goes back to the book menu, and leaving it through the in-game menu leads back
+-- to the title screen.
 
 local LastLevel = 80
 
@@ -69,17 +69,6 @@ local function LeaveToTitle()
   CrossFadeTo("MainMenu", "GameLeftToTitle", "MainMenuReady")
 end
 
--- The field has raised the level already.
-local function LeadOn()
-  SkipDifferencesLevels()
-  if gameInfo:getLevel() >= LastLevel then
-    print("Game: all levels are done")
-    LeaveToTitle()
-  else
-    StartLevelInField()
-  end
-end
-
 -- The store pauses only the fairy and the bubble: the field is paused here.
 local function OpenMenuInGame()
   gameInfo:PushMenuInGame()
@@ -111,7 +100,8 @@ function GameHandler(message)
   elseif message:is("RestartLevel") then
     RestartLevel()
   elseif message:is("CompleteLevelCrossToBooks") then
-    LeadOn()
+    -- The field has raised the level already: the book menu plays the level's scene.
+    EnterBooksAfterLevel()
   end
 end
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/GUIManager.h"
+#include "kernel/HtmlLog.h"
 #include "kernel/Xml.h"
 #include "platform/Random.h"
 #include "render/DeviceFont.h"
@@ -68,6 +69,9 @@ void Books::LoadPictures(BooksAssets& assets) {
   marker = LinearTexture(assets, "#InBookLayerProgress");
   markerOn = LinearTexture(assets, "#InBookLayerProgressOn");
   markerOff = LinearTexture(assets, "#InBookLayerProgressOff");
+  static const char* const kRealms[kBookCount] = {"Earth", "Fire", "Air", "Water"};
+  for (int i = 0; i < kBookCount; ++i)
+    keyPictures[i] = LinearTexture(assets, std::string("#ISpy") + kRealms[i] + "KeySmall");
   for (int i = 0; i < 4; ++i)
     bookmarkSuits[i] = LinearTexture(assets, "#bookmarkSuit" + IntToString(i + 1));
 }
@@ -96,10 +100,6 @@ void Books::StartLetters(int page, int version) {
   if (page < 0 || page >= kPageCount || version < 0 || version >= kLetterVersions) return;
   flyingLetters = pageLetters[page][version];
   for (FlyingLetter& letter : flyingLetters) letter.Reset();
-}
-
-void Books::UpdateLetters(float dt) {
-  for (FlyingLetter& letter : flyingLetters) letter.Update(dt);
 }
 
 // ---------------------------------------------------------------- pages
@@ -147,6 +147,7 @@ void Books::FlyAndOpenBook(int book) {
   bookmarkHighlight.fill(0.0f);
   selectedBookmark = -1;
   Sound::GetSoundSystem().PlaySample("FlyAndOpenBook");
+  Log().Print("Books: book " + IntToString(book) + " opens");
 }
 
 void Books::UpdateBookmarks(float dt) {

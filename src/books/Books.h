@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "books/BookActions.h"
 #include "books/BookRecords.h"
 #include "books/BooksFiles.h"
 #include "books/OpenBookMath.h"
@@ -12,6 +13,7 @@
 #include "gui/PopupFrame.h"
 #include "gui/Widget.h"
 #include "kernel/Spline.h"
+#include "faerie/Skeleton.h"
 #include "render/AseMesh.h"
 #include "render/Effects.h"
 
@@ -69,7 +71,6 @@ class Books : public Widget {
   void PreparePageTexts();
   // The letters of a page's version start flying.
   void StartLetters(int page, int version);
-  void UpdateLetters(float dt);
 
   // Per-frame clocks the drawing reads (the menu clock, motes and letters).
   void AdvanceClocks(float dt);
@@ -87,7 +88,8 @@ class Books : public Widget {
   void UpdateIcons(float dt);
   // The book timers, the opening and closing and the flight (only on the book menu).
   void UpdateBooks(float dt);
-  enum class LockBreak { AndFocus, IfLocked };
+  // Plain: no availability test, no glow or focus (the key delivery's break).
+  enum class LockBreak { AndFocus, IfLocked, Plain };
   void BreakLock(int book, LockBreak member);
   void SpawnPiece(int cell, int x, int y, int cx, int cy, float angleHint, float delay,
                   ParticleEffect* effect);
@@ -101,6 +103,45 @@ class Books : public Widget {
   void StartBookFade(int book, bool fadingOut);
   // The pointer in the view (y up), as the application has it now.
   static Point PointerInView();
+
+  // ---- Action queue and level-completion view ----
+  // Fills the queue of the scene on the open book and starts it.
+  void BuildView(bool afterLevel, bool resumeBonus);
+  void StartNextAction();
+  void RunAction(float dt);
+  // Answers whether the message ends there (a wait that swallows it).
+  bool WaitCheck(const Message& message);
+  // The flying story letters; the end of a run rebuilds the page and may start a story.
+  void LettersStep(float dt);
+  // Story 0, 1, 4 or 3 when due, else the fairy hides.
+  void StoryCheck();
+
+  // ---- The fairy's stories and talks ----
+  // Plays story n once per player (answers whether it started).
+  bool StartStory(int n);
+  void StartFinalStory();
+  void ShowISpyReminder();
+  void StartWriting();
+  // The writing gesture's number (1 or 2) from a 15-bit random value.
+  static int WritingDigit(int r);
+
+  // ---- Key delivery ----
+  void StartKeyFlight();
+  void KeyStep();
+  void DestroyLockAfterFaerie();
+  // The key's path to book k's lock (x keys shifted by the book's lockShift).
+  void BuildKeyPath(int book);
+
+  std::vector<BookAction> actionQueue;
+  SplinePath<float> keyPathX, keyPathY;
+  // The wand's appearance slots as the key flight found them.
+  struct WandSlot {
+    BoneTexture texture;
+    bool mirrorH = false;
+    float extentU = 1.0f, scaleX = 1.0f, scaleY = 1.0f;
+  };
+  std::array<WandSlot, Bone::kAppearances> savedWand;
+  bool wandSaved = false;
 
   // Glow of each closed book (in bookEffectLists), or none.
   std::array<Handle<ParticleEffect>, kBookCount> bookGlow;
@@ -177,6 +218,8 @@ class Books : public Widget {
   TextureRef strapUp, strapDown, claspUp, claspDown;
   TextureRef marker, markerOn, markerOff;
   std::array<TextureRef, 4> bookmarkSuits;
+  // The small keys the fairy carries to each book's lock, in book order.
+  std::array<TextureRef, kBookCount> keyPictures;
   TextureRef moteTexture;  // "textures\particles\light.jpg", owned
   std::unique_ptr<Texture2D> rightPageTexture, previousPageTexture;
   AseMesh pageMesh;
@@ -225,6 +268,9 @@ class Books : public Widget {
   void HideFaerie();
   void FinishGlows();
   bool MessageEnds(const Message& m);
+  void BonusLevelCompleted();
+  // The hint of a story step; the step's target is this widget.
+  Handle<Widget> Self() { return GetHandle(); }
   // Runs on the book menu (or over it, with the hint box).
   static bool OnBooksLayer();
 

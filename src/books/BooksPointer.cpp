@@ -13,6 +13,7 @@
 #include "kernel/CustomCursor.h"
 #include "kernel/Faerie.h"
 #include "kernel/ErrorReport.h"
+#include "kernel/HtmlLog.h"
 #include "kernel/Input.h"
 #include "kernel/Xml.h"
 #include "kernel/MessageManager.h"
@@ -160,6 +161,7 @@ void Books::ClickBookmark() {
   Sounds().PlaySample("ListingPage");
   pageInBook = hoveredBookmark;
   nextCard = hoveredBookmark + openBook * 4;
+  Log().Print("Books: the page turns to chapter " + IntToString(nextCard));
   turnPhase = 0.0f;
   turning = true;
   selectedBookmark = -1;

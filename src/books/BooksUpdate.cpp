@@ -13,6 +13,7 @@
 #include "kernel/Input.h"
 #include "kernel/Xml.h"
 #include "kernel/MessageManager.h"
+#include "render/ParticleEffect.h"
 #include "render/SoundSystem.h"
 
 namespace {
@@ -31,10 +32,11 @@ void Books::Update(float dt) {
     FadeOutSnake(1.0f);
   else
     UpdateFocus(PointerInView());
-  UpdateLetters(dt);
+  LettersStep(dt);
   revealProgress = std::min(revealProgress + 0.5f * dt, 1.0f);
   AdvanceClocks(dt);
   UpdateTips(dt);
+  KeyStep();
   if (Core::GetScreen().GetCurrentLayerName() == "FaerieBlockFade" &&
       GetFaerie().VisibilityState() == Faerie::kHidden)
     Core::GetMessageManager().putMessage(Message("PopLayer"));
@@ -54,6 +56,7 @@ void Books::Update(float dt) {
     }
   }
   UpdatePieces(dt);
+  RunAction(dt);
   UpdateClocks(dt);
   if (!OnBooksLayer() || bookState != 0) return;
   const Point p = PointerInView();
@@ -112,6 +115,10 @@ void Books::UpdateBooks(float dt) {
     SetContinueActive(true);
     bookmarkMode = 0;
     bookmarkSwing = 0.0f;
+    if (NeedFaerieSitHint(6)) {
+      SetContinueActive(false);
+      StartStory(6);
+    }
   } else if (bookState == 5 && (open.openProgress -= 2.0f * dt) <= 0.0f) {
     open.openProgress = 0.0f;
     bookState = 3;
@@ -139,6 +146,7 @@ void Books::UpdateFlight(float dt) {
       books[book].lift = 0.3f;
     }
     AcceptMessage(Message("UpdateHints"));
+    if (NeedFaerieSitHint(5)) StartStory(5);
     AcceptMessage(Message("CheckFinalScene"));
   }
 }
@@ -160,12 +168,14 @@ void Books::HideFaerie() { GetFaerie().Hide(false, false); }
 
 void Books::AcceptMessage(const Message& m) {
   if (MessageEnds(m)) return;
-  // The action queue's wait check comes here; with no queue every message goes on.
+  if (WaitCheck(m)) return;
   if (m.is("InitViewFromMainMenu")) {
     InitViewFromMainMenu();
   } else if (m.is("RunCompleteLevelProcess")) {
-    // Until the level-completion sequence exists the view is built as on entry.
-    InitViewFromMainMenu();
+    // The view is built for the level just won; the field has raised the player's level by
+    // one since. Taken from the store, so a view left from another visit cannot mislead it.
+    displayLevel = std::max(GetGameInfo().getLevel() - 1, 0);
+    BuildView(true, false);
   } else if (m.is("IconPress")) {
     const int id = m.getIntegerParam();
     if (id < 0 || id >= kPageCount || id / 4 >= static_cast<int>(books.size())) {
@@ -192,6 +202,8 @@ void Books::AcceptMessage(const Message& m) {
   } else if (m.is("SetWhiteScreen")) {
     whiteVeil = 0.75f;
     resourcesUploaded = false;
+  } else if (m.is("UpdateHints")) {
+    ShowISpyReminder();
   } else if (m.is("UnblockAndHideFaerie")) {
     HideFaerie();
     AcceptMessage(Message("Unblock"));
@@ -199,13 +211,27 @@ void Books::AcceptMessage(const Message& m) {
     if (bookState != 1) return;
     bookmarkMode = 1;
     Faerie& faerie = GetFaerie();
-    if (!faerie.LastJob()) faerie.Hide(false, false);
+    if (faerie.Jobs().empty() && faerie.CurrentStepDone()) faerie.Hide(false, false);
   }
+}
+
+void Books::BonusLevelCompleted() {
+  ShowPageTexture(MakePageTexture(nextCard, 0, false, false));
+  Sounds().PlaySample("AddNewText");
+  lettersRunning = lettersPending = true;
+  StartLetters(nextCard, kLetterVersions - 1);
+  SetContinueActive(false);
+  continueAfterLetters = true;
+  for (int story : {2, 11, 13, 12, 7, 8, 9, 10})
+    if (NeedFaerieSitHint(story)) continueAfterLetters = false;
 }
 
 // The messages before the action queue's wait check; answers whether the handling ends.
 bool Books::MessageEnds(const Message& m) {
-  if (m.is("CheckFinalScene")) return true;  // the final story: not yet part of the game
+  if (m.is("CheckFinalScene")) {
+    if (GetGameInfo().getLevel() == 80) StartFinalStory();
+    return true;
+  }
   if (m.is("CrossToFinalScreen")) {
     HideFaerie();
     Core::GetMessageManager().putMessage(Message("CrossToFinalScreen"));
@@ -213,6 +239,9 @@ bool Books::MessageEnds(const Message& m) {
     SetMenuButton();
     blocked = true;
   } else if (m.is("InitViewForInBonusLevelState")) {
+    // Built for the bonus level itself, which the player stands at.
+    AcceptMessage(Message("UpdateView"));
+    BuildView(false, true);
     return true;
   } else if (m.is("Block")) {
     blocked = true;
@@ -263,6 +292,14 @@ bool Books::MessageEnds(const Message& m) {
     }
   } else if (m.is("Book3DScale")) {
     appearScale = m.getIntegerParam() / 256.0f;
+  } else if (m.is("BonusLevelCompleted")) {
+    BonusLevelCompleted();
+  } else if (m.is("BonusLevelCardAppear")) {
+    if (ParticleEffect* arrive = widgetEffects.CreateEffect("BooksCardArrive")) {
+      arrive->x = -150.0f;
+      arrive->y = 0.0f;
+      arrive->Reset();
+    }
   } else if (m.is("EnableContinue")) {
     SetContinueActive(true);
   } else if (m.is("EnableContinueAndHideFaerie") || m.is("UnblockAndSetContinueActive")) {
@@ -280,8 +317,12 @@ bool Books::MessageEnds(const Message& m) {
     if (m.getData() == "27" || m.getIntegerParam() == 27)
       Core::GetMessageManager().putMessage(Message("1_BackToMenu", "press"));
     return true;
+  } else if (m.is("DestroyLockAfterISpy")) {
+    StartKeyFlight();
   } else if (m.is("PlayKeyApplySound")) {
     Sounds().PlaySample("KeyApply");
+  } else if (m.is("DestroyLockAfterFaerie")) {
+    DestroyLockAfterFaerie();
   } else if (m.is("BooksFaerieHide")) {
     HideFaerie();
   } else {
@@ -317,8 +358,10 @@ void Books::InitViewFromMainMenu() {
   EnableMenuButtons(true);
   AcceptMessage(Message("UpdateView"));
   if (displayLevel % 5 == 4) {
-    // A bonus level in progress: its view comes with the level-completion sequence.
+    // The player stands at the chapter's bonus level: the book opens on its chapter and
+    // the level starts from there (resumed when the saved game is inside it).
     displayLevel -= 1;
+    BuildView(false, GetGameInfo().getSavedInfo() == 3);
   } else {
     queueBusy = false;
     const int completed = GetGameInfo().getCompletedISpyLevels();

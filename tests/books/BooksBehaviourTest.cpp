@@ -221,6 +221,7 @@ TEST_F(BooksBehaviour, ALockBreaksIntoTenPiecesAndFreezesTheFocus) {
 
 TEST_F(BooksBehaviour, FromAClickToTheBookPutBack) {
   Books& b = Make();
+  GetGameInfo().AddShowedHint("BooksFaerieSit6");  // the first opening's talk was told
   std::vector<int> continueActive;
   auto* cont = static_cast<gui_test::Recorder*>(
       Core::GetGUIManager().getLayer("BooksLayer")->getWidget("z_Continue"));

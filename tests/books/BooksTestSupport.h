@@ -140,6 +140,7 @@ class BooksHarness : public gui_test::GuiFixture {
       <Layer name="BonusLevel"><Controls><Recorder name="BonusLevel"/></Controls></Layer>)"));
     if (!GetGameInfo().AddNewPlayer("Books tester")) GetGameInfo().setActivePlayer("Books tester");
     GetGameInfo().setLevel(0);
+    GetGameInfo().ClearShowedHints();  // the fairy's stories are told once per player
   }
   void TearDown() override {
     books.reset();

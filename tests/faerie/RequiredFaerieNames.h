@@ -27,6 +27,8 @@ inline const char* const kAnimations[] = {
     "HintRightUp_js", "HintLeft1", "ShowEnergyMoving", "ShowEnergyMovingEnd",
     "ShowEnergyAndReceiver", "StartStat", "LoseLife", "BonusLopataLeft", "BonusLopataRight",
     "BonusBombLeft", "BonusBombRight", "DoSwapBonus", "DoReshuffleBonus",
+    // The book menu's talks, writing and key.
+    "ShowIcons", "AddNewLayer1", "AddNewLayer2", "KeyMove", "KeyApply",
 };
 
 // Job presets queued by name (AddJobPreset).

@@ -36,6 +36,7 @@ Screen = { pushLayer = function(self, layer) note("push " .. layer.name) end,
 Sound = { FadeInTrack = function() end }
 function CrossFadeTo(layer, cross) note("fade " .. layer .. " " .. cross) end
 print = function(text) note(text) end
+function EnterBooksAfterLevel() note("books after a level") end
 function NoteLevel() calls[#calls + 1] = tostring(level) end
 function Calls()
   local all = ""
@@ -66,23 +67,14 @@ class GameLayerScript : public ::testing::Test {
   ScriptRunner runner_;
 };
 
-// After a won level (the field has raised the level already) the next one starts; a
-// differences level (every fifth) is passed over; after the last one the player leaves.
-TEST_F(GameLayerScript, AWonLevelLeadsOnPastDifferencesLevels) {
-  const struct {
-    int level;
-    const char* calls;
-  } cases[] = {
-      {1, "Game: level 1 starts; field StartLevel; 1"},
-      {4, "Game: level 5 starts; field StartLevel; 5"},
-      {78, "Game: level 78 starts; field StartLevel; 78"},
-      {79, "Game: all levels are done; fade MainMenu GameLeftToTitle; 80"},
-      {80, "Game: all levels are done; fade MainMenu GameLeftToTitle; 80"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.calls, Run("level = " + std::to_string(c.level) +
-                           " GameHandler(Message('CompleteLevelCrossToBooks')) NoteLevel()"))
-        << c.level;
+// After a won level (the field has raised the level already) the book menu plays the
+// level's scene, whatever the level: it starts the next one, differences levels included.
+TEST_F(GameLayerScript, AWonLevelGoesBackToTheBookMenu) {
+  for (int level : {1, 4, 78, 79, 80})
+    EXPECT_EQ("books after a level; " + std::to_string(level),
+              Run("level = " + std::to_string(level) +
+                  " GameHandler(Message('CompleteLevelCrossToBooks')) NoteLevel()"))
+        << level;
 }
 
 // The book menu's start begins the player's level at the cross-fade's midpoint, a

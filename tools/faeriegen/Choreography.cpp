@@ -458,6 +458,60 @@ std::vector<Spec> Specs(const Rig& rig) {
                                            t);
                      }});
 
+    // ---- the book menu: pointing at the chapter icons, writing on the page, the key ----
+    specs.push_back({"ShowIcons", 2.0, 32, [&rig, rest](double t) {
+                         // The wand sweeps to and fro along the row of icons below her.
+                         const double sweep = 18 * Wave(t, 2);
+                         const Aim aim = CurveAims({{0.0, rest}, {0.2, {{-30 + sweep, 60}, -140}},
+                                                    {0.8, {{-30 + sweep, 60}, -140}}, {1.0, rest}},
+                                                   t);
+                         Pose p = TweenPoses({{0.0, Idle(rig, 0)}, {0.2, Hover(rig, 1)},
+                                              {0.8, Hover(rig, 1)}, {1.0, Idle(rig, 0)}},
+                                             t);
+                         AddSway(p, t, 0.6);
+                         rig.AimWand(p, aim.tip - Vec{p.offsetX, p.offsetY}, aim.direction, 0);
+                         return p;
+                     }});
+    // Writing on the page below her: quick strokes of the wand's tip, a line of loops in
+    // the first, zigzags and a flourish in the second.
+    auto writing = [&rig, rest](double t, bool loops) {
+        const double at = Window(t, 0.12, 0.88, 0.1);
+        const double u = std::clamp((t - 0.12) / 0.76, 0.0, 1.0);
+        const Vec line{-26 + 40 * u, 58};
+        const Vec stroke = loops ? Vec{5 * Wave(t, 9), 5 * Wave(t, 9, 0.25)}
+                                 : Vec{3 * Wave(t, 7, 0.1), 7 * Wave(t, 14)};
+        const Aim write{line + stroke, -110 + 15 * Wave(t, 3)};
+        const Aim aim{rest.tip + (write.tip - rest.tip) * at,
+                      rest.direction + (write.direction - rest.direction) * at};
+        Pose p = TweenPoses({{0.0, Idle(rig, 0)}, {0.12, Hover(rig, 1)}, {0.88, Hover(rig, 1)},
+                             {1.0, Idle(rig, 0)}},
+                            t);
+        p.angle[kHead] -= 8 * at;
+        p.offsetY += 1.5 * Wave(t, 2);
+        rig.AimWand(p, aim.tip - Vec{p.offsetX, p.offsetY}, aim.direction, 0);
+        return p;
+    };
+    specs.push_back({"AddNewLayer1", 3.0, 60, [writing](double t) { return writing(t, true); }});
+    specs.push_back({"AddNewLayer2", 3.0, 60, [writing](double t) { return writing(t, false); }});
+    // Carrying the key ahead of her on the way to the lock.
+    specs.push_back({"KeyMove", 2.0, 24, [&rig](double t) {
+                         Pose p = Hover(rig, 1);
+                         AddSway(p, t, 0.8);
+                         p.angle[kBody] += 3 * Wave(t, 1, 0.2);
+                         rig.PointWand(p, -25 + 6 * Wave(t, 2));
+                         return p;
+                     }});
+    // Turning the key in the lock: a push, two turns of the wrist, and back.
+    specs.push_back({"KeyApply", 2.0, 32, [&rig](double t) {
+                         Pose p = Hover(rig, 1);
+                         p.angle[kBody] -= 4 * Window(t, 0.1, 0.8, 0.1);
+                         p.offsetX -= 3 * Window(t, 0.1, 0.8, 0.1);
+                         const double turn = 40 * Window(t, 0.3, 0.45, 0.08) +
+                                             40 * Window(t, 0.55, 0.7, 0.08);
+                         rig.PointWand(p, -25 - turn);
+                         return p;
+                     }});
+
     // ---- the bonuses' demonstrations, to the left; the right ones are their mirrors ----
     auto lean = [&rig](int view, double angle) {
         Pose p = Hover(rig, view);

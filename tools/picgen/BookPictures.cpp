@@ -1005,6 +1005,57 @@ void DrawDarkMask(Canvas& canvas) {
 
 }  // namespace
 
+// The small key the fairy carries in place of her wand (the wand's 32 x 16 picture, its
+// joint at x 28). The skeleton draws it mirrored about the joint, so the bow painted at the
+// left end shows beyond her hand and the bit, painted next to the joint, goes into the lock
+// first while the key turns (the picture is cut back from its right end).
+void DrawSmallKey(Canvas& canvas, int realm) {
+    cairo_t* cr = canvas.Context();
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const Rgb gold = palette::kGold, dark = palette::kGoldDark;
+    // Shaft.
+    cairo_rectangle(cr, 9, 6.8, 19, 2.4);
+    cairo_pattern_t* shaft = cairo_pattern_create_linear(0, 6.8, 0, 9.2);
+    cairo_pattern_add_color_stop_rgb(shaft, 0, palette::kGoldLight.r, palette::kGoldLight.g,
+                                     palette::kGoldLight.b);
+    cairo_pattern_add_color_stop_rgb(shaft, 1, palette::kGoldDeep.r, palette::kGoldDeep.g,
+                                     palette::kGoldDeep.b);
+    cairo_set_source(cr, shaft);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(shaft);
+    SetColour(cr, dark, 0.8);
+    cairo_set_line_width(cr, 0.6);
+    cairo_stroke(cr);
+    // Bit: two teeth below the shaft's end.
+    cairo_move_to(cr, 21, 9);
+    cairo_line_to(cr, 21, 13);
+    cairo_line_to(cr, 23.5, 13);
+    cairo_line_to(cr, 23.5, 11);
+    cairo_line_to(cr, 25.5, 11);
+    cairo_line_to(cr, 25.5, 13.5);
+    cairo_line_to(cr, 28, 13.5);
+    cairo_line_to(cr, 28, 9);
+    cairo_close_path(cr);
+    SetColour(cr, gold);
+    cairo_fill_preserve(cr);
+    SetColour(cr, dark, 0.8);
+    cairo_stroke(cr);
+    // Bow: a ring round a stone of the realm's colour.
+    cairo_new_path(cr);
+    cairo_arc(cr, 6, 8, 5, 0, 2 * kPi);
+    cairo_arc_negative(cr, 6, 8, 2.6, 2 * kPi, 0);
+    SetColour(cr, gold);
+    cairo_fill_preserve(cr);
+    SetColour(cr, dark, 0.8);
+    cairo_stroke(cr);
+    cairo_arc(cr, 6, 8, 2.4, 0, 2 * kPi);
+    SetColour(cr, kLeatherLight[realm]);
+    cairo_fill(cr);
+    cairo_arc(cr, 5.3, 8.8, 0.8, 0, 2 * kPi);
+    SetColour(cr, Hex(0xFFFFFF), 0.7);
+    cairo_fill(cr);
+}
+
 std::vector<PictureEntry> BookPictures(const std::string& gameDir) {
     const std::string dir = "textures/Books/";
     std::vector<PictureEntry> pictures = {
@@ -1048,6 +1099,8 @@ std::vector<PictureEntry> BookPictures(const std::string& gameDir) {
                             [realm](Canvas& c) { DrawCoverTexture(c, realm); }});
         pictures.push_back({dir + "BookOrnament" + name + ".png", 36, 200,
                             [realm](Canvas& c) { DrawOrnament(c, realm); }});
+        pictures.push_back({dir + "Keys/" + name + "KeySmall.png", 32, 16,
+                            [realm](Canvas& c) { DrawSmallKey(c, realm); }});
         pictures.push_back({dir + "Pages/right" + std::to_string(realm) + ".png", 512, 512,
                             [realm](Canvas& c) { DrawRightPage(c, realm); }});
     }

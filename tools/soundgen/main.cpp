@@ -405,6 +405,27 @@ Buffer FireLoop(float seconds) {
   return loop;
 }
 
+// A snake's hiss about a locked book: soft, bright noise that swells and ebbs twice a loop.
+Buffer HissLoop(float seconds) {
+  Buffer loop = NoiseLoop(seconds, 59);
+  CircularFilter(loop, [](Buffer& b) {
+    // High-passed (the rumble goes), then softened at the top.
+    float low = 0.0f;
+    for (float& s : b) {
+      low += 0.2f * (s - low);
+      s -= low;
+    }
+    LowPass(b, 7000.0f);
+  });
+  const size_t n = loop.size();
+  for (size_t i = 0; i < n; ++i) {
+    const float x = static_cast<float>(i) / static_cast<float>(n);
+    const float swell = std::sin(2 * kPi * x);
+    loop[i] *= 0.25f + 0.75f * swell * swell;
+  }
+  return loop;
+}
+
 // Wind: noise through a band that opens and closes twice over the loop.
 Buffer WindLoop(float seconds) {
   Buffer loop = NoiseLoop(seconds, 47);
@@ -547,7 +568,7 @@ const EffectRecipe kEffects[] = {
     {"BonusLevelComplete", Voice::Swell, 0.0f, 2.2f, 0.5f, "E5 G5 C6 E6 G6 C7"},
 };
 
-enum class LoopVoice { Ticking, Water, Fire, Wind, Wings };
+enum class LoopVoice { Ticking, Water, Fire, Wind, Wings, Hiss };
 
 struct LoopRecipe {
   const char* name;
@@ -563,6 +584,8 @@ const LoopRecipe kLoops[] = {
     {"RecFire", LoopVoice::Fire, 4.0f, 0.4f},
     {"RecAir", LoopVoice::Wind, 6.0f, 0.35f},
     {"FaerieWing", LoopVoice::Wings, 1.5f, 0.3f},
+    // Under a locked book in the book menu.
+    {"LockedBookSnake", LoopVoice::Hiss, 4.0f, 0.16f},
     // The quiet ambience of each hidden-object scene, started by one of its regions.
     {"ISpyEarthAmbience", LoopVoice::Wind, 8.0f, 0.15f},
     {"ISpyFireAmbience", LoopVoice::Fire, 6.0f, 0.18f},
@@ -621,6 +644,7 @@ Buffer MakeLoop(const LoopRecipe& recipe) {
     case LoopVoice::Fire: return FireLoop(recipe.seconds);
     case LoopVoice::Wind: return WindLoop(recipe.seconds);
     case LoopVoice::Wings: return WingsLoop(recipe.seconds);
+    case LoopVoice::Hiss: return HissLoop(recipe.seconds);
   }
   return {};
 }

@@ -1,0 +1,189 @@
+// The book menu played through the real program's window: a returning player flies in from
+// the title screen, rests on a book and reads its tip, opens it, turns a page, closes it and
+// goes back; and the scenes the menu plays after a level: the key of a won hidden-object
+// level carried to its lock, and the page written after a won match-3 level. Test key
+// scripts (tests/app/BookMenuKeyMap.xml, the game folder's KeyMap.xml here) stand in for the
+// won levels.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/Files.h"
+// Last: Xlib's macros would clash with gtest's names.
+#include "support/GameSession.h"
+
+namespace {
+
+using real_program::Game;
+using real_program::PrivateDisplay;
+using real_program::ReadText;
+using real_program::Shell;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// Points of the window, from its top-left corner.
+constexpr int kStartX = 162, kStartY = 156;        // the title screen's "Start a game"
+constexpr int kExitX = 162, kExitY = 416;          // the title screen's "Exit"
+constexpr int kBook0X = 195, kBook0Y = 150;        // the earth book on the menu
+constexpr int kContinueX = 698, kContinueY = 553;  // "z_Continue" in the open book's pocket
+constexpr int kBookmark0X = 26, kBookmark0Y = 135;  // the open book's first bookmark
+constexpr int kBesideX = 400, kBesideY = 40;       // nothing of the menu's; closes a bubble
+
+// A returning player at the level, with the hidden-object levels won, the tips of the fairy
+// on or off and the first book's tutorial (story 6) told or not.
+std::string Player(int level, int completedHiddenObjectLevels, bool hints, bool told) {
+  return R"(<?xml version="1.0" encoding="windows-1251" ?>
+<root>
+  <GameInfo />
+  <Players>
+    <Player name="Tester" ignoreShowedHints="false" highScoresId="10">
+      <DataElem name="HintsEnabled" type="bool" value=")" + std::string(hints ? "1" : "0") + R"(" />
+      <DataElem name="Level" type="int" value=")" + std::to_string(level) + R"(" />
+      <DataElem name="CompleteISpyLevels" type="int" value=")" +
+         std::to_string(completedHiddenObjectLevels) + R"(" />
+      <DataElem name="SavedInfo" type="int" value="0" />)" +
+         std::string(told ? "\n      <ShowedHints><Hint name=\"BooksFaerieSit6\" /></ShowedHints>" : "") +
+         R"(
+    </Player>
+  </Players>
+  <ActivePlayer name="Tester" />
+</root>
+)";
+}
+
+class BookMenu {
+ public:
+  BookMenu(int level, int completed, bool hints, bool told = true) {
+    Files::WriteFileAtomically(game.Folder() + "/GameInfo.xml",
+                               Player(level, completed, hints, told));
+    Files::WriteFileAtomically(game.Folder() + "/KeyMap.xml",
+                               ReadText(GLIMMER_SOURCE_DATA_DIR "/../tests/app/BookMenuKeyMap.xml"));
+  }
+  // From the start to the book menu, flown in from the title screen.
+  void Enter() {
+    game.Start();
+    window = game.WaitForWindow(seconds(60));
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    ASSERT_TRUE(game.ReachTitle(window)) << game.Output();
+    ASSERT_TRUE(game.ClickUntil(window, kStartX, kStartY, "Books: entered from the title screen"))
+        << game.Output();
+    ASSERT_TRUE(game.WaitForOutput("Books ready", seconds(20))) << game.Output();
+  }
+  void Key(const std::string& key) {
+    Shell("timeout 5 xdotool key --window " + window + " " + key + " >/dev/null 2>&1");
+  }
+  int Shot(const std::string& name) {
+    return real_program::ScreenshotColours(window, game.Folder() + "/../" + name + ".ppm");
+  }
+  bool Logged(const std::string& text, seconds limit) {
+    return game.WaitForLog(text, limit, [] {});
+  }
+  // Clicks the point every few seconds until the log has the text.
+  bool ClickUntilLogged(int x, int y, const std::string& text, seconds limit = seconds(20)) {
+    return game.WaitForLog(text, limit, real_program::Every(milliseconds(2500), [&] {
+                             real_program::Click(window, x, y);
+                           }));
+  }
+  void QuitCleanly() {
+    ASSERT_EQ(game.QuitBy(window, kExitX, kExitY), 0) << game.Output();
+    const std::string log = ReadText(game.Folder() + "/Log/log.htm");
+    const size_t error = log.find("Color = Red");
+    EXPECT_EQ(error, std::string::npos) << log.substr(error == std::string::npos ? 0 : error, 400);
+  }
+
+  Game game;
+  std::string window;
+};
+
+bool CanRun() {
+  return std::getenv("DISPLAY") && Shell("command -v xdotool >/dev/null") &&
+         Files::FileExists(GLIMMER_BINARY_DIR "/glimmerwood");
+}
+
+TEST(BookMenu, OpensABookTurnsAPageClosesItAndGoesBack) {
+  if (!CanRun()) GTEST_SKIP() << "no display, xdotool or program";
+  PrivateDisplay display;
+  BookMenu menu(5, 1, false);
+  ASSERT_NO_FATAL_FAILURE(menu.Enter());
+  // Resting on the earth book opens its tip.
+  Shell("xdotool mousemove --window " + menu.window + " " + std::to_string(kBook0X) + " " +
+        std::to_string(kBook0Y));
+  std::this_thread::sleep_for(milliseconds(1500));
+  EXPECT_GT(menu.Shot("book-tip"), 50);
+  ASSERT_TRUE(menu.ClickUntilLogged(kBook0X, kBook0Y, "Books: book 0 opens")) << menu.game.Output();
+  std::this_thread::sleep_for(milliseconds(2500));
+  EXPECT_GT(menu.Shot("open-page"), 50) << "the open page looks blank";
+  // The book opened on the level's chapter (the second); the first bookmark turns back to
+  // the first chapter, and the continue button closes the book.
+  Shell("xdotool mousemove --window " + menu.window + " " + std::to_string(kBookmark0X) + " " +
+        std::to_string(kBookmark0Y));
+  std::this_thread::sleep_for(milliseconds(300));
+  ASSERT_TRUE(menu.ClickUntilLogged(kBookmark0X, kBookmark0Y, "Books: the page turns to chapter 0"))
+      << menu.game.Output();
+  std::this_thread::sleep_for(milliseconds(1200));
+  EXPECT_GT(menu.Shot("turned-page"), 50);
+  real_program::Click(menu.window, kContinueX, kContinueY);
+  std::this_thread::sleep_for(milliseconds(3000));
+  EXPECT_GT(menu.Shot("book-back"), 50);
+  // Escape goes back to the title screen.
+  ASSERT_TRUE(menu.game.WaitForOutput("MainMenu ready", 2, seconds(20),
+                                      real_program::Every(milliseconds(3000), [&] {
+                                        menu.Key("Escape");
+                                      })))
+      << menu.game.Output();
+  ASSERT_NO_FATAL_FAILURE(menu.QuitCleanly());
+}
+
+TEST(BookMenu, TheKeyOpensTheFirstBookAndTheFairyWritesTheFirstPage) {
+  if (!CanRun()) GTEST_SKIP() << "no display, xdotool or program";
+  PrivateDisplay display;
+  BookMenu menu(0, 1, true);
+  ASSERT_NO_FATAL_FAILURE(menu.Enter());
+
+  // The earth book's hidden-object level was won: the key flies to its lock, which bursts.
+  menu.Key("K");
+  ASSERT_TRUE(menu.Logged("Books: the key of book 0 flies", seconds(20))) << menu.game.Output();
+  std::this_thread::sleep_for(milliseconds(1200));
+  EXPECT_GT(menu.Shot("key-flight"), 50);
+  ASSERT_TRUE(menu.Logged("Books: the lock of book 0 breaks", seconds(20)));
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_GT(menu.Shot("lock-bursts"), 50);
+  // Her words close with a click beside them; then the book opens on a click.
+  ASSERT_TRUE(menu.ClickUntilLogged(kBook0X, kBook0Y, "Books: book 0 opens", seconds(40)));
+  std::this_thread::sleep_for(milliseconds(2000));
+  EXPECT_GT(menu.Shot("first-book-open"), 50);
+  real_program::Click(menu.window, kContinueX, kContinueY);
+  std::this_thread::sleep_for(milliseconds(3500));
+
+  // The first match-3 level was won: the fairy writes, the layer fades in, the letters fly.
+  menu.Key("F");
+  ASSERT_TRUE(menu.Logged("Books: the scene of level 0 begins", seconds(20))) << menu.game.Output();
+  std::this_thread::sleep_for(milliseconds(1500));
+  EXPECT_GT(menu.Shot("fairy-writes"), 50);
+  // Her bubble ("BookMessage9") and then the tutorial's close with clicks beside them.
+  ASSERT_TRUE(menu.ClickUntilLogged(kBesideX, kBesideY, "Books: the story letters rest",
+                                    seconds(40)))
+      << menu.game.Output();
+  EXPECT_GT(menu.Shot("letters-rest"), 50);
+  ASSERT_TRUE(menu.ClickUntilLogged(kBesideX, kBesideY, "Books: the fairy tells story 0",
+                                    seconds(20)));
+  // The tutorial lights the continue button; closing the book lights the progress mark.
+  ASSERT_TRUE(menu.game.WaitForLog("Books: the scene is over", seconds(60),
+                                   real_program::Every(milliseconds(2500), [&] {
+                                     real_program::Click(menu.window, kBesideX, kBesideY);
+                                     real_program::Click(menu.window, kContinueX, kContinueY);
+                                   })))
+      << menu.game.Output();
+  EXPECT_GT(menu.Shot("progress-mark"), 50);
+  ASSERT_TRUE(menu.game.WaitForOutput("MainMenu ready", 2, seconds(20),
+                                      real_program::Every(milliseconds(3000), [&] {
+                                        menu.Key("Escape");
+                                      })))
+      << menu.game.Output();
+  ASSERT_NO_FATAL_FAILURE(menu.QuitCleanly());
+}
+
+}  // namespace
