@@ -145,6 +145,7 @@ void Books::UpdateFlight(float dt) {
       Sounds().PlaySample("DropBook");
       books[book].lift = 0.3f;
     }
+    Log().Print("Books: book " + IntToString(book) + " is back");
     AcceptMessage(Message("UpdateHints"));
     if (NeedFaerieSitHint(5)) StartStory(5);
     AcceptMessage(Message("CheckFinalScene"));

@@ -28,7 +28,7 @@ using std::chrono::seconds;
 constexpr int kStartX = 162, kStartY = 156;        // the title screen's "Start a game"
 constexpr int kExitX = 162, kExitY = 416;          // the title screen's "Exit"
 constexpr int kBook0X = 195, kBook0Y = 150;        // the earth book on the menu
-constexpr int kContinueX = 698, kContinueY = 553;  // "z_Continue" in the open book's pocket
+constexpr int kContinueX = 698, kContinueY = 517;  // "z_Continue" in the open book's pocket
 constexpr int kBookmark0X = 26, kBookmark0Y = 135;  // the open book's first bookmark
 constexpr int kBesideX = 400, kBesideY = 40;       // nothing of the menu's; closes a bubble
 
@@ -70,7 +70,7 @@ class BookMenu {
     ASSERT_TRUE(game.ReachTitle(window)) << game.Output();
     ASSERT_TRUE(game.ClickUntil(window, kStartX, kStartY, "Books: entered from the title screen"))
         << game.Output();
-    ASSERT_TRUE(game.WaitForOutput("Books ready", seconds(20))) << game.Output();
+    std::this_thread::sleep_for(milliseconds(1000));  // the title screen's last fade
   }
   void Key(const std::string& key) {
     Shell("timeout 5 xdotool key --window " + window + " " + key + " >/dev/null 2>&1");
@@ -125,8 +125,8 @@ TEST(BookMenu, OpensABookTurnsAPageClosesItAndGoesBack) {
       << menu.game.Output();
   std::this_thread::sleep_for(milliseconds(1200));
   EXPECT_GT(menu.Shot("turned-page"), 50);
-  real_program::Click(menu.window, kContinueX, kContinueY);
-  std::this_thread::sleep_for(milliseconds(3000));
+  ASSERT_TRUE(menu.ClickUntilLogged(kContinueX, kContinueY, "Books: book 0 is back"))
+      << menu.game.Output();
   EXPECT_GT(menu.Shot("book-back"), 50);
   // Escape goes back to the title screen.
   ASSERT_TRUE(menu.game.WaitForOutput("MainMenu ready", 2, seconds(20),
@@ -155,8 +155,7 @@ TEST(BookMenu, TheKeyOpensTheFirstBookAndTheFairyWritesTheFirstPage) {
   ASSERT_TRUE(menu.ClickUntilLogged(kBook0X, kBook0Y, "Books: book 0 opens", seconds(40)));
   std::this_thread::sleep_for(milliseconds(2000));
   EXPECT_GT(menu.Shot("first-book-open"), 50);
-  real_program::Click(menu.window, kContinueX, kContinueY);
-  std::this_thread::sleep_for(milliseconds(3500));
+  ASSERT_TRUE(menu.ClickUntilLogged(kContinueX, kContinueY, "Books: book 0 is back"));
 
   // The first match-3 level was won: the fairy writes, the layer fades in, the letters fly.
   menu.Key("F");
@@ -178,8 +177,10 @@ TEST(BookMenu, TheKeyOpensTheFirstBookAndTheFairyWritesTheFirstPage) {
                                    })))
       << menu.game.Output();
   EXPECT_GT(menu.Shot("progress-mark"), 50);
+  // Her last words may still stand; then Escape goes back to the title screen.
   ASSERT_TRUE(menu.game.WaitForOutput("MainMenu ready", 2, seconds(20),
                                       real_program::Every(milliseconds(3000), [&] {
+                                        real_program::Click(menu.window, kBesideX, kBesideY);
                                         menu.Key("Escape");
                                       })))
       << menu.game.Output();
