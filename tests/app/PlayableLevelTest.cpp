@@ -1,11 +1,12 @@
 // Match-3 levels played through the real program's window with real input events: a
 // returning player's way from the title screen through the fly-in into the book menu and its
 // level start, a chain dragged across three chips that opens the way for the energy, the win
-// with its statistics and wise tip, the next level; a level lost to its timer, the fairy's
-// bubble closed and the restart; the in-game menu from the panel's button and from Escape,
-// continued and left for the title screen, whose continue offer leads back into the level.
-// The game folder holds test levels of one chip kind, so any three chips in a row make a
-// chain, and a player with the fairy's hints switched off.
+// with its statistics and wise tip, the book menu's page of the won level and the next level
+// from its start button; a level lost to its timer, the fairy's bubble closed and the
+// restart; the in-game menu from the panel's button and from Escape, continued and left for
+// the title screen, whose continue offer leads back into the level. The game folder holds
+// test levels of one chip kind, so any three chips in a row make a chain, and a player with
+// the fairy's hints switched off.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -98,11 +99,12 @@ const std::vector<std::pair<int, int>> kChain = {{301, 279}, {345, 279}, {389, 2
 constexpr int kBesideX = 200, kBesideY = 450;
 constexpr int kMenuX = 603, kMenuY = 578;  // the panel's menu button
 // The title screen's "Start a game", its continue question's "Continue" and "Exit"; the
-// book menu's level start.
+// book menu's continue button (in the open book's pocket) and start button.
 constexpr int kStartX = 162, kStartY = 156;
-constexpr int kContinueX = 400, kContinueY = 329;
+constexpr int kOfferContinueX = 400, kOfferContinueY = 329;
 constexpr int kExitX = 162, kExitY = 416;
-constexpr int kLevelStartX = 380, kLevelStartY = 532;
+constexpr int kContinueX = 698, kContinueY = 517;
+constexpr int kLevelStartX = 400, kLevelStartY = 534;
 
 // The game in a folder with the test levels and the returning player.
 class PlayedLevel {
@@ -173,11 +175,24 @@ TEST(PlayableLevel, AChainWinsTheLevelAndTheNextOneStarts) {
   // take them away.
   std::this_thread::sleep_for(milliseconds(10000));
   EXPECT_GT(played.Colours("statistics"), 50) << "the statistics look blank";
-  ASSERT_TRUE(game.WaitForOutput("Game: level 2 starts", seconds(60),
+  ASSERT_TRUE(game.WaitForOutput("Books: entered after a level", seconds(60),
                                  real_program::Every(milliseconds(2500), [&] {
                                    real_program::Click(played.window, kBesideX, kBesideY);
                                  })))
       << game.Output();
+  // The book menu writes the won level's page; its continue button closes the book, and the
+  // start button plays on.
+  ASSERT_TRUE(game.WaitForLog("Books: book 0 is back", seconds(40),
+                              real_program::Every(milliseconds(1000), [&] {
+                                real_program::Click(played.window, kContinueX, kContinueY);
+                              })))
+      << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("Game: level 2 starts", seconds(20),
+                                 real_program::Every(milliseconds(1000), [&] {
+                                   real_program::Click(played.window, kLevelStartX, kLevelStartY);
+                                 })))
+      << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("Game ready", 2, seconds(30), [] {})) << game.Output();
 
   ASSERT_NO_FATAL_FAILURE(played.EscapeToMenu());
   ASSERT_NO_FATAL_FAILURE(played.LeaveAndQuit());
@@ -222,7 +237,7 @@ TEST(PlayableLevel, ALevelLostToItsTimerRestartsAndTheMenuContinues) {
   // The level was saved as it was left: "Start a game" offers it, "Continue" goes back in.
   ASSERT_TRUE(game.ClickUntil(played.window, kStartX, kStartY, "MainMenu: offers the saved game"))
       << game.Output();
-  ASSERT_TRUE(game.ClickUntil(played.window, kContinueX, kContinueY,
+  ASSERT_TRUE(game.ClickUntil(played.window, kOfferContinueX, kOfferContinueY,
                               "Game: the saved level 2 continues"))
       << game.Output();
   EXPECT_NE(game.Output().find("MainMenu: continues the saved game (StartInLevelSavedGame)"),
