@@ -38,8 +38,8 @@ gameInfo:UploadBooksAndBonus()
 Screen:pushLayer(GUI:getLayer("BooksLayer"))
 local books = GUI:getLayer("BooksLayer"):getWidget("Books")
 books:AcceptMessage(Message("Init"))
-books:AcceptMessage(Message("InitViewFromMainMenu"))
-books:AcceptMessage(Message("IconPress", card))
+-- The book open on the card's chapter, its scene waiting for the level's completion.
+books:AcceptMessage(Message("InitViewForInBonusLevelState"))
 StartBonusLevel(card)
 print("BonusLevelView: card " .. card .. " started")
 

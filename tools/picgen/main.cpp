@@ -81,6 +81,13 @@ const std::vector<PictureEntry> kScreenPictures = {
     {"textures/gui/BonusHintShadowPressed.png", 64, 64, [](Canvas& c) { DrawRoundShading(c, true); }},
     {"textures/gui/BonusHintText.png", 64, 32, [](Canvas& c) { DrawRoundCaption(c, false, "Hint", 20); }},
     {"textures/gui/BonusHintTextShadow.png", 64, 32, [](Canvas& c) { DrawRoundCaption(c, true, "Hint", 20); }},
+    // The book menu's start and back buttons (its continue button is the bubble's).
+    {"textures/Books/BooksPlayNormal.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "Play", 17); }},
+    {"textures/Books/BooksPlayActive.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "Play", 17); }},
+    {"textures/Books/BooksPlayPressed.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "Play", 17); }},
+    {"textures/Books/BooksBackNormal.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "Back", 17); }},
+    {"textures/Books/BooksBackActive.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "Back", 17); }},
+    {"textures/Books/BooksBackPressed.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "Back", 17); }},
     {"textures/gui/BonusMenuNormal.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "Menu", 17); }},
     {"textures/gui/BonusMenuActive.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "Menu", 17); }},
     {"textures/gui/BonusMenuPressed.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "Menu", 17); }},
