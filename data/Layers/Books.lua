@@ -65,8 +65,12 @@ local function StartNextLevel()
     -- The book's own queue starts a differences level; the button only stands in for it.
     StartCard(CardOfLevel(level))
   elseif gameInfo:NeedStartISpyLevel() then
-    -- The hidden-object level is not part of the game yet.
-    print("Books: the next level is a hidden-object level")
+    -- Until the hidden-object level is in the game, its key is given at once: the level
+    -- counts as won and the fairy carries the key to the book's lock, so a new player's
+    -- first book opens.
+    print("Books: the hidden-object level is not in the game yet; its key is given")
+    gameInfo:CompleteISpyLevel()
+    EnterBooksAfterISpyLevel()
   else
     print("Books: start the next match-3 level")
     EnterGameLevel()
