@@ -23,6 +23,8 @@ struct PictureEntry {
 
 // The match-3 field's pictures.
 std::vector<PictureEntry> FieldPictures();
+// The match-3 field's decorations and the level editor's pictures.
+std::vector<PictureEntry> DecorationPictures();
 // The title screen's pictures.
 std::vector<PictureEntry> MenuPictures();
 // The book menu's pictures; the screen's background reads the icons' places from the game
