@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the widget type "GameField"; the program's wiring calls it at start-up.
+// Registers the widget type "GameField" and the level editor's widgets; the program's
+// wiring calls it at start-up.
 void InstallField();

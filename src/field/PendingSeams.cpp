@@ -1,6 +1,3 @@
 // Operations that the messages and the level end call, whose owners build them beside
 // this code. Each body here stands in until its owner's file holds the real one.
 #include "field/GameField.h"
-
-// stub until level deletion lands
-void GameField::DeleteLevel(const std::string& /*name*/) {}

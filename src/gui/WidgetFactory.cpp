@@ -64,17 +64,17 @@ void RegisterGuiFactories() {
       {"HintWidget", &CreateNamedWidget<HintWidget>},
       // {"FinalScreen", ...},
       {"ContinueGameConfirm", &CreateNamedWidget<ContinueGameConfirm>},
-      // {"TextureRectGetter", ...}, {"Books", ...},
-      // {"LoadScreenWidget", ...}, {"SplashesWidget", ...}, {"EditorFileList", ...},
-      // {"ChipSelecter", ...}, {"RecSelecter", ...}, {"BonusLevel", ...},
-      // {"Presentation", ...}, {"RyushkaSelect", ...}, {"Help", ...}, {"Credits", ...},
+      // {"Books", ...},
+      // {"LoadScreenWidget", ...}, {"SplashesWidget", ...},
+      // {"BonusLevel", ...},
+      // {"Presentation", ...}, {"Help", ...}, {"Credits", ...},
       // {"Water", ...}, {"LayeredAnimation", ...},
       {"RoundButton", &CreateNamedWidget<RoundButton>},
       // {"Locator", ...},
       // {"MainMenu", ...}, {"Highscores", ...},
       {"Options", &CreateNamedWidget<Options>},
       {"Profiles", &CreateNamedWidget<Profiles>},
-      // {"FaerieEditor", ...}, {"ISpyLevel", ...}, {"ISpyLevelComplete", ...},
+      // {"ISpyLevel", ...}, {"ISpyLevelComplete", ...},
   };
   for (const Row& row : rows) WidgetFactory::Register(row.type, row.creator);
 }
