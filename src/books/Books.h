@@ -253,8 +253,12 @@ class Books : public Widget {
   void SendDrawCard(int card, int layers, bool layerAppearing);
   // Looks a widget up by layer and name; a missing one is logged once and answers null.
   Widget* FindWidget(const std::string& layer, const std::string& name);
-  // Draws a layer widget through its own Draw with its visible flag forced on.
-  void DrawLayerWidget(const std::string& layer, const std::string& name);
+  // Draws a widget of a layer through its own draw operation. The menu's own buttons stay
+  // hidden from their layer afterwards; the presentation's partial draw leaves each widget
+  // as visible as it was (the start button is the layer's to draw, under the background).
+  enum class AfterDraw { kHidden, kAsBefore };
+  void DrawLayerWidget(const std::string& layer, const std::string& name,
+                       AfterDraw after = AfterDraw::kHidden);
   void SendDrawLayerAppear();
   void ClickBook(int book);
   void ClickBookmark();

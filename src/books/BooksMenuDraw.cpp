@@ -56,8 +56,8 @@ void Books::DrawMenuOnly() {
   DrawFlightVeil();
   SendDrawLayerAppear();
   DrawEffectsAndPieces();
-  DrawLayerWidget("BooksLayer", "1_LevelStart");
-  DrawLayerWidget("BooksLayer", "1_BackToMenu");
+  DrawLayerWidget("BooksLayer", "1_LevelStart", AfterDraw::kAsBefore);
+  DrawLayerWidget("BooksLayer", "1_BackToMenu", AfterDraw::kAsBefore);
 }
 
 void Books::DrawOpenBookOnly() {
@@ -373,13 +373,13 @@ Widget* Books::FindWidget(const std::string& layerName, const std::string& widge
   return widget;
 }
 
-void Books::DrawLayerWidget(const std::string& layer, const std::string& name) {
+void Books::DrawLayerWidget(const std::string& layer, const std::string& name, AfterDraw after) {
   Widget* widget = FindWidget(layer, name);
   if (!widget) return;
-  // The layer leaves it to this widget: visible only for this draw.
+  const bool wasVisible = widget->visible;
   widget->visible = true;
   widget->Draw();
-  widget->visible = false;
+  widget->visible = after == AfterDraw::kAsBefore && wasVisible;
   bookdraw::NormalBlending();
 }
 

@@ -13,7 +13,7 @@
 
 #include "platform/Files.h"
 // Last: Xlib's macros would clash with gtest's names.
-#include "support/GameSession.h"
+#include "support/GameRun.h"
 
 namespace {
 
@@ -108,6 +108,19 @@ TEST(BookMenu, OpensABookTurnsAPageClosesItAndGoesBack) {
   PrivateDisplay display;
   BookMenu menu(5, 1, false);
   ASSERT_NO_FATAL_FAILURE(menu.Enter());
+  // The start button shows in the centre ring, through the menu's window over it (which
+  // covers its rim).
+  const std::string play = menu.game.Folder() + "/textures/Books/BooksPlayNormal.png";
+  std::optional<real_program::WindowPoint> shown;
+  EXPECT_TRUE(menu.game.WaitUntil(
+      [&] {
+        shown = real_program::FindPictureIn(real_program::GrabWindow(menu.window, 0, 0, 800, 600),
+                                            png_file::ReadPng(play), 6);
+        return shown.has_value();
+      },
+      seconds(10), [] {}))
+      << "no start button on the book menu";
+  if (shown) EXPECT_TRUE(shown->x == 400 && shown->y == 280) << shown->x << "," << shown->y;
   // Resting on the earth book opens its tip.
   Shell("xdotool mousemove --window " + menu.window + " " + std::to_string(kBook0X) + " " +
         std::to_string(kBook0Y));

@@ -104,7 +104,7 @@ constexpr int kStartX = 162, kStartY = 156;
 constexpr int kOfferContinueX = 400, kOfferContinueY = 329;
 constexpr int kExitX = 162, kExitY = 416;
 constexpr int kContinueX = 698, kContinueY = 517;
-constexpr int kLevelStartX = 400, kLevelStartY = 534;
+constexpr int kLevelStartX = 400, kLevelStartY = 280;
 
 // The game in a folder with the test levels and the returning player.
 class PlayedLevel {

@@ -134,7 +134,7 @@ std::vector<std::pair<int, int>> ChainOnScreen(const std::string& window) {
 constexpr int kStartX = 162, kStartY = 156;
 constexpr int kContinueX = 400, kContinueY = 329;
 constexpr int kExitX = 162, kExitY = 416;
-constexpr int kLevelStartX = 380, kLevelStartY = 532;
+constexpr int kLevelStartX = 400, kLevelStartY = 280;
 constexpr int kLeaveX = 400, kLeaveY = 380;
 
 class SavedLevelRun {

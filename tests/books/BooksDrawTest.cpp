@@ -51,8 +51,11 @@ TEST_F(BooksDraw, TheMenuDrawsInItsFixedOrder) {
   EXPECT_EQ((std::vector<std::string>{"1_BackToMenu.draw", "z_Continue.draw",
                                       "BonusLevel.DrawLayerAppear:"}),
             Journal());
-  // The buttons the menu draws stay invisible to their layer.
-  EXPECT_FALSE(Core::GetGUIManager().getLayer("BooksLayer")->getWidget("1_BackToMenu")->visible);
+  // The back button the menu draws stays invisible to its layer; the start button is the
+  // layer's to draw (before the menu, under the background's window).
+  Layer* layer = Core::GetGUIManager().getLayer("BooksLayer");
+  EXPECT_FALSE(layer->getWidget("1_BackToMenu")->visible);
+  EXPECT_TRUE(layer->getWidget("1_LevelStart")->visible);
   // States left behind: normal blending, depth and culling off, opaque white.
   EXPECT_EQ(uint32_t(Blend::SrcAlpha), recorder->State(RenderState::SrcBlend));
   EXPECT_EQ(uint32_t(Blend::InvSrcAlpha), recorder->State(RenderState::DestBlend));
@@ -77,9 +80,20 @@ TEST_F(BooksDraw, TheMenuAloneAndTheOpenBookAloneForThePresentation) {
   std::vector<std::string> names = DrawnNames();
   EXPECT_EQ(names.end(), std::find(names.begin(), names.end(), "#DarkMask"));
   EXPECT_EQ(names.end(), std::find(names.begin(), names.end(), "#BookCoverFire"));
+  // Both buttons come last, over the menu.
   EXPECT_EQ((std::vector<std::string>{"1_BackToMenu.draw", "BonusLevel.DrawLayerAppear:",
                                       "1_LevelStart.draw", "1_BackToMenu.draw"}),
             Journal());
+  // The presentation's draw leaves the start button to its layer, shown or hidden as it was:
+  // the book menu shown after the presentation still has its start button.
+  Layer* layer = Core::GetGUIManager().getLayer("BooksLayer");
+  Widget* start = layer->getWidget("1_LevelStart");
+  for (bool shown : {true, false, true}) {
+    start->visible = shown;
+    b.DrawMenuOnly();
+    EXPECT_EQ(shown, start->visible);
+    EXPECT_FALSE(layer->getWidget("1_BackToMenu")->visible);
+  }
   Journal().clear();
   recorder->ClearRecords();
   b.DrawOpenBookOnly();

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "render/ImageFiles.h"
 #include "support/PngFileSupport.h"
 
 namespace {
@@ -130,6 +132,48 @@ TEST(PicgenOutput, DialogFrameAtlasStretchesWithoutSeams) {
     // Rows 186..191 belong to both the dialog's bottom cells and the popup's top cells.
     for (int y = 186; y < 192; ++y)
         for (int x = 0; x < 256; ++x) ASSERT_EQ(atlas.At(x, y)[3], 0) << x << "," << y;
+}
+
+TEST(PicgenOutput, TheBookMenuShowsItsStartButtonThroughAWindowOfTheBackground) {
+    // "1_LevelStart" of "BooksLayer" is drawn by its layer before the menu, which lays its
+    // background over it: the button's place (338, 262 from the top, 124 x 36) must be
+    // clear there, and only where every look of the button is opaque.
+    const Pixels background = ReadPng(kGameDir + "/textures/Books/bookBG1.png");
+    ASSERT_EQ(background.width, 800);
+    ASSERT_EQ(background.height, 600);
+    constexpr int kLeft = 338, kTop = 262, kWidth = 124, kHeight = 36;
+    for (const char* look : {"Normal", "Active", "Pressed"}) {
+        const Pixels button = ReadPng(kGameDir + "/textures/Books/BooksPlay" + std::string(look) + ".png");
+        ASSERT_EQ(button.width, kWidth) << look;
+        ASSERT_EQ(button.height, kHeight) << look;
+        int clear = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                if (background.At(kLeft + x, kTop + y)[3] == 255) continue;
+                ++clear;
+                ASSERT_EQ(button.At(x, y)[3], 255) << look << ": the screen shows beside the button at " << x << "," << y;
+            }
+        EXPECT_GT(clear, kWidth * kHeight / 2) << "the button hardly shows";
+        EXPECT_EQ(button.At(kWidth / 2, kHeight / 2)[3], 255) << look;
+    }
+    // Around the window the background is whole.
+    for (int x = kLeft - 8; x < kLeft + kWidth + 8; ++x) {
+        EXPECT_EQ(background.At(x, kTop - 8)[3], 255) << x;
+        EXPECT_EQ(background.At(x, kTop + kHeight + 4)[3], 255) << x;
+    }
+    // The shade over books not yet reached leaves the start button and the back button right
+    // below it bright: its picture is white there. The game reads it as it reads the screen,
+    // rows from the bottom.
+    ImageInfo mask;
+    ASSERT_TRUE(ReadJpegFile(mask, kGameDir + "/textures/Books/DarkMask.jpg"));
+    ASSERT_EQ(mask.width, 1024);  // BGRA in the scratch buffer
+    auto shade = [&](int x, int yFromTop) {
+        const uint8_t* p = ImageScratch().Data() + (static_cast<size_t>(600 - yFromTop) * mask.width + x) * 4;
+        return std::min({p[0], p[1], p[2]});
+    };
+    for (int yFromTop : {kTop + 4, kTop + kHeight / 2, kTop + 42 + kHeight / 2, kTop + 42 + kHeight - 4})
+        for (int x : {kLeft + 20, kLeft + kWidth / 2, kLeft + kWidth - 20}) EXPECT_GE(shade(x, yFromTop), 240) << x << "," << yFromTop;
+    EXPECT_LE(shade(600, 450), 100) << "the shade is gone elsewhere too";
 }
 
 }  // namespace

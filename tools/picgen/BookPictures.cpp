@@ -851,12 +851,16 @@ void DrawPocket(Canvas& canvas) {
 
 // ---- The screen ----
 
-// The icons' rectangles (lower-left corners, y up) as "BooksIcons.xml" gives them.
-std::vector<std::pair<int, int>> IconCorners(const std::string& gameDir) {
-    std::ifstream in(gameDir + "/BooksIcons.xml");
+std::string ReadGameFile(const std::string& path) {
+    std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
-    const std::string s = text.str();
+    return text.str();
+}
+
+// The icons' rectangles (lower-left corners, y up) as "BooksIcons.xml" gives them.
+std::vector<std::pair<int, int>> IconCorners(const std::string& gameDir) {
+    const std::string s = ReadGameFile(gameDir + "/BooksIcons.xml");
     std::vector<std::pair<int, int>> corners;
     const std::regex position("<Position\\s+x=\"(-?[0-9]+)\"\\s+y=\"(-?[0-9]+)\"");
     for (auto it = std::sregex_iterator(s.begin(), s.end(), position); it != std::sregex_iterator(); ++it)
@@ -864,10 +868,30 @@ std::vector<std::pair<int, int>> IconCorners(const std::string& gameDir) {
     return corners;
 }
 
+// A book menu button's top-left corner (y down) as "Layers/Books.xml" places it ("position"
+// gives its lower edge from the top); (-1, -1) when the file has none.
+std::pair<int, int> MenuButtonCorner(const std::string& gameDir, const std::string& name) {
+    const std::string s = ReadGameFile(gameDir + "/Layers/Books.xml");
+    const std::regex button("<Button\\s+name=\"" + name +
+                            "\">\\s*<position\\s+x=\"(-?[0-9]+)\"\\s+y=\"(-?[0-9]+)\"");
+    std::smatch m;
+    if (!std::regex_search(s, m, button)) return {-1, -1};
+    return {std::stoi(m[1]), std::stoi(m[2]) - kBooksButtonHeight};
+}
+
+// The pill of a caption button's body (4 px inside its picture), grown by the margin.
+void ButtonPill(cairo_t* cr, std::pair<int, int> corner, double margin, double yShift = 0) {
+    const double x = corner.first + 4 - margin, y = corner.second + 4 - margin + yShift;
+    const double w = kBooksButtonWidth - 8 + 2 * margin, h = kBooksButtonHeight - 8 + 2 * margin;
+    RoundedRect(cr, x, y, w, h, h / 2);
+}
+
 // A night study in the forest seen from above: a dark velvet table with a gold star chart,
-// soft pools of light where the books lie, and inset sockets for the sixteen icons (their
-// squares left transparent: the icons are drawn under the background).
-void DrawBackground(Canvas& canvas, const std::vector<std::pair<int, int>>& icons) {
+// soft pools of light where the books lie, inset sockets for the sixteen icons and a window
+// for the start button (left transparent: the icons and the button are drawn under the
+// background).
+void DrawBackground(Canvas& canvas, const std::vector<std::pair<int, int>>& icons,
+                    std::pair<int, int> levelStart) {
     cairo_t* cr = canvas.Context();
     const double w = canvas.Width(), h = canvas.Height();
     cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, 40, w / 2, h / 2, w * 0.7);
@@ -923,9 +947,24 @@ void DrawBackground(Canvas& canvas, const std::vector<std::pair<int, int>>& icon
         RoundedRect(cr, x - 2, y - 2, 68, 68, 5);
         GoldStroke(cr, 2.5, y - 2, y + 66, 0.9);
     }
+    // The start button's window follows its pill-shaped body, a little inside it so that
+    // no edge of the clear shows beside the button; a socket frames it.
+    const bool start = levelStart.first >= 0;
+    if (start) {
+        ButtonPill(cr, levelStart, 4);
+        SetColour(cr, Hex(0x000000), 0.35);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        ButtonPill(cr, levelStart, 2);
+        GoldStroke(cr, 2.5, levelStart.second + 2, levelStart.second + kBooksButtonHeight - 2, 0.9);
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     for (const auto& icon : icons) {
         cairo_rectangle(cr, icon.first, h - icon.second - 64, 64, 64);
+        cairo_fill(cr);
+    }
+    if (start) {
+        ButtonPill(cr, levelStart, -1.5);
         cairo_fill(cr);
     }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
@@ -990,7 +1029,10 @@ void DrawCentreRing(Canvas& canvas) {
 }
 
 // The darkness over books not yet reached (the menu multiplies the screen by it).
-void DrawDarkMask(Canvas& canvas) {
+// The shade over the quadrants of books not yet reached (multiplied into the screen, the
+// picture's part matching the screen's part, rows from the bottom): white, and so no
+// shade, where the menu's buttons sit, which stay bright whatever is reached.
+void DrawDarkMask(Canvas& canvas, const std::vector<std::pair<int, int>>& buttons) {
     cairo_t* cr = canvas.Context();
     const double w = canvas.Width(), h = canvas.Height();
     cairo_rectangle(cr, 0, 0, w, h);
@@ -1000,6 +1042,15 @@ void DrawDarkMask(Canvas& canvas) {
         cairo_arc(cr, dice.Unit() * w, dice.Unit() * h, dice.Range(30, 120), 0, 2 * kPi);
         SetColour(cr, dice.Unit() < 0.5 ? Hex(0x140C26) : Hex(0x3C2A62), 0.18);
         cairo_fill(cr);
+    }
+    // The screen's row y (from the top) is the picture's row h - 600 + y.
+    for (const auto& corner : buttons) {
+        if (corner.first < 0) continue;
+        for (int ring = 3; ring >= 0; --ring) {
+            ButtonPill(cr, corner, 3 + 2 * ring, h - 600);
+            SetColour(cr, Hex(0xFFFFFF), ring == 0 ? 1.0 : 0.3);
+            cairo_fill(cr);
+        }
     }
 }
 
@@ -1059,10 +1110,14 @@ void DrawSmallKey(Canvas& canvas, int realm) {
 std::vector<PictureEntry> BookPictures(const std::string& gameDir) {
     const std::string dir = "textures/Books/";
     std::vector<PictureEntry> pictures = {
-        {dir + "bookBG1.png", 800, 600, [gameDir](Canvas& c) { DrawBackground(c, IconCorners(gameDir)); }},
+        {dir + "bookBG1.png", 800, 600, [gameDir](Canvas& c) {
+             DrawBackground(c, IconCorners(gameDir), MenuButtonCorner(gameDir, "1_LevelStart"));
+         }},
         {dir + "booksFront.png", 800, 600, DrawBooksFront},
         {dir + "BooksCenterRing.png", 256, 256, DrawCentreRing},
-        {dir + "DarkMask.jpg", 1024, 1024, DrawDarkMask},
+        {dir + "DarkMask.jpg", 1024, 1024, [gameDir](Canvas& c) {
+             DrawDarkMask(c, {MenuButtonCorner(gameDir, "1_LevelStart"), MenuButtonCorner(gameDir, "1_BackToMenu")});
+         }},
         {dir + "bookLight.png", 256, 256, DrawBookLight},
         {dir + "bookStrap.png", 160, 240, DrawStrap},
         {dir + "StrapDown.png", 160, 180, DrawStrapDown},

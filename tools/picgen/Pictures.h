@@ -30,6 +30,9 @@ std::vector<PictureEntry> MenuPictures();
 // The book menu's pictures; the screen's background reads the icons' places from the game
 // folder's "BooksIcons.xml".
 std::vector<PictureEntry> BookPictures(const std::string& gameDir);
+// The book menu's caption buttons ("Play", "Back"): the background leaves a window for the
+// start button's body.
+constexpr int kBooksButtonWidth = 124, kBooksButtonHeight = 36;
 
 // Mouse pointers: the tip sits 20 pixels from the left and 18 from the top.
 void DrawCursorNormal(Canvas& canvas);
