@@ -24,7 +24,7 @@ using std::chrono::seconds;
 // Points of the window, from its top-left corner.
 constexpr int kStartX = 162, kStartY = 156;  // "Start a game"
 constexpr int kExitX = 162, kExitY = 416;    // "Exit"
-constexpr int kBackX = 380, kBackY = 572;    // the book menu's way back
+constexpr int kBackX = 400, kBackY = 322;    // the book menu's way back
 constexpr int kContinueX = 400, kContinueY = 329;
 
 // Makes "Tester" the active player of the game folder's store.
