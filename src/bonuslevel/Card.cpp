@@ -38,8 +38,11 @@ bool HasIntAttributes(const TiXmlElement* element, std::initializer_list<const c
 
 // Background and layers are got by name with linear filtering; a picture file that does not
 // load would leave an invisible card, so it is reported (the manager reports unknown ids).
+// A file is decoded when the card is first drawn: every level's cards are read at start.
 TextureRef GetCardPicture(const std::string& name, ResourceManager& resources) {
-  TextureRef picture = resources.GetResource(name, true);
+  TextureRef picture = !name.empty() && name[0] == '#'
+                           ? resources.GetResource(name, true)
+                           : resources.GetResourceOnFirstUse(name, true);
   if (!name.empty() && name[0] != '#' && (!picture || picture->imageWidth <= 0))
     ReportCardError(W("Не загружена картинка карточки ") + name);
   return picture;

@@ -252,21 +252,25 @@ TEST_F(FieldCensus, TipsAreDueFromTheirPlannedLevels) {
 }
 
 TEST_F(FieldCensus, EveryPictureLoadsWithoutReports) {
-  // The style pictures and the fish wait for their styles; load them as those do.
+  // The field's pictures wait for the level's layer, the style pictures and the fish for
+  // their styles: nothing but the fonts is uploaded at load, and every font is one step of
+  // the load bar.
+  EXPECT_EQ(6, progress);
+  for (const auto& item : resources.Textures2D())
+    if (item.second.group == "GameLayer") EXPECT_FALSE(item.second.loaded) << item.first;
+  // Load them as the layer and the styles do.
+  resources.UploadResourceGroup("GameLayer");
   resources.UploadResourceGroup("FieldStyles");
   resources.UploadResourceGroup("Fish");
-  int uploadedAtLoad = 0, pictures = 0;
+  int pictures = 0;
   for (const auto& item : resources.Textures2D()) {
     const std::string& group = item.second.group;
-    if (group != "Field" && group != "FieldStyles" && group != "Fish") continue;
+    if (group != "GameLayer" && group != "FieldStyles" && group != "Fish") continue;
     ++pictures;
-    if (group == "Field") ++uploadedAtLoad;
     EXPECT_TRUE(item.second.loaded) << item.first;
     EXPECT_GT(item.second.resource->imageWidth, 0) << item.first;
   }
   EXPECT_GE(pictures, 170);
-  // Every font and every picture uploaded at load is one step of the load bar.
-  EXPECT_EQ(6 + uploadedAtLoad, progress);
 
   // The names the field looks up, with the "#" of the lookup.
   std::vector<std::string> names = {
