@@ -47,6 +47,10 @@ LoadResource("MainMenuResource.xml")
 LoadParticles("MainMenuParticles.xml")
 LoadEffects("MainMenuEffects.xml")
 GUI:LoadLayers("Layers\\MainMenu.xml")
+-- The presentation of the play modes, which drives the screens above.
+LoadResource("PresentationResource.xml")
+GUI:LoadText("PresentationTexts.xml")
+GUI:LoadLayers("Layers\\Presentation.xml")
 
 ApplyStoredSettings()
 Sound:FadeInTrack("MenuTheme", 2.0, true)

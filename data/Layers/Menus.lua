@@ -186,7 +186,10 @@ end
 
 function HintHandler(message)
   local hint = Widget("Hint", "Hint")
-  if message:is("Ok", "press") or message:is("Continue", "press") then
+  if PresentationAnswer and PresentationAnswer(message) then
+    -- The fairy's offer of the presentation was answered.
+    return
+  elseif message:is("Ok", "press") or message:is("Continue", "press") then
     -- A bubble that only tells something closes on its own buttons.
     hint:AcceptMessage(Message("Hide"))
   elseif message:is("Yes", "press") or message:is("Yes1", "press") then

@@ -1,5 +1,6 @@
 #include "screens/LoadScreen.h"
 #include "screens/MainMenu.h"
+#include "screens/Presentation.h"
 
 #include <SDL.h>
 #include <tinyxml.h>
@@ -357,4 +358,5 @@ void RegisterScreenFactories() {
   WidgetFactory::Register("LoadScreenWidget", &CreateNamedWidget<LoadScreenWidget>);
   WidgetFactory::Register("SplashesWidget", &CreateNamedWidget<SplashesWidget>);
   RegisterMainMenuFactory();
+  RegisterPresentationFactory();
 }

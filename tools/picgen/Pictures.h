@@ -39,6 +39,11 @@ void DrawCursorNormal(Canvas& canvas);
 void DrawCursorActive(Canvas& canvas);
 void DrawCursorPressed(Canvas& canvas);
 
+// The presentation's pointing hand (fingertip at the top-left) and its picture of the fairy
+// among the four books.
+void DrawPresentationCursor(Canvas& canvas);
+void DrawPresentationImage(Canvas& canvas);
+
 // Control looks.
 enum class Look { Normal, Active, Pressed, Inactive };
 void DrawButton(Canvas& canvas, Look look);

@@ -48,6 +48,8 @@ const std::vector<PictureEntry> kScreenPictures = {
     {"../screenbranding/splash2.jpg", 800, 600, DrawTitleSplash},
     {"../screenbranding/splash3.jpg", 800, 600, DrawSoundSplash},
     {"textures/menu/mainmenu_bg.jpg", 800, 600, DrawMenuBackground},
+    {"textures/Presentation/Cursor.png", 64, 64, DrawPresentationCursor},
+    {"textures/Presentation/Image3.jpg", 800, 600, DrawPresentationImage},
     {"icon.png", 64, 64, DrawIcon},
 
     {"textures/gui/button_normal.png", 200, 48, [](Canvas& c) { DrawButton(c, Look::Normal); }},

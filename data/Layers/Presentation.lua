@@ -1,0 +1,69 @@
+-- The presentation of the play modes. The title screen's fairy offers it; her question's
+-- answers come through the bubble's handler; the show's end (or a no) leads back to the
+-- title screen. The presentation writes nothing to the player's profile.
+
+local function PresentationWidget()
+  return GUI:getLayer("Presentation"):getWidget("Presentation")
+end
+
+local asking = false
+local closing = false
+
+-- The cross-fade's midpoint: the show is built and the fairy asks.
+function EnterPresentation()
+  asking = true
+  closing = false
+  PresentationWidget():AcceptMessage(Message("Activate"))
+  print("Presentation: the fairy asks")
+end
+
+function StartPresentation()
+  CrossFadeTo("Presentation", "EnterPresentation")
+end
+
+-- The bubble's buttons while the fairy asks: "Yes1" and "No1" are her answers. Answers
+-- whether the press was one of them.
+function PresentationAnswer(message)
+  if not asking then return false end
+  local answer
+  if message:is("Yes1", "press") then
+    answer = "FaerieYes"
+  elseif message:is("No1", "press") then
+    answer = "FaerieNo"
+  else
+    return false
+  end
+  asking = false
+  PresentationWidget():AcceptMessage(Message(answer))
+  GUI:getLayer("Hint"):getWidget("Hint"):AcceptMessage(Message("Hide"))
+  print("Presentation: " .. answer)
+  return true
+end
+
+-- Sends a message to a widget when its layer and the widget are there.
+local function SendIfThere(layerName, widgetName, message)
+  local layer = GUI:getLayer(layerName)
+  local widget = layer and layer:getWidget(widgetName)
+  if widget then widget:AcceptMessage(message) end
+end
+
+-- The show posts its end every frame until it is taken away: the first one leads back.
+local function ClosePresentation()
+  if closing then return end
+  closing = true
+  asking = false
+  ReleaseResourceGroup("PresentationTextures")
+  ReleaseResourceGroup("ISpy")
+  ReleaseResourceGroup("ISpyWater")
+  SendIfThere("ISpyLevel", "ISpyLevel", Message("Clear"))
+  -- The click-to-start picture was made again for the last step.
+  SendIfThere("LoadScreen", "LoadScreen", Message("Release"))
+  print("Presentation: closed")
+  GoToMainMenu()
+end
+
+function PresentationHandler(message)
+  if message:is("ClosePresentation") then
+    ClosePresentation()
+  end
+end
