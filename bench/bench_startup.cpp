@@ -1,8 +1,10 @@
 // Start-up time of the real program and its peak memory: seconds from the start of the
 // process to the first frame of the load screen and to the click-to-start picture (the
 // moments the program notes in its log), the time "start.lua" takes to load the start
-// screens (the load screen's own fade-in left out), and the peak resident size while it
-// runs. Runs
+// screens (the load screen's own fade-in left out), the loaders that take longest, and the
+// peak resident size while it runs; then, for a returning player, the peak resident size
+// after the title screen and the whole presentation of the play modes (which draws every
+// kind of screen). Runs
 // from a copy of the built game folder, with and without the branding pictures, in the
 // display given by DISPLAY (under Xvfb: xvfb-run -a ./bench/bench_startup). Another build
 // can be measured the same way: bench_startup <program> <game folder>.
@@ -14,9 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #ifndef GLIMMER_GAME_DIR
 #define GLIMMER_GAME_DIR ""
@@ -43,9 +48,41 @@ long PeakMemoryKiB(pid_t pid) {
   return -1;
 }
 
+// The resource lists the log timed ("<file> time = <seconds>"), longest first.
+std::vector<std::pair<double, std::string>> TimedLoaders(const std::string& log) {
+  std::vector<std::pair<double, std::string>> loaders;
+  const std::string mark = " time = ";
+  for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+    size_t begin = log.rfind('>', at);
+    begin = begin == std::string::npos ? 0 : begin + 1;
+    std::string name = log.substr(begin, at - begin);
+    if (name.rfind("Loading ", 0) == 0) name.erase(0, 8);
+    loaders.emplace_back(std::strtod(log.c_str() + at + mark.size(), nullptr), name);
+  }
+  std::sort(loaders.rbegin(), loaders.rend());
+  return loaders;
+}
+
+std::string Capture(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+void Click(const std::string& window, int x, int y) {
+  std::system(("timeout 5 xdotool mousemove --window " + window + " " + std::to_string(x) +
+               " " + std::to_string(y) + " sleep 0.15 mousedown 1 sleep 0.1 mouseup 1 2>/dev/null")
+                  .c_str());
+}
+
 struct Result {
   double loadScreen = -1, loading = -1, loaded = -1, clickToStart = -1;
   long peakKiB = -1;
+  std::vector<std::pair<double, std::string>> loaders;
 };
 
 Result Measure(const std::string& program, const std::string& folder, int splashes) {
@@ -85,6 +122,69 @@ Result Measure(const std::string& program, const std::string& folder, int splash
   }
   const long peak = PeakMemoryKiB(pid);
   if (peak > 0) result.peakKiB = peak;
+  result.loaders = TimedLoaders(ReadText(folder + "/Log/log.htm"));
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return result;
+}
+
+// A returning player: click-to-start, the title screen, the fairy's medallion, "Yes" and the
+// whole presentation back to the title screen. Answers the peak resident size in KiB at
+// the end (-1 when the show did not end in time) and the seconds the show took.
+std::pair<long, double> MeasureShow(const std::string& program, const std::string& folder) {
+  std::ofstream(folder + "/settings.ini")
+      << "path=.\nversion=1\nsplashes=0\njpegpairs=0\nshareddata=0\n";
+  std::ofstream(folder + "/GameInfo.xml")
+      << "<?xml version=\"1.0\" encoding=\"windows-1251\" ?>\n<root><GameInfo /><Players>"
+         "<Player name=\"Bench\" ignoreShowedHints=\"false\" highScoresId=\"10\">"
+         "<DataElem name=\"HintsEnabled\" type=\"bool\" value=\"0\" />"
+         "<DataElem name=\"Level\" type=\"int\" value=\"34\" />"
+         "<DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"2\" />"
+         "</Player></Players><ActivePlayer name=\"Bench\" /></root>\n";
+  const std::string out = folder + "/bench_stdout.txt";
+  std::remove(out.c_str());
+  std::fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    if (!freopen(out.c_str(), "w", stdout)) _exit(127);
+    setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
+    setenv("XDG_DATA_HOME", (folder + "/xdg").c_str(), 1);
+    execl(program.c_str(), "glimmerwood", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::pair<long, double> result{-1, -1.0};
+  std::string window;
+  Clock::time_point showStart;
+  int stage = 0;  // 0 click-to-start, 1 medallion, 2 yes, 3 the show, 4 back at the title
+  for (auto deadline = Clock::now() + std::chrono::seconds(240);
+       Clock::now() < deadline && waitpid(pid, nullptr, WNOHANG) == 0 && stage < 4;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (window.empty()) {
+      window = Capture("xdotool search --all --pid " + std::to_string(pid) + " 2>/dev/null");
+      window = window.substr(0, window.find('\n'));
+      continue;
+    }
+    std::system(("timeout 5 xdotool mousemove --window " + window + " 400 300 2>/dev/null").c_str());
+    const std::string text = ReadText(out);
+    if (stage == 0 && text.find("MainMenu ready") != std::string::npos) stage = 1;
+    if (stage == 1 && text.find("Presentation: the fairy asks") != std::string::npos) stage = 2;
+    if (stage == 2 && text.find("Presentation: FaerieYes") != std::string::npos) {
+      stage = 3;
+      showStart = Clock::now();
+    }
+    if (stage == 3 && text.find("Presentation: closed") != std::string::npos) {
+      result.second = std::chrono::duration<double>(Clock::now() - showStart).count();
+      stage = 4;
+    }
+    if (stage == 0 && text.find("Start screens loaded") != std::string::npos) Click(window, 400, 300);
+    if (stage == 1) Click(window, 273, 564);
+    if (stage == 2) Click(window, 453, 201);
+  }
+  if (stage == 4) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // the title screen again
+    result.first = PeakMemoryKiB(pid);
+  }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   return result;
@@ -114,7 +214,16 @@ int main(int argc, char** argv) {
                 r.loaded);
     std::printf("  click-to-start picture:         %8.3f s\n", r.clickToStart);
     std::printf("  peak memory of the program:     %8.1f MiB\n", double(r.peakKiB) / 1024.0);
+    if (splashes == 0) {
+      std::printf("  slowest resource lists:\n");
+      for (size_t i = 0; i < r.loaders.size() && i < 5; ++i)
+        std::printf("    %-30s %8.3f s\n", r.loaders[i].second.c_str(), r.loaders[i].first);
+    }
   }
+  const std::pair<long, double> show = MeasureShow(program, folder);
+  std::printf("title screen and the whole presentation of the play modes:\n");
+  std::printf("  the presentation took:          %8.3f s\n", show.second);
+  std::printf("  peak memory of the program:     %8.1f MiB\n", double(show.first) / 1024.0);
   std::system(("rm -rf '" + root + "'").c_str());
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "kernel/HtmlLog.h"
 #include "kernel/MessageManager.h"
 #include "kernel/Vec3.h"
+#include "kernel/Xml.h"
 #include "render/FormattedText.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
@@ -38,8 +39,13 @@ Presentation::Presentation(const std::string& name) : Widget(name) {
   titleAlpha.CalculateGradient(false);
 }
 
-Presentation::Presentation(const std::string& name, const TiXmlElement& /*element*/)
-    : Presentation(name) {}
+Presentation::Presentation(const std::string& name, const TiXmlElement& element)
+    : Presentation(name) {
+  // Test runs play the show faster; the shipped layer leaves it at 1. Nonsense is ignored.
+  float scale = 1.0f;
+  if (ReadFloatAttribute(&element, "timeScale", scale) && scale > 0.0f && scale <= 100.0f)
+    timeScale = scale;
+}
 
 Presentation::~Presentation() = default;
 
@@ -132,6 +138,7 @@ void Presentation::SetVeilAlpha(int alpha) {
 // ---------------------------------------------------------------- frame
 
 void Presentation::Update(float dt) {
+  dt *= timeScale;
   if (state == kClosing) {
     Core::GetMessageManager().putMessage(Message("ClosePresentation"));
     return;
@@ -157,7 +164,12 @@ void Presentation::Update(float dt) {
   } else {
     // The veil goes out; a finished step is replaced while it is still opaque.
     SetVeilAlpha(static_cast<int>(255.0f - phase * 255.0f));
-    if (step->IsDone()) ++stepIndex;
+    if (step->IsDone()) {
+      ++stepIndex;
+      if (stepIndex < static_cast<int>(steps.size()))
+        Log().Print("Presentation: step " + std::to_string(stepIndex) + " of " +
+                    std::to_string(steps.size() - 1));
+    }
   }
 }
 

@@ -76,6 +76,8 @@ class Presentation : public Widget {
   Handle<Widget> veil;
   SplinePath<float> titleScale;
   SplinePath<float> titleAlpha;
+  // How much faster than real time the show runs (the layer element's "timeScale").
+  float timeScale = 1.0f;
 
  private:
   void SetVeilAlpha(int alpha);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <tinyxml.h>
+
 #include "gui/GUIManager.h"
 #include "gui/GuiTextures.h"
 #include "gui/Layer.h"
@@ -486,6 +488,25 @@ TEST_F(PresentationTest, ActivateMakesTheReleasedLoadScreenPicturesAgainForTheLa
   device.Flush();
   EXPECT_FALSE(recorder->draws.empty());
   ReleaseLoadScreenTextures();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PresentationTimeScale, TheLayerMayPlayTheShowFasterButNotNonsense) {
+  struct Case {
+    const char* value;
+    float expected;
+  };
+  for (const Case& c : {Case{nullptr, 1.0f}, Case{"3", 3.0f}, Case{"0.5", 0.5f},
+                        Case{"0", 1.0f}, Case{"-2", 1.0f}, Case{"nan", 1.0f}, Case{"1e9", 1.0f}}) {
+    TiXmlElement element("Presentation");
+    element.SetAttribute("name", "Presentation");
+    if (c.value) element.SetAttribute("timeScale", c.value);
+    Presentation show("Presentation", element);
+    EXPECT_FLOAT_EQ(c.expected, show.timeScale) << (c.value ? c.value : "none");
+  }
 }
 
 }  // namespace

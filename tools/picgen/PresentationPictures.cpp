@@ -116,26 +116,31 @@ void Fairy(Canvas& canvas, double cx, double cy) {
 
 void DrawPresentationCursor(Canvas& canvas) {
     cairo_t* cr = canvas.Context();
-    // The fingertip touches the picture's top edge near its left: the presentation draws the
-    // picture with its top-left corner on the pointer's point.
-    const double tipX = 6, tipY = 1;
+    // The fingertip touches the picture's top edge near its left (the presentation draws the
+    // picture with its top-left corner on the pointer's point); the hand leans right so that
+    // the thumb stays inside.
+    const double tipX = 5, tipY = 1, lean = -0.45;
+    auto place = [&](cairo_t* g) {
+        cairo_translate(g, tipX, tipY);
+        cairo_rotate(g, lean);
+        HandPath(g, 0, 0);
+    };
     Glow(canvas, [&](cairo_t* g) {
         cairo_translate(g, 2, 3);
-        HandPath(g, tipX + 3, tipY);
+        place(g);
         cairo_set_source_rgb(g, 0.02, 0.0, 0.06);
         cairo_fill(g);
     }, 3, 0.6, false);
     cairo_save(cr);
-    cairo_translate(cr, 3, 0);
-    HandPath(cr, tipX, tipY);
+    place(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_source_rgb(cr, 0.2, 0.1, 0.02);
     cairo_set_line_width(cr, 2.2);
     cairo_stroke_preserve(cr);
-    FillGold(cr, tipY, tipY + 52);
+    FillGold(cr, 0, 52);
     cairo_new_path(cr);
     cairo_restore(cr);
-    Twinkle(cr, tipX + 3, tipY + 4, 5, palette::kGlowWarm, 0.8);
+    Twinkle(cr, tipX + 1, tipY + 4, 5, palette::kGlowWarm, 0.8);
 }
 
 void DrawPresentationImage(Canvas& canvas) {

@@ -1,0 +1,169 @@
+// The presentation of the play modes through the real program's window: the fairy on the
+// title screen offers it, a yes plays all its steps, and the end leads back to the title
+// screen with the player's record exactly as before; a no closes it at once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/Files.h"
+// Last: Xlib's macros would clash with gtest's names.
+#include "support/GameSession.h"
+
+namespace {
+
+using real_program::Game;
+using real_program::PrivateDisplay;
+using real_program::ReadText;
+using real_program::Shell;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// Points of the window, from its top-left corner.
+constexpr int kTalkX = 273, kTalkY = 564;  // the title screen's fairy medallion
+constexpr int kYesX = 453, kYesY = 201;    // the question's "Yes"
+constexpr int kNoX = 580, kNoY = 201;      // and its "No"
+constexpr int kExitX = 162, kExitY = 416;  // the title screen's "Exit"
+constexpr int kTimeScale = 3;
+
+// A returning player in the middle of the game: tips told, a hidden-object level won, a
+// found item, a shown hint.
+const char* const kPlayer = R"(<?xml version="1.0" encoding="windows-1251" ?>
+<root>
+  <GameInfo />
+  <Players>
+    <Player name="Tester" ignoreShowedHints="false" highScoresId="10">
+      <DataElem name="HintsEnabled" type="bool" value="0" />
+      <DataElem name="Level" type="int" value="34" />
+      <DataElem name="CompleteISpyLevels" type="int" value="2" />
+      <DataElem name="SavedInfo" type="int" value="0" />
+      <ShowedHints><Hint name="BooksFaerieSit6" /></ShowedHints>
+    </Player>
+  </Players>
+  <ActivePlayer name="Tester" />
+</root>
+)";
+
+// The player's element of a GameInfo.xml text, or "".
+std::string PlayerRecord(const std::string& gameInfo) {
+  const size_t begin = gameInfo.find("<Player name=\"Tester\"");
+  const size_t end = gameInfo.find("</Player>", begin);
+  if (begin == std::string::npos || end == std::string::npos) return "";
+  return gameInfo.substr(begin, end - begin);
+}
+
+bool CanRun() {
+  return std::getenv("DISPLAY") && Shell("command -v xdotool >/dev/null") &&
+         Files::FileExists(GLIMMER_BINARY_DIR "/glimmerwood");
+}
+
+class Presentation {
+ public:
+  Presentation() {
+    Files::WriteFileAtomically(game.Folder() + "/GameInfo.xml", kPlayer);
+    // The show runs kTimeScale times faster here, so that the scenario stays short.
+    const std::string layers = game.Folder() + "/Layers/Presentation.xml";
+    std::string text = ReadText(layers);
+    const std::string widget = "<Presentation name=\"Presentation\" />";
+    const size_t at = text.find(widget);
+    if (at != std::string::npos)
+      text.replace(at, widget.size(), "<Presentation name=\"Presentation\" timeScale=\"" +
+                                          std::to_string(kTimeScale) + "\" />");
+    Files::WriteFileAtomically(layers, text);
+    Shell("mkdir -p '" GLIMMER_BINARY_DIR "/test-shots/presentation'");
+  }
+  // Start, click-to-start and the title screen; the player's record as the game saved it.
+  void ReachTitle() {
+    game.Start();
+    window = game.WaitForWindow(seconds(60));
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    ASSERT_TRUE(game.ReachTitle(window)) << game.Output();
+    recordBefore = PlayerRecord(ReadText(game.Folder() + "/GameInfo.xml"));
+    ASSERT_FALSE(recordBefore.empty());
+  }
+  // The fairy asks once the medallion was pressed.
+  void Offer() {
+    ASSERT_TRUE(game.ClickUntil(window, kTalkX, kTalkY, "Presentation: the fairy asks"))
+        << game.Output();
+    std::this_thread::sleep_for(milliseconds(2500));  // the fade and the bubble opening
+    Shot("question");
+  }
+  // Kept beside the build as the run's pictures of its main moments (PNG).
+  int Shot(const std::string& name) {
+    const std::string ppm = game.Folder() + "/../" + name + ".ppm";
+    const int colours = real_program::ScreenshotColours(window, ppm);
+    Shell("convert '" + ppm + "' '" GLIMMER_BINARY_DIR "/test-shots/presentation/" + name +
+          ".png' 2>/dev/null");
+    return colours;
+  }
+  void ExpectRecordUnchangedAndQuit() {
+    EXPECT_EQ(recordBefore, PlayerRecord(ReadText(game.Folder() + "/GameInfo.xml")));
+    EXPECT_FALSE(Files::FileExists(game.Folder() + "/Tester_state.bin"));
+    ASSERT_EQ(game.QuitBy(window, kExitX, kExitY), 0) << game.Output();
+    std::string log = ReadText(game.Folder() + "/Log/log.htm");
+    // Until the hidden-object level is part of the game its step reports the missing widget
+    // once and is passed over.
+    const size_t pending = log.find("Presentation: no widget ISpyLevel in layer ISpyLevel");
+    if (pending != std::string::npos) {
+      const size_t line = log.rfind("Color = Red", pending);
+      if (line != std::string::npos) log.erase(line, pending - line);
+    }
+    const size_t error = log.find("Color = Red");
+    EXPECT_EQ(error, std::string::npos) << log.substr(error == std::string::npos ? 0 : error, 400);
+  }
+
+  Game game;
+  std::string window;
+  std::string recordBefore;
+};
+
+TEST(Presentation, YesPlaysEveryStepAndLeavesTheProfileAsItWas) {
+  if (!CanRun()) GTEST_SKIP() << "no display, xdotool or program";
+  PrivateDisplay display;
+  Presentation show;
+  ASSERT_NO_FATAL_FAILURE(show.ReachTitle());
+  ASSERT_NO_FATAL_FAILURE(show.Offer());
+  ASSERT_TRUE(show.game.ClickUntil(show.window, kYesX, kYesY, "Presentation: FaerieYes"))
+      << show.game.Output();
+  // A picture of each step a while after it began (the log notes each step).
+  struct Moment {
+    const char* name;
+    double secondsIn;  // of the show's own time
+  };
+  // (The half-second picture between the books and the cards is too short to catch.)
+  const Moment moments[] = {{"hidden-object", 6.5}, {"books", 5.0}, {nullptr, 0.0},
+                            {"cards", 5.0}, {"differences", 4.0}, {"load-screen", 5.0}};
+  for (int step = 1; step <= 6; ++step) {
+    const Moment& m = moments[step - 1];
+    ASSERT_TRUE(show.game.WaitForLog("Presentation: step " + std::to_string(step) + " of 6",
+                                     seconds(30), [] {}))
+        << show.game.Output();
+    if (!m.name) continue;
+    std::this_thread::sleep_for(milliseconds(int(m.secondsIn * 1000.0 / kTimeScale)));
+    EXPECT_GT(show.Shot(m.name), 50) << m.name << " looks blank";
+  }
+  ASSERT_TRUE(show.game.WaitForOutput("Presentation: closed", seconds(30), [] {}))
+      << show.game.Output();
+  ASSERT_TRUE(show.game.WaitForOutput("MainMenu ready", 2, seconds(30), [] {}))
+      << show.game.Output();
+  show.Shot("back-at-title");
+  ASSERT_NO_FATAL_FAILURE(show.ExpectRecordUnchangedAndQuit());
+}
+
+TEST(Presentation, NoClosesItAtOnce) {
+  if (!CanRun()) GTEST_SKIP() << "no display, xdotool or program";
+  PrivateDisplay display;
+  Presentation show;
+  ASSERT_NO_FATAL_FAILURE(show.ReachTitle());
+  ASSERT_NO_FATAL_FAILURE(show.Offer());
+  ASSERT_TRUE(show.game.ClickUntil(show.window, kNoX, kNoY, "Presentation: closed"))
+      << show.game.Output();
+  ASSERT_TRUE(show.game.WaitForOutput("MainMenu ready", 2, seconds(30), [] {}))
+      << show.game.Output();
+  EXPECT_EQ(0, show.game.Occurrences("Presentation: FaerieYes"));
+  ASSERT_NO_FATAL_FAILURE(show.ExpectRecordUnchangedAndQuit());
+}
+
+}  // namespace
