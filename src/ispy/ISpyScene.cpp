@@ -1,5 +1,8 @@
 #include "ispy/ISpyScene.h"
 
+#include "gameinfo/GameInfo.h"
+#include "gameinfo/Player.h"
+#include "render/SoundSystem.h"
 #include "render/Texture.h"
 
 ISpyScene::ISpyScene(const std::string& name) : Widget(name) {}
@@ -57,4 +60,99 @@ void ISpyScene::Draw() {
 void ISpyScene::UpdateObjects(float dt) {
   for (auto& entry : objects) entry.second->Update(dt);
   for (auto& entry : regions) entry.second->Update(dt);
+}
+
+void ISpyScene::UpdateScene(float dt) {
+  UpdateObjects(dt);
+  for (auto& entry : splitItems) {
+    if (entry.second->Update(dt)) SceneMessage(Message("SplitItemFound", entry.first));
+  }
+}
+
+void ISpyScene::PlaySample(const std::string& sample) {
+  Sound::GetSoundSystem().PlaySample(sample);
+}
+
+void ISpyScene::MouseMove(const Point& p) {
+  Widget::MouseMove(p);
+  const bool keepItem = hoveredItem && (hoveredItem->active || ProbeHit(*hoveredItem, p));
+  if (!keepItem) {
+    hoveredItem = nullptr;
+    for (auto& entry : objects)
+      if (ProbeHit(*entry.second, p)) {
+        hoveredItem = entry.second.get();
+        break;
+      }
+  }
+  const bool regionBusy = hoveredRegion && hoveredRegion->actions && hoveredRegion->actions->running;
+  const bool keepRegion = hoveredRegion && hoveredRegion->enabled && hoveredRegion->MaskHit(p);
+  if (!regionBusy && !keepRegion) {
+    if (hoveredRegion) hoveredRegion->hovered = false;
+    hoveredRegion = nullptr;
+    for (auto& entry : regions)
+      if (entry.second->enabled && entry.second->MaskHit(p)) {
+        hoveredRegion = entry.second.get();
+        break;
+      }
+    if (hoveredRegion) {
+      hoveredRegion->hovered = true;
+      if (!hoveredRegion->highlighted) hoveredRegion->pulseTime = 0.0f;
+    }
+  }
+  for (ISpyObject* object : drawList) object->MouseMove(p);
+}
+
+bool ISpyScene::MouseDown(const Point& p) {
+  const bool foundItem = TryFindItem(p);
+  const bool openedRegion = TryRegion(p, nullptr);
+  if (!foundItem && !openedRegion) PlaySample("ISpyFail");
+  for (ISpyObject* object : drawList)
+    if (object->MouseDown(p)) break;
+  return false;
+}
+
+bool ISpyScene::TryFindItem(const Point& p) {
+  if (hoveredItem && hoveredItem->active) return false;
+  ISpyPicture* candidate = hoveredItem && ProbeHit(*hoveredItem, p) ? hoveredItem : nullptr;
+  for (auto it = objects.begin(); !candidate && it != objects.end(); ++it)
+    if (ProbeHit(*it->second, p)) candidate = it->second.get();
+  if (!candidate) return false;
+  candidate->isEnabled = false;
+  // A copy: the level's answer may change the scene.
+  const std::string objectId = candidate->objectId;
+  SceneMessage(Message("ItemFound", objectId));
+  if (recordFoundItems)
+    if (Player* player = GetGameInfo().ActivePlayer()) player->foundItems.insert(objectId);
+  return true;
+}
+
+bool ISpyScene::TryRegion(const Point& p, ISpySplitItem* usedItem) {
+  if (hoveredRegion && hoveredRegion->actions && hoveredRegion->actions->running) return false;
+  ISpyRegion* candidate =
+      hoveredRegion && hoveredRegion->enabled && hoveredRegion->MaskHit(p) ? hoveredRegion : nullptr;
+  for (auto it = regions.begin(); !candidate && it != regions.end(); ++it)
+    if (it->second->enabled && it->second->MaskHit(p)) candidate = it->second.get();
+  if (!candidate || candidate->requiredItem != usedItem) return false;
+  const std::string regionId = candidate->regionId;
+  hoveredRegion = nullptr;
+  RegionFound(*candidate);
+  if (recordFoundRegions)
+    if (Player* player = GetGameInfo().ActivePlayer()) player->foundRegions.insert(regionId);
+  return true;
+}
+
+void ISpyScene::RegionFound(ISpyRegion& region) {
+  region.enabled = false;
+  region.hovered = false;
+  region.highlighted = false;
+  if (ISpySplitItem* item = region.requiredItem) {
+    item->fadeTime = 0.5f;
+    item->fading = true;
+    item->fadeTimer = 0.0f;
+  }
+  if (region.actions) {
+    region.actions->running = true;
+    region.actions->time = 0.0f;
+  }
+  SceneMessage(Message("RegionFound", region.regionId));
 }

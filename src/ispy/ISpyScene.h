@@ -52,6 +52,23 @@ class ISpyScene : public Widget {
   void Draw() override;
   // Every picture (id order), then every region (id order) with its actions.
   void UpdateObjects(float dt);
+  // UpdateObjects, then every split item (list order) counts its pieces.
+  void UpdateScene(float dt);
+
+  // ---- The rules of play ----
+  // Hover: the item and the region under the pointer (a busy one stays), then every object.
+  void MouseMove(const Point& p) override;
+  // Tries both an item and a region at the point; "ISpyFail" when neither; never taken.
+  bool MouseDown(const Point& p) override;
+  // Finds the item under the point (within 5 pixels): disabled, reported to the level as
+  // "ItemFound" and kept in the player's found items.
+  bool TryFindItem(const Point& p);
+  // Opens the enabled region under the point when it needs exactly usedItem (none for a
+  // plain click).
+  bool TryRegion(const Point& p, ISpySplitItem* usedItem);
+  // The region opens: its required item fades out of its slot, its actions start, and the
+  // level hears "RegionFound".
+  void RegionFound(ISpyRegion& region);
 
   TextureMap textures;
   PictureList pictures;
@@ -63,6 +80,13 @@ class ISpyScene : public Widget {
   bool recordFoundItems = true;
   ISpyRegion* hoveredRegion = nullptr;
   bool recordFoundRegions = true;
+
+ protected:
+  // Every sample of the scene and level goes through here (tests listen).
+  virtual void PlaySample(const std::string& sample);
+  // Where the scene's news ("ItemFound", "RegionFound", "SplitItemFound") goes: the level,
+  // which is this widget.
+  virtual void SceneMessage(const Message& message) { AcceptMessage(message); }
 
  private:
   void ReadLevel(const TiXmlElement& root, const std::string& levelFile);

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/Point.h"
+
 class ISpyPicture;
 struct ISpyPictureData;
 
@@ -26,6 +28,13 @@ class ISpySplitItem {
   void Recount();
   // Every piece's picture alpha (0..255).
   void SetAlpha(int alpha);
+  // Until assembled: counts the pieces and answers true in the frame in which the last one
+  // has landed (found, hidden, no longer flying). Once assembled: a used item fades out and
+  // is no longer ready at the end of its fade.
+  bool Update(float dt);
+  // While ready: every piece at point + its offset, a piece gone from the scene in its
+  // picture's alpha, a fading item fading; the colour is opaque white afterwards.
+  void Draw(const Point& point) const;
   int FoundPieces() const;
 
   std::vector<Piece> pieces;

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "gui/WidgetFactory.h"
+#include "ispy/ISpyLevel.h"
+#include "ispy/ISpyLevelComplete.h"
 #include "ispy/ISpySceneView.h"
 
 namespace {
@@ -18,6 +20,8 @@ std::unique_ptr<Widget> CreateSceneView(const TiXmlElement& element) {
 }  // namespace
 
 void InstallISpy() {
+  WidgetFactory::Register("ISpyLevel", &CreateNamedWidget<ISpyLevel>);
+  WidgetFactory::Register("ISpyLevelComplete", &CreateNamedWidget<ISpyLevelComplete>);
   // The developer's scene view of the scene test screen.
   WidgetFactory::Register("ISpySceneView", &CreateSceneView);
 }
