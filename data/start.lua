@@ -34,6 +34,8 @@ gameInfo:LoadHintMessages("HintMessages.xml")
 gameInfo:LoadHintMessages("ISpyHintMessages.xml")
 gameInfo:LoadHintMessages("FieldHints.xml")
 GUI:LoadLayers("Layers\\Menus.xml")
+-- The hidden-object level after the hint box, whose handler it extends.
+GUI:LoadLayers("Layers\\ISpy.xml")
 -- The differences bonus level before the book menu, which asks it for its pages' cards.
 LoadResource("Resources\\BonusLevel.xml")
 GUI:LoadText("BonusLevelTexts.xml")

@@ -65,12 +65,8 @@ local function StartNextLevel()
     -- The book's own queue starts a differences level; the button only stands in for it.
     StartCard(CardOfLevel(level))
   elseif gameInfo:NeedStartISpyLevel() then
-    -- Until the hidden-object level is in the game, its key is given at once: the level
-    -- counts as won and the fairy carries the key to the book's lock, so a new player's
-    -- first book opens.
-    print("Books: the hidden-object level is not in the game yet; its key is given")
-    gameInfo:CompleteISpyLevel()
-    EnterBooksAfterISpyLevel()
+    print("Books: start the hidden-object level")
+    EnterISpyLevel()
   else
     print("Books: start the next match-3 level")
     EnterGameLevel()

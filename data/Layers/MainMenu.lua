@@ -53,16 +53,8 @@ local function FlyInDone()
   Screen:Clear()
   Screen:pushLayer(GUI:getLayer("BooksLayer"))
   local books = GUI:getLayer("BooksLayer"):getWidget("Books")
-  -- Until the hidden-object level is in the game, a book waiting for it gets its key at once:
-  -- the level counts as won and the fairy carries the key to the lock.
-  local keyDue = gameInfo:NeedStartISpyLevel()
-  if keyDue then gameInfo:CompleteISpyLevel() end
   books:AcceptMessage(Message("Init"))
   books:AcceptMessage(Message("InitViewFromMainMenu"))
-  if keyDue then
-    print("Books: the hidden-object level is not in the game yet; its key is given")
-    books:AcceptMessage(Message("DestroyLockAfterISpy"))
-  end
   LeaveMainMenu()
   print("Books: entered from the title screen")
 end

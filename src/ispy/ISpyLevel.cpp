@@ -84,6 +84,12 @@ void ISpyLevel::ReportOnce(const std::string& text) {
   if (reported_.insert(text).second) LogError("ISpyLevel: " + text);
 }
 
+int ISpyLevel::FoundCount() const {
+  int found = 0;
+  for (const auto& entry : objects) found += entry.second->found ? 1 : 0;
+  return found;
+}
+
 ISpySplitItem* ISpyLevel::SlotItem(int slot) const {
   return slot >= 0 && slot < kSlots && size_t(slot) < splitItems.size()
              ? splitItems[size_t(slot)].second.get()
@@ -152,6 +158,7 @@ void ISpyLevel::AcceptMessage(const Message& m) {
   } else if (m.is("ItemFound")) {
     ItemFound(m.getData());
   } else if (m.is("RegionFound")) {
+    Log().Print("ISpyLevel: opened " + m.getData());
     if (HintOpen()) ToHint(Message("Hide"));
     helpCheckPending = true;
   } else if (m.is("SplitItemFound")) {
@@ -187,6 +194,7 @@ void ISpyLevel::ItemFound(const std::string& objectId) {
   item->found = true;
   item->isEnabled = false;
   flights.push_back(item);
+  Log().Print("ISpyLevel: found " + objectId);
   if (HintOpen()) ToHint(Message("Hide"));
   helpCheckPending = true;
   for (int i = 0; i < kSlots; ++i) {
@@ -222,6 +230,7 @@ void ISpyLevel::SplitItemFound(const std::string& itemId) {
   }
   PlaySample("ISpyItemReady");
   popupTextStale = true;
+  Log().Print("ISpyLevel: " + itemId + " is ready");
 }
 
 // ---------------------------------------------------------------- life
@@ -255,6 +264,7 @@ void ISpyLevel::StartLevel(int newRealm) {
     if (ISpySplitItem* item = SlotItem(i); item && item->assembled) appear[size_t(i)] = 1.0f;
   running = true;
   complete = false;
+  Log().Print("ISpyLevel: " + level + " starts with " + std::to_string(FoundCount()) + " items found");
   if (!presentationMode) StartHelp();
 }
 
@@ -312,6 +322,7 @@ void ISpyLevel::CheckCompletion() {
   if (!complete || presentationMode) return;
   GetGameInfo().CompleteISpyLevel();
   Core::GetMessageManager().putMessage(Message("StartISpyLevelComplete", realm));
+  Log().Print("ISpyLevel: complete");
 }
 
 // ---------------------------------------------------------------- pointer

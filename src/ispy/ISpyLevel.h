@@ -73,6 +73,8 @@ class ISpyLevel : public ISpyScene {
 
   // The item of slot i; none for a slot without an entry.
   ISpySplitItem* SlotItem(int slot) const;
+  // Pictures of the scene found so far.
+  int FoundCount() const;
 
   // ---- The item panel (ISpyPanel.cpp) ----
   void UpdateSlots(float dt);

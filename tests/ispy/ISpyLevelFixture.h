@@ -144,10 +144,13 @@ class LevelFixture : public SceneFixture {
       pictures += std::string("<texture2D id='") + id + "' path='small.tga' biteMask='true'/>";
     Write("resources.xml",
           "<Resources><Textures2D><texture2D id='ISpyRamka' path='frame.tga' biteMask='true'/>" + pictures +
-              "</Textures2D><SpriteAnimations><animation id='ISpyGearAnimation' texture='#Gear'>"
-              "<frames width='13' height='13' count='4' fps='10' loop='true' play='true'/></animation>"
-              "</SpriteAnimations></Resources>");
+              "</Textures2D><Animations><animation id='ISpyGearAnimation' texture='#Gear'>"
+              "<frames width='13' height='13' count='4'/><playback fps='10' loop='true' play='true'/></animation>"
+              "</Animations></Resources>");
     resources.Load(folder + "/resources.xml");
+    // The popup's frame comes from the program's own resources.
+    Write("gui.xml", "<Resources><Textures2D><texture2D id='RamkaDialog' path='small.tga'/></Textures2D></Resources>");
+    GetResourceManager().Load(folder + "/gui.xml");
 
     Core::GetGUIManager().Clear();
     Core::GetScreen().Reset();
@@ -184,6 +187,7 @@ class LevelFixture : public SceneFixture {
     SetFaerie(nullptr);
     GetGameInfo().SetDataFolder("");
     resources.ReleaseAll();
+    GetResourceManager().ReleaseAll();
     SceneFixture::TearDown();
   }
 

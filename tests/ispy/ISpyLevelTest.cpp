@@ -89,6 +89,8 @@ TEST_F(Level, PressesFindOpenFailOrAreSwallowed) {
   Press(kDoor);
   EXPECT_TRUE(Region("door").enabled);
   EXPECT_EQ(2, level->Plays("ISpyFail"));
+  // Every picture and the gear were there.
+  EXPECT_FALSE(LogHasErrors()) << LogText();
 }
 
 TEST_F(Level, APickedItemTriesRegionsOnlyAndIsDroppedByTheRightButtonOrItsSlot) {

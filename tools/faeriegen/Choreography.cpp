@@ -355,6 +355,8 @@ std::vector<Spec> Specs(const Rig& rig) {
         {"HintLeftUp_js", 2, 128, 140, -4},   {"HintRight_js", 0, 0, 8, -4},
         {"HintRightDown_js", 0, -64, -48, -16}, {"HintRightUp_js", 0, 52, 40, 4},
         {"HintLeft1", 2, 198, 186, 7},
+        // The hidden-object level's key: pointing down and to the left at it.
+        {"KeyFoundHelp", 2, 222, 212, 10},
     };
     for (const Pointing& pointing : kPointing) {
         const int bend = pointing.view == 2 ? 1 : -1;

@@ -68,6 +68,8 @@ const std::vector<FontSpec> kFonts = {
     {"Windsor36", {kLibertineDisplay, kLibertineBold, kSerifBold}, 0, 36, kGoldLight, kGold, true},
     // The title screen: the player's name under the welcome line.
     {"Windsor_20", {kLibertineDisplay, kLibertineBold, kSerifBold}, 0, 19, kGoldLight, kGold, true},
+    // The hidden-object panel's counts of missing pieces: clear gold digits on its red lights.
+    {"Windsor_22", {kLibertineBold, kSerifBold}, 0, 16, kGoldLight, kGold, true},
     // The match-3 field: panel captions, score flights, the level title and the statistics.
     {"Windsor14", {kLibertineBold, kSerifBold}, 0, 16, kGoldLight, kGold, true},
     {"Windsor18", {kLibertineBold, kSerifBold}, 0, 20, kGoldLight, kGold, true},

@@ -182,6 +182,20 @@ bool WriteTexts(const std::vector<BuiltScene>& scenes, const std::string& gameFo
                   << "  </Message>\n";
         }
     }
+    // The level's own lines: the popup's pieces count, and the fairy's words about the key.
+    texts << "  <string id=\"ISpyPiecesLeft\">Pieces left</string>\n"
+          << "  <string id=\"ISpyReadyToUse\">ready to use</string>\n";
+    const char* const keyHints[][2] = {
+        {"ISpyKeyFoundHelp1", "You found every tool and used it! Look, the key of the book appears. Click it."},
+        {"ISpyKeyFound0", "The key of the Earth book is yours! Now it can open its lock."},
+        {"ISpyKeyFound1", "The key of the Fire book! It still glows with the heat of its realm."},
+        {"ISpyKeyFound2", "The key of the Air book, light as a feather. Off to its lock!"},
+        {"ISpyKeyFound3", "The key of the Water book, the last one! Let us open the last lock."},
+    };
+    for (const auto& hint : keyHints)
+        hints << "  <Message" << Attr("id", hint[0]) << " onlyOkButton=\"true\" needDrawPalka=\"true\">\n"
+              << "    <formatedText" << Attr("text", hint[1]) << " formateWidth=\"280\" font=\"Interface18\" />\n"
+              << "  </Message>\n";
     texts << "</TextResources>\n";
     hints << "</HintMessages>\n";
     return WriteText(gameFolder + "/ISpyTexts.xml", texts.str()) &&

@@ -3,13 +3,15 @@
 // tools hidden in it and where their pieces lie, its regions and their scripts. From that the
 // generator writes into the game folder the pictures, "ISpy<Realm>Level.xml",
 // "ISpy<Realm>Level_actions.xml", a solution file for the tests, the slot pictures of the
-// tools, and the texts of all four ("ISpyTexts.xml", "ISpyHintMessages.xml"). Usage:
+// tools, and the texts of all four ("ISpyTexts.xml", "ISpyHintMessages.xml"); and the
+// level's own pictures round the scenes: frame, panel, corners and keys. Usage:
 //   ispygen <game folder> [--preview <folder>]
 // The preview folder gets each scene as the player first sees it, with its solution marked,
 // and as it ends. A scene that cannot be finished, or a piece too well hidden, stops it with
 // an error.
 
 #include "Build.h"
+#include "PanelArt.h"
 #include "Preview.h"
 #include "Write.h"
 
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
         if (!preview.empty()) ok = WritePreviews(scene, preview) && ok;
     }
     ok = WriteTexts(built, game) && ok;
+    ok = WritePanelPictures(game) && ok;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("ispygen: four scenes in %.1f s\n", seconds);

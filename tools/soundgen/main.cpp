@@ -546,6 +546,12 @@ const EffectRecipe kEffects[] = {
     {"ISpyFlame", Voice::Whoosh, 500.0f, 1.1f, 0.45f, ""},
     {"ISpyWind", Voice::Whoosh, 1300.0f, 1.5f, 0.35f, ""},
     {"ISpySplash", Voice::Shatter, 700.0f, 0.7f, 0.35f, ""},
+    // The hidden-object level: a miss, a find, a tool assembled, the key appearing and flying.
+    {"ISpyFail", Voice::Tick, 200.0f, 0.22f, 0.4f, ""},
+    {"ISpySuccess", Voice::Chimes, 0.0f, 0.6f, 0.4f, "G6 C7 E7"},
+    {"ISpyItemReady", Voice::Arpeggio, 0.0f, 1.0f, 0.45f, "C6 E6 G6 C7"},
+    {"ISpyKeyAppear", Voice::Swell, 0.0f, 2.0f, 0.5f, "C5 G5 C6 E6 G6"},
+    {"ISpyKeyFly", Voice::Whoosh, 760.0f, 1.6f, 0.45f, ""},
     // The book menu.
     {"MouseOnBook", Voice::Pluck, 660.0f, 0.35f, 0.4f, ""},
     {"ClickLockedBook", Voice::Tick, 180.0f, 0.25f, 0.5f, ""},

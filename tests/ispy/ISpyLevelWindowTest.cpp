@@ -1,0 +1,220 @@
+// The earth hidden-object level in the real program and window: a player whose first book
+// waits for its key starts the level from the book menu's start button, finds every piece
+// and uses every tool as the scene's solution file says, clicks the key, closes the fairy's
+// words and sees the key carried to the book's lock; and a level left halfway through the
+// in-game menu continues after the continue-game offer with what was found.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Files.h"
+// Last: Xlib's macros would clash with gtest's names.
+#include "support/GameSession.h"
+
+namespace {
+
+using real_program::Game;
+using real_program::PrivateDisplay;
+using real_program::ReadText;
+using real_program::Shell;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// Window points, from the top-left corner.
+constexpr int kStartX = 162, kStartY = 156;           // the title screen's "Start a game"
+constexpr int kLevelStartX = 400, kLevelStartY = 534;  // the book menu's start button
+constexpr int kOfferContinueX = 400, kOfferContinueY = 329;
+constexpr int kLeaveX = 400, kLeaveY = 380;  // the in-game menu's "Leave"
+constexpr int kKeyX = 425, kKeyY = 600 - 355;  // the earth key where it appears
+constexpr int kBesideX = 400, kBesideY = 40;   // nothing of the level's
+
+// A returning player whose first book waits for its hidden-object level, the level's
+// tutorial done, the book menu's talks told.
+std::string NewReader() {
+  return R"(<?xml version="1.0" encoding="windows-1251" ?>
+<root>
+  <GameInfo />
+  <Players>
+    <Player name="Seeker" ignoreShowedHints="false" highScoresId="10">
+      <DataElem name="HintsEnabled" type="bool" value="0" />
+      <DataElem name="Level" type="int" value="0" />
+      <DataElem name="CompleteISpyLevels" type="int" value="0" />
+      <DataElem name="ISpyHelp" type="int" value="0" />
+      <DataElem name="SavedInfo" type="int" value="0" />
+      <ShowedHints><Hint name="BooksISpyHint01" /><Hint name="BooksISpyHint02" /></ShowedHints>
+    </Player>
+  </Players>
+  <ActivePlayer name="Seeker" />
+</root>
+)";
+}
+
+struct Step {
+  bool find = true;
+  std::string id, item;
+  int x = 0, y = 0;  // window coordinates
+};
+
+// The solution file's steps and the split items in slot order (first appearance in the
+// level file).
+bool ReadScene(const std::string& game, std::vector<Step>& steps, std::vector<std::string>& slots) {
+  TiXmlDocument solution, level;
+  if (!solution.LoadFile((game + "/ISpyEarthLevel_solution.xml").c_str()) ||
+      !level.LoadFile((game + "/ISpyEarthLevel.xml").c_str()))
+    return false;
+  for (const TiXmlElement* e = solution.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    Step step;
+    step.find = std::string(e->Value()) == "find";
+    step.id = e->Attribute(step.find ? "objectId" : "regionId");
+    if (!step.find) step.item = e->Attribute("item");
+    step.x = atoi(e->Attribute("x"));
+    step.y = 600 - atoi(e->Attribute("y"));
+    steps.push_back(step);
+  }
+  const std::string text = ReadText(game + "/ISpyEarthLevel.xml");
+  const std::regex item("splitItemId=\"([a-z_]+)\"");
+  for (std::sregex_iterator it(text.begin(), text.end(), item), end; it != end; ++it)
+    if (std::find(slots.begin(), slots.end(), (*it)[1].str()) == slots.end()) slots.push_back((*it)[1].str());
+  return slots.size() == 4;
+}
+
+class ISpyRun {
+ public:
+  ISpyRun() { Files::WriteFileAtomically(game.Folder() + "/GameInfo.xml", NewReader()); }
+
+  // From the start through the title screen and the book menu's start button into the level.
+  void EnterLevel(const std::string& line) {
+    game.Start();
+    window = game.WaitForWindow(seconds(60));
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    ASSERT_TRUE(game.ReachTitle(window)) << game.Output();
+    ASSERT_TRUE(game.ClickUntil(window, kStartX, kStartY, "Books: entered from the title screen"))
+        << game.Output();
+    ASSERT_TRUE(game.ClickUntil(window, kLevelStartX, kLevelStartY, line)) << game.Output();
+    ASSERT_TRUE(game.WaitForOutput("ISpyLevel ready", seconds(30))) << game.Output();
+  }
+  // Clicks the point until the log has the line (a piece revealed by actions shows late; a
+  // press too early only misses).
+  bool ClickUntilLogged(int x, int y, const std::string& line, seconds limit = seconds(12)) {
+    if (game.LogText().find(line) != std::string::npos) return true;
+    real_program::Click(window, x, y);
+    return game.WaitForLog(line, limit, real_program::Every(milliseconds(600), [&] {
+                             real_program::Click(window, x, y);
+                           }));
+  }
+  // A tool picked from its slot and used on its region. A tool used just before fades out
+  // of the hand for half a second: the pick is tried again until the region opens.
+  bool Use(const Step& step, int slot) {
+    static const int kSlotX[4] = {198, 332, 466, 603};
+    if (!game.WaitForLog("ISpyLevel: " + step.item + " is ready", seconds(10), [] {})) return false;
+    const std::string opened = "ISpyLevel: opened " + step.id;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      real_program::Click(window, kSlotX[slot], 600 - 68);
+      std::this_thread::sleep_for(milliseconds(250));
+      real_program::Click(window, step.x, step.y);
+      if (game.WaitForLog(opened, seconds(1), [] {})) return true;
+      // Still in the hand: the right button puts it back.
+      Shell("timeout 5 xdotool click --window " + window + " 3");
+      std::this_thread::sleep_for(milliseconds(300));
+    }
+    return false;
+  }
+  int Shot(const std::string& name) {
+    return real_program::ScreenshotColours(window, game.Folder() + "/../" + name + ".ppm");
+  }
+  int PlayerValue(const std::string& name) {
+    std::smatch match;
+    const std::string info = ReadText(game.Folder() + "/GameInfo.xml");
+    const std::regex line("<DataElem name=\"" + name + "\" type=\"int\" value=\"(-?\\d+)\"");
+    return std::regex_search(info, match, line) ? std::stoi(match[1].str()) : -1;
+  }
+
+  Game game;
+  std::string window;
+};
+
+bool CanRun() {
+  return std::getenv("DISPLAY") && Shell("command -v xdotool >/dev/null") &&
+         Files::FileExists(GLIMMER_BINARY_DIR "/glimmerwood");
+}
+
+TEST(ISpyLevelWindow, TheEarthLevelIsPlayedToItsKeyWhichOpensTheFirstBook) {
+  if (!CanRun()) GTEST_SKIP() << "no display, xdotool or program";
+  PrivateDisplay display;
+  ISpyRun run;
+  std::vector<Step> steps;
+  std::vector<std::string> slots;
+  ASSERT_TRUE(ReadScene(GLIMMER_GAME_DIR, steps, slots));
+  ASSERT_NO_FATAL_FAILURE(run.EnterLevel("ISpyLevel: the level of realm 0 starts"));
+  Game& game = run.game;
+  std::this_thread::sleep_for(milliseconds(500));
+  EXPECT_GT(run.Shot("ispy-start"), 50);
+
+  for (const Step& step : steps) {
+    if (step.find) {
+      ASSERT_TRUE(run.ClickUntilLogged(step.x, step.y, "ISpyLevel: found " + step.id)) << step.id;
+    } else if (step.item.empty()) {
+      ASSERT_TRUE(run.ClickUntilLogged(step.x, step.y, "ISpyLevel: opened " + step.id)) << step.id;
+    } else {
+      const int slot = int(std::find(slots.begin(), slots.end(), step.item) - slots.begin());
+      ASSERT_TRUE(run.Use(step, slot)) << step.id;
+    }
+  }
+  ASSERT_TRUE(game.WaitForOutput("ISpyLevel: the key of realm 0 appears", seconds(20))) << game.Output();
+  EXPECT_GT(run.Shot("ispy-key"), 50);
+  // The key waits after its 2 s; the fairy's explanation closes with a click beside it.
+  ASSERT_TRUE(game.WaitForOutput("ISpyLevel: the key goes to the book menu", seconds(40),
+                                 real_program::Every(milliseconds(1500), [&] {
+                                   real_program::Click(run.window, kKeyX, kKeyY);
+                                   real_program::Click(run.window, kBesideX, kBesideY);
+                                 })))
+      << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("Books: entered after a hidden-object level", seconds(20)));
+  ASSERT_TRUE(game.WaitForLog("Books: the lock of book 0 breaks", seconds(30), [] {})) << game.Output();
+  EXPECT_GT(run.Shot("ispy-lock"), 50);
+  // The cross-fade into the book menu wrote the profile; the log has the level's line.
+  EXPECT_EQ(1, run.PlayerValue("CompleteISpyLevels"));
+  const std::string info = ReadText(game.Folder() + "/GameInfo.xml");
+  EXPECT_NE(std::string::npos, info.find("watering_can_6"));
+  EXPECT_NE(std::string::npos, info.find("earth_sapling"));
+  const std::string log = game.LogText();
+  EXPECT_NE(std::string::npos, log.find("I Spy-1 , "));
+  const size_t error = log.find("Color = Red");
+  EXPECT_EQ(error, std::string::npos) << log.substr(error == std::string::npos ? 0 : error, 400);
+}
+
+TEST(ISpyLevelWindow, ALevelLeftHalfwayContinuesWhereItWas) {
+  if (!CanRun()) GTEST_SKIP() << "no display, xdotool or program";
+  PrivateDisplay display;
+  ISpyRun run;
+  std::vector<Step> steps;
+  std::vector<std::string> slots;
+  ASSERT_TRUE(ReadScene(GLIMMER_GAME_DIR, steps, slots));
+  ASSERT_NO_FATAL_FAILURE(run.EnterLevel("ISpyLevel: the level of realm 0 starts"));
+  Game& game = run.game;
+  for (size_t i = 0; i < 3; ++i)
+    ASSERT_TRUE(run.ClickUntilLogged(steps[i].x, steps[i].y, "ISpyLevel: found " + steps[i].id)) << steps[i].id;
+  // Escape opens the in-game menu; "Leave" goes to the title screen.
+  ASSERT_TRUE(game.WaitForOutput("ISpyLevel: menu opened", seconds(20), real_program::Every(milliseconds(3000), [&] {
+                                   Shell("timeout 5 xdotool key --window " + run.window + " Escape");
+                                 })))
+      << game.Output();
+  ASSERT_TRUE(game.ClickUntil(run.window, kLeaveX, kLeaveY, "ISpyLevel: left the level")) << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("MainMenu ready", 2, seconds(30), [] {})) << game.Output();
+  // The next start offers the saved place: the level comes back with its three finds.
+  ASSERT_TRUE(game.ClickUntil(run.window, kStartX, kStartY, "MainMenu: offers the saved game")) << game.Output();
+  ASSERT_TRUE(game.ClickUntil(run.window, kOfferContinueX, kOfferContinueY, "ISpyLevel: the saved level continues"))
+      << game.Output();
+  ASSERT_TRUE(game.WaitForLog("ISpyEarthLevel starts with 3 items found", seconds(20), [] {})) << game.LogText();
+  std::this_thread::sleep_for(milliseconds(1500));
+  EXPECT_GT(run.Shot("ispy-continued"), 50);
+  ASSERT_TRUE(run.ClickUntilLogged(steps[3].x, steps[3].y, "ISpyLevel: found " + steps[3].id));
+}
+
+}  // namespace
