@@ -66,10 +66,16 @@ class ISpyLevel : public ISpyScene {
   void Clear();
   // The fairy flies to a piece still hidden, else to a region that can be opened now.
   void FairyHint();
-  // The tutorial; the earth level's teaching is not part of the level yet.
-  void StartHelp() {}
-  void AdvanceHelp() { helpCheckPending = false; }
-  void UpdateHelpTarget() {}
+  // ---- The help (ISpyHelp.cpp) ----
+  // At every start: the earth level's tutorial at the player's stored step, or the other
+  // realms' introductory hint once per player; nothing in presentation mode.
+  void StartHelp();
+  // Locks the scene to the step's target and sends the fairy to show it (steps 1..10).
+  void ShowHelpStep(int step);
+  // Moves the tutorial on when the step allows it; the last step hands the scene over.
+  void AdvanceHelp();
+  // The fairy's end message: unlocks the current step's target.
+  void UpdateHelpTarget();
 
   // The item of slot i; none for a slot without an entry.
   ISpySplitItem* SlotItem(int slot) const;
@@ -151,6 +157,11 @@ class ISpyLevel : public ISpyScene {
   void ToHint(const Message& message);
   bool HintOpen() const;
   void ReportOnce(const std::string& text);
+  // Only the tutorial's items and regions: found items keep their state.
+  void LockTutorial();
+  // The rest of the earth scene and the hint button, handed over at the tutorial's end.
+  void UnlockTutorialEnd();
+  void StoreHelpStep();
 
   ResourceManager& resources_;
   std::set<std::string> reported_;

@@ -10,18 +10,7 @@
 namespace {
 
 using ispy_test::LevelFixture;
-
-// A fairy whose presets are one play step each, so that hints can hang on them.
-class PresetFaerie : public RecordingFaerie {
- public:
-  void AddJobPreset(const std::string& name) override {
-    RecordingFaerie::AddJobPreset(name);
-    HintRequest step;
-    step.type = HintRequest::kPlay;
-    step.animation = name;
-    Faerie::AddJob(step);
-  }
-};
+using ispy_test::PresetFaerie;
 
 class ListeningPanel : public ISpyLevelComplete {
  public:

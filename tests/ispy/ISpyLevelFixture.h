@@ -105,6 +105,19 @@ inline std::string WaterLevel() {
 
 inline render_test::Picture Full() { return render_test::Flat(100, 100, 90, 60, 30, 255); }
 
+// A fairy whose presets are one play step each (named after the preset), so that hints and
+// end messages can hang on them.
+class PresetFaerie : public RecordingFaerie {
+ public:
+  void AddJobPreset(const std::string& name) override {
+    RecordingFaerie::AddJobPreset(name);
+    HintRequest step;
+    step.type = HintRequest::kPlay;
+    step.animation = name;
+    Faerie::AddJob(step);
+  }
+};
+
 // A level whose samples, pointer and right button the test controls.
 class ListeningLevel : public ISpyLevel {
  public:

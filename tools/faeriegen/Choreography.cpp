@@ -474,6 +474,26 @@ std::vector<Spec> Specs(const Rig& rig) {
                          rig.AimWand(p, aim.tip - Vec{p.offsetX, p.offsetY}, aim.direction, 0);
                          return p;
                      }});
+    // The hidden-object tutorial: a wide sweep of the wand over the item panel below her,
+    // and a hand waving towards the hint button beside her.
+    specs.push_back({"ItemsShow", 2.4, 40, [&rig, rest](double t) {
+                         const double sweep = 70 * Wave(t, 1);
+                         const Aim aim = CurveAims({{0.0, rest}, {0.15, {{-20 + sweep, 70}, -130}},
+                                                    {0.85, {{-20 + sweep, 70}, -130}}, {1.0, rest}},
+                                                   t);
+                         Pose p = TweenPoses({{0.0, Idle(rig, 0)}, {0.15, Hover(rig, 1)},
+                                              {0.85, Hover(rig, 1)}, {1.0, Idle(rig, 0)}},
+                                             t);
+                         AddSway(p, t, 0.6);
+                         rig.AimWand(p, aim.tip - Vec{p.offsetX, p.offsetY}, aim.direction, 0);
+                         return p;
+                     }});
+    specs.push_back({"Hand", 1.6, 24, [&rig](double t) {
+                         Pose m = Idle(rig, 0);
+                         m.angle[kHead] -= 6;
+                         RightHandTo(rig, m, {-14 + 4 * Wave(t, 3), 104 + 3 * Wave(t, 3, 0.25)});
+                         return FromIdle(rig, t, m);
+                     }});
     // Writing on the page below her: quick strokes of the wand's tip, a line of loops in
     // the first, zigzags and a flourish in the second.
     auto writing = [&rig, rest](double t, bool loops) {
