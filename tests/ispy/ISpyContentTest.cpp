@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gameinfo/HintMessages.h"
 #include "ispy/ISpyRealms.h"
 #include "ispy/ISpyScene.h"
 #include "kernel/HtmlLog.h"
@@ -268,6 +269,17 @@ TEST_F(ISpyContent, EachSolutionPlaysItsSceneToTheEnd) {
     for (const auto& entry : scene->regions) EXPECT_FALSE(entry.second->enabled) << entry.first;
     EXPECT_FALSE(AnyRunning());
   }
+}
+
+// Every bubble the level, its key panel and its tutorial name is in the hint files (a
+// message the reader skips would leave the fairy pointing without words).
+TEST_F(ISpyContent, EveryHintTheLevelNamesIsInTheHintFiles) {
+  HintMessageTable messages;
+  for (const char* file : {"HintMessages.xml", "ISpyHintMessages.xml"}) messages.Load(kGame + "/" + file);
+  std::vector<std::string> ids = {"ISpyKeyFoundHelp1", "ISpyFireHelp", "ISpyAirHelp", "ISpyWaterHelp"};
+  for (int i = 0; i < 4; ++i) ids.push_back("ISpyKeyFound" + std::to_string(i));
+  for (int step = 1; step <= 10; ++step) ids.push_back("ISpyHelp" + std::to_string(step));
+  for (const std::string& id : ids) EXPECT_TRUE(messages.Has(id)) << id;
 }
 
 }  // namespace

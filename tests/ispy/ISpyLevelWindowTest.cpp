@@ -33,10 +33,11 @@ constexpr int kOfferContinueX = 400, kOfferContinueY = 329;
 constexpr int kLeaveX = 400, kLeaveY = 380;  // the in-game menu's "Leave"
 constexpr int kKeyX = 425, kKeyY = 600 - 355;  // the earth key where it appears
 constexpr int kBesideX = 400, kBesideY = 40;   // nothing of the level's
+constexpr int kFrameX = 400, kFrameY = 8;      // the frame's top edge: swallows presses
 
 // A returning player whose first book waits for its hidden-object level, the level's
-// tutorial done, the book menu's talks told.
-std::string NewReader() {
+// tutorial done (or not met yet), the book menu's talks told.
+std::string NewReader(bool tutorialDone = true) {
   return R"(<?xml version="1.0" encoding="windows-1251" ?>
 <root>
   <GameInfo />
@@ -45,8 +46,7 @@ std::string NewReader() {
       <DataElem name="HintsEnabled" type="bool" value="0" />
       <DataElem name="Level" type="int" value="0" />
       <DataElem name="CompleteISpyLevels" type="int" value="0" />
-      <DataElem name="ISpyHelp" type="int" value="0" />
-      <DataElem name="SavedInfo" type="int" value="0" />
+)" + std::string(tutorialDone ? "      <DataElem name=\"ISpyHelp\" type=\"int\" value=\"0\" />\n" : "") + R"(      <DataElem name="SavedInfo" type="int" value="0" />
       <ShowedHints><Hint name="BooksISpyHint01" /><Hint name="BooksISpyHint02" /></ShowedHints>
     </Player>
   </Players>
@@ -86,7 +86,9 @@ bool ReadScene(const std::string& game, std::vector<Step>& steps, std::vector<st
 
 class ISpyRun {
  public:
-  ISpyRun() { Files::WriteFileAtomically(game.Folder() + "/GameInfo.xml", NewReader()); }
+  explicit ISpyRun(bool tutorialDone = true) {
+    Files::WriteFileAtomically(game.Folder() + "/GameInfo.xml", NewReader(tutorialDone));
+  }
 
   // From the start through the title screen and the book menu's start button into the level.
   void EnterLevel(const std::string& line) {
@@ -215,6 +217,54 @@ TEST(ISpyLevelWindow, ALevelLeftHalfwayContinuesWhereItWas) {
   std::this_thread::sleep_for(milliseconds(1500));
   EXPECT_GT(run.Shot("ispy-continued"), 50);
   ASSERT_TRUE(run.ClickUntilLogged(steps[3].x, steps[3].y, "ISpyLevel: found " + steps[3].id));
+}
+
+// A reader who has not met the tutorial: the fairy shows the lamp's two pieces, the panel,
+// the pick and the dragon, and hands the scene over; each bubble closes with a click beside
+// it (on the frame), each target is clicked until it is found.
+TEST(ISpyLevelWindow, TheTutorialTeachesTheLampAndHandsTheSceneOver) {
+  if (!CanRun()) GTEST_SKIP() << "no display, xdotool or program";
+  PrivateDisplay display;
+  ISpyRun run(false);
+  std::vector<Step> steps;
+  std::vector<std::string> slots;
+  ASSERT_TRUE(ReadScene(GLIMMER_GAME_DIR, steps, slots));
+  ASSERT_NO_FATAL_FAILURE(run.EnterLevel("ISpyLevel: the level of realm 0 starts"));
+  Game& game = run.game;
+  ASSERT_TRUE(game.WaitForLog("ISpyLevel: tutorial step 1", seconds(10), [] {}));
+  const auto reach = [&](int step) {
+    return game.WaitForLog("ISpyLevel: tutorial step " + std::to_string(step), seconds(15),
+                           real_program::Every(milliseconds(1200), [&] {
+                             real_program::Click(run.window, kFrameX, kFrameY);
+                           }));
+  };
+  // Steps 1 and 2 are confirmed; at 3 and 4 the lamp's pieces are the only things findable.
+  ASSERT_TRUE(reach(2)) << game.LogText();
+  ASSERT_TRUE(reach(3)) << game.LogText();
+  EXPECT_GT(run.Shot("tutorial-3"), 50);
+  ASSERT_TRUE(run.ClickUntilLogged(steps[0].x, steps[0].y, "ISpyLevel: found lamp_1"));
+  ASSERT_TRUE(run.ClickUntilLogged(steps[1].x, steps[1].y, "ISpyLevel: found lamp_2"));
+  ASSERT_TRUE(reach(6)) << game.LogText();
+  // Step 6: the lamp picked from its slot while the bubble is open.
+  ASSERT_TRUE(game.WaitForLog("ISpyLevel: lamp is ready", seconds(10), [] {}));
+  ASSERT_TRUE(game.WaitForLog("ISpyLevel: tutorial step 7", seconds(15), real_program::Every(milliseconds(1500), [&] {
+                                real_program::Click(run.window, 198, 600 - 68);
+                              })))
+      << game.LogText();
+  const Step& dragon = steps[15];
+  ASSERT_EQ("earth_dragon", dragon.id);
+  ASSERT_TRUE(run.ClickUntilLogged(dragon.x, dragon.y, "ISpyLevel: opened earth_dragon", seconds(15)));
+  EXPECT_GT(run.Shot("tutorial-8"), 50);
+  ASSERT_TRUE(game.WaitForLog("ISpyLevel: the tutorial is over", seconds(30),
+                              real_program::Every(milliseconds(1200), [&] {
+                                real_program::Click(run.window, kFrameX, kFrameY);
+                              })))
+      << game.LogText();
+  // The scene is handed over: a key's piece can be found now.
+  ASSERT_TRUE(run.ClickUntilLogged(steps[2].x, steps[2].y, "ISpyLevel: found " + steps[2].id));
+  const std::string log = game.LogText();
+  const size_t error = log.find("Color = Red");
+  EXPECT_EQ(error, std::string::npos) << log.substr(error == std::string::npos ? 0 : error, 400);
 }
 
 }  // namespace
