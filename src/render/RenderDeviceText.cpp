@@ -45,18 +45,19 @@ void RenderDevice::RegisterFont(const BitmapFont& font) {
 }
 
 void RenderDevice::BindFont(const std::string& name) {
+  // Converted once: text is drawn every frame.
+  static const std::string kCaption = W("Ошибка BindFont"), kNotUploaded = W("Не вызван Upload шрифта ");
   boundFont = &fontMap.FindOrInsert(name);
-  if (Texture* texture = ResidentGlyphTexture(*boundFont, name, W("Ошибка BindFont"),
-                                                   W("Не вызван Upload шрифта "))) {
+  if (Texture* texture = ResidentGlyphTexture(*boundFont, name, kCaption, kNotUploaded)) {
     texture->Bind();
     texture->linearFilter = 1;
   }
 }
 
 void RenderDevice::BindFontAlpha(const std::string& name) {
+  static const std::string kCaption = W("Ошибка BindFontAlpha"), kNotUploaded = W("Не вызван Upload шрифт ");
   boundFont = &fontMap.FindOrInsert(name);
-  if (Texture* texture = ResidentGlyphTexture(*boundFont, name, W("Ошибка BindFontAlpha"),
-                                                   W("Не вызван Upload шрифт "))) {
+  if (Texture* texture = ResidentGlyphTexture(*boundFont, name, kCaption, kNotUploaded)) {
     texture->BindAlpha();
     texture->linearFilter = 1;
   }
