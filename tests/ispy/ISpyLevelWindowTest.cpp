@@ -28,7 +28,7 @@ using std::chrono::seconds;
 
 // Window points, from the top-left corner.
 constexpr int kStartX = 162, kStartY = 156;           // the title screen's "Start a game"
-constexpr int kLevelStartX = 400, kLevelStartY = 534;  // the book menu's start button
+constexpr int kLevelStartX = 400, kLevelStartY = 280;  // the book menu's Play button
 constexpr int kOfferContinueX = 400, kOfferContinueY = 329;
 constexpr int kLeaveX = 400, kLeaveY = 380;  // the in-game menu's "Leave"
 constexpr int kKeyX = 425, kKeyY = 600 - 355;  // the earth key where it appears
