@@ -40,6 +40,9 @@ class AnimationTable {
   // анимация фейки: " + name, then an empty entry under the name.
   Animation& Find(const std::string& name);
   bool Has(const std::string& name) const { return animations_.count(name) != 0; }
+  // The animation editor's changes: an entry set or replaced, an entry removed.
+  void Set(const std::string& name, const Animation& animation) { animations_[name] = animation; }
+  void Remove(const std::string& name) { animations_.erase(name); }
   const std::map<std::string, Animation>& All() const { return animations_; }
   void Clear() { animations_.clear(); }
 

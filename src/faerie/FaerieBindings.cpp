@@ -1,8 +1,10 @@
 #include "faerie/FaerieBindings.h"
 
 #include "faerie/AnimatedFaerie.h"
+#include "faerie/FaerieEditor.h"
 #include "faerie/FaerieView.h"
 #include "gameinfo/GameInfo.h"
+#include "gui/WidgetFactory.h"
 #include "kernel/LuaBindings.h"
 #include "render/Effects.h"
 #include "render/ResourceManager.h"
@@ -36,6 +38,7 @@ void InstallFaerie() {
   SetFaerie(faerie);
   InstallHintWandLookup();
   RegisterFaerieView();
+  WidgetFactory::Register("FaerieEditor", &CreateNamedWidget<FaerieEditor>);
 }
 
 void InstallHintWandLookup() {

@@ -286,6 +286,7 @@ const SecondRunEntry kSecondRun[] = {
     {"LoadLevelForEdit", [](GameField& f, const Message& m) { f.LoadLevelForEdit(m.getData()); }},
     {"SaveLevel", [](GameField& f, const Message& m) { f.SaveLevel(m.getData()); }},
     {"DeleteLevel", [](GameField& f, const Message& m) { f.DeleteLevel(m.getData()); }},
+    {"FillEditorFileList", [](GameField& f, const Message&) { f.FillEditorFileList(); }},
     {"GetColors", [](GameField& f, const Message&) { f.TakeChipSetFromSelecter(); }},
     {"StartDemoLevel", [](GameField& f, const Message&) { f.StartDemoLevel(); }},
     {"StartSavedGame",

@@ -106,6 +106,8 @@ class GameField : public Widget {
   bool SaveLevel(const std::string& name);
   // The level leaves "level.xml" and the editor's list (the level deletion's file).
   void DeleteLevel(const std::string& name);
+  // The editor's level list ("EditorFileList") refilled with the names of "level.xml".
+  void FillEditorFileList();
   // ---- Saved game (SavedGame.cpp): the level in progress written to and read from the
   // player's saved game; false when nothing was written or read.
   bool SaveState(const std::string& path);

@@ -21,22 +21,27 @@ Point EditorFileList::ItemPlace(int i) {
   return Point(kLeft + kColumnStep * (i / rows), kTop - kRowStep * (i % rows));
 }
 
-void EditorFileList::MouseMove(const Point& p) {
+int EditorFileList::ItemAt(const Point& p) const {
   RenderDevice& device = GetRenderDevice();
   device.BindFont(kFont);
   const int lineHeight = device.GetFontHeight();
   for (int i = 0; i < int(items.size()); ++i) {
     const Point at = ItemPlace(i);
     const int w = device.GetFontTextWidth(items[size_t(i)], kFont);
-    if (p.x >= at.x && p.x <= at.x + w && p.y >= at.y && p.y <= at.y + lineHeight) {
-      hoveredItem = i;
-      return;
-    }
+    if (p.x >= at.x && p.x <= at.x + w && p.y >= at.y && p.y <= at.y + lineHeight) return i;
   }
+  return -1;
+}
+
+void EditorFileList::MouseMove(const Point& p) {
+  const int i = ItemAt(p);
+  if (i >= 0) hoveredItem = i;
 }
 
 bool EditorFileList::MouseDown(const Point& p) {
-  if (p.y < kBottom) return false;
+  // Only a press on a name picks it: a press elsewhere (a button of the layer) keeps the
+  // name being typed.
+  if (p.y < kBottom || ItemAt(p) < 0) return false;
   selected = hoveredItem;
   if (selected >= 0 && selected < int(items.size())) {
     levelName = items[size_t(selected)];

@@ -25,6 +25,8 @@ class EditorFileList : public Widget {
 
   // The place of item i: columns top to bottom, then the next column.
   static Point ItemPlace(int i);
+  // The item under p, or -1.
+  int ItemAt(const Point& p) const;
   // One "KeyPress" code: arrows, characters 33 to 127, backspace.
   void EditName(int code);
 

@@ -16,6 +16,14 @@ namespace {
 
 const char kLevelFile[] = "level.xml";
 
+// Every level's name, in file order.
+void AddLevelNames(const TiXmlElement& root, Widget& list) {
+  for (const TiXmlElement* e = root.FirstChildElement(); e; e = e->NextSiblingElement()) {
+    const char* name = e->Attribute("name");
+    if (name) list.AcceptMessage(Message("AddItem", std::string(name)));
+  }
+}
+
 }  // namespace
 
 void GameField::DeleteLevel(const std::string& levelName) {
@@ -27,7 +35,7 @@ void GameField::DeleteLevel(const std::string& levelName) {
 
   TiXmlDocument document;
   if (!LoadXmlFile(document, kLevelFile) || !document.RootElement()) {
-    Log().Print("DeleteLevel " + levelName + ": no levels in " + kLevelFile + ", nothing removed");
+    Log().Print("DeleteLevel " + levelName + ": no levels in " + std::string(kLevelFile) + ", nothing removed");
     return;
   }
   TiXmlElement* root = document.RootElement();
@@ -46,9 +54,14 @@ void GameField::DeleteLevel(const std::string& levelName) {
     if (!Files::WriteFileAtomically(Files::ResolvePath(kLevelFile), printer.Str()))
       ShowError(W("Не удалось записать ") + kLevelFile);
   }
+  if (list) AddLevelNames(*root, *list);
+}
+
+void GameField::FillEditorFileList() {
+  Layer* layer = Core::GetGUIManager().getLayer("EditorFileList");
+  Widget* list = layer ? layer->getWidget("EditorFileList") : nullptr;
   if (!list) return;
-  for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
-    const char* name = e->Attribute("name");
-    if (name) list->AcceptMessage(Message("AddItem", std::string(name)));
-  }
+  list->AcceptMessage(Message("Clear"));
+  TiXmlDocument document;
+  if (LoadXmlFile(document, kLevelFile) && document.RootElement()) AddLevelNames(*document.RootElement(), *list);
 }

@@ -358,11 +358,27 @@ void Lily(Canvas& c) {
     Light(cr, w / 2, h * 0.45, 6, kGoldLight, 0.9);
 }
 
-void EditorTab(Canvas& c) {
+// The palette's pulsing highlight over the chosen tab.
+void EditorTabHighlight(Canvas& c) {
     cairo_t* cr = c.Context();
     RoundedRect(cr, 2, 2, c.Width() - 4, c.Height() - 4, 6);
     SetColour(cr, kGoldLight, 0.8);
     cairo_fill(cr);
+}
+
+// The editors' small buttons: a dark violet plate with a gold rim, lighter when the pointer
+// is over it, pressed in when down (look 0, 1, 2).
+void EditorPlate(Canvas& c, int look) {
+    cairo_t* cr = c.Context();
+    const double w = c.Width(), h = c.Height();
+    RoundedRect(cr, 1, 1, w - 2, h - 2, 5);
+    const Rgb top = look == 1 ? kLilac : kViolet;
+    const Rgb bottom = look == 2 ? kNight : kIndigo;
+    Shaded(cr, 0, h, look == 2 ? bottom : top, look == 2 ? top : bottom);
+    cairo_fill_preserve(cr);
+    SetGoldSource(cr, 0, h, look == 1 ? 1.0 : 0.75);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
 }
 
 }  // namespace
@@ -390,7 +406,13 @@ std::vector<PictureEntry> DecorationPictures() {
         {r + "LavaPool.png", 128, 64, LavaPool},
         {r + "LavaFlow.png", 128, 32, LavaFlow},
         {r + "Lily.png", 64, 32, Lily},
-        {"textures/editor/EditorButtonActive.png", 32, 32, EditorTab},
+        {"textures/editor/EditorButtonActive.png", 32, 32, EditorTabHighlight},
+        {"textures/editor/EditorButton.png", 96, 24, [](Canvas& c) { EditorPlate(c, 0); }},
+        {"textures/editor/EditorButtonHover.png", 96, 24, [](Canvas& c) { EditorPlate(c, 1); }},
+        {"textures/editor/EditorButtonDown.png", 96, 24, [](Canvas& c) { EditorPlate(c, 2); }},
+        {"textures/editor/EditorTab.png", 32, 32, [](Canvas& c) { EditorPlate(c, 0); }},
+        {"textures/editor/EditorTabHover.png", 32, 32, [](Canvas& c) { EditorPlate(c, 1); }},
+        {"textures/editor/EditorTabDown.png", 32, 32, [](Canvas& c) { EditorPlate(c, 2); }},
     };
 }
 
