@@ -52,7 +52,10 @@ function AnimNameHandler(message)
   if message:is("Ok", "press") or message:is("Enter") then
     Screen:popLayer()
     Editor():AcceptMessage(Message("AddAnimation"))
-    print("FaerieEditor: AddAnimation")
+    -- The new name is chosen at once, so that "SaveAnimation" stores the frames under it.
+    local name = GUI:getLayer("AnimName"):getWidget("Name"):QueryState(Message("Text")):getData()
+    GUI:getLayer("FaerieEditor"):getWidget("Animations"):AcceptMessage(Message("Set", name))
+    print("FaerieEditor: AddAnimation " .. name)
   elseif message:is("Cancel", "press") or message:is("Escape") then
     Screen:popLayer()
   end
