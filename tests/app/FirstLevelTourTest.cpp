@@ -90,8 +90,10 @@ TEST(FirstLevelTour, TheFairyTeachesTheFirstLevelAndItIsPlayedToTheEnd) {
   game.Start();
   const std::string window = game.WaitForWindow(seconds(60));
   ASSERT_FALSE(window.empty()) << "no window appeared";
-  ASSERT_TRUE(game.ReachProfiles(window)) << game.Output();
-  ASSERT_TRUE(game.ClickUntil(window, 660, 566, "Game: level 0 starts")) << game.Output();
+  // From the title screen's "Start a game" into the book menu, and its level start.
+  ASSERT_TRUE(game.ReachTitle(window)) << game.Output();
+  ASSERT_TRUE(game.ClickUntil(window, 162, 156, "Books: entered from the title screen")) << game.Output();
+  ASSERT_TRUE(game.ClickUntil(window, 380, 532, "Game: level 0 starts")) << game.Output();
   ASSERT_TRUE(game.WaitForOutput("Game ready", seconds(30))) << game.Output();
   auto shot = [&](const std::string& name) {
     return real_program::ScreenshotColours(window, game.Folder() + "/../" + name + ".ppm");
