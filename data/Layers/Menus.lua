@@ -201,6 +201,7 @@ function HintHandler(message)
     else
       -- The field's question whether tips are wanted: "Yes" switches them off.
       gameInfo:setHintsEnabled(false)
+      print("Hint: the tips are switched off")
     end
     hint:AcceptMessage(Message("Hide"))
   elseif message:is("No", "press") or message:is("No1", "press") then
@@ -208,6 +209,7 @@ function HintHandler(message)
     hint:AcceptMessage(Message("Hide"))
   elseif message:is("DontShowAgain", "press") then
     gameInfo:setHintsEnabled(false)
+    print("Hint: the tips are switched off")
     hint:AcceptMessage(Message("Hide"))
   elseif message:is("PopLayer") then
     Screen:popLayer()

@@ -196,6 +196,7 @@ void HintWidget::Show(const Message& message, bool fromQueue) {
   if (!fromQueue) endMessagePending = false;
 
   const HintMessage record = info.getHintMessage(id);
+  Log().Print("Hint: " + id + " opens");
   HintFlags().shownHintId = id;
   showTime = record.showTime;
   SetButtonSet(record.onlyOkButton, record.onlyShow, record.yesNo);

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kernel/ByteReader.h"
@@ -39,6 +41,7 @@ constexpr WindowPoint kTitleExit{162, 416};         // the title screen's "Exit"
 constexpr WindowPoint kOfferContinue{400, 329};     // its continue question's "Continue"
 constexpr WindowPoint kBooksPlay{400, 280};         // the book menu's "1_LevelStart"
 constexpr WindowPoint kBooksContinue{698, 517};     // "z_Continue" in the open book's pocket
+constexpr WindowPoint kBooksBack{400, 322};         // the book menu's "1_BackToMenu"
 constexpr WindowPoint kBooksBeside{400, 40};        // nothing of the book menu's
 constexpr WindowPoint kMenuContinue{400, 240};      // the in-game menu's "Continue"
 constexpr WindowPoint kMenuLeave{400, 380};         // the in-game menu's "Leave"
@@ -275,23 +278,30 @@ class GameRun {
     ASSERT_FALSE(window.empty()) << "no window appeared";
     ASSERT_TRUE(game.ReachTitle(window)) << game.Output();
   }
-  // "Start a game" flies into the book menu; done once its cross-fade is over.
+  // "Start a game" flies into the book menu, which takes input once the flight has ended.
   void TitleToBooks() {
-    const int ready = game.Occurrences("Books ready") + 1;
     ASSERT_TRUE(game.ClickUntil(window, at::kTitleStart.x, at::kTitleStart.y,
                                 "Books: entered from the title screen"))
         << game.Output();
-    ASSERT_TRUE(game.WaitForOutput("Books ready", ready, seconds(20), [] {})) << game.Output();
   }
-  // The book menu's start button until the level starts and is ready. A fairy's bubble over
-  // the menu (a new player's tips) closes with a press beside it; the button takes presses
-  // once she has done.
+  // Whether the book menu has a book out (opened and not yet back).
+  bool BookOpen() const {
+    const std::string log = game.LogText();
+    const auto count = [&](const std::regex& line) {
+      return std::distance(std::sregex_iterator(log.begin(), log.end(), line), std::sregex_iterator());
+    };
+    return count(std::regex("Books: book [0-9] opens")) > count(std::regex("Books: book [0-9] is back"));
+  }
+  // The book menu's start button until the level starts and is ready. A book the menu opened
+  // (on a new chapter) closes with its continue button; a fairy's bubble over the menu (a
+  // new player's tips) closes with a press beside it; the button takes presses once she has
+  // done.
   void BooksToLevel(const std::string& startLine) {
     const int ready = game.Occurrences("Game ready") + 1;
     ASSERT_TRUE(game.WaitForOutput(startLine, game.Occurrences(startLine) + 1, seconds(60),
                                    Every(milliseconds(2500), [&] {
                                      Click(at::kBooksBeside);
-                                     Click(at::kBooksPlay);
+                                     Click(BookOpen() ? at::kBooksContinue : at::kBooksPlay);
                                    })))
         << game.Output();
     ASSERT_TRUE(game.WaitForOutput("Game ready", ready, seconds(30), [] {})) << game.Output();
@@ -342,6 +352,21 @@ class GameRun {
   // Distinct colours of the window, its picture kept beside the game folder as name.ppm.
   int Colours(const std::string& name) const {
     return ScreenshotColours(window, game.Folder() + "/../" + name + ".ppm");
+  }
+  // The red chips once the opening view has come to rest (the same box twice, a moment
+  // apart); right is -1 when none showed in time.
+  ScreenBox WaitForRestingChips(seconds limit) {
+    ScreenBox box;
+    game.WaitUntil(
+        [&] {
+          const ScreenBox before = RedChips(window);
+          std::this_thread::sleep_for(milliseconds(400));
+          box = RedChips(window);
+          return box.right > 0 && before.left == box.left && before.top == box.top &&
+                 before.right == box.right && before.bottom == box.bottom;
+        },
+        limit, [] {});
+    return box;
   }
   // Where a picture of the game folder shows on the screen now (its centre).
   std::optional<WindowPoint> FindPicture(const std::string& path, int inset = 0) const {

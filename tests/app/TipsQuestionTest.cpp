@@ -1,0 +1,79 @@
+// The fairy's question whether tips are wanted, answered through the real window: a player
+// with the tips on plays a level from level 3 on, the question opens once the field is
+// quiet, its "Yes" switches the tips off and the player keeps that; the profile screen's
+// own yes/no question (deleting a player) still deletes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+// Last: Xlib's macros would clash with gtest's names.
+#include "support/GameRun.h"
+
+namespace {
+
+using real_program::GameRun;
+using real_program::PlayerSpec;
+using real_program::TestLevel;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// Level 3: three rows under earth between the source and the receiver; nothing is played.
+const TestLevel kLevel3{"il4", {"........", "0333000.", "e333000.", "0333000."}, 4, 0, 300};
+
+// Points of the window: beside the field; the title screen's profile button; the profile
+// screen's "Extra" in the list (sorted by name), "Delete", the delete question's "Yes",
+// "Choose".
+constexpr real_program::WindowPoint kBesideField{200, 450};
+constexpr real_program::WindowPoint kProfileButton{668, 568};
+constexpr real_program::WindowPoint kExtraInList{270, 180};
+constexpr real_program::WindowPoint kDelete{570, 250};
+constexpr real_program::WindowPoint kDeleteYes{335, 494};
+constexpr real_program::WindowPoint kChoose{570, 190};
+
+TEST(TipsQuestion, YesSwitchesTheTipsOffAndTheDeleteQuestionStillDeletes) {
+  GLIMMER_REQUIRE_WINDOW();
+  GameRun run;
+  real_program::Game& game = run.game;
+  run.Write("level.xml", real_program::LevelsXml({kLevel3}));
+  // The player has seen every other tip, so the question is the one the level asks.
+  PlayerSpec player;
+  player.level = 3;
+  player.hints = true;
+  player.shownHints = real_program::AllHintsBut({"DontShowHintConfirm"});
+  PlayerSpec extra;
+  extra.name = "Extra";
+  run.Seed({player, extra});
+  ASSERT_NO_FATAL_FAILURE(run.EnterLevel("Game: level 3 starts"));
+
+  // The first press starts the level once its opening view rests; the question comes when
+  // the field has been quiet a moment.
+  ASSERT_TRUE(game.WaitForLog("Hint: DontShowHintConfirm opens", seconds(40),
+                              real_program::Every(milliseconds(3000), [&] { run.Click(kBesideField); })))
+      << game.Output();
+  const auto yes = run.WaitForPicture("textures/gui/YesNormal.png", seconds(10));
+  ASSERT_TRUE(yes) << "no Yes button in sight";
+  EXPECT_GT(run.Colours("question"), 50);
+  ASSERT_TRUE(game.ClickUntil(run.window, yes->x, yes->y, "Hint: the tips are switched off")) << game.Output();
+
+  // Left for the title screen (whose cross-fade writes the player's data): the tips stay off.
+  ASSERT_NO_FATAL_FAILURE(run.OpenInGameMenu());
+  ASSERT_NO_FATAL_FAILURE(run.LeaveToTitle());
+  std::string gameInfo = run.GameInfoText();
+  EXPECT_EQ("0", real_program::PlayerValue(gameInfo, "HintsEnabled")) << gameInfo;
+  EXPECT_NE(gameInfo.find("<Hint name=\"DontShowHintConfirm\""), std::string::npos) << gameInfo;
+
+  // The profile screen's question deletes the player it names.
+  ASSERT_TRUE(game.ClickUntil(run.window, kProfileButton.x, kProfileButton.y, "Profiles ready")) << game.Output();
+  run.Click(kExtraInList);
+  ASSERT_TRUE(game.ClickUntil(run.window, kDelete.x, kDelete.y, "Profiles: asks to delete Extra")) << game.Output();
+  ASSERT_TRUE(game.ClickUntil(run.window, kDeleteYes.x, kDeleteYes.y, "Profiles: deleted Extra")) << game.Output();
+  ASSERT_TRUE(game.ClickUntil(run.window, kChoose.x, kChoose.y, "MainMenu ready")) << game.Output();
+  gameInfo = run.GameInfoText();
+  EXPECT_EQ(gameInfo.find("\"Extra\""), std::string::npos) << gameInfo;
+  EXPECT_EQ("0", real_program::PlayerValue(gameInfo, "HintsEnabled")) << gameInfo;
+  ASSERT_NO_FATAL_FAILURE(run.ExitFromTitle());
+  run.ExpectCleanLog();
+}
+
+}  // namespace
