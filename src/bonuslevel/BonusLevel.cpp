@@ -8,6 +8,7 @@
 #include "kernel/ControllerManager.h"
 #include "kernel/ErrorReport.h"
 #include "kernel/Faerie.h"
+#include "kernel/HtmlLog.h"
 #include "kernel/MessageManager.h"
 #include "platform/Random.h"
 #include "render/ImageFiles.h"
@@ -327,6 +328,12 @@ void BonusLevel::FindDifference(Difference& difference) {
   helpTips_.FinishAll();
   difference.found = true;
   difference.fadeTimer = 1.0f;
+  if (const Card* card = CurrentCard()) {
+    const auto found = std::count_if(card->differences.begin(), card->differences.end(),
+                                     [](const Difference& d) { return d.found; });
+    Log().Print("BonusLevel: a difference found, " + std::to_string(found) + " of " +
+                std::to_string(card->differences.size()));
+  }
   LaunchFlames(SpawnSparks(difference, kCopyA, sparks_), flightsLaunched_);
   ++flightsLaunched_;
 }

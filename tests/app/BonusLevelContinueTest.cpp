@@ -1,0 +1,137 @@
+// A differences level left halfway and continued, played by real input on the real program's
+// window: a returning player at level 14 flies from the title screen into the book menu,
+// which starts the bonus level of card 2; two differences found, the in-game menu's "Leave"
+// saves the level and returns to the title screen; the program quits. At the next start the
+// continue offer resumes the level with those two found: the remaining ones complete it, and
+// the player's table holds the level's row.
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <vector>
+
+// Last: Xlib's macros would clash with gtest's names.
+#include "support/GameRun.h"
+
+namespace {
+
+using real_program::GameRun;
+using real_program::PlayerSpec;
+using real_program::WindowPoint;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// Window points (y down) of the card's differences on the left copy, from the generator's
+// solution.
+std::vector<WindowPoint> SolutionPoints(int card) {
+  std::vector<WindowPoint> points;
+  TiXmlDocument doc;
+  if (!doc.LoadFile(GLIMMER_BINARY_DIR "/cards-solution.xml")) return points;
+  for (const TiXmlElement* c = doc.RootElement()->FirstChildElement("Card"); c;
+       c = c->NextSiblingElement("Card")) {
+    int index = -1;
+    c->QueryIntAttribute("index", &index);
+    if (index != card) continue;
+    for (const TiXmlElement* p = c->FirstChildElement("Point"); p;
+         p = p->NextSiblingElement("Point")) {
+      int x = 0, y = 0;
+      p->QueryIntAttribute("x", &x);
+      p->QueryIntAttribute("y", &y);
+      points.push_back({x, 600 - y});
+    }
+  }
+  return points;
+}
+
+// Both copies show the same picture at a few points away from the differences (while they
+// fly, the left place shows the table).
+bool CopiesInPlace(const std::string& window) {
+  const int probes[][2] = {{30, 60}, {200, 40}, {118, 320}};
+  for (const auto& probe : probes) {
+    const int x = 95 + probe[0], y = 600 - (116 + probe[1]);
+    const auto left = real_program::GrabWindow(window, x, y, 1, 1);
+    const auto right = real_program::GrabWindow(window, x + 374, y, 1, 1);
+    if (left.empty() || right.empty() || left[0] != right[0] || (left[0] & 0xFFFFFF) == 0)
+      return false;
+  }
+  return true;
+}
+
+// Clicks each point on the left copy until the level logs its find.
+void Find(GameRun& run, const std::vector<WindowPoint>& points) {
+  for (const WindowPoint& p : points) {
+    const size_t before = run.game.LogText().size();
+    ASSERT_TRUE(run.game.WaitUntil(
+        [&] { return run.game.LogText().find("BonusLevel: a difference found", before) != std::string::npos; },
+        seconds(15), real_program::Every(milliseconds(2000), [&] { run.Click(p); })))
+        << "the difference at " << p.x << "," << p.y << " was not taken";
+  }
+}
+
+TEST(BonusLevelContinue, ALevelLeftHalfwayIsContinuedWithItsFindsAndCompleted) {
+  GLIMMER_REQUIRE_WINDOW();
+  const std::vector<WindowPoint> points = SolutionPoints(2);
+  ASSERT_GE(points.size(), 4u);
+  GameRun run;
+  real_program::Game& game = run.game;
+  // A returning player at level 14 who has heard the book menu's stories and reminders.
+  PlayerSpec player;
+  player.level = 14;
+  for (int story = 0; story <= 13; ++story) player.shownHints.push_back("BooksFaerieSit" + std::to_string(story));
+  for (int realm = 0; realm < 4; ++realm) player.shownHints.push_back("BooksISpyHint" + std::to_string(realm));
+  run.Seed({player});
+
+  ASSERT_NO_FATAL_FAILURE(run.StartToTitle());
+  ASSERT_NO_FATAL_FAILURE(run.TitleToBooks());
+  // The book opens at the chapter's page; closed with its continue button, the book menu
+  // starts the chapter's differences level.
+  ASSERT_TRUE(game.WaitForOutput("Books: start the bonus level 2", seconds(40),
+                                 real_program::Every(milliseconds(1500), [&] { run.Click(real_program::at::kBooksContinue); })))
+      << game.Output();
+  ASSERT_TRUE(game.WaitUntil([&] { return CopiesInPlace(run.window); }, seconds(30), [] {}))
+      << "the copies never came to their places";
+  ASSERT_NO_FATAL_FAILURE(Find(run, {points[0], points[1]}));
+  // Escape asks for the in-game menu; "Leave" saves the level and goes to the title screen.
+  ASSERT_TRUE(game.WaitForOutput("BonusLevel: menu opened", seconds(20),
+                                 real_program::Every(milliseconds(3000), [&] {
+                                   real_program::FocusWindow(run.window, seconds(5));
+                                   real_program::Shell("timeout 5 xdotool key Escape");
+                                 })))
+      << game.Output();
+  const int title = game.Occurrences("MainMenu ready") + 1;
+  ASSERT_TRUE(game.ClickUntil(run.window, real_program::at::kMenuLeave.x, real_program::at::kMenuLeave.y,
+                              "BonusLevel: left the level"))
+      << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("MainMenu ready", title, seconds(30), [] {})) << game.Output();
+  ASSERT_NO_FATAL_FAILURE(run.ExitFromTitle());
+  EXPECT_TRUE(Files::FileExists(game.Folder() + "/Tester_state.bin"));
+
+  // The next start: the continue offer resumes the level with the two found.
+  ASSERT_NO_FATAL_FAILURE(run.StartToTitle());
+  ASSERT_TRUE(game.ClickUntil(run.window, real_program::at::kTitleStart.x, real_program::at::kTitleStart.y,
+                              "MainMenu: offers the saved game"))
+      << game.Output();
+  ASSERT_TRUE(game.ClickUntil(run.window, real_program::at::kOfferContinue.x, real_program::at::kOfferContinue.y,
+                              "BonusLevel: the saved level continues"))
+      << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("BonusLevel ready", seconds(30))) << game.Output();
+  ASSERT_TRUE(game.WaitUntil([&] { return CopiesInPlace(run.window); }, seconds(30), [] {}))
+      << "the continued level does not show its copies";
+  // Only the differences not found before are left: finding them completes the card, and
+  // the completed level's row is written into the player's table.
+  ASSERT_NO_FATAL_FAILURE(Find(run, std::vector<WindowPoint>(points.begin() + 2, points.end())));
+  const std::string tablePath = game.Folder() + "/Log/BonusLevelLog_Tester.csv";
+  const std::regex row("\r\n2;[0-9]+;0;\r\n3;0;0;\r\n");
+  ASSERT_TRUE(game.WaitUntil([&] { return std::regex_search(real_program::ReadText(tablePath), row); },
+                             seconds(20), [] {}))
+      << real_program::ReadText(tablePath) << game.Output();
+  EXPECT_NE(game.LogText().find("BonusLevel: a difference found, " + std::to_string(points.size()) + " of " +
+                                std::to_string(points.size())),
+            std::string::npos);
+  run.ExpectCleanLog();
+}
+
+}  // namespace
