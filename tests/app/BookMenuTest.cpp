@@ -17,110 +17,57 @@
 
 namespace {
 
-using real_program::Game;
-using real_program::PrivateDisplay;
-using real_program::ReadText;
+using real_program::GameRun;
+using real_program::PlayerSpec;
 using real_program::Shell;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 // Points of the window, from its top-left corner.
-constexpr int kStartX = 162, kStartY = 156;        // the title screen's "Start a game"
-constexpr int kExitX = 162, kExitY = 416;          // the title screen's "Exit"
 constexpr int kBook0X = 195, kBook0Y = 150;        // the earth book on the menu
 constexpr int kContinueX = 698, kContinueY = 517;  // "z_Continue" in the open book's pocket
 constexpr int kBookmark0X = 26, kBookmark0Y = 135;  // the open book's first bookmark
 constexpr int kBesideX = 400, kBesideY = 40;       // nothing of the menu's; closes a bubble
 
 // A returning player at the level, with the hidden-object levels won, the tips of the fairy
-// on or off and the first book's tutorial (story 6) told or not.
-std::string Player(int level, int completedHiddenObjectLevels, bool hints, bool told) {
-  return R"(<?xml version="1.0" encoding="windows-1251" ?>
-<root>
-  <GameInfo />
-  <Players>
-    <Player name="Tester" ignoreShowedHints="false" highScoresId="10">
-      <DataElem name="HintsEnabled" type="bool" value=")" + std::string(hints ? "1" : "0") + R"(" />
-      <DataElem name="Level" type="int" value=")" + std::to_string(level) + R"(" />
-      <DataElem name="CompleteISpyLevels" type="int" value=")" +
-         std::to_string(completedHiddenObjectLevels) + R"(" />
-      <DataElem name="SavedInfo" type="int" value="0" />)" +
-         std::string(told ? "\n      <ShowedHints><Hint name=\"BooksFaerieSit6\" /></ShowedHints>" : "") +
-         R"(
-    </Player>
-  </Players>
-  <ActivePlayer name="Tester" />
-</root>
-)";
-}
-
-class BookMenu {
+// on or off and the first book's tutorial (story 6) told or not; the test key scripts.
+class BookMenu : public GameRun {
  public:
   BookMenu(int level, int completed, bool hints, bool told = true) {
-    Files::WriteFileAtomically(game.Folder() + "/GameInfo.xml",
-                               Player(level, completed, hints, told));
-    Files::WriteFileAtomically(game.Folder() + "/KeyMap.xml",
-                               ReadText(GLIMMER_SOURCE_DATA_DIR "/../tests/app/BookMenuKeyMap.xml"));
+    PlayerSpec player;
+    player.level = level;
+    player.completedHiddenObjectLevels = completed;
+    player.hints = hints;
+    if (told) player.shownHints = {"BooksFaerieSit6"};
+    Seed({player});
+    Write("KeyMap.xml", real_program::ReadText(GLIMMER_SOURCE_DATA_DIR "/../tests/app/BookMenuKeyMap.xml"));
   }
   // From the start to the book menu, flown in from the title screen.
   void Enter() {
-    game.Start();
-    window = game.WaitForWindow(seconds(60));
-    ASSERT_FALSE(window.empty()) << "no window appeared";
-    ASSERT_TRUE(game.ReachTitle(window)) << game.Output();
-    ASSERT_TRUE(game.ClickUntil(window, kStartX, kStartY, "Books: entered from the title screen"))
-        << game.Output();
-    std::this_thread::sleep_for(milliseconds(1000));  // the title screen's last fade
+    ASSERT_NO_FATAL_FAILURE(StartToTitle());
+    ASSERT_NO_FATAL_FAILURE(TitleToBooks());
   }
-  void Key(const std::string& key) {
-    Shell("timeout 5 xdotool key --window " + window + " " + key + " >/dev/null 2>&1");
-  }
-  int Shot(const std::string& name) {
-    return real_program::ScreenshotColours(window, game.Folder() + "/../" + name + ".ppm");
-  }
-  bool Logged(const std::string& text, seconds limit) {
-    return game.WaitForLog(text, limit, [] {});
-  }
-  // Clicks the point every few seconds until the log has the text.
+  int Shot(const std::string& name) { return Colours(name); }
+  bool Logged(const std::string& text, seconds limit) { return game.WaitForLog(text, limit, [] {}); }
   bool ClickUntilLogged(int x, int y, const std::string& text, seconds limit = seconds(20)) {
-    return game.WaitForLog(text, limit, real_program::Every(milliseconds(2500), [&] {
-                             real_program::Click(window, x, y);
-                           }));
+    return GameRun::ClickUntilLogged({x, y}, text, limit);
   }
   void QuitCleanly() {
-    ASSERT_EQ(game.QuitBy(window, kExitX, kExitY), 0) << game.Output();
-    const std::string log = ReadText(game.Folder() + "/Log/log.htm");
-    const size_t error = log.find("Color = Red");
-    EXPECT_EQ(error, std::string::npos) << log.substr(error == std::string::npos ? 0 : error, 400);
+    ASSERT_NO_FATAL_FAILURE(ExitFromTitle());
+    ExpectCleanLog();
   }
-
-  Game game;
-  std::string window;
 };
 
-bool CanRun() {
-  return std::getenv("DISPLAY") && Shell("command -v xdotool >/dev/null") &&
-         Files::FileExists(GLIMMER_BINARY_DIR "/glimmerwood");
-}
-
 TEST(BookMenu, OpensABookTurnsAPageClosesItAndGoesBack) {
-  if (!CanRun()) GTEST_SKIP() << "no display, xdotool or program";
-  PrivateDisplay display;
+  GLIMMER_REQUIRE_WINDOW();
   BookMenu menu(5, 1, false);
   ASSERT_NO_FATAL_FAILURE(menu.Enter());
   // The start button shows in the centre ring, through the menu's window over it (which
   // covers its rim).
-  const std::string play = menu.game.Folder() + "/textures/Books/BooksPlayNormal.png";
-  std::optional<real_program::WindowPoint> shown;
-  EXPECT_TRUE(menu.game.WaitUntil(
-      [&] {
-        shown = real_program::FindPictureIn(real_program::GrabWindow(menu.window, 0, 0, 800, 600),
-                                            png_file::ReadPng(play), 6);
-        return shown.has_value();
-      },
-      seconds(10), [] {}))
-      << "no start button on the book menu";
-  if (shown) EXPECT_TRUE(shown->x == 400 && shown->y == 280) << shown->x << "," << shown->y;
+  const auto shown = menu.WaitForPicture("textures/Books/BooksPlayNormal.png", seconds(10), 6);
+  ASSERT_TRUE(shown) << "no start button on the book menu";
+  EXPECT_TRUE(shown->x == real_program::at::kBooksPlay.x && shown->y == real_program::at::kBooksPlay.y)
+      << shown->x << "," << shown->y;
   // Resting on the earth book opens its tip.
   Shell("xdotool mousemove --window " + menu.window + " " + std::to_string(kBook0X) + " " +
         std::to_string(kBook0Y));
@@ -151,8 +98,7 @@ TEST(BookMenu, OpensABookTurnsAPageClosesItAndGoesBack) {
 }
 
 TEST(BookMenu, TheKeyOpensTheFirstBookAndTheFairyWritesTheFirstPage) {
-  if (!CanRun()) GTEST_SKIP() << "no display, xdotool or program";
-  PrivateDisplay display;
+  GLIMMER_REQUIRE_WINDOW();
   BookMenu menu(0, 1, true);
   ASSERT_NO_FATAL_FAILURE(menu.Enter());
 
