@@ -6,58 +6,29 @@
 // the player's table holds the level's row.
 #include <gtest/gtest.h>
 
-#include <tinyxml.h>
-
 #include <chrono>
 #include <regex>
 #include <string>
 #include <vector>
 
 // Last: Xlib's macros would clash with gtest's names.
+#include "support/DifferencesSupport.h"
 #include "support/GameRun.h"
 
 namespace {
 
+using real_program::CopiesInPlace;
 using real_program::GameRun;
 using real_program::PlayerSpec;
 using real_program::WindowPoint;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-// Window points (y down) of the card's differences on the left copy, from the generator's
-// solution.
-std::vector<WindowPoint> SolutionPoints(int card) {
+// Window points of the card's differences on the left copy.
+std::vector<WindowPoint> CardPoints(int card) {
   std::vector<WindowPoint> points;
-  TiXmlDocument doc;
-  if (!doc.LoadFile(GLIMMER_BINARY_DIR "/cards-solution.xml")) return points;
-  for (const TiXmlElement* c = doc.RootElement()->FirstChildElement("Card"); c;
-       c = c->NextSiblingElement("Card")) {
-    int index = -1;
-    c->QueryIntAttribute("index", &index);
-    if (index != card) continue;
-    for (const TiXmlElement* p = c->FirstChildElement("Point"); p;
-         p = p->NextSiblingElement("Point")) {
-      int x = 0, y = 0;
-      p->QueryIntAttribute("x", &x);
-      p->QueryIntAttribute("y", &y);
-      points.push_back({x, 600 - y});
-    }
-  }
+  for (const auto& [x, y] : real_program::SolutionPoints(card)) points.push_back({x, y});
   return points;
-}
-
-// Both copies show the same picture at a few points away from the differences (while they
-// fly, the left place shows the table).
-bool CopiesInPlace(const std::string& window) {
-  const int probes[][2] = {{30, 60}, {200, 40}, {118, 320}};
-  for (const auto& probe : probes) {
-    const int x = 95 + probe[0], y = 600 - (116 + probe[1]);
-    const auto left = real_program::GrabWindow(window, x, y, 1, 1);
-    const auto right = real_program::GrabWindow(window, x + 374, y, 1, 1);
-    if (left.empty() || right.empty() || left[0] != right[0] || (left[0] & 0xFFFFFF) == 0)
-      return false;
-  }
-  return true;
 }
 
 // Clicks each point on the left copy until the level logs its find.
@@ -73,7 +44,7 @@ void Find(GameRun& run, const std::vector<WindowPoint>& points) {
 
 TEST(BonusLevelContinue, ALevelLeftHalfwayIsContinuedWithItsFindsAndCompleted) {
   GLIMMER_REQUIRE_WINDOW();
-  const std::vector<WindowPoint> points = SolutionPoints(2);
+  const std::vector<WindowPoint> points = CardPoints(2);
   ASSERT_GE(points.size(), 4u);
   GameRun run;
   real_program::Game& game = run.game;

@@ -6,8 +6,6 @@
 // folder ("bonuslevel-shots").
 #include <gtest/gtest.h>
 
-#include <tinyxml.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -15,48 +13,16 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "support/DifferencesSupport.h"
 #include "support/ScriptedGameSupport.h"
 
 namespace {
 
+using real_program::CopiesInPlace;
 using real_program::ScriptedGame;
+using real_program::SolutionPoints;
 using real_program::Shell;
 using std::chrono::seconds;
-
-// Window points (y down) of the card's differences on the left copy, from the solution.
-std::vector<std::pair<int, int>> SolutionPoints(int card) {
-  std::vector<std::pair<int, int>> points;
-  TiXmlDocument doc;
-  if (!doc.LoadFile(GLIMMER_BINARY_DIR "/cards-solution.xml")) return points;
-  for (const TiXmlElement* c = doc.RootElement()->FirstChildElement("Card"); c;
-       c = c->NextSiblingElement("Card")) {
-    int index = -1;
-    c->QueryIntAttribute("index", &index);
-    if (index != card) continue;
-    for (const TiXmlElement* p = c->FirstChildElement("Point"); p; p = p->NextSiblingElement("Point")) {
-      int x = 0, y = 0;
-      p->QueryIntAttribute("x", &x);
-      p->QueryIntAttribute("y", &y);
-      points.push_back({x, 600 - y});
-    }
-  }
-  return points;
-}
-
-// The cards are in place when both copies show the same picture at a few points away from
-// the differences (while they fly, the left place shows the table).
-bool CopiesInPlace(const std::string& window) {
-  const int probes[][2] = {{30, 60}, {200, 40}, {118, 320}};
-  for (const auto& probe : probes) {
-    const int x = 95 + probe[0], y = 600 - (116 + probe[1]);
-    const auto left = real_program::GrabWindow(window, x, y, 1, 1);
-    const auto right = real_program::GrabWindow(window, x + 374, y, 1, 1);
-    // A window not drawn yet is black on both sides.
-    if (left.empty() || right.empty() || left[0] != right[0] || (left[0] & 0xFFFFFF) == 0)
-      return false;
-  }
-  return true;
-}
 
 TEST(BonusLevelWindow, ARobotFindsEveryDifferenceAndTheCardGoesBackIntoTheBook) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
