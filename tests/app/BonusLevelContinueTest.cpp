@@ -66,17 +66,8 @@ TEST(BonusLevelContinue, ALevelLeftHalfwayIsContinuedWithItsFindsAndCompleted) {
       << "the copies never came to their places";
   ASSERT_NO_FATAL_FAILURE(Find(run, {points[0], points[1]}));
   // Escape asks for the in-game menu; "Leave" saves the level and goes to the title screen.
-  ASSERT_TRUE(game.WaitForOutput("BonusLevel: menu opened", seconds(20),
-                                 real_program::Every(milliseconds(3000), [&] {
-                                   real_program::FocusWindow(run.window, seconds(5));
-                                   real_program::Shell("timeout 5 xdotool key Escape");
-                                 })))
-      << game.Output();
-  const int title = game.Occurrences("MainMenu ready") + 1;
-  ASSERT_TRUE(game.ClickUntil(run.window, real_program::at::kMenuLeave.x, real_program::at::kMenuLeave.y,
-                              "BonusLevel: left the level"))
-      << game.Output();
-  ASSERT_TRUE(game.WaitForOutput("MainMenu ready", title, seconds(30), [] {})) << game.Output();
+  ASSERT_NO_FATAL_FAILURE(run.OpenInGameMenu("BonusLevel: menu opened"));
+  ASSERT_NO_FATAL_FAILURE(run.LeaveToTitle("BonusLevel: left the level"));
   ASSERT_NO_FATAL_FAILURE(run.ExitFromTitle());
   EXPECT_TRUE(Files::FileExists(game.Folder() + "/Tester_state.bin"));
 

@@ -296,15 +296,15 @@ class GameRun {
   // (on a new chapter) closes with its continue button; a fairy's bubble over the menu (a
   // new player's tips) closes with a press beside it; the button takes presses once she has
   // done.
-  void BooksToLevel(const std::string& startLine) {
-    const int ready = game.Occurrences("Game ready") + 1;
+  void BooksToLevel(const std::string& startLine, const std::string& readyLine = "Game ready") {
+    const int ready = game.Occurrences(readyLine) + 1;
     ASSERT_TRUE(game.WaitForOutput(startLine, game.Occurrences(startLine) + 1, seconds(60),
                                    Every(milliseconds(2500), [&] {
                                      Click(at::kBooksBeside);
                                      Click(BookOpen() ? at::kBooksContinue : at::kBooksPlay);
                                    })))
         << game.Output();
-    ASSERT_TRUE(game.WaitForOutput("Game ready", ready, seconds(30), [] {})) << game.Output();
+    ASSERT_TRUE(game.WaitForOutput(readyLine, ready, seconds(30), [] {})) << game.Output();
   }
   void EnterLevel(const std::string& startLine) {
     ASSERT_NO_FATAL_FAILURE(StartToTitle());
@@ -312,18 +312,18 @@ class GameRun {
     ASSERT_NO_FATAL_FAILURE(BooksToLevel(startLine));
   }
 
-  // Escape opens the in-game menu.
-  void OpenInGameMenu() {
-    const int times = game.Occurrences("Game: menu opened") + 1;
-    ASSERT_TRUE(game.WaitForOutput("Game: menu opened", times, seconds(30), Every(milliseconds(3000), [&] {
+  // Escape opens the in-game menu (over the differences level, its line is "BonusLevel: ...").
+  void OpenInGameMenu(const std::string& openedLine = "Game: menu opened") {
+    const int times = game.Occurrences(openedLine) + 1;
+    ASSERT_TRUE(game.WaitForOutput(openedLine, times, seconds(30), Every(milliseconds(3000), [&] {
       FocusWindow(window, seconds(5));
       Shell("timeout 5 xdotool key Escape");
     }))) << game.Output();
   }
   // Its "Leave" (which saves the level) goes back to the title screen.
-  void LeaveToTitle() {
+  void LeaveToTitle(const std::string& leftLine = "Game: left the level") {
     const int shown = game.Occurrences("MainMenu ready") + 1;
-    ASSERT_TRUE(game.ClickUntil(window, at::kMenuLeave.x, at::kMenuLeave.y, "Game: left the level"))
+    ASSERT_TRUE(game.ClickUntil(window, at::kMenuLeave.x, at::kMenuLeave.y, leftLine))
         << game.Output();
     ASSERT_TRUE(game.WaitForOutput("MainMenu ready", shown, seconds(30), [] {})) << game.Output();
   }
