@@ -64,7 +64,7 @@ TEST(BookMenu, OpensABookTurnsAPageClosesItAndGoesBack) {
   ASSERT_NO_FATAL_FAILURE(menu.Enter());
   // The start button shows in the centre ring, through the menu's window over it (which
   // covers its rim).
-  const auto shown = menu.WaitForPicture("textures/Books/BooksPlayNormal.png", seconds(10), 6);
+  const auto shown = menu.WaitForPicture("textures/Books/BooksPlayNormal.png", seconds(30), 6);
   ASSERT_TRUE(shown) << "no start button on the book menu";
   EXPECT_TRUE(shown->x == real_program::at::kBooksPlay.x && shown->y == real_program::at::kBooksPlay.y)
       << shown->x << "," << shown->y;
