@@ -36,6 +36,7 @@ namespace {
 std::atomic<long> allocations{0};
 
 constexpr int kFrames = 200;
+constexpr int kPieceFrames = 50;
 constexpr float kStep = 1.0f / 60.0f;
 
 // A layer file with the title screen's buttons and the book menu it flies into.
@@ -76,9 +77,32 @@ struct Figures {
   long allocationsPerFrame = 0;
 };
 
-Figures TimeFrames(MainMenu& menu, render_test::GlTestWindow& window, bool flyIn) {
+// Median milliseconds and allocations of a number of frames, each drawing one body between
+// the frame's own set-up and presentation, after a few frames of warm-up.
+Figures TimeFrames(render_test::GlTestWindow& window, int warmUp, int frames,
+                   const std::function<void()>& body) {
   RenderDevice& device = GetRenderDevice();
   auto frame = [&] {
+    device.BeginFrame();
+    device.Begin2D();
+    body();
+    device.End2D();
+    device.EndScene();
+    window.SwapBuffers();
+  };
+  for (int i = 0; i < warmUp; ++i) frame();
+  glFinish();
+  std::vector<double> times;
+  times.reserve(size_t(frames));
+  const long before = allocations.load();
+  for (int i = 0; i < frames; ++i) times.push_back(bench::Milliseconds(frame));
+  glFinish();
+  return {bench::Median(times), (allocations.load() - before) / frames};
+}
+
+// The whole title screen a frame, at rest or held halfway through the fly-in.
+Figures TimeMenu(MainMenu& menu, render_test::GlTestWindow& window, bool flyIn) {
+  return TimeFrames(window, 20, kFrames, [&] {
     if (flyIn) {
       // Hold the fly-in halfway, where the scene is zoomed and the book menu shows.
       menu.starting = true;
@@ -86,40 +110,8 @@ Figures TimeFrames(MainMenu& menu, render_test::GlTestWindow& window, bool flyIn
     }
     menu.Update(kStep);
     GetEffectManager().Update(kStep);
-    device.BeginFrame();
-    device.Begin2D();
     menu.Draw();
-    device.End2D();
-    device.EndScene();
-    window.SwapBuffers();
-  };
-  for (int i = 0; i < 20; ++i) frame();
-  glFinish();
-  std::vector<double> times;
-  const long before = allocations.load();
-  for (int i = 0; i < kFrames; ++i) times.push_back(bench::Milliseconds(frame));
-  glFinish();
-  return {bench::Median(times), (allocations.load() - before) / kFrames};
-}
-
-// One piece of the drawing alone, over the same frame set-up.
-Figures TimePiece(render_test::GlTestWindow& window, const std::function<void()>& piece) {
-  RenderDevice& device = GetRenderDevice();
-  auto frame = [&] {
-    device.BeginFrame();
-    device.Begin2D();
-    piece();
-    device.End2D();
-    device.EndScene();
-    window.SwapBuffers();
-  };
-  for (int i = 0; i < 5; ++i) frame();
-  glFinish();
-  std::vector<double> times;
-  const long before = allocations.load();
-  for (int i = 0; i < 50; ++i) times.push_back(bench::Milliseconds(frame));
-  glFinish();
-  return {bench::Median(times), (allocations.load() - before) / 50};
+  });
 }
 
 }  // namespace
@@ -170,8 +162,8 @@ int main() {
     books->AcceptMessage(Message("InitViewFromMainMenu"));
   }
   menu.realmTimer = 0.0f;  // a realm burst runs during the measured frames
-  const Figures rest = TimeFrames(menu, window, false);
-  const Figures flyIn = TimeFrames(menu, window, true);
+  const Figures rest = TimeMenu(menu, window, false);
+  const Figures flyIn = TimeMenu(menu, window, true);
 
   std::printf("bench_mainmenu (%d frames, median):\n", kFrames);
   std::printf("  at rest      %6.2f ms a frame, %ld allocations a frame\n", rest.milliseconds,
@@ -201,7 +193,7 @@ int main() {
   };
   std::printf("  pieces alone (frame included):\n");
   for (const auto& piece : pieces) {
-    const Figures f = TimePiece(window, piece.second);
+    const Figures f = TimeFrames(window, 5, kPieceFrames, piece.second);
     std::printf("    %-14s %6.2f ms, %ld allocations\n", piece.first, f.milliseconds,
                 f.allocationsPerFrame);
   }
