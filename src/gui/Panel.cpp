@@ -5,6 +5,7 @@
 #include "gui/WidgetReading.h"
 #include "render/ImageFiles.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
 #include "render/Texture.h"
 
 Panel::Panel(const std::string& widgetName, const TiXmlElement& element) : Widget(widgetName) {
@@ -33,6 +34,12 @@ void Panel::LoadTexture(const std::string& textureName) {
   if (!textureName.empty() && textureName[0] == '#') {
     textureHolder_ = GetGuiTexture(textureName, true);
     texture = textureHolder_.texture;
+  } else if (!hitImage) {
+    // Without a mask to merge, the picture is decoded when the panel is first drawn: a
+    // layer's backgrounds take no memory before their screen shows.
+    textureHolder_.owned = GetResourceManager().GetResourceOnFirstUse(textureName, false).release();
+    texture = textureHolder_.owned.get();
+    textureHolder_.texture = texture;
   } else {
     textureHolder_.owned = std::make_unique<Texture2D>(textureName, false, 1);
     texture = textureHolder_.owned.get();
