@@ -192,13 +192,19 @@ bool BitmapFont::Load(const std::string& fontName, bool texturePrint, float scal
     picturePath = FileExists(base + ".tga") ? base + ".tga" : base + ".png";
 
   auto texture = std::make_shared<Texture>();
-  if (!texture->LoadPixels(picturePath)) {
-    ReportError(W("Ошибка загрузки шрифта"), W("Не найдена картинка шрифта ") + picturePath);
-    return false;
-  }
   texture->linearFilter = 1;
-  if (texturePrint) texture->KeepPixelCopy();
-  texture->Upload(false);
+  if (!texturePrint && ReadImageInfo(texture->image, picturePath)) {
+    // Only the size now: the glyphs are decoded when the font is first drawn, so that the
+    // fonts of screens not yet shown take no memory.
+    texture->sourcePath = picturePath;
+  } else {
+    if (!texture->LoadPixels(picturePath)) {
+      ReportError(W("Ошибка загрузки шрифта"), W("Не найдена картинка шрифта ") + picturePath);
+      return false;
+    }
+    if (texturePrint) texture->KeepPixelCopy();
+    texture->Upload(false);
+  }
 
   glyphTexture = std::move(texture);
   pictureWidth = glyphTexture->image.width;
