@@ -57,6 +57,11 @@ GUI:LoadLayers("Layers\\Presentation.xml")
 ApplyStoredSettings()
 Sound:FadeInTrack("MenuTheme", 2.0, true)
 
+-- The title screen's side screens (after it): the credits draw its background.
+LoadResource("SideScreensResource.xml")
+GUI:LoadText("SideScreensTexts.xml")
+GUI:LoadLayers("Layers\\SideScreens.xml")
+
 GUI:getLayer("LoadScreen"):getWidget("LoadScreen"):AcceptMessage(Message("SetMode", "0"))
 print("Start screens loaded")
 

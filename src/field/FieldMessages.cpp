@@ -20,6 +20,7 @@
 #include "kernel/MessageManager.h"
 #include "kernel/Xml.h"
 #include "platform/Cp1251.h"
+#include "render/RenderDevice.h"
 
 namespace {
 
@@ -408,6 +409,8 @@ void GameField::DrawBonusPicture(int n, float timer) {
   if (n < 0) return;
   const float clock = fieldTime;
   fieldTime = timer;
+  // A caller outside the panel (the help screen) has its own texture bound.
+  if (Texture2D* externs = squareExternsTexture.get()) GetRenderDevice().BindTexture(*externs);
   switch (n) {
     case 0: DrawBonusIcon0(0.0f); break;
     case 1: DrawBonusIcon1(0.0f); break;

@@ -42,13 +42,15 @@ void HighScoreTable::Save(TiXmlElement& root) const {
 }
 
 void HighScoreTable::AddResult(int id, const std::string& playerName, int level, int score) {
-  // Take the profile's old line out; the last line keeps its content (it is either pushed
-  // out below or overwritten when a result enters).
+  // Take the profile's old line out; the last place is then free.
+  bool hadLine = false;
   for (int i = 0; i < kLines; ++i) {
     if (lines_[i].id != id) continue;
     for (int k = i; k + 1 < kLines; ++k) lines_[k] = lines_[k + 1];
+    hadLine = true;
     break;
   }
+  const HighScoreLine entry{playerName, level, 1, score, id};
   int place = -1;
   for (int j = 0; j < kLines; ++j) {
     if (lines_[j].score <= score) {
@@ -56,9 +58,14 @@ void HighScoreTable::AddResult(int id, const std::string& playerName, int level,
       break;
     }
   }
-  if (place < 0) return;
+  if (place < 0) {
+    // Below every line: a profile that had a line keeps one in the freed last place, so no
+    // line shows twice.
+    if (hadLine) lines_[kLines - 1] = entry;
+    return;
+  }
   for (int k = kLines - 2; k >= place; --k) lines_[k + 1] = lines_[k];
-  lines_[place] = HighScoreLine{playerName, level, 1, score, id};
+  lines_[place] = entry;
 }
 
 HighScoreLine HighScoreTable::Line(int index) const {

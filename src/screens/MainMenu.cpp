@@ -18,6 +18,7 @@
 #include "render/RenderDevice.h"
 #include "render/SoundSystem.h"
 #include "render/Texture.h"
+#include "screens/SideScreens.h"
 
 namespace {
 
@@ -387,4 +388,6 @@ void MainMenu::DrawWelcome() {
 
 void RegisterMainMenuFactory() {
   WidgetFactory::Register("MainMenu", &CreateNamedWidget<MainMenu>);
+  // The side screens the title screen opens.
+  RegisterSideScreenFactories();
 }

@@ -145,5 +145,5 @@ class MainMenu : public Widget {
   std::set<std::string> reportedMissing_;
 };
 
-// Enters "MainMenu" into the widget factory (when absent).
+// Enters "MainMenu" and the side screens it opens into the widget factory (when absent).
 void RegisterMainMenuFactory();

@@ -312,7 +312,12 @@ TEST_F(DrawBonusMessageTest, DrawsTheAskedPictureAtItsTimerAndKeepsTheClock) {
   field.fieldTime = 7.0f;
   Message draw("DrawBonus", 6);
   draw.getVariables().setFloat("timer", 3.5f);
+  // Whatever the caller had bound, the picture comes from the field's sheet.
+  TextureRef other = Picture(64, 64);
+  GetRenderDevice().BindTexture(*other.get());
   field.AcceptMessage(draw);
+  GetRenderDevice().Flush();
+  for (const auto& d : recorder->draws) EXPECT_EQ(d.texture, field.squareExternsTexture->deviceTexture);
   const std::vector<Quad> drawn = Quads();
   ASSERT_EQ(expected.size(), drawn.size());
   for (size_t i = 0; i < drawn.size(); ++i)

@@ -54,6 +54,18 @@ TEST(HighScores, ResultsEnterAboveEqualScoresAndOwnOneLine) {
   EXPECT_EQ(Ids(table), (std::vector<int>{42, 7, 0, 1, 2, 3, 4, 5, 6, 8}));
 }
 
+TEST(HighScores, AProfileFallingBelowEveryLineKeepsTheFreedLastPlace) {
+  HighScoreTable table = DefaultTable();
+  for (int i = 0; i < HighScoreTable::kLines; ++i) table.AddResult(100 + i, "p", 1, 5000 - i);
+  table.AddResult(104, "fell", 2, 10);  // its old line was at place 4
+  EXPECT_EQ(Ids(table), (std::vector<int>{100, 101, 102, 103, 105, 106, 107, 108, 109, 104}));
+  EXPECT_EQ(table.Line(9).playerName, "fell");
+  EXPECT_EQ(table.Line(9).score, 10);
+  EXPECT_EQ(table.Line(9).level, 2);
+  for (int i = 0; i + 1 < HighScoreTable::kLines; ++i)
+    EXPECT_NE(table.Line(i).id, table.Line(i + 1).id) << i;
+}
+
 TEST_F(GameInfoTest, HighScoresRoundTripAndFreeIds) {
   info_.LoadGameInfo();
   const int first = info_.TakeFreeHighScoresId();

@@ -80,6 +80,11 @@ const std::vector<FontSpec> kFonts = {
     // The book menu's pages: ink-brown glyphs that the page writer copies onto parchment.
     {"AntiquaBold14Books", {kLibertineBold, kSerifBold}, 0, 18, {86, 50, 24}, {58, 32, 14}, false},
     {"WindsorBooks24", {kLibertineDisplay, kLibertineBold, kSerifBold}, 0, 26, {120, 40, 24}, {78, 26, 14}, false},
+    // The high-score rows, alternating gold and pale silver.
+    {"Windsor_Elongated_25_1", {kLibertineBold, kSerif}, 19, 25, kGoldLight, kGold, true},
+    {"Windsor_Elongated_25_2", {kLibertineBold, kSerif}, 19, 25, {246, 248, 255}, {190, 198, 220}, true},
+    // Clear gold digits: counters over scenes (the help's key counter).
+    {"Windsor_22", {kLibertineBold, kSerifBold}, 0, 22, kGoldLight, kGold, true},
 };
 
 // The characters every font holds: code page 1251 byte and its Unicode code point.

@@ -507,7 +507,7 @@ void DrawMedallion(Canvas& canvas, Look look, bool talk) {
 }
 
 std::vector<PictureEntry> MenuPictures() {
-    return {
+    std::vector<PictureEntry> pictures = {
         {"textures/menu/mainmenuBG.png", 800, 600, DrawMainMenuBackground},
         {"textures/menu/center_logo.png", 112, 138, DrawCentreLogo},
         {"textures/menu/pupitr.png", 200, 300, DrawLectern},
@@ -529,6 +529,9 @@ std::vector<PictureEntry> MenuPictures() {
         {"textures/menu/profile_active.png", 48, 48, [](Canvas& c) { DrawMedallion(c, Look::Active, false); }},
         {"textures/menu/profile_pressed.png", 48, 48, [](Canvas& c) { DrawMedallion(c, Look::Pressed, false); }},
     };
+    // The side screens the title screen opens.
+    for (PictureEntry& entry : SidePictures()) pictures.push_back(std::move(entry));
+    return pictures;
 }
 
 }  // namespace picgen

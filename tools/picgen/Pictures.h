@@ -27,6 +27,8 @@ std::vector<PictureEntry> FieldPictures();
 std::vector<PictureEntry> DecorationPictures();
 // The title screen's pictures.
 std::vector<PictureEntry> MenuPictures();
+// The help pages, the credits and the high scores' water.
+std::vector<PictureEntry> SidePictures();
 // The book menu's pictures; the screen's background reads the icons' places from the game
 // folder's "BooksIcons.xml".
 std::vector<PictureEntry> BookPictures(const std::string& gameDir);
