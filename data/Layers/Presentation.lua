@@ -54,7 +54,7 @@ local function ClosePresentation()
   asking = false
   ReleaseResourceGroup("PresentationTextures")
   ReleaseResourceGroup("ISpy")
-  ReleaseResourceGroup("ISpyWater")
+  ReleaseResourceGroup("ISpyWaterLevel")
   SendIfThere("ISpyLevel", "ISpyLevel", Message("Clear"))
   -- The click-to-start picture was made again for the last step.
   SendIfThere("LoadScreen", "LoadScreen", Message("Release"))

@@ -10,12 +10,12 @@
 
 #include "platform/Files.h"
 // Last: Xlib's macros would clash with gtest's names.
-#include "support/GameSession.h"
+#include "support/GameRun.h"
 
 namespace {
 
-using real_program::Game;
-using real_program::PrivateDisplay;
+using real_program::GameRun;
+using real_program::PlayerSpec;
 using real_program::ReadText;
 using real_program::Shell;
 using std::chrono::milliseconds;
@@ -25,26 +25,17 @@ using std::chrono::seconds;
 constexpr int kTalkX = 273, kTalkY = 564;  // the title screen's fairy medallion
 constexpr int kYesX = 453, kYesY = 201;    // the question's "Yes"
 constexpr int kNoX = 580, kNoY = 201;      // and its "No"
-constexpr int kExitX = 162, kExitY = 416;  // the title screen's "Exit"
 constexpr int kTimeScale = 3;
 
-// A returning player in the middle of the game: tips told, a hidden-object level won, a
-// found item, a shown hint.
-const char* const kPlayer = R"(<?xml version="1.0" encoding="windows-1251" ?>
-<root>
-  <GameInfo />
-  <Players>
-    <Player name="Tester" ignoreShowedHints="false" highScoresId="10">
-      <DataElem name="HintsEnabled" type="bool" value="0" />
-      <DataElem name="Level" type="int" value="34" />
-      <DataElem name="CompleteISpyLevels" type="int" value="2" />
-      <DataElem name="SavedInfo" type="int" value="0" />
-      <ShowedHints><Hint name="BooksFaerieSit6" /></ShowedHints>
-    </Player>
-  </Players>
-  <ActivePlayer name="Tester" />
-</root>
-)";
+// A returning player at the chapter of card 6, two hidden-object levels won, who has heard
+// the book menu's stories.
+PlayerSpec Player() {
+  PlayerSpec player;
+  player.level = 34;
+  player.completedHiddenObjectLevels = 2;
+  player.shownHints = {"BooksFaerieSit6"};
+  return player;
+}
 
 // The player's element of a GameInfo.xml text, or "".
 std::string PlayerRecord(const std::string& gameInfo) {
@@ -54,15 +45,10 @@ std::string PlayerRecord(const std::string& gameInfo) {
   return gameInfo.substr(begin, end - begin);
 }
 
-bool CanRun() {
-  return std::getenv("DISPLAY") && Shell("command -v xdotool >/dev/null") &&
-         Files::FileExists(GLIMMER_BINARY_DIR "/glimmerwood");
-}
-
-class Presentation {
+class Presentation : public GameRun {
  public:
   Presentation() {
-    Files::WriteFileAtomically(game.Folder() + "/GameInfo.xml", kPlayer);
+    Seed({Player()});
     // The show runs kTimeScale times faster here, so that the scenario stays short.
     const std::string layers = game.Folder() + "/Layers/Presentation.xml";
     std::string text = ReadText(layers);
@@ -76,10 +62,7 @@ class Presentation {
   }
   // Start, click-to-start and the title screen; the player's record as the game saved it.
   void ReachTitle() {
-    game.Start();
-    window = game.WaitForWindow(seconds(60));
-    ASSERT_FALSE(window.empty()) << "no window appeared";
-    ASSERT_TRUE(game.ReachTitle(window)) << game.Output();
+    ASSERT_NO_FATAL_FAILURE(StartToTitle());
     recordBefore = PlayerRecord(ReadText(game.Folder() + "/GameInfo.xml"));
     ASSERT_FALSE(recordBefore.empty());
   }
@@ -93,7 +76,7 @@ class Presentation {
   // Kept beside the build as the run's pictures of its main moments (PNG).
   int Shot(const std::string& name) {
     const std::string ppm = game.Folder() + "/../" + name + ".ppm";
-    const int colours = real_program::ScreenshotColours(window, ppm);
+    const int colours = Colours(name);
     Shell("convert '" + ppm + "' '" GLIMMER_BINARY_DIR "/test-shots/presentation/" + name +
           ".png' 2>/dev/null");
     return colours;
@@ -101,8 +84,8 @@ class Presentation {
   void ExpectRecordUnchangedAndQuit() {
     EXPECT_EQ(recordBefore, PlayerRecord(ReadText(game.Folder() + "/GameInfo.xml")));
     EXPECT_FALSE(Files::FileExists(game.Folder() + "/Tester_state.bin"));
-    ASSERT_EQ(game.QuitBy(window, kExitX, kExitY), 0) << game.Output();
-    std::string log = ReadText(game.Folder() + "/Log/log.htm");
+    ASSERT_NO_FATAL_FAILURE(ExitFromTitle());
+    std::string log = game.LogText();
     // Until the hidden-object level is part of the game its step reports the missing widget
     // once and is passed over.
     const size_t pending = log.find("Presentation: no widget ISpyLevel in layer ISpyLevel");
@@ -114,14 +97,11 @@ class Presentation {
     EXPECT_EQ(error, std::string::npos) << log.substr(error == std::string::npos ? 0 : error, 400);
   }
 
-  Game game;
-  std::string window;
   std::string recordBefore;
 };
 
 TEST(Presentation, YesPlaysEveryStepAndLeavesTheProfileAsItWas) {
-  if (!CanRun()) GTEST_SKIP() << "no display, xdotool or program";
-  PrivateDisplay display;
+  GLIMMER_REQUIRE_WINDOW();
   Presentation show;
   ASSERT_NO_FATAL_FAILURE(show.ReachTitle());
   ASSERT_NO_FATAL_FAILURE(show.Offer());
@@ -153,8 +133,7 @@ TEST(Presentation, YesPlaysEveryStepAndLeavesTheProfileAsItWas) {
 }
 
 TEST(Presentation, NoClosesItAtOnce) {
-  if (!CanRun()) GTEST_SKIP() << "no display, xdotool or program";
-  PrivateDisplay display;
+  GLIMMER_REQUIRE_WINDOW();
   Presentation show;
   ASSERT_NO_FATAL_FAILURE(show.ReachTitle());
   ASSERT_NO_FATAL_FAILURE(show.Offer());
