@@ -1,0 +1,137 @@
+// The road of the game through the real program's window, in scenarios that together walk
+// it: a chapter's end (the last match-3 level won through a test stand-in, the book's scene,
+// the chapter's differences level solved by clicks, the card back in the book, the next
+// level). Screenshots of the main moments stay in the build folder ("test-shots/road").
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// Last: Xlib's macros would clash with gtest's names.
+#include "support/GameRun.h"
+
+namespace {
+
+using real_program::GameRun;
+using real_program::PlayerSpec;
+using real_program::ReadText;
+using real_program::Shell;
+using real_program::WindowPoint;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// Window points (y down) of a card's differences on the left copy, from the generator's
+// solution file.
+std::vector<WindowPoint> SolutionPoints(int card) {
+  std::vector<WindowPoint> points;
+  TiXmlDocument doc;
+  if (!doc.LoadFile(GLIMMER_BINARY_DIR "/cards-solution.xml")) return points;
+  for (const TiXmlElement* c = doc.RootElement()->FirstChildElement("Card"); c;
+       c = c->NextSiblingElement("Card")) {
+    int index = -1;
+    c->QueryIntAttribute("index", &index);
+    if (index != card) continue;
+    for (const TiXmlElement* p = c->FirstChildElement("Point"); p; p = p->NextSiblingElement("Point")) {
+      int x = 0, y = 0;
+      p->QueryIntAttribute("x", &x);
+      p->QueryIntAttribute("y", &y);
+      points.push_back({x, 600 - y});
+    }
+  }
+  return points;
+}
+
+// Both copies of the card are in their places: they show the same picture at a few points
+// away from the differences (while they fly the left place shows the table).
+bool CopiesInPlace(const std::string& window) {
+  const int probes[][2] = {{30, 60}, {200, 40}, {118, 320}};
+  for (const auto& probe : probes) {
+    const int x = 95 + probe[0], y = 600 - (116 + probe[1]);
+    const auto left = real_program::GrabWindow(window, x, y, 1, 1);
+    const auto right = real_program::GrabWindow(window, x + 374, y, 1, 1);
+    if (left.empty() || right.empty() || left[0] != right[0] || (left[0] & 0xFFFFFF) == 0)
+      return false;
+  }
+  return true;
+}
+
+class Road : public GameRun {
+ public:
+  explicit Road(const std::string& scenario) : shots_(GLIMMER_BINARY_DIR "/test-shots/road/" + scenario) {
+    Shell("mkdir -p '" + shots_ + "'");
+  }
+  // A picture of a main moment, kept as PNG; answers its distinct colours.
+  int Shot(const std::string& name) {
+    const int colours = Colours(name);
+    Shell("convert '" + game.Folder() + "/../" + name + ".ppm' '" + shots_ + "/" + name +
+          ".png' 2>/dev/null");
+    return colours;
+  }
+  // Clicks every difference of the card, the copies in turn, once they are in place.
+  void SolveCard(int card) {
+    const std::vector<WindowPoint> points = SolutionPoints(card);
+    ASSERT_GE(points.size(), 6u) << "no solution for card " << card;
+    ASSERT_TRUE(game.WaitUntil([&] { return CopiesInPlace(window); }, seconds(30), [] {}))
+        << "the copies never came to their places";
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_GT(Shot("differences"), 50);
+    for (size_t i = 0; i < points.size(); ++i)
+      Click(WindowPoint{points[i].x + (i % 2 ? 374 : 0), points[i].y});
+  }
+
+ private:
+  std::string shots_;
+};
+
+TEST(Road, AChaptersLastLevelLeadsThroughItsDifferencesLevelToTheNextChapter) {
+  GLIMMER_REQUIRE_WINDOW();
+  Road road("chapter-end");
+  PlayerSpec player;
+  player.level = 3;  // the first chapter's last match-3 level
+  player.shownHints = real_program::AllHintsBut({});
+  player.moreVariables = "      <DataElem name=\"BonusLevelHelp\" type=\"int\" value=\"0\" />\n";
+  road.Seed({player});
+  road.Write("KeyMap.xml", ReadText(GLIMMER_SOURCE_DATA_DIR "/../tests/app/BookMenuKeyMap.xml"));
+  ASSERT_NO_FATAL_FAILURE(road.StartToTitle());
+  // The title screen flies into the book menu (without a cross-fade: no "Books ready").
+  ASSERT_TRUE(road.game.ClickUntil(road.window, real_program::at::kTitleStart.x,
+                                   real_program::at::kTitleStart.y,
+                                   "Books: entered from the title screen"))
+      << road.game.Output();
+  std::this_thread::sleep_for(milliseconds(1500));
+
+  // The level is won (the stand-in): the book's scene, then the chapter's differences level.
+  road.Key("F");
+  ASSERT_TRUE(road.game.WaitForLog("Books: the story letters rest", seconds(40), [] {}))
+      << road.game.Output();
+  EXPECT_GT(road.Shot("book-scene"), 50);
+  // The open book's continue button starts the chapter's differences level.
+  ASSERT_TRUE(road.ClickUntilLogged(real_program::at::kBooksContinue,
+                                    "Books: the bonus level of card 0 starts", seconds(40)))
+      << road.game.Output();
+  ASSERT_NO_FATAL_FAILURE(road.SolveCard(0));
+  std::this_thread::sleep_for(seconds(3));
+  EXPECT_GT(road.Shot("card-complete"), 50);
+  ASSERT_TRUE(road.game.WaitForOutput("BonusLevel: back in the book menu", seconds(60), [] {}))
+      << road.game.Output();
+  std::this_thread::sleep_for(seconds(2));
+  EXPECT_GT(road.Shot("card-in-book"), 50);
+  road.Key("Escape");
+  ASSERT_TRUE(road.game.WaitForOutput("MainMenu ready", 2, seconds(30),
+                                      real_program::Every(milliseconds(3000), [&] {
+                                        road.Click(real_program::at::kBooksBeside);
+                                        road.Key("Escape");
+                                      })))
+      << road.game.Output();
+  ASSERT_NO_FATAL_FAILURE(road.ExitFromTitle());
+  // The next chapter's first level is due (the store writes it on the way out).
+  EXPECT_EQ(5, real_program::PlayerInt(road.GameInfoText(), "Level"));
+  road.ExpectCleanLog();
+}
+
+}  // namespace
