@@ -85,16 +85,7 @@ class Presentation : public GameRun {
     EXPECT_EQ(recordBefore, PlayerRecord(ReadText(game.Folder() + "/GameInfo.xml")));
     EXPECT_FALSE(Files::FileExists(game.Folder() + "/Tester_state.bin"));
     ASSERT_NO_FATAL_FAILURE(ExitFromTitle());
-    std::string log = game.LogText();
-    // Until the hidden-object level is part of the game its step reports the missing widget
-    // once and is passed over.
-    const size_t pending = log.find("Presentation: no widget ISpyLevel in layer ISpyLevel");
-    if (pending != std::string::npos) {
-      const size_t line = log.rfind("Color = Red", pending);
-      if (line != std::string::npos) log.erase(line, pending - line);
-    }
-    const size_t error = log.find("Color = Red");
-    EXPECT_EQ(error, std::string::npos) << log.substr(error == std::string::npos ? 0 : error, 400);
+    ExpectCleanLog();
   }
 
   std::string recordBefore;
