@@ -44,6 +44,13 @@ GUI:LoadLayers("Layers\\BonusLevel.xml")
 LoadResource("BooksResource.xml")
 GUI:LoadText("BooksTexts.xml")
 GUI:LoadLayers("Layers\\Books.xml")
+-- The story's cut-scenes and the final screen, after the book menu and the hint box, whose
+-- handlers they extend.
+LoadResource("Resources\\Mult.xml")
+GUI:LoadText("MultTexts.xml")
+LoadParticles("MultParticles.xml")
+LoadEffects("MultEffects.xml")
+GUI:LoadLayers("Layers\\Mult.xml")
 -- The title screen after the book menu, which it looks up and flies into.
 LoadResource("MainMenuResource.xml")
 LoadParticles("MainMenuParticles.xml")

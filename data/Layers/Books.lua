@@ -91,9 +91,8 @@ function BooksHandler(message)
   elseif message:is("FinishISpyLevelComplete") then
     EnterBooksAfterISpyLevel()
   elseif message:is("CrossToFinalScreen") then
-    -- The epilogue is not part of the game yet: the title screen follows the last talk.
     print("Books: the story is told")
-    GoToMainMenu()
+    PlayFinale()
   elseif message:is("PushFaerieBlockFade") or message:is("post:PushFaerieBlockFade") then
     Screen:pushLayer(GUI:getLayer("FaerieBlockFade"))
   end

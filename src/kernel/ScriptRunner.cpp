@@ -135,6 +135,26 @@ bool ScriptRunner::Call(const std::string& name, const Message* message) {
   return true;
 }
 
+std::string ScriptRunner::CallLuaFunctionForError(const std::string& name) {
+  return CallQuietly(name, nullptr);
+}
+
+std::string ScriptRunner::CallLuaFunctionForError(const std::string& name, double argument) {
+  return CallQuietly(name, &argument);
+}
+
+std::string ScriptRunner::CallQuietly(const std::string& name, const double* argument) {
+  if (!state_) CreateState();
+  StackGuard guard(state_);
+  lua_getglobal(state_, name.c_str());
+  if (argument) lua_pushnumber(state_, *argument);
+  if (lua_pcall(state_, argument ? 1 : 0, 0, 0) != LUA_OK) {
+    const std::string text = ErrorText(state_);
+    return text.empty() ? "(empty error message)" : text;  // empty means success
+  }
+  return std::string();
+}
+
 ScriptRunner& GetScriptRunner() {
   // Never destroyed: objects that scripts still hold must not be collected while the
   // program's other global objects are being torn down.

@@ -33,9 +33,15 @@ class ScriptRunner {
   bool CallLuaFunction(const std::string& name);
   // A layer's handler: the global function called with the message.
   bool CallLuaFunction(const std::string& name, const Message& message);
+  // The global function of that name with no argument, or with one number, for callers that
+  // log errors their own way: the error is handed back as its text (empty when the call
+  // succeeded) and never reported; the stack is left as it was.
+  std::string CallLuaFunctionForError(const std::string& name);
+  std::string CallLuaFunctionForError(const std::string& name, double argument);
 
  private:
   bool Call(const std::string& name, const Message* message);
+  std::string CallQuietly(const std::string& name, const double* argument);
 
   lua_State* state_ = nullptr;
 };

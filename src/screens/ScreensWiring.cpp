@@ -1,5 +1,6 @@
 #include "gui/LoadProgress.h"
 #include "render/ResourceEngineHooks.h"
+#include "screens/LayeredAnimation.h"
 #include "screens/LoadScreen.h"
 
 namespace {
@@ -15,6 +16,9 @@ class ScreensMediaHooks : public ResourceEngineHooks {
 void InstallScreens() {
   static ScreensMediaHooks media;
   Engine::SetMediaHooks(&media);
+  // The story's cut-scenes and the final screen, and the cut-scenes' script interface.
+  RegisterCutSceneFactories();
+  AddCutSceneLuaBindings();
   RegisterScreenFactories();
   SetLoadingProgressDrawer(&DrawLoadScreenFrame);
 }

@@ -20,6 +20,7 @@
 #include "kernel/LuaBindings.h"
 #include "kernel/ScriptRunner.h"
 #include "render/RenderBindings.h"
+#include "screens/LayeredAnimation.h"
 
 namespace {
 
@@ -76,6 +77,9 @@ std::vector<Row> Census() {
                              "MenuInGameExit", "DoCommand", "AddResultToHighScores", "IncLevel",
                              "MenuInGameOnScreen", "UploadBooksAndBonus",
                              "ReleaseBooksAndBonus", "getLevel"}),
+      ClassRows("LayerSet", {"getLayer"}),
+      ClassRows("AnimLayer", {"getObject"}),
+      ClassRows("LayerObject", {"Do"}),
   };
   const struct {
     const char* name;
@@ -90,6 +94,7 @@ std::vector<Row> Census() {
       {"UploadResource", false},       {"UploadResourceGroup", false},
       {"LoadResource", false},         {"StartBonusLevel", false},
       {"ReturnFromBonusLevel", false},
+      {"SetAlpha", false},             {"SetIdTextScene", false},       {"SetSpeed", false},
   };
   const Row globals[] = {
       {Kind::kGlobal, "GUIManager", "GUI"},
@@ -173,6 +178,7 @@ TEST(LuaCensus, ScriptsReachEveryNameThatIsBuilt) {
   AddRenderLuaBindings();
   AddFaerieLuaBindings();
   AddBonusLevelLuaBindings();
+  AddCutSceneLuaBindings();
   ScriptRunner runner;
   runner.CreateState();
   runner.RegisterBindings();

@@ -35,6 +35,8 @@ std::vector<PictureEntry> BookPictures(const std::string& gameDir);
 // The book menu's caption buttons ("Play", "Back"): the background leaves a window for the
 // start button's body.
 constexpr int kBooksButtonWidth = 124, kBooksButtonHeight = 36;
+// The cut-scenes' and the final screen's pictures.
+std::vector<PictureEntry> StoryPictures();
 
 // Mouse pointers: the tip sits 20 pixels from the left and 18 from the top.
 void DrawCursorNormal(Canvas& canvas);

@@ -372,7 +372,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<PictureEntry> entries;
-    for (const auto& table : {kScreenPictures, FieldPictures(), DecorationPictures(), MenuPictures(), BookPictures(gameDir.string())})
+    for (const auto& table : {kScreenPictures, FieldPictures(), DecorationPictures(), MenuPictures(), BookPictures(gameDir.string()), StoryPictures()})
         for (const PictureEntry& entry : table)
             if (entry.path.compare(0, only.size(), only) == 0) entries.push_back(entry);
     std::vector<size_t> sheetCell(entries.size());

@@ -1,0 +1,148 @@
+// The story's cut-scenes and the final screen in the real program's window: the title
+// screen's "Intro" plays the prologue, which a click skips back to the title screen; a player
+// at the last level closes a book, hears the fairy's last talk, watches the finale and
+// reaches the final screen, where a click goes on.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Files.h"
+// Last: Xlib's macros would clash with gtest's names.
+#include "support/GameSession.h"
+
+namespace {
+
+using real_program::Game;
+using real_program::PrivateDisplay;
+using real_program::ReadText;
+using real_program::Shell;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// Points of the window, from its top-left corner.
+constexpr int kStartX = 162, kStartY = 156;        // the title screen's "Start a game"
+constexpr int kIntroX = 162, kIntroY = 364;        // the title screen's "Intro"
+constexpr int kExitX = 162, kExitY = 416;          // the title screen's "Exit"
+constexpr int kBook0X = 195, kBook0Y = 150;        // the earth book on the menu
+constexpr int kContinueX = 698, kContinueY = 517;  // "z_Continue" in the open book's pocket
+constexpr int kBesideX = 400, kBesideY = 40;       // nothing of the menu's; closes a bubble
+constexpr int kSceneX = 150, kSceneY = 28;         // the scene window's top-left corner
+
+// A returning player at the level with every hidden-object level won and the book menu's
+// talks due at that level told.
+std::string Player(int level) {
+  return R"(<?xml version="1.0" encoding="windows-1251" ?>
+<root>
+  <GameInfo />
+  <Players>
+    <Player name="Tester" ignoreShowedHints="false" highScoresId="10">
+      <DataElem name="HintsEnabled" type="bool" value="1" />
+      <DataElem name="Level" type="int" value=")" + std::to_string(level) + R"(" />
+      <DataElem name="CompleteISpyLevels" type="int" value=")" + std::to_string(level >= 80 ? 5 : 4) + R"(" />
+      <DataElem name="SavedInfo" type="int" value="0" />
+      <ShowedHints><Hint name="BooksFaerieSit3" /><Hint name="BooksFaerieSit5" /><Hint name="BooksFaerieSit6" /><Hint name="BooksFaerieSit10" /></ShowedHints>
+    </Player>
+  </Players>
+  <ActivePlayer name="Tester" />
+</root>
+)";
+}
+
+bool CanRun() {
+  return std::getenv("DISPLAY") && Shell("command -v xdotool >/dev/null") &&
+         Files::FileExists(GLIMMER_BINARY_DIR "/glimmerwood");
+}
+
+class Story {
+ public:
+  explicit Story(int level) {
+    Files::WriteFileAtomically(game.Folder() + "/GameInfo.xml", Player(level));
+  }
+  void ToTitle() {
+    game.Start();
+    window = game.WaitForWindow(seconds(60));
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    ASSERT_TRUE(game.ReachTitle(window)) << game.Output();
+  }
+  std::vector<unsigned long> Scene() {
+    return real_program::GrabWindow(window, kSceneX, kSceneY, 500, 340);
+  }
+  int Shot(const std::string& name) {
+    return real_program::ScreenshotColours(window, game.Folder() + "/../" + name + ".ppm");
+  }
+  bool ClickUntil(int x, int y, const std::string& text, seconds limit = seconds(20)) {
+    return game.WaitForOutput(text, limit, real_program::Every(milliseconds(2500), [&] {
+                                real_program::Click(window, x, y);
+                              }));
+  }
+  void ExpectCleanLog() {
+    const std::string log = ReadText(game.Folder() + "/Log/log.htm");
+    const size_t error = log.find("Color = Red");
+    EXPECT_EQ(error, std::string::npos) << log.substr(error == std::string::npos ? 0 : error, 400);
+  }
+
+  Game game;
+  std::string window;
+};
+
+TEST(Story, IntroPlaysThePrologueAndAClickReturnsToTheTitleScreen) {
+  if (!CanRun()) GTEST_SKIP() << "no display, xdotool or program";
+  PrivateDisplay display;
+  Story story(5);
+  ASSERT_NO_FATAL_FAILURE(story.ToTitle());
+  ASSERT_TRUE(story.game.ClickUntil(story.window, kIntroX, kIntroY, "Mult: scene 1 plays"))
+      << story.game.Output();
+  ASSERT_TRUE(story.game.WaitForOutput("Mult ready", seconds(10))) << story.game.Output();
+  // The clouds drift and the book rises: the window changes from moment to moment.
+  const std::vector<unsigned long> first = story.Scene();
+  std::this_thread::sleep_for(milliseconds(2500));
+  const std::vector<unsigned long> second = story.Scene();
+  ASSERT_EQ(first.size(), second.size());
+  ASSERT_FALSE(first.empty());
+  int changed = 0;
+  for (size_t i = 0; i < first.size(); ++i) changed += first[i] != second[i];
+  EXPECT_GT(changed, int(first.size() / 50)) << "the scene stands still";
+  EXPECT_GT(story.Shot("prologue"), 100);
+  ASSERT_TRUE(story.ClickUntil(400, 300, "Mult: scene 1 skipped")) << story.game.Output();
+  ASSERT_TRUE(story.game.WaitForOutput("MainMenu ready", 2, seconds(20), [] {}))
+      << story.game.Output();
+  ASSERT_EQ(story.game.QuitBy(story.window, kExitX, kExitY), 0) << story.game.Output();
+  story.ExpectCleanLog();
+}
+
+TEST(Story, TheLastLevelEndsWithTheFinaleAndTheFinalScreen) {
+  if (!CanRun()) GTEST_SKIP() << "no display, xdotool or program";
+  PrivateDisplay display;
+  Story story(80);
+  ASSERT_NO_FATAL_FAILURE(story.ToTitle());
+  ASSERT_TRUE(story.game.ClickUntil(story.window, kStartX, kStartY,
+                                    "Books: entered from the title screen"))
+      << story.game.Output();
+  std::this_thread::sleep_for(milliseconds(1000));
+  // A book put back starts the last talk; her bubbles close with clicks beside them.
+  ASSERT_TRUE(story.game.WaitForLog("Books: book 0 opens", seconds(20),
+                                    real_program::Every(milliseconds(2500), [&] {
+                                      real_program::Click(story.window, kBook0X, kBook0Y);
+                                    })))
+      << story.game.Output();
+  ASSERT_TRUE(story.game.WaitForOutput("Books: the story is told", seconds(45),
+                                       real_program::Every(milliseconds(2500), [&] {
+                                         real_program::Click(story.window, kContinueX, kContinueY);
+                                         real_program::Click(story.window, kBesideX, kBesideY);
+                                       })))
+      << story.game.Output();
+  ASSERT_TRUE(story.game.WaitForOutput("Mult: scene 5 plays", seconds(10))) << story.game.Output();
+  std::this_thread::sleep_for(milliseconds(4000));
+  EXPECT_GT(story.Shot("finale"), 100);
+  ASSERT_TRUE(story.ClickUntil(400, 300, "Mult: scene 5 skipped")) << story.game.Output();
+  ASSERT_TRUE(story.game.WaitForOutput("FinalScreen ready", seconds(10))) << story.game.Output();
+  EXPECT_GT(story.Shot("final-screen"), 100);
+  ASSERT_TRUE(story.ClickUntil(400, 300, "FinalScreen: continue")) << story.game.Output();
+  story.ExpectCleanLog();
+}
+
+}  // namespace
