@@ -14,6 +14,25 @@ local function FileList()
   return GUI:getLayer("EditorFileList"):getWidget("EditorFileList")
 end
 
+-- The rectangle picker shows the field's sheets in their 44-px cells; "Next" steps through
+-- them. The picker gets its picture and the field as handle numbers.
+local pickerSheets = {"#Chips", "#Ice", "#Breakings", "#SquareExterns"}
+local pickerSheet = 1
+
+local function RectPicker()
+  return GUI:getLayer("TextureRectGetter"):getWidget("TextureRectGetter")
+end
+
+local function ShowPickerSheet()
+  local id = pickerSheets[pickerSheet]
+  -- Its size is known once it is loaded.
+  UploadResource(string.sub(id, 2))
+  RectPicker():AcceptMessage(Message("SetTexture", GetTextureHandle(id)))
+  -- The name without '#': a '#' would ask for a text of that id.
+  GUI:getLayer("TextureRectGetter"):getWidget("PictureName"):AcceptMessage(Message("SetString", string.sub(id, 2)))
+  print("LevelEditor: picture " .. id)
+end
+
 -- The first level shown, and the level list told where its commands go.
 function StartLevelEditor(level)
   FileList():AcceptMessage(Message("SetDestLayer", "GameLayer"))
@@ -37,6 +56,11 @@ function LevelEditorHandler(message)
   elseif message:is("Receivers", "press") then
     GUI:getLayer("RecSelecter"):getWidget("RecSelecter"):AcceptMessage(Message("Reset"))
     Show("RecSelecter")
+  elseif message:is("Pictures", "press") then
+    RectPicker():AcceptMessage(Message("SetGameField", Field():GetHandle()))
+    RectPicker():AcceptMessage(Message("SetSqSize", 44))
+    ShowPickerSheet()
+    Show("TextureRectGetter")
   elseif message:is("Quit", "press") or message:is("Escape") then
     CloseApplication()
   end
@@ -100,6 +124,23 @@ function RecSelecterHandler(message)
   if message:is("Ok") then
     local chosen = GUI:getLayer("RecSelecter"):getWidget("RecSelecter"):QueryState(Message("GetRec"))
     print("LevelEditor: receiver " .. chosen:getIntegerParam())
+    Screen:popLayer()
+  end
+end
+
+-- "Ok" asks the picker for its rectangle; it reaches the field, which hands it back here.
+function TextureRectGetterHandler(message)
+  if message:is("Next", "press") then
+    pickerSheet = pickerSheet % #pickerSheets + 1
+    ShowPickerSheet()
+  elseif message:is("Ok", "press") then
+    RectPicker():AcceptMessage(Message("RectGetterEnd"))
+  elseif message:is("RectGetterOk") then
+    local v = message:getVariables()
+    local text = v:getInt("x") .. " " .. v:getInt("y") .. " " .. v:getInt("width") .. " " .. v:getInt("height")
+    GUI:getLayer("TextureRectGetter"):getWidget("Rectangle"):AcceptMessage(Message("SetString", text))
+    print("LevelEditor: rectangle " .. text)
+  elseif message:is("Return", "press") or message:is("Escape") then
     Screen:popLayer()
   end
 end

@@ -289,6 +289,9 @@ const SecondRunEntry kSecondRun[] = {
     {"DeleteLevel", [](GameField& f, const Message& m) { f.DeleteLevel(m.getData()); }},
     {"FillEditorFileList", [](GameField& f, const Message&) { f.FillEditorFileList(); }},
     {"GetColors", [](GameField& f, const Message&) { f.TakeChipSetFromSelecter(); }},
+    // The field has no editor tools of its own to use a picked rectangle: it goes on to the
+    // editor's script, which shows it.
+    {"RectGetterOk", [](GameField&, const Message& m) { Queue(m); }},
     {"StartDemoLevel", [](GameField& f, const Message&) { f.StartDemoLevel(); }},
     {"StartSavedGame",
      [](GameField& f, const Message&) {

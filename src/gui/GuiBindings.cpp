@@ -22,6 +22,8 @@ Message QueryWidgetState(Widget& widget, const Message& message) {
 ParticleEffect* AddWidgetEffect(Widget& widget, const std::string& name) {
   return widget.AddEffect(name);
 }
+// The widget's handle number, for messages that name a widget in their integer parameter.
+int WidgetHandleNumber(Widget& widget) { return widget.GetHandle().Id(); }
 
 void RegisterGuiClasses(lua_State* L) {
   module(L)[class_<Widget>("Widget")
@@ -29,7 +31,8 @@ void RegisterGuiClasses(lua_State* L) {
                 .def("QueryState", &QueryWidgetState)
                 .def("AddEffect", &AddWidgetEffect)
                 .def("setColor", &SetWidgetColor)
-                .def("setUpdate", &SetWidgetUpdate),
+                .def("setUpdate", &SetWidgetUpdate)
+                .def("GetHandle", &WidgetHandleNumber),
             class_<Layer>("Layer")
                 .def("getWidget", &Layer::getWidget)
                 .def("setUpdate", &Layer::setUpdate),

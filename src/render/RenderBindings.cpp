@@ -1,8 +1,10 @@
 #include "render/RenderBindings.h"
 
+#include "kernel/HtmlLog.h"
 #include "kernel/LuaBindings.h"
 #include "render/ResourceManager.h"
 #include "render/SoundSystem.h"
+#include "render/Texture.h"
 
 namespace {
 
@@ -19,11 +21,26 @@ void ReleaseResourceGroup(const std::string& group) {
 void UploadResource(const std::string& id) { GetResourceManager().UploadResource(id); }
 void ReleaseResource(const std::string& id) { GetResourceManager().ReleaseResource(id); }
 
+// The handle number of the 2D texture "#id" (the '#' may be left out), for messages that
+// name a texture in their integer parameter; 0, logged, for an id that is not listed. A
+// picture file has no lasting texture to name, so only listed ids answer.
+int GetTextureHandle(const std::string& name) {
+  const std::string id = !name.empty() && name[0] == '#' ? name.substr(1) : name;
+  const auto& listed = GetResourceManager().Textures2D();
+  const auto found = listed.find(id);
+  if (found == listed.end() || !found->second.resource) {
+    Log().Print("GetTextureHandle: no texture \"" + name + "\" is listed");
+    return 0;
+  }
+  return found->second.resource->GetHandle().Id();
+}
+
 void RegisterResourceFunctions(lua_State* L) {
   module(L)[def("ReleaseResource", &ReleaseResource),
             def("ReleaseResourceGroup", &ReleaseResourceGroup),
             def("UploadResource", &UploadResource),
-            def("UploadResourceGroup", &UploadResourceGroup)];
+            def("UploadResourceGroup", &UploadResourceGroup),
+            def("GetTextureHandle", &GetTextureHandle)];
 }
 
 void RegisterSoundSystem(lua_State* L) {

@@ -13,6 +13,8 @@
 #include "gui/GuiTestSupport.h"
 #include "gui/ListBox.h"
 #include "platform/Files.h"
+#include "render/RenderBindings.h"
+#include "render/ResourceManager.h"
 #include "render/Texture.h"
 
 namespace {
@@ -281,6 +283,37 @@ TEST_F(PickerTest, ARectangleGrowsRightAndDownFromItsFirstCell) {
   // Outside the picture a press starts nothing.
   picker->MouseDown(Point(249, 300));
   EXPECT_FALSE(picker->dragging);
+}
+
+// The editor's script names the picker's picture and owner by the numbers that
+// GetTextureHandle and Widget:GetHandle answer.
+TEST_F(PickerTest, AScriptHandsThePickerItsPictureAndOwnerByHandleNumbers) {
+  ASSERT_NE(nullptr, picker);
+  AddRenderLuaBindings();
+  GetScriptRunner().CreateState();
+  GetScriptRunner().RegisterBindings();
+  TiXmlDocument list;
+  list.Parse(R"(<Resources><Textures2D><texture2D id="PickerSheet" path="none.png" upload="false" />)"
+             R"(</Textures2D></Resources>)");
+  GetResourceManager().LoadElement(list.RootElement());
+  Texture2D* sheet = GetResourceManager().FindTexture2D("PickerSheet");
+  ASSERT_NE(nullptr, sheet);
+  sheet->imageWidth = 100;
+  sheet->imageHeight = 80;
+  ASSERT_TRUE(GetScriptRunner().DoString(R"(
+    local layer = GUI:getLayer("Pickers")
+    local rect = layer:getWidget("Rect")
+    rect:AcceptMessage(Message("SetTexture", GetTextureHandle("#PickerSheet")))
+    rect:AcceptMessage(Message("SetSqSize", 20))
+    rect:AcceptMessage(Message("SetGameField", layer:getWidget("Owner"):GetHandle()))
+    assert(GetTextureHandle("PickerSheet") == GetTextureHandle("#PickerSheet"))
+    assert(GetTextureHandle("#NoSuchSheet") == 0)
+  )"));
+  EXPECT_EQ(sheet, picker->texture.Get());
+  EXPECT_EQ(owner, picker->target.Get());
+  picker->MouseDown(Cell(1, 0));
+  picker->MouseMove(Cell(2, 1));
+  EXPECT_EQ((std::vector<int>{1, 0, 2, 2}), Reported());
 }
 
 TEST_F(PickerTest, NoMouseBeforeACellSizeAndStaleHandlesAreIgnored) {

@@ -1,7 +1,7 @@
 // The level editor in the real program and a real (virtual) X window, from its own start
 // script: il1 saved under a new name without a question, an existing name asked about,
-// the copy deleted again so that "level.xml" holds what it held, and a decoration from the
-// palette saved with il1.
+// the copy deleted again so that "level.xml" holds what it held, a decoration from the
+// palette saved with il1, and a rectangle picked on a sheet the script hands the picker.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -105,7 +105,19 @@ TEST(LevelEditorWindow, SaveAsACopyDeleteItAndAddADecoration) {
 
   game.Key("Escape");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  // "Pictures": the rectangle picker gets the chip sheet (256 px, centred at (300, 300))
+  // from the script; a drag from its top-left cell one cell right and down, then "Ok".
   game.Click(472, 18);
+  ASSERT_TRUE(game.WaitForLine("LevelEditor: picture #Chips", seconds(20))) << game.Output();
+  Shell("xdotool mousemove --window " + game.WindowId() + " 190 190 sleep 0.3 mousedown 1 sleep 0.2 " +
+        "mousemove --window " + game.WindowId() + " 215 215 sleep 0.2 " +
+        "mousemove --window " + game.WindowId() + " 240 240 sleep 0.3 mouseup 1 sleep 0.2");
+  game.Click(688, 258);
+  ASSERT_TRUE(game.WaitForLine("LevelEditor: rectangle 0 0 2 2", seconds(20))) << game.Output();
+  game.Click(688, 508);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  game.Click(576, 18);
   EXPECT_EQ(game.WaitForExit(seconds(30)), 0);
   EXPECT_EQ(std::string::npos, game.Log().find("LUA:")) << "a script failed";
   if (HasFailure()) game.Keep();
