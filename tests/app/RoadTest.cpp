@@ -4,8 +4,6 @@
 // level). Screenshots of the main moments stay in the build folder ("test-shots/road").
 #include <gtest/gtest.h>
 
-#include <tinyxml.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
@@ -13,6 +11,7 @@
 #include <vector>
 
 // Last: Xlib's macros would clash with gtest's names.
+#include "support/DifferencesSupport.h"
 #include "support/GameRun.h"
 
 namespace {
@@ -21,44 +20,11 @@ using real_program::GameRun;
 using real_program::PlayerSpec;
 using real_program::ReadText;
 using real_program::Shell;
+using real_program::CopiesInPlace;
+using real_program::SolutionPoints;
 using real_program::WindowPoint;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
-
-// Window points (y down) of a card's differences on the left copy, from the generator's
-// solution file.
-std::vector<WindowPoint> SolutionPoints(int card) {
-  std::vector<WindowPoint> points;
-  TiXmlDocument doc;
-  if (!doc.LoadFile(GLIMMER_BINARY_DIR "/cards-solution.xml")) return points;
-  for (const TiXmlElement* c = doc.RootElement()->FirstChildElement("Card"); c;
-       c = c->NextSiblingElement("Card")) {
-    int index = -1;
-    c->QueryIntAttribute("index", &index);
-    if (index != card) continue;
-    for (const TiXmlElement* p = c->FirstChildElement("Point"); p; p = p->NextSiblingElement("Point")) {
-      int x = 0, y = 0;
-      p->QueryIntAttribute("x", &x);
-      p->QueryIntAttribute("y", &y);
-      points.push_back({x, 600 - y});
-    }
-  }
-  return points;
-}
-
-// Both copies of the card are in their places: they show the same picture at a few points
-// away from the differences (while they fly the left place shows the table).
-bool CopiesInPlace(const std::string& window) {
-  const int probes[][2] = {{30, 60}, {200, 40}, {118, 320}};
-  for (const auto& probe : probes) {
-    const int x = 95 + probe[0], y = 600 - (116 + probe[1]);
-    const auto left = real_program::GrabWindow(window, x, y, 1, 1);
-    const auto right = real_program::GrabWindow(window, x + 374, y, 1, 1);
-    if (left.empty() || right.empty() || left[0] != right[0] || (left[0] & 0xFFFFFF) == 0)
-      return false;
-  }
-  return true;
-}
 
 class Road : public GameRun {
  public:
@@ -74,14 +40,14 @@ class Road : public GameRun {
   }
   // Clicks every difference of the card, the copies in turn, once they are in place.
   void SolveCard(int card) {
-    const std::vector<WindowPoint> points = SolutionPoints(card);
+    const auto points = SolutionPoints(card);
     ASSERT_GE(points.size(), 6u) << "no solution for card " << card;
     ASSERT_TRUE(game.WaitUntil([&] { return CopiesInPlace(window); }, seconds(30), [] {}))
         << "the copies never came to their places";
     std::this_thread::sleep_for(milliseconds(500));
     EXPECT_GT(Shot("differences"), 50);
     for (size_t i = 0; i < points.size(); ++i)
-      Click(WindowPoint{points[i].x + (i % 2 ? 374 : 0), points[i].y});
+      Click(WindowPoint{points[i].first + (i % 2 ? 374 : 0), points[i].second});
   }
 
  private:
