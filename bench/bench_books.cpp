@@ -5,15 +5,13 @@
 // pages. Run it under xvfb-run on machines without a display (Mesa's software renderer).
 // Each figure comes twice: wall-clock milliseconds and the process's CPU milliseconds (the
 // software renderer's threads included), the steadier one on a shared, loaded machine.
-#include <GL/gl.h>
-#include <time.h>
-
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
 
 #include "../tests/render/GlTestWindow.h"
+#include "BenchTiming.h"
 #include "books/Books.h"
 #include "books/BooksPreview.h"
 #include "gameinfo/GameInfo.h"
@@ -29,12 +27,6 @@ namespace {
 constexpr int kFrames = 200;
 constexpr float kStep = 1.0f / 60.0f;
 
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // Wall-clock and CPU milliseconds of some repeats of a piece of work.
 struct Timing {
   double wall = 0.0, cpu = 0.0;
@@ -42,11 +34,11 @@ struct Timing {
 
 class Stopwatch {
  public:
-  Stopwatch() : wall_(std::chrono::steady_clock::now()), cpu_(CpuSeconds()) {}
+  Stopwatch() : wall_(std::chrono::steady_clock::now()), cpu_(bench::CpuMilliseconds()) {}
   Timing PerRepeat(int repeats) const {
     const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count();
-    return {wall * 1000.0 / repeats, (CpuSeconds() - cpu_) * 1000.0 / repeats};
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall_).count();
+    return {wall / repeats, (bench::CpuMilliseconds() - cpu_) / repeats};
   }
 
  private:
@@ -54,26 +46,13 @@ class Stopwatch {
   double cpu_;
 };
 
-// Runs frames of the widget's drawing, each after beforeEach, and answers their time per
-// frame.
-Timing TimeFrames(Books& books, render_test::GlTestWindow& window,
-                  const std::function<void()>& beforeEach) {
-  RenderDevice& device = GetRenderDevice();
-  auto frame = [&] {
+// Frames of the widget's drawing, each after beforeEach: their time a frame.
+Timing TimeFrames(Books& books, const std::function<void()>& beforeEach) {
+  const bench::FrameFigures f = bench::TimeFrames(10, kFrames, [&] {
     beforeEach();
-    device.BeginFrame();
-    device.Begin2D();
     books.Draw();
-    device.End2D();
-    device.EndScene();
-    window.SwapBuffers();
-  };
-  for (int i = 0; i < 10; ++i) frame();
-  glFinish();
-  const Stopwatch watch;
-  for (int i = 0; i < kFrames; ++i) frame();
-  glFinish();
-  return watch.PerRepeat(kFrames);
+  });
+  return {f.mean, f.cpu};
 }
 
 }  // namespace
@@ -108,7 +87,7 @@ int main() {
   }
   books.focusedBook = 0;
   books.books[0].lift = 1.0f;
-  const Timing menu = TimeFrames(books, window, [&books] {
+  const Timing menu = TimeFrames(books, [&books] {
     books.AdvanceClocks(kStep);
     GetEffectManager().Update(kStep);
   });
@@ -133,7 +112,7 @@ int main() {
   }
   // The letters glow from their clock on: hold them at the top of their pulse.
   const size_t letters = books.flyingLetters.size();
-  const Timing open = TimeFrames(books, window, [&books] {
+  const Timing open = TimeFrames(books, [&books] {
     for (FlyingLetter& letter : books.flyingLetters) letter.clock = 0.5f - kStep * 0.5f;
   });
 

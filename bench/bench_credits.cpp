@@ -2,8 +2,6 @@
 // label of two full rows of letters in flight and at rest, on the real device with the game
 // folder's art; then the credits alone and the background alone. Run it under xvfb-run on
 // machines without a display (Mesa's software renderer).
-#include <GL/gl.h>
-
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -46,25 +44,8 @@ constexpr const char* kTexts = R"(<TextResources>
   </text>
 </TextResources>)";
 
-double TimeFrames(render_test::GlTestWindow& window, const std::function<void()>& update,
-                  const std::function<void()>& draw) {
-  RenderDevice& device = GetRenderDevice();
-  auto frame = [&] {
-    update();
-    GetEffectManager().Update(kStep);
-    device.BeginFrame();
-    device.Begin2D();
-    draw();
-    device.End2D();
-    device.EndScene();
-    window.SwapBuffers();
-  };
-  for (int i = 0; i < 10; ++i) frame();
-  glFinish();
-  std::vector<double> times;
-  for (int i = 0; i < kFrames; ++i) times.push_back(bench::Milliseconds(frame));
-  glFinish();
-  return bench::Median(times);
+double TimeFrames(const std::function<void()>& update, const std::function<void()>& draw) {
+  return bench::MedianAnimatedFrame(10, kFrames, kStep, update, draw);
 }
 
 }  // namespace
@@ -106,23 +87,23 @@ int main() {
   auto draw = [credits] { credits->Draw(); };
   // The letters fly in during the first seconds of the label, then rest.
   credits->AcceptMessage(Message("Reset"));
-  const double flying = TimeFrames(window, update, draw);
+  const double flying = TimeFrames(update, draw);
   for (int i = 0; i < 120; ++i) credits->Update(kStep);
-  const double resting = TimeFrames(window, update, draw);
+  const double resting = TimeFrames(update, draw);
   int letters = 0;
   for (const CreditsParticle& p : credits->Particles()) letters += p.letter ? 1 : 0;
 
   Message background("UpdateBackground");
   background.getVariables().setFloat("dt", kStep);
   const double menuAlone = TimeFrames(
-      window, [&] { menu->AcceptMessage(background); },
+      [&] { menu->AcceptMessage(background); },
       [&] { menu->AcceptMessage(Message("DrawBackground")); });
 
   // The pieces: the credits' update alone, and their drawing over an empty frame.
   credits->AcceptMessage(Message("Reset"));
-  const double updateOnly = TimeFrames(window, update, [] {});
+  const double updateOnly = TimeFrames(update, [] {});
   credits->AcceptMessage(Message("Reset"));
-  const double drawFlying = TimeFrames(window, [] {}, draw);
+  const double drawFlying = TimeFrames([] {}, draw);
 
   std::printf("bench_credits (%d frames, median, %d letters of 400 lights):\n", kFrames, letters);
   std::printf("  letters flying in   %6.2f ms a frame (credits and background)\n", flying);

@@ -6,14 +6,13 @@
 #include <GL/gl.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <new>
 
 #include "../tests/render/GlTestWindow.h"
+#include "BenchTiming.h"
 #include "ispy/ISpyLevel.h"
 #include "kernel/ControllerManager.h"
 #include "platform/Files.h"
@@ -39,13 +38,6 @@ class BenchLevel : public ISpyLevel {
   bool RightButtonPress() const override { return false; }
   void PlaySample(const std::string&) override {}
 };
-
-template <class F>
-double Milliseconds(F work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 }  // namespace
 
@@ -86,32 +78,19 @@ int main() {
   auto frame = [&](bool lights) {
     if (lights)
       for (auto& light : level.appearLights) light.phase = std::fmod(light.phase + 0.01f, 0.9f);
-    device.BeginFrame();
-    device.Begin2D();
     level.Update(1.0f / 60);
     controllers.Update(1.0f / 60);
     controllers.FlushPending();
     level.MouseMove(Point(198, 68));
     level.Draw();
     GetEffectManager().Update(1.0f / 60);
-    device.End2D();
-    device.EndFrame();
   };
   // The frame without lights or flights, then with two flights, the swarm and the popup.
-  frame(false);
   auto measure = [&](bool lights, long* allocated) {
-    for (int i = 0; i < 20; ++i) frame(lights);
-    glFinish();
-    const long before = allocations;
-    const std::clock_t cpuStart = std::clock();
-    const double ms = Milliseconds([&] {
-                        for (int i = 0; i < kFrames; ++i) frame(lights);
-                        glFinish();
-                      }) / kFrames;
-    const double cpu = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / kFrames;
-    if (allocated) *allocated = allocations - before;
+    const bench::FrameFigures f = bench::TimeFrames(20, kFrames, [&] { frame(lights); }, &allocations);
+    if (allocated) *allocated = f.allocations;
     std::printf("  %-32s %.3f ms a frame (%.3f ms of processor time)\n",
-                lights ? "panel, flights, lights, popup" : "scene, frame and panel", ms, cpu);
+                lights ? "panel, flights, lights, popup" : "scene, frame and panel", f.mean, f.cpu);
   };
   long plain = 0;
   measure(false, &plain);

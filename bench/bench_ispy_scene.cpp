@@ -5,16 +5,14 @@
 // after a build, which generates the scenes into the game folder.
 #include <GL/gl.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../tests/render/GlTestWindow.h"
+#include "BenchTiming.h"
 #include "ispy/ISpyRealms.h"
 #include "ispy/ISpyScene.h"
 #include "platform/Files.h"
@@ -26,18 +24,6 @@ namespace {
 
 constexpr int kLoads = 5;
 const int kFrames = std::getenv("BENCH_FRAMES") ? std::atoi(std::getenv("BENCH_FRAMES")) : 200;
-
-template <class F>
-double Milliseconds(F work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 }  // namespace
 
@@ -62,7 +48,7 @@ int main() {
     std::vector<double> loads;
     bool loaded = true;
     for (int run = 0; run < kLoads; ++run)
-      loads.push_back(Milliseconds([&] {
+      loads.push_back(bench::Milliseconds([&] {
         loaded = scene->LoadLevel(name + ".xml", name + "_actions.xml", nullptr) && loaded;
       }));
     if (!loaded) {
@@ -78,39 +64,21 @@ int main() {
     scene->regions.begin()->second->highlighted = true;
     // What is drawn: 0 nothing (clear and swap), 1 the first picture (the background), 2 the
     // whole scene; so the scene's own cost shows apart from the frame's and the background's.
-    auto frame = [&](int what) {
-      device.BeginFrame();
-      device.Begin2D();
-      scene->UpdateObjects(1.0f / 60);
-      if (what == 1) scene->drawList.front()->Draw();
-      if (what == 2) scene->Draw();
-      GetEffectManager().Update(1.0f / 60);
-      device.End2D();
-      device.EndFrame();
-    };
-    struct Figures {
-      double ms = 0, cpuMs = 0;
-    };
     auto measure = [&](int what) {
-      for (int i = 0; i < 30; ++i) frame(what);  // the effects fill up
-      glFinish();
-      // Processor time of every thread (the software rasteriser's included) shows the work
-      // itself where the wall clock of a busy machine also shows the wait for a processor.
-      const std::clock_t cpuStart = std::clock();
-      Figures f;
-      f.ms = Milliseconds([&] {
-               for (int i = 0; i < kFrames; ++i) frame(what);
-               glFinish();
-             }) / kFrames;
-      f.cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / kFrames;
-      return f;
+      // 30 frames of warm-up: the effects fill up.
+      return bench::TimeFrames(30, kFrames, [&] {
+        scene->UpdateObjects(1.0f / 60);
+        if (what == 1) scene->drawList.front()->Draw();
+        if (what == 2) scene->Draw();
+        GetEffectManager().Update(1.0f / 60);
+      });
     };
-    const Figures empty = measure(0), background = measure(1), whole = measure(2);
+    const bench::FrameFigures empty = measure(0), background = measure(1), whole = measure(2);
     std::printf("  %-15s load %6.1f ms (median of %d: %zu textures, %zu pictures)\n", name.c_str(),
-                Median(loads), kLoads, scene->textures.size(), scene->pictures.size());
+                bench::Median(loads), kLoads, scene->textures.size(), scene->pictures.size());
     std::printf("  %-15s frame %.3f ms (%.3f ms of processor time); empty frame %.3f (%.3f), "
                 "background alone %.3f (%.3f)\n",
-                "", whole.ms, whole.cpuMs, empty.ms, empty.cpuMs, background.ms, background.cpuMs);
+                "", whole.mean, whole.cpu, empty.mean, empty.cpu, background.mean, background.cpu);
     scene.reset();
     GetEffectManager().Clear();
   }

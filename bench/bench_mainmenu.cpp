@@ -4,8 +4,6 @@
 // book menu drawn behind it and the white flash), plus the allocations a frame makes. Run it
 // under xvfb-run on machines without a display (Mesa's software renderer). Each piece of
 // the drawing is then timed alone, to show where a frame's time and allocations go.
-#include <GL/gl.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -77,32 +75,16 @@ struct Figures {
   long allocationsPerFrame = 0;
 };
 
-// Median milliseconds and allocations of a number of frames, each drawing one body between
-// the frame's own set-up and presentation, after a few frames of warm-up.
-Figures TimeFrames(render_test::GlTestWindow& window, int warmUp, int frames,
-                   const std::function<void()>& body) {
-  RenderDevice& device = GetRenderDevice();
-  auto frame = [&] {
-    device.BeginFrame();
-    device.Begin2D();
-    body();
-    device.End2D();
-    device.EndScene();
-    window.SwapBuffers();
-  };
-  for (int i = 0; i < warmUp; ++i) frame();
-  glFinish();
-  std::vector<double> times;
-  times.reserve(size_t(frames));
-  const long before = allocations.load();
-  for (int i = 0; i < frames; ++i) times.push_back(bench::Milliseconds(frame));
-  glFinish();
-  return {bench::Median(times), (allocations.load() - before) / frames};
+// Median milliseconds and allocations of a number of frames drawing one body, after a few
+// frames of warm-up.
+Figures TimeFrames(int warmUp, int frames, const std::function<void()>& body) {
+  const bench::FrameFigures f = bench::TimeFrames(warmUp, frames, body, &allocations);
+  return {f.median, f.allocations / frames};
 }
 
 // The whole title screen a frame, at rest or held halfway through the fly-in.
-Figures TimeMenu(MainMenu& menu, render_test::GlTestWindow& window, bool flyIn) {
-  return TimeFrames(window, 20, kFrames, [&] {
+Figures TimeMenu(MainMenu& menu, bool flyIn) {
+  return TimeFrames(20, kFrames, [&] {
     if (flyIn) {
       // Hold the fly-in halfway, where the scene is zoomed and the book menu shows.
       menu.starting = true;
@@ -162,8 +144,8 @@ int main() {
     books->AcceptMessage(Message("InitViewFromMainMenu"));
   }
   menu.realmTimer = 0.0f;  // a realm burst runs during the measured frames
-  const Figures rest = TimeMenu(menu, window, false);
-  const Figures flyIn = TimeMenu(menu, window, true);
+  const Figures rest = TimeMenu(menu, false);
+  const Figures flyIn = TimeMenu(menu, true);
 
   std::printf("bench_mainmenu (%d frames, median):\n", kFrames);
   std::printf("  at rest      %6.2f ms a frame, %ld allocations a frame\n", rest.milliseconds,
@@ -193,7 +175,7 @@ int main() {
   };
   std::printf("  pieces alone (frame included):\n");
   for (const auto& piece : pieces) {
-    const Figures f = TimeFrames(window, 5, kPieceFrames, piece.second);
+    const Figures f = TimeFrames(5, kPieceFrames, piece.second);
     std::printf("    %-14s %6.2f ms, %ld allocations\n", piece.first, f.milliseconds,
                 f.allocationsPerFrame);
   }

@@ -4,8 +4,6 @@
 // clouds drawn four times each, five flames, the epilogue, the town, the smoke and the
 // frame), on the real device with the game folder's art. Run it under xvfb-run on machines
 // without a display (Mesa's software renderer).
-#include <GL/gl.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -78,25 +76,8 @@ function AnimationDo(dt)
 end
 )";
 
-double TimeFrames(render_test::GlTestWindow& window, const std::function<void()>& update,
-                  const std::function<void()>& draw) {
-  RenderDevice& device = GetRenderDevice();
-  auto frame = [&] {
-    update();
-    GetEffectManager().Update(kStep);
-    device.BeginFrame();
-    device.Begin2D();
-    draw();
-    device.End2D();
-    device.EndScene();
-    window.SwapBuffers();
-  };
-  for (int i = 0; i < 20; ++i) frame();
-  glFinish();
-  std::vector<double> times;
-  for (int i = 0; i < kFrames; ++i) times.push_back(bench::Milliseconds(frame));
-  glFinish();
-  return bench::Median(times);
+double TimeFrames(const std::function<void()>& update, const std::function<void()>& draw) {
+  return bench::MedianAnimatedFrame(20, kFrames, kStep, update, draw);
 }
 
 }  // namespace
@@ -135,12 +116,12 @@ int main() {
   scene.AcceptMessage(Message("Play"));
   LayeredAnimationPlayer& player = *scene.Player();
   const double sceneMs =
-      TimeFrames(window, [&] { player.Update(kStep); }, [&] { scene.Draw(); });
+      TimeFrames([&] { player.Update(kStep); }, [&] { scene.Draw(); });
 
   FinalScreen final("FinalScreen");
   final.AcceptMessage(Message("Reset"));
   const double finalMs =
-      TimeFrames(window, [&] { final.Update(kStep); }, [&] { final.DrawTree(); });
+      TimeFrames([&] { final.Update(kStep); }, [&] { final.DrawTree(); });
 
   std::printf("bench_scenes (%d frames, median):\n", kFrames);
   std::printf("  busy cut-scene   %6.2f ms a frame (20 objects, 2 effects, frame, title)\n", sceneMs);

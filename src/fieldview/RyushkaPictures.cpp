@@ -43,6 +43,52 @@ void Bind(Texture2D* texture) {
   if (texture) Device().BindTexture(*texture);
 }
 
+// Calls read(child, value) for each child element `tag` whose `key` attribute is not empty;
+// a child without it is left out, logged.
+template <class F>
+void ForEachKeyedChild(const TiXmlElement& element, const char* tag, const char* key, const std::string& name,
+                       F read) {
+  for (const TiXmlElement* e = element.FirstChildElement(tag); e; e = e->NextSiblingElement(tag)) {
+    const char* value = e->Attribute(key);
+    if (value && *value)
+      read(*e, value);
+    else
+      Skipped(name, std::string(tag) + " without a " + key + ", left out");
+  }
+}
+
+// The integer attributes of a child record (a torch's effect, a bush's leaf), named once
+// for reading and for writing, in the order they are written.
+template <class R>
+struct IntAttribute {
+  const char* name;
+  int32_t R::*member;
+};
+
+template <class R, size_t N>
+void ReadInts(const TiXmlElement& element, R& record, const IntAttribute<R> (&attributes)[N]) {
+  for (const IntAttribute<R>& a : attributes) record.*a.member = IntOr0(element, a.name);
+}
+
+// Appends <tag key="value" ...> with the record's integer attributes after the key.
+template <class R, size_t N>
+void SaveRecord(TiXmlElement& parent, const char* tag, const char* key, const std::string& value, const R& record,
+                const IntAttribute<R> (&attributes)[N]) {
+  TiXmlElement child(tag);
+  child.SetAttribute(key, value);
+  for (const IntAttribute<R>& a : attributes) child.SetAttribute(a.name, record.*a.member);
+  parent.InsertEndChild(child);
+}
+
+using EffectRecord = EffectsStaticImage::EffectRecord;
+const IntAttribute<EffectRecord> kEffectAttributes[] = {
+    {"x", &EffectRecord::x}, {"y", &EffectRecord::y}, {"zOrder", &EffectRecord::zOrder},
+    {"distance", &EffectRecord::distance}};
+
+using Leaf = TreeImage::Leaf;
+const IntAttribute<Leaf> kLeafAttributes[] = {
+    {"x", &Leaf::x}, {"y", &Leaf::y}, {"cx", &Leaf::cx}, {"cy", &Leaf::cy}, {"angle", &Leaf::angle}};
+
 }  // namespace
 
 // ---- FlyImage ----
@@ -179,18 +225,10 @@ void LampImage::Save(TiXmlElement& parent) const {
 
 bool EffectsStaticImage::Read(const TiXmlElement& element) {
   if (!StaticImage::Read(element)) return false;
-  for (const TiXmlElement* e = element.FirstChildElement("Effect"); e; e = e->NextSiblingElement("Effect")) {
-    const char* effectName = e->Attribute("name");
-    if (!effectName || !*effectName) {
-      Skipped(name, "an Effect without a name, left out");
-      continue;
-    }
+  ForEachKeyedChild(element, "Effect", "name", name, [this](const TiXmlElement& e, const char* effectName) {
     EffectRecord record;
     record.name = effectName;
-    record.x = IntOr0(*e, "x");
-    record.y = IntOr0(*e, "y");
-    record.zOrder = IntOr0(*e, "zOrder");
-    record.distance = IntOr0(*e, "distance");
+    ReadInts(e, record, kEffectAttributes);
     record.effect = (record.zOrder == 0 ? effectsBehind : effectsFront).CreateEffect(record.name);
     if (record.effect) {
       record.effect->x = float(record.x);
@@ -198,7 +236,7 @@ bool EffectsStaticImage::Read(const TiXmlElement& element) {
       record.effect->Reset();
     }
     effects.push_back(record);
-  }
+  });
   return true;
 }
 
@@ -241,38 +279,21 @@ void EffectsStaticImage::Draw() {
 void EffectsStaticImage::Save(TiXmlElement& parent) const {
   TiXmlElement& e = SaveHead(parent, "EffectsStaticImage");
   SavePictureChildren(e);
-  for (const EffectRecord& record : effects) {
-    TiXmlElement effect("Effect");
-    effect.SetAttribute("name", record.name);
-    effect.SetAttribute("x", record.x);
-    effect.SetAttribute("y", record.y);
-    effect.SetAttribute("zOrder", record.zOrder);
-    effect.SetAttribute("distance", record.distance);
-    e.InsertEndChild(effect);
-  }
+  for (const EffectRecord& record : effects) SaveRecord(e, "Effect", "name", record.name, record, kEffectAttributes);
 }
 
 // ---- TreeImage ----
 
 bool TreeImage::Read(const TiXmlElement& element) {
   if (!StaticImage::Read(element)) return false;
-  for (const TiXmlElement* e = element.FirstChildElement("Leaf"); e; e = e->NextSiblingElement("Leaf")) {
-    const char* leafName = e->Attribute("texture");
-    if (!leafName || !*leafName) {
-      Skipped(name, "a Leaf without a texture, left out");
-      continue;
-    }
+  ForEachKeyedChild(element, "Leaf", "texture", name, [this](const TiXmlElement& e, const char* leafName) {
     Leaf leaf;
     leaf.textureName = leafName;
     leaf.texture = LoadTexture(leaf.textureName);
-    leaf.x = IntOr0(*e, "x");
-    leaf.y = IntOr0(*e, "y");
-    leaf.cx = IntOr0(*e, "cx");
-    leaf.cy = IntOr0(*e, "cy");
-    leaf.angle = IntOr0(*e, "angle");
+    ReadInts(e, leaf, kLeafAttributes);
     leaf.phase = RyushkaRandom(0.0f, 6.0f);
     leaves.push_back(leaf);
-  }
+  });
   return true;
 }
 
@@ -304,16 +325,7 @@ void TreeImage::Draw() {
 void TreeImage::Save(TiXmlElement& parent) const {
   TiXmlElement& e = SaveHead(parent, "TreeImage");
   SavePictureChildren(e);
-  for (const Leaf& leaf : leaves) {
-    TiXmlElement l("Leaf");
-    l.SetAttribute("texture", leaf.textureName);
-    l.SetAttribute("x", leaf.x);
-    l.SetAttribute("y", leaf.y);
-    l.SetAttribute("cx", leaf.cx);
-    l.SetAttribute("cy", leaf.cy);
-    l.SetAttribute("angle", leaf.angle);
-    e.InsertEndChild(l);
-  }
+  for (const Leaf& leaf : leaves) SaveRecord(e, "Leaf", "texture", leaf.textureName, leaf, kLeafAttributes);
 }
 
 // ---- LavaImage ----

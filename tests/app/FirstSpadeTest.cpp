@@ -21,10 +21,10 @@ using real_program::TestLevel;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-// Level 5 (the fifth match-3 level, "il5"): earth between the source (column 0 of the middle row) and the receiver; a chain
-// over the middle row scores without opening the way; the bottom row's column 2 is the one
-// cell with a single layer of earth, the spade's target.
-const TestLevel kLevel5{"il5", {"........", "0333000.", "e333000.", "0313000."}, 4, 0, 300};
+// Level 5 (the fifth match-3 level, "il5"): a chain over the middle row scores without
+// opening the way; the bottom row's column 2 is the one cell with a single layer of earth,
+// the spade's target.
+const TestLevel kLevel5 = real_program::EarthBeforeReceiver("il5", "0313000.");
 
 // The spade's slot, the first of the panel.
 constexpr real_program::WindowPoint kSpadeSlot{254, 558};
@@ -40,10 +40,8 @@ TEST(FirstSpade, OneChainFillsTheSlotAndTheFairyDemonstratesTheStrike) {
   GLIMMER_REQUIRE_WINDOW();
   GameRun run;
   real_program::Game& game = run.game;
-  run.Write("level.xml", real_program::LevelsXml({kLevel5}));
   // Tips off: the spade's tip and demonstration come with the first use all the same.
-  PlayerSpec player;
-  player.level = 5;
+  PlayerSpec player = run.PlayerOnLevel(kLevel5, 5);
   player.moreVariables = "      <DataElem name=\"IsFirstUsingBonus0\" type=\"bool\" value=\"1\" />\n";
   // A chain of three fills the slot (0.4 of it a chip).
   run.Seed({player}, {{"AddBonusK0", "0.4"}});

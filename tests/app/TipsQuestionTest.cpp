@@ -19,7 +19,7 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 // Level 3: three rows under earth between the source and the receiver; nothing is played.
-const TestLevel kLevel3{"il4", {"........", "0333000.", "e333000.", "0333000."}, 4, 0, 300};
+const TestLevel kLevel3 = real_program::EarthBeforeReceiver("il4");
 
 // Points of the window: beside the field; the title screen's profile button; the profile
 // screen's "Extra" in the list (sorted by name), "Delete", the delete question's "Yes",
@@ -35,10 +35,8 @@ TEST(TipsQuestion, YesSwitchesTheTipsOffAndTheDeleteQuestionStillDeletes) {
   GLIMMER_REQUIRE_WINDOW();
   GameRun run;
   real_program::Game& game = run.game;
-  run.Write("level.xml", real_program::LevelsXml({kLevel3}));
   // The player has seen every other tip, so the question is the one the level asks.
-  PlayerSpec player;
-  player.level = 3;
+  PlayerSpec player = run.PlayerOnLevel(kLevel3, 3);
   player.hints = true;
   player.shownHints = real_program::AllHintsBut({"DontShowHintConfirm"});
   PlayerSpec extra;

@@ -160,6 +160,12 @@ inline std::string LevelsXml(const std::vector<TestLevel>& levels) {
   return xml + "</Levels>\n";
 }
 
+// Three rows of earth, three layers a cell, between the source (column 0 of the middle row)
+// and a receiver from column 4, under an empty top line; the bottom line may be another.
+inline TestLevel EarthBeforeReceiver(const std::string& name, const std::string& bottomLine = "0333000.") {
+  return {name, {"........", "0333000.", "e333000.", bottomLine}, 4, 0, 300};
+}
+
 // A value of the player's variables in GameInfo.xml ("" when it is not there).
 inline std::string PlayerValue(const std::string& gameInfo, const std::string& name) {
   std::smatch match;
@@ -264,6 +270,14 @@ class GameRun {
     std::string gameInfo = WithPlayers(shippedGameInfo_, players);
     for (const auto& [name, value] : tuning) gameInfo = WithTuning(gameInfo, name, value);
     Write("GameInfo.xml", gameInfo);
+  }
+  // "level.xml" with only this level, and the player who plays it as level `number`, for
+  // the caller to complete and seed.
+  PlayerSpec PlayerOnLevel(const TestLevel& level, int number) {
+    Write("level.xml", LevelsXml({level}));
+    PlayerSpec player;
+    player.level = number;
+    return player;
   }
   std::string GameInfoText() const { return ReadText(game.Folder() + "/GameInfo.xml"); }
   SavedLevel Saved(const std::string& player = "Tester") const {

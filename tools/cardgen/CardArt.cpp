@@ -29,12 +29,7 @@ const RealmLook kLooks[4] = {
 
 // Fills the current path with a vertical gradient from y0 to y1.
 void FillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha = 1.0) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, alpha);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    FillLinear(cr, 0, y0, 0, y1, {{0, top, alpha}, {1, bottom, alpha}});
 }
 
 // A shape of many overlapping parts (a crown of leaves, a bank of clouds): the rim is drawn

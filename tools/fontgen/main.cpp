@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,6 @@ const std::vector<FontSpec> kFonts = {
     {"Windsor36", {kLibertineDisplay, kLibertineBold, kSerifBold}, 0, 36, kGoldLight, kGold, true},
     // The title screen: the player's name under the welcome line.
     {"Windsor_20", {kLibertineDisplay, kLibertineBold, kSerifBold}, 0, 19, kGoldLight, kGold, true},
-    // The hidden-object panel's counts of missing pieces: clear gold digits on its red lights.
-    {"Windsor_22", {kLibertineBold, kSerifBold}, 0, 16, kGoldLight, kGold, true},
     // The match-3 field: panel captions, score flights, the level title and the statistics.
     {"Windsor14", {kLibertineBold, kSerifBold}, 0, 16, kGoldLight, kGold, true},
     {"Windsor18", {kLibertineBold, kSerifBold}, 0, 20, kGoldLight, kGold, true},
@@ -83,7 +82,8 @@ const std::vector<FontSpec> kFonts = {
     // The high-score rows, alternating gold and pale silver.
     {"Windsor_Elongated_25_1", {kLibertineBold, kSerif}, 19, 25, kGoldLight, kGold, true},
     {"Windsor_Elongated_25_2", {kLibertineBold, kSerif}, 19, 25, {246, 248, 255}, {190, 198, 220}, true},
-    // Clear gold digits: counters over scenes (the help's key counter).
+    // Clear gold digits over scenes: the hidden-object panel's counts of missing pieces on
+    // its red lights, the help's key counter.
     {"Windsor_22", {kLibertineBold, kSerifBold}, 0, 22, kGoldLight, kGold, true},
 };
 
@@ -293,6 +293,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool ok = true;
+  // A second row of a name would silently overwrite the first one's files.
+  std::set<std::string> names;
+  for (const FontSpec& spec : kFonts)
+    if (!names.insert(spec.id).second) {
+      std::fprintf(stderr, "fontgen: the font %s is defined twice\n", spec.id);
+      ok = false;
+    }
   for (const FontSpec& spec : kFonts) ok = Generate(library, spec, argv[1]) && ok;
   FT_Done_FreeType(library);
   return ok ? 0 : 1;

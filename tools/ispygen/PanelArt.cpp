@@ -14,6 +14,8 @@ namespace ispygen {
 namespace {
 
 using picgen::Canvas;
+using picgen::FillLinear;
+using picgen::FillRadial;
 using picgen::Hex;
 using picgen::Mix;
 using picgen::SetColour;
@@ -49,14 +51,7 @@ const RealmLook kRealms[4] = {
 };
 
 void MetalSheen(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb light, Rgb main, Rgb dark) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
-    cairo_pattern_add_color_stop_rgb(p, 0.0, main.r, main.g, main.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.3, light.r, light.g, light.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.6, main.r, main.g, main.b);
-    cairo_pattern_add_color_stop_rgb(p, 1.0, dark.r, dark.g, dark.b);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    FillLinear(cr, x0, y0, x1, y1, {{0.0, main}, {0.3, light}, {0.6, main}, {1.0, dark}});
 }
 
 void DarkRim(cairo_t* cr, double width) {
@@ -331,13 +326,8 @@ void Key(Canvas& c, const RealmLook& realm) {
     cairo_new_path(cr);
     // The bow's eye, a window of the realm's colour, and its gem.
     cairo_arc(cr, 150, 120, 50, 0, 2 * kPi);
-    cairo_pattern_t* p = cairo_pattern_create_radial(140, 105, 6, 150, 120, 52);
-    cairo_pattern_add_color_stop_rgb(p, 0.0, realm.light.r, realm.light.g, realm.light.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.55, realm.main.r, realm.main.g, realm.main.b);
-    cairo_pattern_add_color_stop_rgb(p, 1.0, realm.dark.r, realm.dark.g, realm.dark.b);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    FillRadial(cr, 140, 105, 6, 150, 120, 52,
+               {{0.0, realm.light}, {0.55, realm.main}, {1.0, realm.dark}});
     cairo_set_line_width(cr, 6);
     picgen::SetGoldSource(cr, 70, 170, 1.2);
     cairo_stroke(cr);

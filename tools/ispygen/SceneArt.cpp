@@ -8,6 +8,9 @@ namespace ispygen {
 
 namespace {
 
+using picgen::FillLinear;
+using picgen::FillRadial;
+
 uint32_t Hash(int x, int y, uint32_t seed) {
     uint32_t h = seed * 0x9E3779B1u ^ uint32_t(x) * 0x85EBCA77u ^ uint32_t(y) * 0xC2B2AE3Du;
     h ^= h >> 15;
@@ -82,25 +85,15 @@ void MottledFill(cairo_t* cr, Rgb dark, Rgb light, double cell, uint32_t seed, d
 void GradientFill(cairo_t* cr, Rgb top, Rgb bottom, double alpha) {
     double x0, y0, x1, y1;
     cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, alpha);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    FillLinear(cr, 0, y0, 0, y1, {{0, top, alpha}, {1, bottom, alpha}});
 }
 
 void ShadeFromAbove(cairo_t* cr, double light, double dark) {
     double x0, y0, x1, y1;
     cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgba(p, 0.0, 0.85, 0.88, 1.0, light);
-    cairo_pattern_add_color_stop_rgba(p, 0.35, 0.85, 0.88, 1.0, 0.0);
-    cairo_pattern_add_color_stop_rgba(p, 0.55, 0.0, 0.0, 0.05, 0.0);
-    cairo_pattern_add_color_stop_rgba(p, 1.0, 0.0, 0.0, 0.05, dark);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    FillLinear(cr, 0, y0, 0, y1,
+               {{0.0, {0.85, 0.88, 1.0}, light}, {0.35, {0.85, 0.88, 1.0}, 0.0},
+                {0.55, {0.0, 0.0, 0.05}, 0.0}, {1.0, {0.0, 0.0, 0.05}, dark}});
 }
 
 void BlobPath(cairo_t* cr, double cx, double cy, double rx, double ry, double lumpiness,

@@ -9,20 +9,15 @@ namespace ispygen {
 
 namespace {
 
+using picgen::FillLinear;
+using picgen::FillRadial;
 using picgen::Hex;
 using picgen::Mix;
 using picgen::SetColour;
 
 // A linear metal sheen across a box: light, main and dark bands.
 void MetalFill(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb light, Rgb main, Rgb dark) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
-    cairo_pattern_add_color_stop_rgb(p, 0.0, main.r, main.g, main.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.3, light.r, light.g, light.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.55, main.r, main.g, main.b);
-    cairo_pattern_add_color_stop_rgb(p, 1.0, dark.r, dark.g, dark.b);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    FillLinear(cr, x0, y0, x1, y1, {{0.0, main}, {0.3, light}, {0.55, main}, {1.0, dark}});
 }
 
 // A dark edge round the current path, so the tool reads on any ground (the path is consumed).
@@ -372,13 +367,8 @@ void DrawEgg(Canvas& c) {
     cairo_close_path(cr);
     cairo_restore(cr);
     cairo_path_t* egg = cairo_copy_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_radial(38, 36, 2, 48, 52, 44);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.93, 0.6);
-    cairo_pattern_add_color_stop_rgb(p, 0.4, 0.95, 0.45, 0.12);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.42, 0.06, 0.06);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    FillRadial(cr, 38, 36, 2, 48, 52, 44,
+               {{0, {1.0, 0.93, 0.6}}, {0.4, {0.95, 0.45, 0.12}}, {1, {0.42, 0.06, 0.06}}});
     cairo_save(cr);
     cairo_clip(cr);
     // Flame-shaped markings and gold speckles.
@@ -453,12 +443,8 @@ void DrawNest(Canvas& c) {
         cairo_scale(cr, 10, 13);
         cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
         cairo_restore(cr);
-        cairo_pattern_t* p = cairo_pattern_create_radial(34 + i * 20, 44, 1, 38 + i * 20, 50, 14);
-        cairo_pattern_add_color_stop_rgb(p, 0, 0.9, 0.98, 1.0);
-        cairo_pattern_add_color_stop_rgb(p, 1, 0.45, 0.65, 0.8);
-        cairo_set_source(cr, p);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
+        FillRadial(cr, 34 + i * 20, 44, 1, 38 + i * 20, 50, 14,
+                   {{0, {0.9, 0.98, 1.0}}, {1, {0.45, 0.65, 0.8}}});
         Rim(cr, 1.2);
     }
     // The bowl.
@@ -608,14 +594,9 @@ void DrawPearl(Canvas& c) {
     cairo_stroke(cr);
     // The pearl.
     cairo_arc(cr, 48, 44, 27, 0, 2 * kPi);
-    cairo_pattern_t* p = cairo_pattern_create_radial(38, 34, 2, 48, 44, 28);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgb(p, 0.5, 0.9, 0.9, 0.95);
-    cairo_pattern_add_color_stop_rgb(p, 0.85, 0.7, 0.72, 0.85);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.55, 0.5, 0.7);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    FillRadial(cr, 38, 34, 2, 48, 44, 28,
+               {{0, {1, 1, 1}}, {0.5, {0.9, 0.9, 0.95}}, {0.85, {0.7, 0.72, 0.85}},
+                {1, {0.55, 0.5, 0.7}}});
     Rim(cr, 1.4, Hex(0x3A3050));
     // A pink lustre and the moon's gleam.
     picgen::Light(cr, 58, 54, 16, Hex(0xFFC0D8), 0.35);
@@ -690,12 +671,7 @@ void DrawRosette(Canvas& c) {
         cairo_fill(cr);
     }
     cairo_arc(cr, cx, cy, 8, 0, 2 * kPi);
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx - 3, cy - 3, 1, cx, cy, 9);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.7, 0.7, 0.85);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    FillRadial(cr, cx - 3, cy - 3, 1, cx, cy, 9, {{0, {1, 1, 1}}, {1, {0.7, 0.7, 0.85}}});
     Rim(cr, 1.2);
     // Beads round the rim.
     for (int i = 0; i < 16; ++i) {

@@ -787,12 +787,7 @@ void DrawBookmarkPaper(Canvas& canvas) {
     cairo_curve_to(cr, 2, h - 20, 4, h - 4, 24, h - 4);
     cairo_line_to(cr, w, h - 4);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.98, 0.93, 0.8);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.86, 0.78, 0.6);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    FillLinear(cr, 0, 0, w, 0, {{0, {0.98, 0.93, 0.8}}, {1, {0.86, 0.78, 0.6}}});
     cairo_set_line_width(cr, 2.5);
     SetGoldSource(cr, 0, h);
     cairo_stroke(cr);
@@ -1066,14 +1061,7 @@ void DrawSmallKey(Canvas& canvas, int realm) {
     const Rgb gold = palette::kGold, dark = palette::kGoldDark;
     // Shaft.
     cairo_rectangle(cr, 9, 6.8, 19, 2.4);
-    cairo_pattern_t* shaft = cairo_pattern_create_linear(0, 6.8, 0, 9.2);
-    cairo_pattern_add_color_stop_rgb(shaft, 0, palette::kGoldLight.r, palette::kGoldLight.g,
-                                     palette::kGoldLight.b);
-    cairo_pattern_add_color_stop_rgb(shaft, 1, palette::kGoldDeep.r, palette::kGoldDeep.g,
-                                     palette::kGoldDeep.b);
-    cairo_set_source(cr, shaft);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(shaft);
+    FillLinear(cr, 0, 6.8, 0, 9.2, {{0, palette::kGoldLight}, {1, palette::kGoldDeep}});
     SetColour(cr, dark, 0.8);
     cairo_set_line_width(cr, 0.6);
     cairo_stroke(cr);

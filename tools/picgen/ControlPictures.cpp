@@ -150,13 +150,8 @@ void DrawSliderFill(Canvas& canvas) {
     const double w = canvas.Width(), h = canvas.Height();
     // Liquid light inside the track's groove, brightest towards the knob.
     RoundedRect(cr, 4, 4, w - 8, h - 8, (h - 8) / 2);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.45, 0.22, 0.62);
-    cairo_pattern_add_color_stop_rgb(p, 0.5, 0.85, 0.5, 0.4);
-    cairo_pattern_add_color_stop_rgb(p, 1, 1.0, 0.82, 0.42);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    FillLinear(cr, 0, 0, w, 0,
+               {{0, {0.45, 0.22, 0.62}}, {0.5, {0.85, 0.5, 0.4}}, {1, {1.0, 0.82, 0.42}}});
     cairo_pattern_t* sheen = cairo_pattern_create_linear(0, 4, 0, h - 4);
     cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 0.9, 0.55);
     cairo_pattern_add_color_stop_rgba(sheen, 0.45, 1, 1, 0.9, 0.05);

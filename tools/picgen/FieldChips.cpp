@@ -176,12 +176,8 @@ void RuneArrow(Canvas& tile, double angle, double size, Rgb colour) {
     cairo_t* cr = tile.Context();
     cairo_save(cr);
     head(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(-size * 0.3, 0, size * 0.5, 0);
-    cairo_pattern_add_color_stop_rgb(p, 0, colour.r * 0.8, colour.g * 0.7, colour.b * 0.6);
-    cairo_pattern_add_color_stop_rgb(p, 1, 1, 1, 0.95);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    FillLinear(cr, -size * 0.3, 0, size * 0.5, 0,
+               {{0, {colour.r * 0.8, colour.g * 0.7, colour.b * 0.6}}, {1, {1, 1, 0.95}}});
     SetColour(cr, Hex(0x3A1E04), 0.7);
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
@@ -425,13 +421,9 @@ void DrawIceAtlas(Canvas& canvas) {
     const double x = 172, y = 40, s = 52;
     cairo_save(cr);
     RoundedRect(cr, x + 2, y + 2, s - 4, s - 4, 9);
-    cairo_pattern_t* body = cairo_pattern_create_linear(x, y, x + s, y + s);
-    cairo_pattern_add_color_stop_rgba(body, 0, 0.86, 0.97, 1.0, 0.62);
-    cairo_pattern_add_color_stop_rgba(body, 0.5, 0.62, 0.86, 0.98, 0.38);
-    cairo_pattern_add_color_stop_rgba(body, 1, 0.5, 0.76, 0.95, 0.55);
-    cairo_set_source(cr, body);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(body);
+    FillLinear(cr, x, y, x + s, y + s,
+               {{0, {0.86, 0.97, 1.0}, 0.62}, {0.5, {0.62, 0.86, 0.98}, 0.38},
+                {1, {0.5, 0.76, 0.95}, 0.55}});
     cairo_clip(cr);
     // Sheen streaks and frost along the rim.
     cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
@@ -526,12 +518,8 @@ void DrawPieces(Canvas& canvas, PieceKind kind, uint32_t seed) {
         switch (kind) {
         case PieceKind::Ice: {
             path(cr);
-            cairo_pattern_t* p = cairo_pattern_create_linear(6, 6, 26, 26);
-            cairo_pattern_add_color_stop_rgba(p, 0, 0.92, 0.99, 1, 0.85);
-            cairo_pattern_add_color_stop_rgba(p, 1, 0.55, 0.8, 0.95, 0.55);
-            cairo_set_source(cr, p);
-            cairo_fill_preserve(cr);
-            cairo_pattern_destroy(p);
+            FillLinear(cr, 6, 6, 26, 26,
+                       {{0, {0.92, 0.99, 1}, 0.85}, {1, {0.55, 0.8, 0.95}, 0.55}});
             cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
             cairo_set_line_width(cr, 1.2);
             cairo_stroke(cr);
@@ -539,12 +527,7 @@ void DrawPieces(Canvas& canvas, PieceKind kind, uint32_t seed) {
         }
         case PieceKind::Stone: {
             path(cr);
-            cairo_pattern_t* p = cairo_pattern_create_radial(12, 11, 1, 16, 16, 14);
-            cairo_pattern_add_color_stop_rgb(p, 0, 0.75, 0.75, 0.8);
-            cairo_pattern_add_color_stop_rgb(p, 1, 0.3, 0.3, 0.36);
-            cairo_set_source(cr, p);
-            cairo_fill_preserve(cr);
-            cairo_pattern_destroy(p);
+            FillRadial(cr, 12, 11, 1, 16, 16, 14, {{0, {0.75, 0.75, 0.8}}, {1, {0.3, 0.3, 0.36}}});
             SetColour(cr, Hex(0x18181E), 0.8);
             cairo_set_line_width(cr, 1);
             cairo_stroke(cr);

@@ -141,12 +141,7 @@ void DrawCloseButton(Canvas& canvas, ButtonLook look) {
         Glow(canvas, [](cairo_t* g) { cairo_arc(g, 20, 20, 15, 0, 2 * kPi); SetColour(g, palette::kGlowWarm); cairo_fill(g); }, 4, 0.8);
     cairo_translate(cr, shift, shift);
     cairo_arc(cr, 20, 20, 15, 0, 2 * kPi);
-    cairo_pattern_t* disc = cairo_pattern_create_radial(16, 15, 2, 20, 20, 15);
-    cairo_pattern_add_color_stop_rgb(disc, 0, 0.45, 0.25, 0.55);
-    cairo_pattern_add_color_stop_rgb(disc, 1, 0.12, 0.06, 0.2);
-    cairo_set_source(cr, disc);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(disc);
+    FillRadial(cr, 16, 15, 2, 20, 20, 15, {{0, {0.45, 0.25, 0.55}}, {1, {0.12, 0.06, 0.2}}});
     cairo_set_line_width(cr, 2.5);
     SetGoldSource(cr, 5, 35, b);
     cairo_stroke(cr);

@@ -217,13 +217,9 @@ void CloudCrystal(Canvas& canvas, double ox, double oy) {
         cairo_line_to(cr, x - w, base);
         cairo_line_to(cr, x - w, base - h + w * 1.2);
         cairo_close_path(cr);
-        cairo_pattern_t* p = cairo_pattern_create_linear(x - w, 0, x + w, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.85, 0.95, 1, 0.95);
-        cairo_pattern_add_color_stop_rgba(p, 0.5, 0.55, 0.75, 1, 0.85);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.35, 0.4, 0.8, 0.9);
-        cairo_set_source(cr, p);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
+        FillLinear(cr, x - w, 0, x + w, 0,
+                   {{0, {0.85, 0.95, 1}, 0.95}, {0.5, {0.55, 0.75, 1}, 0.85},
+                    {1, {0.35, 0.4, 0.8}, 0.9}});
         cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);

@@ -420,13 +420,8 @@ void DrawBanner(Canvas& canvas) {
     cairo_line_to(cr, w / 2, h - 26);
     cairo_line_to(cr, 4, h - 4);
     cairo_close_path(cr);
-    cairo_pattern_t* silk = cairo_pattern_create_linear(0, 0, w, 0);
-    cairo_pattern_add_color_stop_rgb(silk, 0, 0.20, 0.08, 0.36);
-    cairo_pattern_add_color_stop_rgb(silk, 0.5, 0.40, 0.20, 0.62);
-    cairo_pattern_add_color_stop_rgb(silk, 1, 0.18, 0.07, 0.32);
-    cairo_set_source(cr, silk);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(silk);
+    FillLinear(cr, 0, 0, w, 0,
+               {{0, {0.20, 0.08, 0.36}}, {0.5, {0.40, 0.20, 0.62}}, {1, {0.18, 0.07, 0.32}}});
     cairo_set_line_width(cr, 3);
     SetGoldSource(cr, 0, h, 0.9);
     cairo_stroke(cr);

@@ -85,6 +85,28 @@ void FillGold(cairo_t* cr, double y0, double y1, double brightness) {
     cairo_pattern_destroy(p);
 }
 
+namespace {
+
+void FillWith(cairo_t* cr, cairo_pattern_t* p, std::initializer_list<GradientStop> stops) {
+    for (const GradientStop& s : stops)
+        cairo_pattern_add_color_stop_rgba(p, s.at, s.colour.r, s.colour.g, s.colour.b, s.alpha);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+}
+
+}  // namespace
+
+void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1,
+                std::initializer_list<GradientStop> stops) {
+    FillWith(cr, cairo_pattern_create_linear(x0, y0, x1, y1), stops);
+}
+
+void FillRadial(cairo_t* cr, double cx0, double cy0, double r0, double cx1, double cy1, double r1,
+                std::initializer_list<GradientStop> stops) {
+    FillWith(cr, cairo_pattern_create_radial(cx0, cy0, r0, cx1, cy1, r1), stops);
+}
+
 void Glow(Canvas& target, const DrawFn& shape, int radius, double alpha, bool additive) {
     Canvas scratch(target.Width(), target.Height());
     shape(scratch.Context());
@@ -588,12 +610,7 @@ void GoldRimmedPanel(Canvas& canvas, double x, double y, double w, double h, dou
     // Body: deep glass with a sheen in its upper half.
     cairo_new_path(cr);
     RoundedRect(cr, x, y, w, h, radius);
-    cairo_pattern_t* body = cairo_pattern_create_linear(0, y, 0, y + h);
-    cairo_pattern_add_color_stop_rgb(body, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(body, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, body);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(body);
+    FillLinear(cr, 0, y, 0, y + h, {{0, top}, {1, bottom}});
     cairo_save(cr);
     cairo_clip(cr);
     cairo_pattern_t* sheen = cairo_pattern_create_linear(0, y, 0, y + h * 0.55);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 // The shared look of every picture: a fairy-tale night forest, deep blue and violet,
@@ -60,6 +61,19 @@ cairo_pattern_t* GoldPattern(double y0, double y1, double brightness = 1.0);
 void SetGoldSource(cairo_t* cr, double y0, double y1, double brightness = 1.0);
 // Fills the current path with gold, keeping the path.
 void FillGold(cairo_t* cr, double y0, double y1, double brightness = 1.0);
+
+// A colour of a gradient at its offset (0 to 1) along the gradient.
+struct GradientStop {
+    double at;
+    Rgb colour;
+    double alpha = 1.0;
+};
+// Fills the current path with a gradient, keeping the path: linear from (x0, y0) to
+// (x1, y1), or radial from the circle (cx0, cy0, r0) to (cx1, cy1, r1).
+void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1,
+                std::initializer_list<GradientStop> stops);
+void FillRadial(cairo_t* cr, double cx0, double cy0, double r0, double cx1, double cy1, double r1,
+                std::initializer_list<GradientStop> stops);
 
 // Draws shape on a scratch picture of the same size, blurs it and lays it over the
 // target: the soft halo behind letters, frames and lights. additive brightens like light.

@@ -91,13 +91,8 @@ void DarkFloorForBar(cairo_t* cr) {
 
 void LiquidLight(cairo_t* cr, double x, double y, double w, double h, uint32_t seed) {
     RoundedRect(cr, x, y, w, h, h / 2);
-    cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + w, 0);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.42, 0.2, 0.7);
-    cairo_pattern_add_color_stop_rgb(p, 0.55, 0.88, 0.52, 0.45);
-    cairo_pattern_add_color_stop_rgb(p, 1, 1.0, 0.86, 0.45);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    FillLinear(cr, x, 0, x + w, 0,
+               {{0, {0.42, 0.2, 0.7}}, {0.55, {0.88, 0.52, 0.45}}, {1, {1.0, 0.86, 0.45}}});
     cairo_pattern_t* sheen = cairo_pattern_create_linear(0, y, 0, y + h);
     cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 0.9, 0.6);
     cairo_pattern_add_color_stop_rgba(sheen, 0.45, 1, 1, 0.9, 0.05);

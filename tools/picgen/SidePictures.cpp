@@ -31,13 +31,9 @@ void GemLight(Canvas& canvas, Rgb colour) {
     const double s = canvas.Width() / 2.0;
     Light(cr, s, s, s, colour, 0.7);
     cairo_arc(cr, s, s, s * 0.45, 0, kTau);
-    cairo_pattern_t* p = cairo_pattern_create_radial(s - s * 0.15, s - s * 0.15, 1, s, s, s * 0.45);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgb(p, 0.5, colour.r, colour.g, colour.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, colour.r * 0.4, colour.g * 0.4, colour.b * 0.4);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    FillRadial(cr, s - s * 0.15, s - s * 0.15, 1, s, s, s * 0.45,
+               {{0, {1, 1, 1}}, {0.5, colour},
+                {1, {colour.r * 0.4, colour.g * 0.4, colour.b * 0.4}}});
     cairo_set_line_width(cr, 1.5);
     SetGoldSource(cr, s - s * 0.45, s + s * 0.45, 0.9);
     cairo_stroke(cr);
@@ -88,12 +84,7 @@ void DrawHelpBook(Canvas& canvas) {
     SetColour(cr, Hex(0xF1E4C0));
     cairo_fill(cr);
     RoundedRect(cr, 6, 4, w - 22, h - 14, 10);
-    cairo_pattern_t* leather = cairo_pattern_create_linear(0, 0, w, h);
-    cairo_pattern_add_color_stop_rgb(leather, 0, 0.42, 0.18, 0.52);
-    cairo_pattern_add_color_stop_rgb(leather, 1, 0.16, 0.06, 0.30);
-    cairo_set_source(cr, leather);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(leather);
+    FillLinear(cr, 0, 0, w, h, {{0, {0.42, 0.18, 0.52}}, {1, {0.16, 0.06, 0.30}}});
     cairo_set_line_width(cr, 4);
     SetGoldSource(cr, 0, h);
     cairo_stroke(cr);
