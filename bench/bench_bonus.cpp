@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "../tests/render/GlTestWindow.h"
+#include "BenchWindow.h"
 #include "bonuslevel/BonusLevel.h"
 #include "bonuslevel/Card.h"
 #include "bonuslevel/CardFlight.h"
@@ -68,12 +68,8 @@ double PerFrame(RenderDevice& device, F draw) {
 int main() {
   Platform::SetMessageBoxes(nullptr);
   render_test::GlTestWindow window;
-  if (!window.Open()) {
-    std::printf("bench_bonus: no window (%s); run it under xvfb-run\n", window.error.c_str());
-    return 1;
-  }
+  if (!bench::OpenDevice(window, "bench_bonus")) return 1;
   RenderDevice& device = GetRenderDevice();
-  if (!device.CreateDevice(&window, true)) return 1;
   if (!Files::SetCurrentFolder(GLIMMER_GAME_DIR)) return 1;
 
   std::vector<double> reads;

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "../tests/render/GlTestWindow.h"
+#include "BenchWindow.h"
 #include "BenchTiming.h"
 #include "books/Books.h"
 #include "books/BooksPreview.h"
@@ -59,13 +59,8 @@ Timing TimeFrames(Books& books, const std::function<void()>& beforeEach) {
 
 int main() {
   render_test::GlTestWindow window;
-  if (!window.Open()) {
-    std::printf("bench_books: no window (%s); run it under xvfb-run\n", window.error.c_str());
-    return 1;
-  }
+  if (!bench::OpenDevice(window, "bench_books")) return 1;
   if (!Files::SetCurrentFolder(GLIMMER_GAME_DIR)) return 1;
-  RenderDevice& device = GetRenderDevice();
-  if (!device.CreateDevice(&window, true)) return 1;
   GetResourceManager().Load("Resources\\Common.xml");
   GetResourceManager().Load("EffectsResource.xml");
   GetParticleLibrary().LoadParticles("FieldParticles.xml");

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/render/GlTestWindow.h"
+#include "BenchWindow.h"
 #include "BenchTiming.h"
 #include "books/BooksWiring.h"
 #include "gameinfo/GameInfo.h"
@@ -52,13 +52,8 @@ double TimeFrames(const std::function<void()>& update, const std::function<void(
 
 int main() {
   render_test::GlTestWindow window;
-  if (!window.Open()) {
-    std::printf("bench_credits: no window (%s); run it under xvfb-run\n", window.error.c_str());
-    return 1;
-  }
+  if (!bench::OpenDevice(window, "bench_credits")) return 1;
   if (!Files::SetCurrentFolder(GLIMMER_GAME_DIR)) return 1;
-  RenderDevice& device = GetRenderDevice();
-  if (!device.CreateDevice(&window, true)) return 1;
   RegisterGuiFactories();
   RegisterScreenFactories();
   RegisterSideScreenFactories();

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "../tests/render/GlTestWindow.h"
+#include "BenchWindow.h"
 #include "field/GameField.h"
 #include "fieldview/ViewDressing.h"
 #include "platform/Files.h"
@@ -60,12 +60,8 @@ int main() {
     return 1;
   }
   render_test::GlTestWindow window;
-  if (!window.Open()) {
-    std::printf("bench_field_draw: no window (%s); run it under xvfb-run\n", window.error.c_str());
-    return 1;
-  }
+  if (!bench::OpenDevice(window, "bench_field_draw")) return 1;
   RenderDevice& device = GetRenderDevice();
-  if (!device.CreateDevice(&window, true)) return 1;
   GetResourceManager().Load("Resources\\Common.xml");
   GetResourceManager().Load("FieldResource.xml");
   GetParticleLibrary().LoadParticles("FieldParticles.xml");

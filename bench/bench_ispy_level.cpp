@@ -11,7 +11,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "../tests/render/GlTestWindow.h"
+#include "BenchWindow.h"
+#include "CountAllocations.h"
 #include "BenchTiming.h"
 #include "ispy/ISpyLevel.h"
 #include "kernel/ControllerManager.h"
@@ -23,8 +24,6 @@
 #include "render/SoundSystem.h"
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 const int kFrames = std::getenv("BENCH_FRAMES") ? std::atoi(std::getenv("BENCH_FRAMES")) : 200;
 
@@ -41,23 +40,11 @@ class BenchLevel : public ISpyLevel {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 int main() {
   Platform::SetMessageBoxes(nullptr);
   render_test::GlTestWindow window;
-  if (!window.Open()) {
-    std::printf("bench_ispy_level: no window (%s); run it under xvfb-run\n", window.error.c_str());
-    return 1;
-  }
+  if (!bench::OpenDevice(window, "bench_ispy_level")) return 1;
   RenderDevice& device = GetRenderDevice();
-  if (!device.CreateDevice(&window, true)) return 1;
   if (!Files::SetCurrentFolder(GLIMMER_GAME_DIR)) return 1;
   for (const char* particles : {"Particles.xml", "ISpyParticles.xml"})
     GetParticleLibrary().LoadParticles(particles);
@@ -87,7 +74,8 @@ int main() {
   };
   // The frame without lights or flights, then with two flights, the swarm and the popup.
   auto measure = [&](bool lights, long* allocated) {
-    const bench::FrameFigures f = bench::TimeFrames(20, kFrames, [&] { frame(lights); }, &allocations);
+    const bench::FrameFigures f =
+        bench::TimeFrames(20, kFrames, [&] { frame(lights); }, &bench::allocations);
     if (allocated) *allocated = f.allocations;
     std::printf("  %-32s %.3f ms a frame (%.3f ms of processor time)\n",
                 lights ? "panel, flights, lights, popup" : "scene, frame and panel", f.mean, f.cpu);

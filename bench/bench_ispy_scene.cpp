@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/render/GlTestWindow.h"
+#include "BenchWindow.h"
 #include "BenchTiming.h"
 #include "ispy/ISpyRealms.h"
 #include "ispy/ISpyScene.h"
@@ -30,12 +30,8 @@ const int kFrames = std::getenv("BENCH_FRAMES") ? std::atoi(std::getenv("BENCH_F
 int main() {
   Platform::SetMessageBoxes(nullptr);
   render_test::GlTestWindow window;
-  if (!window.Open()) {
-    std::printf("bench_ispy_scene: no window (%s); run it under xvfb-run\n", window.error.c_str());
-    return 1;
-  }
+  if (!bench::OpenDevice(window, "bench_ispy_scene")) return 1;
   RenderDevice& device = GetRenderDevice();
-  if (!device.CreateDevice(&window, true)) return 1;
   if (!Files::SetCurrentFolder(GLIMMER_GAME_DIR)) return 1;
   for (const char* particles : {"Particles.xml", "ISpyParticles.xml"})
     GetParticleLibrary().LoadParticles(particles);

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "../tests/render/GlTestWindow.h"
+#include "BenchWindow.h"
+#include "CountAllocations.h"
 #include "BenchTiming.h"
 #include "books/BooksWiring.h"
 #include "gameinfo/GameInfo.h"
@@ -30,8 +31,6 @@
 #include "screens/MainMenu.h"
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 constexpr int kFrames = 200;
 constexpr int kPieceFrames = 50;
@@ -78,7 +77,7 @@ struct Figures {
 // Median milliseconds and allocations of a number of frames drawing one body, after a few
 // frames of warm-up.
 Figures TimeFrames(int warmUp, int frames, const std::function<void()>& body) {
-  const bench::FrameFigures f = bench::TimeFrames(warmUp, frames, body, &allocations);
+  const bench::FrameFigures f = bench::TimeFrames(warmUp, frames, body, &bench::allocations);
   return {f.median, f.allocations / frames};
 }
 
@@ -98,24 +97,10 @@ Figures TimeMenu(MainMenu& menu, bool flyIn) {
 
 }  // namespace
 
-// Every allocation of the process is counted (the frames should make none).
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 int main() {
   render_test::GlTestWindow window;
-  if (!window.Open()) {
-    std::printf("bench_mainmenu: no window (%s); run it under xvfb-run\n", window.error.c_str());
-    return 1;
-  }
+  if (!bench::OpenDevice(window, "bench_mainmenu")) return 1;
   if (!Files::SetCurrentFolder(GLIMMER_GAME_DIR)) return 1;
-  RenderDevice& device = GetRenderDevice();
-  if (!device.CreateDevice(&window, true)) return 1;
   RegisterGuiFactories();
   RegisterScreenFactories();
   InstallBooks();

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "../tests/render/GlTestWindow.h"
+#include "BenchWindow.h"
 #include "platform/Random.h"
 #include "render/ImageFiles.h"
 #include "render/RenderDevice.h"
@@ -46,12 +46,8 @@ void MakeTexture(Texture& texture, uint8_t shade) {
 
 int main() {
   render_test::GlTestWindow window;
-  if (!window.Open()) {
-    std::printf("bench_render: no window (%s); run it under xvfb-run\n", window.error.c_str());
-    return 1;
-  }
+  if (!bench::OpenDevice(window, "bench_render")) return 1;
   RenderDevice& device = GetRenderDevice();
-  if (!device.CreateDevice(&window, true)) return 1;
   std::vector<std::unique_ptr<Texture>> textures;
   for (int i = 0; i < kTextures; ++i) {
     textures.push_back(std::make_unique<Texture>());

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/render/GlTestWindow.h"
+#include "BenchWindow.h"
 #include "BenchTiming.h"
 #include "gui/GUIManager.h"
 #include "kernel/ControllerManager.h"
@@ -84,13 +84,9 @@ double TimeFrames(const std::function<void()>& update, const std::function<void(
 
 int main() {
   render_test::GlTestWindow window;
-  if (!window.Open()) {
-    std::printf("bench_scenes: no window (%s); run it under xvfb-run\n", window.error.c_str());
-    return 1;
-  }
+  if (!bench::OpenDevice(window, "bench_scenes")) return 1;
   if (!Files::SetCurrentFolder(GLIMMER_GAME_DIR)) return 1;
   RenderDevice& device = GetRenderDevice();
-  if (!device.CreateDevice(&window, true)) return 1;
   AddCutSceneLuaBindings();
   GetScriptRunner().CreateState();
   GetScriptRunner().RegisterBindings();
