@@ -99,10 +99,15 @@ void StaticImage::DrawPicture() {
   device.DrawRectOriented(IntRect(x, y, width, height), uMin, uMax, vMin, vMax, 0);
 }
 
-void StaticImage::SavePictureChildren(TiXmlElement& element) const {
-  TiXmlElement texture("Texture");
-  texture.SetAttribute("name", textureName);
-  element.InsertEndChild(texture);
+void StaticImage::SavePictureChildren(TiXmlElement& element, const char* extraChild,
+                                      const std::string& extraName) const {
+  auto named = [&element](const char* child, const std::string& value) {
+    TiXmlElement e(child);
+    e.SetAttribute("name", value);
+    element.InsertEndChild(e);
+  };
+  named("Texture", textureName);
+  if (extraChild) named(extraChild, extraName);
   TiXmlElement position("Position");
   position.SetAttribute("x", IntToString(x + width / 2));
   position.SetAttribute("y", IntToString(y + height / 2));

@@ -72,7 +72,10 @@ class StaticImage : public Ryushka {
   // The kind's element with the common attributes; the kind's own attributes follow, then
   // SavePictureChildren.
   TiXmlElement& SaveHead(TiXmlElement& parent, const char* kind) const { return SaveCommon(parent, kind); }
-  void SavePictureChildren(TiXmlElement& element) const;
+  // "Texture" and "Position" (the centre); a kind with one more named picture (a lamp's
+  // light) writes it between them as extraChild with its name.
+  void SavePictureChildren(TiXmlElement& element, const char* extraChild = nullptr,
+                           const std::string& extraName = "") const;
 };
 
 // A picture taken from the other end of its padded texture in v; its clock stands still.

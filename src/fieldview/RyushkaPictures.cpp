@@ -208,17 +208,7 @@ void LampImage::Draw() {
 }
 
 void LampImage::Save(TiXmlElement& parent) const {
-  TiXmlElement& e = SaveHead(parent, "LampImage");
-  TiXmlElement picture("Texture");
-  picture.SetAttribute("name", textureName);
-  e.InsertEndChild(picture);
-  TiXmlElement light("LightTexture");
-  light.SetAttribute("name", lightTextureName);
-  e.InsertEndChild(light);
-  TiXmlElement position("Position");
-  position.SetAttribute("x", IntToString(x + width / 2));
-  position.SetAttribute("y", IntToString(y + height / 2));
-  e.InsertEndChild(position);
+  SavePictureChildren(SaveHead(parent, "LampImage"), "LightTexture", lightTextureName);
 }
 
 // ---- EffectsStaticImage ----
