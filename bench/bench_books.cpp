@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "BenchWindow.h"
 #include "BenchTiming.h"
+#include "BenchWindow.h"
 #include "books/Books.h"
 #include "books/BooksPreview.h"
 #include "gameinfo/GameInfo.h"

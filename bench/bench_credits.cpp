@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "BenchWindow.h"
 #include "BenchTiming.h"
+#include "BenchWindow.h"
 #include "books/BooksWiring.h"
 #include "gameinfo/GameInfo.h"
 #include "gui/GUIManager.h"

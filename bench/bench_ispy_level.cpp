@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "BenchTiming.h"
 #include "BenchWindow.h"
 #include "CountAllocations.h"
-#include "BenchTiming.h"
 #include "ispy/ISpyLevel.h"
 #include "kernel/ControllerManager.h"
 #include "platform/Files.h"

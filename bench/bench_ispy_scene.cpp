@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "BenchWindow.h"
 #include "BenchTiming.h"
+#include "BenchWindow.h"
 #include "ispy/ISpyRealms.h"
 #include "ispy/ISpyScene.h"
 #include "platform/Files.h"

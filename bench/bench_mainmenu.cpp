@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "BenchWindow.h"
 #include "CountAllocations.h"
-#include "BenchTiming.h"
 #include "books/BooksWiring.h"
 #include "gameinfo/GameInfo.h"
 #include "gui/GUIManager.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "BenchWindow.h"
 #include "BenchTiming.h"
+#include "BenchWindow.h"
 #include "gui/GUIManager.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/ScriptRunner.h"
