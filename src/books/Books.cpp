@@ -30,8 +30,6 @@ Books::Books(const std::string& name, BooksAssets& assets) : Widget(name) {
   pageMesh.Load(".\\meshes\\page.ase");
   for (float key : {0.0f, 0.0f, 1.0f}) easing.addKey(key);
   easing.CalculateGradient(false);
-  rightPageTexture = MakePageTexture(0, 0, true, false);
-  previousPageTexture = MakePageTexture(0, 0, true, false);
 }
 
 Books::Books(const std::string& name, const TiXmlElement& /*element*/) : Books(name) {}
@@ -130,8 +128,18 @@ std::unique_ptr<Texture2D> Books::MakePageTexture(int page, int levelInPage, boo
 }
 
 void Books::ShowPageTexture(std::unique_ptr<Texture2D> page) {
-  previousPageTexture = std::move(rightPageTexture);
+  previousPageTexture = std::move(rightPageTexture);  // null again if never made
   rightPageTexture = std::move(page);
+}
+
+Texture2D* Books::RightPage() {
+  if (!rightPageTexture) rightPageTexture = MakePageTexture(0, 0, true, false);
+  return rightPageTexture.get();
+}
+
+Texture2D* Books::PreviousPage() {
+  if (!previousPageTexture) previousPageTexture = MakePageTexture(0, 0, true, false);
+  return previousPageTexture.get();
 }
 
 // ---------------------------------------------------------------- the open book

@@ -67,6 +67,10 @@ class Books : public Widget {
   // A new page texture shown; the one shown before becomes the previous one (for a page
   // turn) and the one before that is released.
   void ShowPageTexture(std::unique_ptr<Texture2D> page);
+  // The shown and the previous page; until a page is shown both are chapter 0's first page,
+  // made when first drawn (most runs show another page before any book opens).
+  Texture2D* RightPage();
+  Texture2D* PreviousPage();
   // The scrambled versions of the sixteen story lines.
   void PreparePageTexts();
   // The letters of a page's version start flying.
@@ -221,7 +225,7 @@ class Books : public Widget {
   // The small keys the fairy carries to each book's lock, in book order.
   std::array<TextureRef, kBookCount> keyPictures;
   TextureRef moteTexture;  // "textures\particles\light.jpg", owned
-  std::unique_ptr<Texture2D> rightPageTexture, previousPageTexture;
+  std::unique_ptr<Texture2D> rightPageTexture, previousPageTexture;  // null: not made yet
   AseMesh pageMesh;
 
  private:

@@ -97,7 +97,7 @@ void Books::DrawOpenBook(BookElement& book, const openbook::BookPose& pose, bool
   if (turning) {
     if (turnPhase < 0.5f) {
       device.SetCulling(true);
-      if (Texture2D* page = previousPageTexture.get()) {
+      if (Texture2D* page = PreviousPage()) {
         page->Bind();
         pageMesh.DrawAtPhase(2.0f * turnPhase);
       }
@@ -154,7 +154,7 @@ void Books::DrawOpenBookShadow(const openbook::BookPose& pose, const BookElement
 }
 
 void Books::DrawRightPage() {
-  bookdraw::Region(rightPageTexture.get(), kPageRect, kRightPageRegion);
+  bookdraw::Region(RightPage(), kPageRect, kRightPageRegion);
 }
 
 void Books::DrawPocketAndContinue() {

@@ -115,7 +115,7 @@ LevelCompleteText::LevelCompleteText() {
 void LevelCompleteText::Start() {
   finished = false;
   letters.clear();
-  Device().BindFont(kCompleteFont);
+  Device().SelectFontForMeasuring(kCompleteFont);  // Draw binds it
   LayOutLine(text, kCompleteFont, 0.0f, 0.0f);
 }
 
@@ -189,7 +189,7 @@ LevelTitleText::LevelTitleText() {
 void LevelTitleText::Start() {
   finished = false;
   letters.clear();
-  Device().BindFont(kTitleFont);
+  Device().SelectFontForMeasuring(kTitleFont);  // Draw binds it
   const int level = GetGameInfo().getLevel();
   // The book's name, then the match-3 level's number as the player counts them (every
   // fifth level is a differences level).

@@ -66,7 +66,7 @@ void LevelStatsPanel::Show(const Point& shift) {
   for (int r = 0; r < rows; ++r) {
     const std::string row = title->GetRowText(r);
     const std::string font = title->GetRowFont(r);
-    device.BindFont(font);
+    device.SelectFontForMeasuring(font);  // the letters bind it when drawn
     const int rowWidth = device.GetTextWidth(row);
     const int height = device.GetFontHeight();
     bool first = true;

@@ -36,7 +36,7 @@ void LoseLifeText::Start() {
     const int row = static_cast<int>(r);
     const std::string line = text->GetRowText(row);
     const std::string font = text->GetRowFont(row);
-    device.BindFont(font);
+    device.SelectFontForMeasuring(font);  // Draw binds it
     const int lineWidth = device.GetTextWidth(line);
     const int height = device.GetFontHeight();
     bool first = true;

@@ -1,5 +1,5 @@
 // The OpenAL Soft back end of the audio device. Samples are decoded whole into one buffer;
-// streams keep their file open and are fed a few short buffers at a time from Update, so
+// streams keep their file open while they play and are fed a few short buffers at a time from Update, so
 // no thread of our own is needed. A stream that ran dry during a long frame (a resource
 // load) is restarted by the next Update. A stream holds a source only while it plays, and
 // the context is asked for no more sources than the voices and playing streams need.
@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -78,17 +79,20 @@ class FileStream {
  public:
   ~FileStream() { Close(); }
 
+  // Reads the file's format and makes the stream's buffers; the decoder itself (some
+  // hundred kilobytes for a compressed file) is opened only while the stream plays.
   bool Open(const std::string& path) {
-    file_ = sf_open(path.c_str(), SFM_READ, &info_);
-    if (!file_) return false;
+    path_ = path;
+    if (!OpenFile()) return false;
     format_ = FormatFor(info_.channels);
     SoundFileInfo header;
     header.rate = info_.samplerate;
     header.channels = info_.channels;
     header.frames = info_.frames;
-    if (format_ == 0 || !SoundFormatAcceptable(header)) return false;
+    const bool acceptable = format_ != 0 && SoundFormatAcceptable(header);
+    CloseFile();
+    if (!acceptable) return false;
     framesPerBuffer_ = std::max<sf_count_t>(256, info_.samplerate / kStreamBufferDivisor);
-    scratch_.resize(static_cast<size_t>(framesPerBuffer_ * info_.channels));
     alGetError();  // forget errors of earlier calls
     alGenBuffers(kStreamBuffers, buffers_.data());
     if (alGetError() != AL_NO_ERROR) return false;
@@ -100,8 +104,7 @@ class FileStream {
     ReleaseSource();
     if (haveBuffers_) alDeleteBuffers(kStreamBuffers, buffers_.data());
     haveBuffers_ = false;
-    if (file_) sf_close(file_);
-    file_ = nullptr;
+    CloseFile();
   }
 
   void Play(bool fromStart, bool loop) {
@@ -112,6 +115,11 @@ class FileStream {
     }
     loop_ = loop;
     decodeFrame_ = fromStart || position >= info_.frames ? 0 : position;
+    if (!OpenFile()) {
+      playing_ = false;  // the file went away since it was read
+      ReleaseSource();
+      return;
+    }
     sf_seek(file_, decodeFrame_, SEEK_SET);
     for (ALuint buffer : buffers_)
       if (!Queue(buffer)) break;
@@ -122,9 +130,9 @@ class FileStream {
   void Stop() {
     decodeFrame_ = Halt();
     if (decodeFrame_ >= info_.frames) decodeFrame_ = 0;
-    sf_seek(file_, decodeFrame_, SEEK_SET);
     playing_ = false;
     ReleaseSource();
+    CloseFile();  // the next Play seeks to decodeFrame_
   }
 
   void SetVolume(int volume) {
@@ -150,13 +158,29 @@ class FileStream {
       } else {
         playing_ = false;  // a stream without loop reached its end
         decodeFrame_ = 0;
-        sf_seek(file_, 0, SEEK_SET);
         ReleaseSource();
+        CloseFile();
       }
     }
   }
 
  private:
+  bool OpenFile() {
+    if (file_) return true;
+    SF_INFO info{};
+    file_ = sf_open(path_.c_str(), SFM_READ, &info);
+    if (!file_) return false;
+    info_ = info;
+    scratch_.resize(static_cast<size_t>(framesPerBuffer_ * info_.channels));
+    return true;
+  }
+
+  void CloseFile() {
+    if (file_) sf_close(file_);
+    file_ = nullptr;
+    scratch_ = std::vector<short>();
+  }
+
   bool AcquireSource() {
     if (source_) return true;
     alGetError();
@@ -228,7 +252,8 @@ class FileStream {
     --queued_;
   }
 
-  SNDFILE* file_ = nullptr;
+  std::string path_;
+  SNDFILE* file_ = nullptr;  // only while it plays
   SF_INFO info_{};
   ALenum format_ = 0;
   ALuint source_ = 0;  // only while it plays

@@ -180,6 +180,9 @@ class RenderDevice {
   // current colour, the glyph alpha shapes it).
   void BindFont(const std::string& name);
   void BindFontAlpha(const std::string& name);
+  // Selects the bound font for measuring only: its glyph picture is neither decoded nor
+  // bound, so measuring at load costs no picture memory.
+  void SelectFontForMeasuring(const std::string& name);
   // One line of glyph quads at the origin in the bound font, four vertices a glyph
   // (lower-left, lower-right, upper-left, upper-right); sets glyphCount and textWidth.
   void FillStringBuffer(const std::string& text);

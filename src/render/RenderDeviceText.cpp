@@ -63,6 +63,10 @@ void RenderDevice::BindFontAlpha(const std::string& name) {
   }
 }
 
+void RenderDevice::SelectFontForMeasuring(const std::string& name) {
+  boundFont = &fontMap.FindOrInsert(name);
+}
+
 void RenderDevice::FillStringBuffer(const std::string& text) {
   if (text.size() >= kTextGlyphs) NoteLongLine(text);
   glyphCount = 0;

@@ -37,6 +37,8 @@ std::unique_ptr<Texture2D> TextureRef::release() {
 
 namespace {
 
+const char* const kSharedGroup = "Common";
+
 // Track and blank width of a font, in pixels either way.
 constexpr int kMaxFontSpacing = 1000;
 
@@ -189,7 +191,7 @@ void ResourceManager::LoadPictures(const TiXmlElement* section, const char* chil
     if (!object) continue;
     ResourceEntry<T> entry;
     entry.path = TextAttribute(e, "path", "None");
-    entry.group = TextAttribute(e, "group", "Common");
+    entry.group = TextAttribute(e, "group", kSharedGroup);
     bool upload = true;
     ReadBoolAttribute(e, "upload", upload);
     NameObject(*object, id, entry.group, *this);
@@ -235,7 +237,7 @@ void ResourceManager::LoadFrameAnimations(const TiXmlElement* section) {
     if (!animation) continue;
     ResourceEntry<FrameAnimation> entry;
     entry.path = TextAttribute(e, "path", "None");
-    entry.group = TextAttribute(e, "group", "Common");
+    entry.group = TextAttribute(e, "group", kSharedGroup);
     bool upload = true;
     ReadBoolAttribute(e, "upload", upload);
     NameObject(*animation, id, entry.group, *this);
@@ -319,6 +321,13 @@ void ResourceManager::UploadResource(const std::string& id) {
     ForId(frameAnimations_, id, upload);
     ForId(bigTextures_, id, upload);
   });
+}
+
+void ResourceManager::UploadOnBind(const std::string& id, const std::string& group) {
+  if (group == kSharedGroup)
+    UploadResource(id);
+  else
+    UploadResourceGroup(group);
 }
 
 void ResourceManager::ReleaseResource(const std::string& id) {

@@ -85,6 +85,9 @@ class ResourceManager {
   // The same for the entries of that id among textures, 2D textures, frame animations and
   // big textures; an unknown id does nothing.
   void UploadResource(const std::string& id);
+  // A picture of the lists bound before it was uploaded: its whole group comes with it,
+  // except in the shared group "Common" (pictures of every screen), where it comes alone.
+  void UploadOnBind(const std::string& id, const std::string& group);
   void ReleaseResource(const std::string& id);
 
   // Releases and frees every resource of every kind; the maps are empty afterwards.

@@ -47,7 +47,7 @@ void Texture::BindAlpha() { GetRenderDevice().BindTextureAlpha(*this); }
 bool Texture::UploadOnDemand() {
   if (IsUploaded()) return true;
   if (uploadFailed) return false;
-  if (resources && !group.empty()) resources->UploadResourceGroup(group);
+  if (resources && !group.empty()) resources->UploadOnBind(id, group);
   // The group may hold it as loaded while it was released by itself: it comes back alone.
   if (!IsUploaded()) UploadAlone();
   uploadFailed = !IsUploaded();

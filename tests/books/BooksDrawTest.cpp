@@ -129,7 +129,7 @@ TEST_F(BooksDraw, TheOldPageCurlsOnTheMeshOnlyInTheFirstHalfOfATurn) {
   b.bookState = 1;
   b.books[0].openProgress = 1.0f;
   b.turning = true;
-  ASSERT_TRUE(b.previousPageTexture);
+  ASSERT_TRUE(b.PreviousPage());
   const TextureHandle old = b.previousPageTexture->deviceTexture;
   for (float phase : {0.0f, 0.25f, 0.49f, 0.5f, 0.75f}) {
     b.turnPhase = phase;
@@ -185,7 +185,7 @@ TEST_F(BooksDraw, MissingPicturesAndWidgetsAreLeftOut) {
 
 TEST_F(BooksDraw, EachPageTurnReleasesThePageBeforeThePreviousOnce) {
   Books& b = Make();
-  ASSERT_TRUE(b.rightPageTexture && b.previousPageTexture);
+  ASSERT_TRUE(b.RightPage() && b.PreviousPage());
   const TextureHandle first = b.previousPageTexture->deviceTexture;
   const TextureHandle second = b.rightPageTexture->deviceTexture;
   EXPECT_EQ(1u, recorder->liveTextures.count(first));

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -96,6 +97,14 @@ TEST_F(OpenAlAudioTest, StreamsStopResumeAndEnd) {
   }
   EXPECT_FALSE(device_->IsChannelPlaying(blip));
   EXPECT_TRUE(device_->IsChannelPlaying(music));  // the looping one goes on
+  // A stream opens its file only while it plays: an ended one starts again, and one whose
+  // file went away in between stays silent.
+  device_->PlayStream(blip, false, false);
+  EXPECT_TRUE(device_->IsChannelPlaying(blip));
+  device_->StopStream(blip);
+  std::remove((folder_ + "/blip.wav").c_str());
+  device_->PlayStream(blip, true, false);
+  EXPECT_FALSE(device_->IsChannelPlaying(blip));
 
   device_->Pause();
   device_->Update();

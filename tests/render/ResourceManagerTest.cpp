@@ -161,6 +161,7 @@ TEST_F(Resources, BindUploadsTheTexturesWholeGroupOnDemand) {
       "<texture2D id=\"menuA\" path=\"FOLDER/a.tga\" group=\"Menu\" upload=\"false\"/>"
       "<texture2D id=\"menuB\" path=\"FOLDER/b.tga\" group=\"Menu\" upload=\"false\"/>"
       "<texture2D id=\"common\" path=\"FOLDER/c.tga\" upload=\"false\"/>"
+      "<texture2D id=\"common2\" path=\"FOLDER/b.tga\" upload=\"false\"/>"
       "</Textures2D></Resources>");
   resources.Textures2D().at("menuB").resource->Bind();
   EXPECT_TRUE(Uploaded2D("menuA"));
@@ -180,6 +181,14 @@ TEST_F(Resources, BindUploadsTheTexturesWholeGroupOnDemand) {
   a.Bind();
   EXPECT_TRUE(a.IsUploaded());
   EXPECT_EQ(3u, LiveTextures());
+
+  // The shared group "Common" holds pictures of every screen: one comes alone, its entry
+  // marked loaded, so that a release or a later bind does not decode it twice.
+  resources.Textures2D().at("common").resource->Bind();
+  EXPECT_TRUE(Uploaded2D("common"));
+  EXPECT_TRUE(resources.Textures2D().at("common").loaded);
+  EXPECT_FALSE(Uploaded2D("common2"));
+  EXPECT_EQ(4u, LiveTextures());
   EXPECT_TRUE(Boxes().empty());
 }
 
@@ -320,16 +329,20 @@ TEST_F(Resources, CommonListFindsEveryGeneratedFile) {
   sound.InitSound();
   Boxes().clear();
   resources.Load("Resources\\Common.xml");
-  Files::SetCurrentFolder(oldFolder);
   for (const auto& box : Boxes()) ADD_FAILURE() << box.caption << ": " << box.text;
 
   for (const char* font : {"text", "Interface18", "ButtonNormal", "ButtonActive", "ButtonPress"})
     EXPECT_TRUE(device.fontMap.Contains(font)) << font;
   ASSERT_FALSE(resources.Textures2D().empty());
   for (const auto& item : resources.Textures2D()) {
-    EXPECT_TRUE(item.second.loaded) << item.first;
+    // Its size is known at once; a picture left for its first draw comes when bound.
     EXPECT_GT(item.second.resource->imageWidth, 0) << item.first;
+    if (!item.second.loaded) item.second.resource->Bind();
+    EXPECT_TRUE(item.second.loaded) << item.first;
+    EXPECT_TRUE(item.second.resource->IsUploaded()) << item.first;
   }
+  Files::SetCurrentFolder(oldFolder);
+  for (const auto& box : Boxes()) ADD_FAILURE() << box.caption << ": " << box.text;
   for (const char* name : {"ButtonClick", "ButtonOnMouse", "RoundButtonClick",
                            "RoundButtonOnMouse", "WindowFade", "DialogWindow"}) {
     const Sound::SampleRecord* found = nullptr;
