@@ -79,10 +79,11 @@ void ReadSettingsFile(const std::string& fileName, StartupSettings& settings) {
         settings.sharedDataFolderWanted = IsTrue(value);
         break;
       case 6: {
-        // "fps=N" raises the frame-rate limit (0: none); a lower one is not taken.
+        // "fps=N" sets the frame-rate limit (0: none). A slow machine or a test run may
+        // lower it to spare the processor, though not below what still reads as motion.
         int limit = -1;
         if (key == "fps" && std::sscanf(value.c_str(), "%d", &limit) == 1 &&
-            (limit == 0 || limit > settings.frameRateLimit))
+            (limit == 0 || limit >= kLowestFrameRateLimit))
           settings.frameRateLimit = limit;
         break;
       }

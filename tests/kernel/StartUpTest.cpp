@@ -105,7 +105,8 @@ TEST_F(StartUpFolder, ReadsTheLinesByPosition) {
       {"\n\n\n\n\nshared=1\n", "", 0, false, false},  // line 6 only takes "fps"
       {"\n\n\n\n\nfps=144\n", "", 0, false, false, 144},
       {"\n\n\n\n\nfps=0\n", "", 0, false, false, 0},    // no limit
-      {"\n\n\n\n\nfps=20\n", "", 0, false, false, 60},  // the limit is only raised
+      {"\n\n\n\n\nfps=30\n", "", 0, false, false, 30},  // lowered for a slow machine
+      {"\n\n\n\n\nfps=5\n", "", 0, false, false, 60},   // too low to read as motion
       {"\nshared=1\nsplash=1", "", 1, false, false},  // line 2 is ignored; no final newline
   };
   for (const auto& c : cases) {

@@ -93,9 +93,10 @@ class Game {
     folder_ = root_ + "/game";
     Shell("cp -r '" GLIMMER_GAME_DIR "' '" + folder_ + "'");
     Shell("cp -r '" GLIMMER_GAME_DIR "/../screenbranding' '" + root_ + "/' 2>/dev/null");
-    // One branding picture keeps the run short; player data stays in the game folder.
+    // One branding picture keeps the run short; player data stays in the game folder; 30
+    // frames a second spare the processor for the scenarios running beside this one.
     Files::WriteFileAtomically(folder_ + "/settings.ini",
-                               "path=.\nversion=1\nsplashes=1\njpegpairs=0\nshareddata=0\n");
+                               "path=.\nversion=1\nsplashes=1\njpegpairs=0\nshareddata=0\nfps=30\n");
   }
   ~Game() {
     if (pid_ > 0) {

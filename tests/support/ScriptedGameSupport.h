@@ -59,7 +59,7 @@ class ScriptedGame {
     char runPattern[] = "/tmp/glimmer_game_run_XXXXXX";
     run_ = mkdtemp(runPattern);
     Files::WriteFileAtomically(
-        run_ + "/settings.ini", "path=" + folder_ + "\nversion=1\nsplashes=0\njpeg=0\nshared=1\n");
+        run_ + "/settings.ini", "path=" + folder_ + "\nversion=1\nsplashes=0\njpeg=0\nshared=1\nfps=30\n");
     output_ = run_ + "/stdout.txt";
     dataFolder = folder_ + "/xdg/Quillmoor Studios/Glimmerwood";
   }
