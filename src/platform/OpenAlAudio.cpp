@@ -1,4 +1,5 @@
-// The OpenAL Soft back end of the audio device. Samples are decoded whole into one buffer;
+// The OpenAL Soft back end of the audio device. Samples are decoded whole into one buffer
+// when first played (only their header is read at load);
 // streams keep their file open while they play and are fed a few short buffers at a time from Update, so
 // no thread of our own is needed. A stream that ran dry during a long frame (a resource
 // load) is restarted by the next Update. A stream holds a source only while it plays, and
@@ -64,7 +65,9 @@ bool SourceBusy(ALuint source) {
 }
 
 struct SampleData {
-  ALuint buffer = 0;
+  std::string path;  // resolved
+  ALuint buffer = 0;  // 0 until first played
+  bool failed = false;  // the decode failed: it never plays
   unsigned frequency = 0;
   int maxVoices = 1;
 };
@@ -330,7 +333,8 @@ class OpenAlAudioDevice : public AudioDevice {
       alDeleteSources(1, &voice.source);
     }
     voices_.clear();
-    for (auto& [handle, sample] : samples_) alDeleteBuffers(1, &sample.buffer);
+    for (auto& [handle, sample] : samples_)
+      if (sample.buffer) alDeleteBuffers(1, &sample.buffer);
     samples_.clear();
     pausedSources_.clear();
     alcMakeContextCurrent(nullptr);
@@ -346,20 +350,10 @@ class OpenAlAudioDevice : public AudioDevice {
 
   AudioHandle LoadSample(const std::string& path, int maxVoices) override {
     if (!device_) return 0;
-    SoundFileInfo info;
-    std::vector<short> pcm;
-    if (!DecodeSampleFile(Files::ResolvePath(path), info, pcm)) return 0;
-    const ALenum format = FormatFor(info.channels);
-    const long long frames = info.frames;
     SampleData sample;
-    alGetError();
-    alGenBuffers(1, &sample.buffer);
-    alBufferData(sample.buffer, format, pcm.data(),
-                 static_cast<ALsizei>(frames * info.channels * sizeof(short)), info.rate);
-    if (alGetError() != AL_NO_ERROR) {
-      alDeleteBuffers(1, &sample.buffer);
-      return 0;
-    }
+    sample.path = Files::ResolvePath(path);
+    SoundFileInfo info;
+    if (!ReadSampleHeader(sample.path, info) || info.frames > kMaxSampleFrames) return 0;
     sample.frequency = static_cast<unsigned>(info.rate);
     sample.maxVoices = std::max(1, maxVoices);
     AudioHandle handle = nextHandle_++;
@@ -374,7 +368,7 @@ class OpenAlAudioDevice : public AudioDevice {
 
   AudioHandle PlaySample(AudioHandle sampleHandle, int frequency, int volume, int pan) override {
     auto it = samples_.find(sampleHandle);
-    if (it == samples_.end()) return 0;
+    if (it == samples_.end() || !Decoded(it->second)) return 0;
     const SampleData& sample = it->second;
     int busy = 0;
     Voice* freeVoice = nullptr;
@@ -456,6 +450,28 @@ class OpenAlAudioDevice : public AudioDevice {
   }
 
  private:
+  // Decodes a sample into its buffer the first time it plays; false when it cannot be.
+  static bool Decoded(SampleData& sample) {
+    if (sample.buffer) return true;
+    if (sample.failed) return false;
+    sample.failed = true;
+    SoundFileInfo info;
+    std::vector<short> pcm;
+    if (!DecodeSampleFile(sample.path, info, pcm)) return false;
+    alGetError();
+    alGenBuffers(1, &sample.buffer);
+    alBufferData(sample.buffer, FormatFor(info.channels), pcm.data(),
+                 static_cast<ALsizei>(info.frames * info.channels * sizeof(short)), info.rate);
+    if (alGetError() != AL_NO_ERROR) {
+      alDeleteBuffers(1, &sample.buffer);
+      sample.buffer = 0;
+      return false;
+    }
+    sample.frequency = static_cast<unsigned>(info.rate);
+    sample.failed = false;
+    return true;
+  }
+
   void StopFileStream(FileStream& stream) {
     const ALuint source = stream.Source();
     stream.Stop();

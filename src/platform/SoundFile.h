@@ -23,6 +23,10 @@ bool SoundFormatAcceptable(const SoundFileInfo& info);
 // Reads the header of a file (path as it stands); false when libsndfile cannot open it or
 // the format is not acceptable.
 bool ReadSoundFileInfo(const std::string& path, SoundFileInfo& info);
+// The same header read without setting up a decoder: an Ogg Vorbis file's rate and
+// channels come from its identification header and its length from its last page (setting
+// up the decoder costs as much as decoding a short effect); other files through libsndfile.
+bool ReadSampleHeader(const std::string& path, SoundFileInfo& info);
 // Decodes a whole sample file to 16-bit PCM, frames x channels values; false for a file
 // that cannot be read, is not acceptable or is longer than kMaxSampleFrames.
 bool DecodeSampleFile(const std::string& path, SoundFileInfo& info, std::vector<short>& pcm);

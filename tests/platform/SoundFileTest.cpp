@@ -10,6 +10,7 @@
 #include "platform/Audio.h"
 #include "platform/SoundFile.h"
 #include "platform/TempFolderTestSupport.h"
+#include "platform/ToneFileTestSupport.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ TEST(SoundFileTest, RatesOutsideEightToOneHundredNinetyTwoKilohertzAreRefused) {
                                       c.channels);
     Platform::SoundFileInfo info;
     EXPECT_EQ(c.accepted, Platform::ReadSoundFileInfo(path, info)) << c.rate;
+    EXPECT_EQ(c.accepted, Platform::ReadSampleHeader(path, info)) << c.rate;
     std::vector<short> pcm;
     EXPECT_EQ(c.accepted, Platform::DecodeSampleFile(path, info, pcm)) << c.rate;
     EXPECT_EQ(c.accepted ? 100u * c.channels : 0u, pcm.size()) << c.rate;
@@ -56,6 +58,27 @@ TEST(SoundFileTest, RatesOutsideEightToOneHundredNinetyTwoKilohertzAreRefused) {
     EXPECT_EQ(c.accepted, device.CreateStream(path) != 0) << c.rate;
     EXPECT_EQ(c.accepted, device.LoadSample(path, 1) != 0) << c.rate;
   }
+}
+
+// The header read without a decoder says what the decoder says, for Ogg Vorbis (read by
+// hand) and the rest.
+TEST(SoundFileTest, SampleHeadersAgreeWithTheDecoder) {
+  const std::string folder = temp_test::MakeTempFolder("soundheader");
+  tone_test::WriteTone(folder + "/tone.ogg", 660.0f, 1.5f, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+  tone_test::WriteTone(folder + "/tone.wav", 440.0f, 0.5f, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  std::ofstream(folder + "/notvorbis.ogg", std::ios::binary) << "OggS" + std::string(80, '\0');
+  for (const char* name : {"tone.ogg", "tone.wav"}) {
+    Platform::SoundFileInfo header, decoded;
+    std::vector<short> pcm;
+    ASSERT_TRUE(Platform::ReadSampleHeader(folder + "/" + name, header)) << name;
+    ASSERT_TRUE(Platform::DecodeSampleFile(folder + "/" + name, decoded, pcm)) << name;
+    EXPECT_EQ(decoded.rate, header.rate) << name;
+    EXPECT_EQ(decoded.channels, header.channels) << name;
+    EXPECT_EQ(decoded.frames, header.frames) << name;
+  }
+  Platform::SoundFileInfo info;
+  EXPECT_FALSE(Platform::ReadSampleHeader(folder + "/notvorbis.ogg", info));
+  EXPECT_FALSE(Platform::ReadSampleHeader(folder + "/missing.ogg", info));
 }
 
 }  // namespace
