@@ -82,19 +82,18 @@ class FileStream {
  public:
   ~FileStream() { Close(); }
 
-  // Reads the file's format and makes the stream's buffers; the decoder itself (some
-  // hundred kilobytes for a compressed file) is opened only while the stream plays.
+  // Reads the file's header and makes the stream's buffers; the decoder itself (some
+  // hundred kilobytes for a compressed file, and as long to set up as a short effect takes
+  // to decode) is opened only while the stream plays.
   bool Open(const std::string& path) {
     path_ = path;
-    if (!OpenFile()) return false;
-    format_ = FormatFor(info_.channels);
     SoundFileInfo header;
-    header.rate = info_.samplerate;
-    header.channels = info_.channels;
-    header.frames = info_.frames;
-    const bool acceptable = format_ != 0 && SoundFormatAcceptable(header);
-    CloseFile();
-    if (!acceptable) return false;
+    if (!ReadSampleHeader(path, header)) return false;
+    info_.samplerate = header.rate;
+    info_.channels = header.channels;
+    info_.frames = header.frames;
+    format_ = FormatFor(info_.channels);
+    if (format_ == 0) return false;
     framesPerBuffer_ = std::max<sf_count_t>(256, info_.samplerate / kStreamBufferDivisor);
     alGetError();  // forget errors of earlier calls
     alGenBuffers(kStreamBuffers, buffers_.data());
@@ -173,6 +172,10 @@ class FileStream {
     SF_INFO info{};
     file_ = sf_open(path_.c_str(), SFM_READ, &info);
     if (!file_) return false;
+    if (FormatFor(info.channels) != format_ || info.frames <= 0) {
+      CloseFile();  // not what its header said when it was read
+      return false;
+    }
     info_ = info;
     scratch_.resize(static_cast<size_t>(framesPerBuffer_ * info_.channels));
     return true;
