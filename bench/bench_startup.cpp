@@ -1,8 +1,9 @@
 // Start-up time of the real program and its peak memory: seconds from the start of the
 // process to the first frame of the load screen and to the click-to-start picture (the
 // moments the program notes in its log), the time "start.lua" takes to load the start
-// screens (the load screen's own fade-in left out), the loaders that take longest, and the
-// peak resident size while it runs; then, for a returning player, the peak resident size
+// screens (the load screen's own fade-in left out), the loaders that take longest, the load
+// bar's steps (the count "loadScreenCalls" of data/GameInfo.xml should hold) and the peak
+// resident size while it runs; then, for a returning player, the peak resident size
 // after the title screen and the whole presentation of the play modes (which draws every
 // kind of screen). Runs
 // from a copy of the built game folder, with and without the branding pictures, in the
@@ -79,10 +80,19 @@ void Click(const std::string& window, int x, int y) {
                   .c_str());
 }
 
+// The number after mark in text, or -1.
+long NumberAfter(const std::string& text, const std::string& mark) {
+  const size_t at = text.find(mark);
+  return at == std::string::npos ? -1 : std::strtol(text.c_str() + at + mark.size(), nullptr, 10);
+}
+
 struct Result {
   double loadScreen = -1, loading = -1, loaded = -1, clickToStart = -1;
   long peakKiB = -1;
   std::vector<std::pair<double, std::string>> loaders;
+  // The load bar's steps: all of them and those while loading (the rest are the bar's
+  // last stretch, one a frame), and what the game folder's GameInfo.xml expected.
+  long steps = -1, stepsWhileLoading = -1, stepsExpected = -1;
 };
 
 Result Measure(const std::string& program, const std::string& folder, int splashes) {
@@ -90,6 +100,7 @@ Result Measure(const std::string& program, const std::string& folder, int splash
       << "path=.\nversion=1\nsplashes=" << splashes << "\njpegpairs=0\nshareddata=0\n";
   std::remove((folder + "/Log/log.htm").c_str());
   Result result;
+  result.stepsExpected = NumberAfter(ReadText(folder + "/GameInfo.xml"), "loadScreenCalls=\"");
   std::fflush(stdout);  // the child must not print what this process has buffered
   const auto start = Clock::now();
   pid_t pid = fork();
@@ -122,7 +133,10 @@ Result Measure(const std::string& program, const std::string& folder, int splash
   }
   const long peak = PeakMemoryKiB(pid);
   if (peak > 0) result.peakKiB = peak;
-  result.loaders = TimedLoaders(ReadText(folder + "/Log/log.htm"));
+  const std::string log = ReadText(folder + "/Log/log.htm");
+  result.loaders = TimedLoaders(log);
+  result.steps = NumberAfter(log, "Load screen steps: ");
+  result.stepsWhileLoading = NumberAfter(log, "Load screen steps: " + std::to_string(result.steps) + " (");
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   return result;
@@ -216,8 +230,17 @@ int main(int argc, char** argv) {
     std::printf("  peak memory of the program:     %8.1f MiB\n", double(r.peakKiB) / 1024.0);
     if (splashes == 0) {
       std::printf("  slowest resource lists:\n");
+      double lists = 0;
+      for (const auto& loader : r.loaders) lists += loader.first;
       for (size_t i = 0; i < r.loaders.size() && i < 5; ++i)
         std::printf("    %-30s %8.3f s\n", r.loaders[i].second.c_str(), r.loaders[i].first);
+      std::printf("    all resource lists             %8.3f s\n", lists);
+      if (r.loaded >= 0 && r.loading >= 0)
+        std::printf("    the rest (layers, the fairy's animations, effects) %8.3f s\n",
+                    r.loaded - r.loading - lists);
+      std::printf("  load bar steps: %ld (%ld while loading, one a frame after it); "
+                  "GameInfo.xml expected %ld\n",
+                  r.steps, r.stepsWhileLoading, r.stepsExpected);
     }
   }
   const std::pair<long, double> show = MeasureShow(program, folder);

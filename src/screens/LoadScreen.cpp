@@ -244,6 +244,11 @@ void LoadScreenWidget::Update(float dt) {
       ++LoadProgressCount();
     }
     countdown -= dt;
+    if (countdown < 0.0f && stepsWhileLoading_ >= 0) {
+      Log().Print("Load screen steps: " + std::to_string(GetGameInfo().getLoadScreenCallsCounted()) +
+                  " (" + std::to_string(stepsWhileLoading_) + " while loading)");
+      stepsWhileLoading_ = -1;
+    }
     return;
   }
   textFade = std::min(1.0f, textFade + 2.0f * dt);
@@ -341,6 +346,7 @@ void LoadScreenWidget::AcceptMessage(const Message& message) {
       stepTime = 0.0f;
       countdown = 2.5f;
       mode = 1;
+      stepsWhileLoading_ = GetGameInfo().getLoadScreenCallsCounted();
     }
   } else if (message.is("DrawPresentation")) {
     if (!Released()) DrawClickToStartPicture();

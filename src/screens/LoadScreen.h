@@ -94,6 +94,9 @@ class LoadScreenWidget : public Widget {
   void DrawClickToStartPicture();
   void DrawClickText();
   bool clickToStartLogged_ = false;  // the log notes the first frame of the picture
+  // The bar's steps when the loaders were done; the log notes the whole count once the
+  // bar's last stretch is over (the count the game info stores for the next start).
+  int stepsWhileLoading_ = -1;
 };
 
 // The branding pictures at start, each fading in from black and out again, then the load
