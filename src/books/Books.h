@@ -115,6 +115,9 @@ class Books : public Widget {
   void RunAction(float dt);
   // Answers whether the message ends there (a wait that swallows it).
   bool WaitCheck(const Message& message);
+  // A "CloseBook" that comes while the queue still has a wait for it ahead is held for that
+  // wait (answers whether it was held).
+  bool HoldCloseBook(const Message& message);
   // The flying story letters; the end of a run rebuilds the page and may start a story.
   void LettersStep(float dt);
   // Story 0, 1, 4 or 3 when due, else the fairy hides.
@@ -189,6 +192,7 @@ class Books : public Widget {
   bool continueAfterLetters = true;
   int currentAction = -1;
   bool queueBusy = false;
+  bool closeBookHeld = false;
   float whiteVeil = 0.0f;
   bool resourcesUploaded = false;
   float revealProgress = 0.0f;

@@ -48,6 +48,7 @@ void Books::BuildView(bool afterLevel, bool resumeBonus) {
   ShowPageTexture(MakePageTexture(page, pageLayers, true, false));
 
   queueBusy = true;
+  closeBookHeld = false;
   const bool bonusNext = level % 5 > 2;
   const bool skipAppear = level % 5 == 4 || !afterLevel;
   actionQueue.clear();
@@ -182,6 +183,10 @@ void Books::RunAction(float dt) {
       action.progress = 0.0f;
       break;
     case BookAction::kWaitMessage:
+      if (closeBookHeld && action.message.is("CloseBook")) {
+        closeBookHeld = false;
+        AcceptMessage(Message("CloseBook"));
+      }
       return;
     case BookAction::kNewLayer:
       ++displayLevel;
@@ -218,6 +223,22 @@ bool Books::WaitCheck(const Message& m) {
   const bool swallow = !action.passThrough;
   StartNextAction();
   return swallow;
+}
+
+bool Books::HoldCloseBook(const Message& m) {
+  // At a chapter's last level the continue button is lit from the scene's start on, but the
+  // queue asks for its press (which starts the differences level) only after its opening
+  // wait: a press before then would put the book back and leave the chapter's level waiting
+  // for ever. It is held for that wait instead.
+  if (!m.is("CloseBook") || !queueBusy || currentAction < 0) return false;
+  for (size_t k = size_t(currentAction); k < actionQueue.size(); ++k) {
+    const BookAction& action = actionQueue[k];
+    if (action.type != BookAction::kWaitMessage || !action.message.is("CloseBook")) continue;
+    if (k == size_t(currentAction) || action.passThrough) return false;
+    closeBookHeld = true;
+    return true;
+  }
+  return false;
 }
 
 void Books::StoryCheck() {

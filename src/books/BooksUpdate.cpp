@@ -169,7 +169,7 @@ void Books::HideFaerie() { GetFaerie().Hide(false, false); }
 
 void Books::AcceptMessage(const Message& m) {
   if (MessageEnds(m)) return;
-  if (WaitCheck(m)) return;
+  if (HoldCloseBook(m) || WaitCheck(m)) return;
   if (m.is("InitViewFromMainMenu")) {
     InitViewFromMainMenu();
   } else if (m.is("RunCompleteLevelProcess")) {

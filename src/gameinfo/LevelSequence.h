@@ -23,7 +23,9 @@ inline bool IsDifferencesLevel(int level) { return level % 5 == 4; }
 inline int Match3Index(int level) { return level - level / 5; }
 inline int ShownNumber(int level) { return Match3Index(level) + 1; }
 inline bool IsHiddenObjectDue(int level, int completedHiddenObjectLevels) {
-  return level % kLevelsPerBook == 0 && level / kLevelsPerBook == completedHiddenObjectLevels;
+  // After the last level there is no fifth book whose level could be due.
+  return level < kLastLevel && level % kLevelsPerBook == 0 &&
+         level / kLevelsPerBook == completedHiddenObjectLevels;
 }
 LevelKind NextLevelKind(int level, int completedHiddenObjectLevels);
 

@@ -1,7 +1,9 @@
 // The road of the game through the real program's window, in scenarios that together walk
 // it: a chapter's end (the last match-3 level won through a test stand-in, the book's scene,
 // the chapter's differences level solved by clicks, the card back in the book, the next
-// level). Screenshots of the main moments stay in the build folder ("test-shots/road").
+// level); the last chapter's end (its differences level solved by clicks, the last card in
+// the last book, the game's last level reached, which the story's scenario of the game's end
+// starts from). Screenshots of the main moments stay in the build folder ("test-shots/road").
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -37,6 +39,13 @@ class Road : public GameRun {
     Shell("convert '" + game.Folder() + "/../" + name + ".ppm' '" + shots_ + "/" + name +
           ".png' 2>/dev/null");
     return colours;
+  }
+  // Clicks the point every few seconds until the scripts print the text.
+  void ClickUntilPrinted(WindowPoint p, const std::string& text, seconds limit = seconds(20)) {
+    ASSERT_TRUE(game.ClickUntil(window, p.x, p.y, text, limit)) << game.Output();
+  }
+  void WaitForPrinted(const std::string& text, seconds limit = seconds(30)) {
+    ASSERT_TRUE(game.WaitForOutput(text, limit)) << game.Output();
   }
   // Clicks every difference of the card, the copies in turn, once they are in place.
   void SolveCard(int card) {
@@ -97,6 +106,47 @@ TEST(Road, AChaptersLastLevelLeadsThroughItsDifferencesLevelToTheNextChapter) {
   ASSERT_NO_FATAL_FAILURE(road.ExitFromTitle());
   // The next chapter's first level is due (the store writes it on the way out).
   EXPECT_EQ(5, real_program::PlayerInt(road.GameInfoText(), "Level"));
+  road.ExpectCleanLog();
+}
+
+// The player the last differences level leaves behind, whom the story's scenario of the game's
+// end starts from (tests/app/StoryTest.cpp): the level after the last, every book's
+// hidden-object level won, the score kept.
+constexpr int kScore = 123456;
+
+TEST(Road, TheLastDifferencesLevelPutsTheLastCardIntoItsBook) {
+  GLIMMER_REQUIRE_WINDOW();
+  Road road("game-end");
+  PlayerSpec player;
+  player.level = 79;  // the last chapter's differences level (card 15)
+  player.score = kScore;
+  player.hints = true;
+  player.shownHints = real_program::AllHintsBut({});
+  road.Seed({player});
+  ASSERT_NO_FATAL_FAILURE(road.StartToTitle());
+  ASSERT_NO_FATAL_FAILURE(road.ClickUntilPrinted(real_program::at::kTitleStart,
+                                                 "Books: entered from the title screen"));
+  // The book menu opens the last book on its card; its continue button starts the level
+  // (pressed at once: a press before the book waits for it is held until it does).
+  ASSERT_TRUE(road.game.WaitForLog("Books: book 3 opens", seconds(30), [] {})) << road.game.Output();
+  ASSERT_TRUE(road.ClickUntilLogged(real_program::at::kBooksContinue,
+                                    "Books: the bonus level of card 15 starts", seconds(40)))
+      << road.game.Output();
+  ASSERT_NO_FATAL_FAILURE(road.SolveCard(15));
+  ASSERT_NO_FATAL_FAILURE(road.WaitForPrinted("BonusLevel: back in the book menu", seconds(60)));
+  ASSERT_TRUE(road.game.WaitForLog("Books: the story letters rest", seconds(30), [] {}))
+      << road.game.Output();
+  EXPECT_GT(road.Shot("last-card-in-book"), 50);
+  // Back to the title screen and out (the last talk is the story's scenario).
+  ASSERT_TRUE(road.game.WaitForOutput("MainMenu ready", 2, seconds(30),
+                                      real_program::Every(milliseconds(3000), [&] { road.Key("Escape"); })))
+      << road.game.Output();
+  ASSERT_NO_FATAL_FAILURE(road.ExitFromTitle());
+  const std::string gameInfo = road.GameInfoText();
+  EXPECT_EQ(80, real_program::PlayerInt(gameInfo, "Level"));
+  EXPECT_EQ(4, real_program::PlayerInt(gameInfo, "CompleteISpyLevels"));
+  EXPECT_EQ(kScore, real_program::PlayerInt(gameInfo, "Score"));
+  EXPECT_EQ(2, real_program::PlayerInt(gameInfo, "SavedInfo"));  // the book menu is the place
   road.ExpectCleanLog();
 }
 

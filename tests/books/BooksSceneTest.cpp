@@ -356,6 +356,27 @@ TEST_F(BooksScene, AtAChaptersLastLevelTheFirstCloseBookStartsTheBonusLevel) {
   EXPECT_EQ(BookAction::kWait, CurrentType());
 }
 
+// The continue button is lit from the start of a chapter's last level: a press during the
+// opening wait is held for the wait that starts the level, not lost on putting the book back.
+TEST_F(BooksScene, AtAChaptersLastLevelAnEarlyCloseBookWaitsForTheBonusLevelsStart) {
+  Books& b = Make();
+  TellEveryStory();
+  GetGameInfo().setLevel(79);
+  b.displayLevel = 79;
+  b.BuildView(false, false);
+  ASSERT_EQ(BookAction::kWait, CurrentType());
+  Core::GetMessageManager().ClearAll();
+  b.AcceptMessage(Message("CloseBook"));
+  EXPECT_NE(1, b.bookmarkMode);
+  EXPECT_EQ(0, b.currentAction);
+  Run(2.0f);
+  int card = -1;
+  EXPECT_TRUE(Posted("StartBonusLevel", &card));
+  EXPECT_EQ(15, card);
+  EXPECT_EQ(1, b.bookState);
+  EXPECT_NE(1, b.bookmarkMode);
+}
+
 TEST_F(BooksScene, ACloseBookWhileNothingWaitsClosesTheBookAndLeavesTheQueue) {
   Books& b = Make();
   TellEveryStory();

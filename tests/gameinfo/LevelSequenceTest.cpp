@@ -43,9 +43,14 @@ TEST(LevelSequence, HiddenObjectLevelOpensABookUntilDone) {
       {60, 3, LevelKind::HiddenObject}, {5, 0, LevelKind::Match3},
       {80, 4, LevelKind::Epilogue},    {80, 3, LevelKind::Epilogue},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(LevelSequence::NextLevelKind(c.level, c.completed), c.kind)
         << c.level << "/" << c.completed;
+    // The book menu asks the store the same question.
+    EXPECT_EQ(LevelSequence::IsHiddenObjectDue(c.level, c.completed),
+              c.kind == LevelKind::HiddenObject)
+        << c.level << "/" << c.completed;
+  }
 }
 
 TEST(LevelSequence, CaptionsNameTheNextLevel) {

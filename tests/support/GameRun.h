@@ -53,6 +53,7 @@ constexpr WindowPoint kPanelMenu{603, 578};         // the level panel's menu bu
 struct PlayerSpec {
   std::string name = "Tester";
   int level = 0;
+  int score = 0;
   bool hints = false;
   int completedHiddenObjectLevels = -1;
   std::vector<std::string> shownHints;
@@ -66,7 +67,7 @@ inline std::string PlayerElement(const PlayerSpec& p) {
                     "      <DataElem name=\"HintsEnabled\" type=\"bool\" value=\"" +
                     std::string(p.hints ? "1" : "0") + "\" />\n"
                     "      <DataElem name=\"Level\" type=\"int\" value=\"" + std::to_string(p.level) + "\" />\n"
-                    "      <DataElem name=\"Score\" type=\"int\" value=\"0\" />\n"
+                    "      <DataElem name=\"Score\" type=\"int\" value=\"" + std::to_string(p.score) + "\" />\n"
                     "      <DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"" +
                     std::to_string(completed) + "\" />\n" + p.moreVariables;
   if (!p.shownHints.empty()) {
