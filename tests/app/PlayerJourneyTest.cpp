@@ -2,7 +2,15 @@
 // splash and load screens, click-to-start, new profiles typed in, one deleted and one
 // chosen, on to the title screen, the music turned down in its options, quit there; then what
 // the program left behind is checked, and a second start goes straight to the title screen
-// with the player welcomed back and the volume found again.
+// with the player welcomed back and the volume found again. From there the new player's road
+// goes on: "Start a game" into the book menu and its first tips, the start button, the
+// prologue skipped by a click, and the earth hidden-object level with its tutorial's first
+// words; the level left through its menu keeps the tutorial due. (The road goes on in the
+// hidden-object level's scenarios, tests/ispy/ISpyLevelWindowTest.cpp, from a player like
+// this one: the tutorial, then the level played to its key, which breaks the first book's
+// lock; the book menu's key scenario, tests/app/BookMenuTest.cpp, opens the first book from
+// the profile that leaves.) Screenshots of the main moments stay in the build folder
+// ("test-shots/new-player").
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,9 +34,14 @@ using real_program::Shell;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-// The title screen's "Options" and "Exit" buttons, from the window's top-left corner.
-constexpr int kOptionsX = 162, kOptionsY = 208;
-constexpr int kExitX = 162, kExitY = 416;
+// Points of the window, from its top-left corner.
+constexpr int kStartX = 162, kStartY = 156;       // the title screen's "Start a game"
+constexpr int kOptionsX = 162, kOptionsY = 208;   // its "Options"
+constexpr int kExitX = 162, kExitY = 416;         // and its "Exit"
+constexpr int kBooksPlayX = 400, kBooksPlayY = 280;  // the book menu's start button
+constexpr int kBesideX = 400, kBesideY = 40;      // nothing of the book menu's: closes a bubble
+constexpr int kLevelMenuX = 727, kLevelMenuY = 477;  // the hidden-object level's "Menu"
+constexpr int kLeaveX = 400, kLeaveY = 380;       // the in-game menu's "Leave"
 
 // How many pixels of two grabs of one rectangle differ.
 int ChangedPixels(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after) {
@@ -80,6 +93,15 @@ bool TypeName(const std::string& window, const std::string& name,
     if (WaitForNameBox(window, emptyBox, false, milliseconds(4000))) return true;
   }
   return false;
+}
+
+// A picture of a main moment, kept as PNG beside the build; answers its distinct colours.
+int Shot(const std::string& window, const std::string& folder, const std::string& name) {
+  const std::string ppm = folder + "/../" + name + ".ppm";
+  const int colours = real_program::ScreenshotColours(window, ppm);
+  Shell("mkdir -p '" GLIMMER_BINARY_DIR "/test-shots/new-player' && convert '" + ppm +
+        "' '" GLIMMER_BINARY_DIR "/test-shots/new-player/" + name + ".png' 2>/dev/null");
+  return colours;
 }
 
 // The value of a setting line of GameInfo.xml, or "" when it is not there.
@@ -151,7 +173,38 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   EXPECT_NE(game.Output().find("Music volume " + volume + "\n"), std::string::npos);
   EXPECT_NE(game.Output().find("MainMenu shown: WelcomeBackPlayer Tester"), std::string::npos)
       << game.Output();
+
+  // The road begins: the book menu greets the new player with her tips (each closes with a
+  // click beside it); the start button plays the prologue before the first book's level.
+  ASSERT_TRUE(game.ClickUntil(window, kStartX, kStartY, "Books: entered from the title screen"))
+      << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("Mult: scene 1 plays", seconds(60),
+                                 real_program::Every(milliseconds(2500), [&] {
+                                   real_program::Click(window, kBesideX, kBesideY);
+                                   real_program::Click(window, kBooksPlayX, kBooksPlayY);
+                                 })))
+      << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("Mult ready", seconds(20))) << game.Output();
+  ASSERT_TRUE(game.ClickUntil(window, 400, 300, "Mult: scene 1 skipped")) << game.Output();
+  // The earth hidden-object level, its tutorial's first words over it.
+  ASSERT_TRUE(game.WaitForOutput("ISpyLevel: the level of realm 0 starts", seconds(30))) << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("ISpyLevel ready", seconds(30))) << game.Output();
+  ASSERT_TRUE(game.WaitForLog("ISpyLevel: tutorial step 1", seconds(20), [] {})) << game.Output();
+  ASSERT_TRUE(game.WaitForLog("Hint: ISpyHelp1 opens", seconds(20), [] {})) << game.Output();
+  std::this_thread::sleep_for(milliseconds(1000));  // her bubble opening
+  EXPECT_GT(Shot(window, game.Folder(), "earth-level-tutorial"), 50);
+  // The level's menu button and "Leave" go back to the title screen.
+  ASSERT_TRUE(game.ClickUntil(window, kLevelMenuX, kLevelMenuY, "ISpyLevel: menu opened")) << game.Output();
+  ASSERT_TRUE(game.ClickUntil(window, kLeaveX, kLeaveY, "ISpyLevel: left the level")) << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("MainMenu ready", 2, seconds(30), [] {})) << game.Output();
   ASSERT_EQ(game.QuitBy(window, kExitX, kExitY), 0) << game.Output();
+  // The profile the hidden-object level's scenarios start from: the first book's level due,
+  // its tutorial not done, the prologue seen.
+  const std::string played = ReadText(game.Folder() + "/GameInfo.xml");
+  EXPECT_EQ(SettingValue(played, "Level"), "0");
+  EXPECT_EQ(SettingValue(played, "CompleteISpyLevels"), "0");
+  EXPECT_NE(SettingValue(played, "ISpyHelp"), "0");
+  EXPECT_EQ(SettingValue(played, "ViewedMultScenes"), "1");
 
   const std::string log = ReadText(game.Folder() + "/Log/log.htm");
   EXPECT_NE(log.find("Application start!"), std::string::npos);
