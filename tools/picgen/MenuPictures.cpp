@@ -183,8 +183,10 @@ void CutPortal(cairo_t* cr) {
     cairo_restore(cr);
 }
 
+// Behind the welcome line and the player's name (drawn at 59 and 39 from the bottom,
+// centred on 498), clear of the window's pedestal on its right.
 void NamePlaque(Canvas& canvas) {
-    GoldRimmedPanel(canvas, 408, 524, 180, 62, 14, 3, Hex(0x2A1A50), Hex(0x0C0822), 0.9, 0.3);
+    GoldRimmedPanel(canvas, 420, 506, 156, 64, 14, 3, Hex(0x2A1A50), Hex(0x0C0822), 0.9, 0.3);
 }
 
 // Stack of old books the fairy sits on.
