@@ -229,7 +229,6 @@ void DrawMainMenuBackground(Canvas& canvas) {
     Candle(cr, kWicks[1], 62, 16);
     Candle(cr, kWicks[2], 70, 16);
     BookStack(cr);
-    NamePlaque(canvas);
     Fireflies(cr, 260, 20, 540, 480, 14, 8);
     CutPortal(cr);
 }
@@ -374,6 +373,9 @@ void DrawMenuFront(Canvas& canvas) {
     for (double cx : {14.0, w - 14}) {
         for (double cy : {14.0, h - 14}) Twinkle(cr, cx, cy, 10, palette::kGlowWarm, 0.8);
     }
+    // In front, not in the background: screens that borrow the study's background (the
+    // credits) have no welcome line to put in it.
+    NamePlaque(canvas);
 }
 
 // A warm glow centred on a wick at (x, y) of the picture.
