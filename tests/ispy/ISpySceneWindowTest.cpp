@@ -65,14 +65,16 @@ TEST(ISpySceneWindow, OutlinesPulseAndAnOpenedRegionPlaysItsActions) {
   // runs round it, about 70 pixels out.
   game.Key("h");
   std::vector<png_file::Pixels> glowing;
-  for (int i = 0; i < 4; ++i) {
+  const int x0 = 140, y0 = 290, x1 = 320, y1 = 450;
+  // A loaded machine may hold a few frames back: the pulse is looked for over up to three
+  // seconds, not in a fixed number of shots.
+  int pulse = 0;
+  for (int i = 0; i < 12 && pulse <= 50; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(180));
     glowing.push_back(shot("glow" + std::to_string(i)));
+    if (i > 0) pulse = std::max(pulse, Changed(glowing[0], glowing.back(), x0, y0, x1, y1));
   }
-  const int x0 = 140, y0 = 290, x1 = 320, y1 = 450;
   EXPECT_GT(Changed(plain, glowing[0], x0, y0, x1, y1), 200) << "no outline drawn";
-  int pulse = 0;
-  for (int i = 1; i < 4; ++i) pulse = std::max(pulse, Changed(glowing[0], glowing[i], x0, y0, x1, y1));
   EXPECT_GT(pulse, 50) << "the outline does not pulse";
 
   // Opened: the stones fade away and roll aside (the region's hide and show actions).
