@@ -31,17 +31,13 @@ using real_program::PrivateDisplay;
 using real_program::ReadText;
 using real_program::Shell;
 
+namespace at = real_program::at;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 // Points of the window, from its top-left corner.
-constexpr int kStartX = 162, kStartY = 156;       // the title screen's "Start a game"
-constexpr int kOptionsX = 162, kOptionsY = 208;   // its "Options"
-constexpr int kExitX = 162, kExitY = 416;         // and its "Exit"
-constexpr int kBooksPlayX = 400, kBooksPlayY = 280;  // the book menu's start button
-constexpr int kBesideX = 400, kBesideY = 40;      // nothing of the book menu's: closes a bubble
+constexpr int kOptionsX = 162, kOptionsY = 208;   // the title screen's "Options"
 constexpr int kLevelMenuX = 727, kLevelMenuY = 477;  // the hidden-object level's "Menu"
-constexpr int kLeaveX = 400, kLeaveY = 380;       // the in-game menu's "Leave"
 
 // How many pixels of two grabs of one rectangle differ.
 int ChangedPixels(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after) {
@@ -151,7 +147,7 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   EXPECT_GT(colours, 50) << "the options dialog looks blank";
 
   ASSERT_TRUE(game.ClickUntil(window, 400, 424, "Options: closed")) << game.Output();
-  ASSERT_EQ(game.QuitBy(window, kExitX, kExitY), 0) << game.Output();
+  ASSERT_EQ(game.QuitBy(window, at::kTitleExit.x, at::kTitleExit.y), 0) << game.Output();
 
   std::smatch match;
   const std::string output = game.Output();
@@ -176,12 +172,12 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
 
   // The road begins: the book menu greets the new player with her tips (each closes with a
   // click beside it); the start button plays the prologue before the first book's level.
-  ASSERT_TRUE(game.ClickUntil(window, kStartX, kStartY, "Books: entered from the title screen"))
+  ASSERT_TRUE(game.ClickUntil(window, at::kTitleStart.x, at::kTitleStart.y, "Books: entered from the title screen"))
       << game.Output();
   ASSERT_TRUE(game.WaitForOutput("Mult: scene 1 plays", seconds(60),
                                  real_program::Every(milliseconds(2500), [&] {
-                                   real_program::Click(window, kBesideX, kBesideY);
-                                   real_program::Click(window, kBooksPlayX, kBooksPlayY);
+                                   real_program::Click(window, at::kBooksBeside.x, at::kBooksBeside.y);
+                                   real_program::Click(window, at::kBooksPlay.x, at::kBooksPlay.y);
                                  })))
       << game.Output();
   ASSERT_TRUE(game.WaitForOutput("Mult ready", seconds(20))) << game.Output();
@@ -195,9 +191,9 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   EXPECT_GT(Shot(window, game.Folder(), "earth-level-tutorial"), 50);
   // The level's menu button and "Leave" go back to the title screen.
   ASSERT_TRUE(game.ClickUntil(window, kLevelMenuX, kLevelMenuY, "ISpyLevel: menu opened")) << game.Output();
-  ASSERT_TRUE(game.ClickUntil(window, kLeaveX, kLeaveY, "ISpyLevel: left the level")) << game.Output();
+  ASSERT_TRUE(game.ClickUntil(window, at::kMenuLeave.x, at::kMenuLeave.y, "ISpyLevel: left the level")) << game.Output();
   ASSERT_TRUE(game.WaitForOutput("MainMenu ready", 2, seconds(30), [] {})) << game.Output();
-  ASSERT_EQ(game.QuitBy(window, kExitX, kExitY), 0) << game.Output();
+  ASSERT_EQ(game.QuitBy(window, at::kTitleExit.x, at::kTitleExit.y), 0) << game.Output();
   // The profile the hidden-object level's scenarios start from: the first book's level due,
   // its tutorial not done, the prologue seen.
   const std::string played = ReadText(game.Folder() + "/GameInfo.xml");

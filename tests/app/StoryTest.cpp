@@ -23,19 +23,15 @@ using real_program::Game;
 using real_program::PrivateDisplay;
 using real_program::ReadText;
 using real_program::Shell;
+namespace at = real_program::at;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 // Points of the window, from its top-left corner.
-constexpr int kStartX = 162, kStartY = 156;        // the title screen's "Start a game"
-constexpr int kOfferContinueX = 400, kOfferContinueY = 329;  // the saved place's "Continue"
 constexpr int kHiscoresX = 162, kHiscoresY = 260;  // the title screen's "High scores"
 constexpr int kHiscoresBackX = 400, kHiscoresBackY = 565;  // the table's "Back"
 constexpr int kIntroX = 162, kIntroY = 364;        // the title screen's "Intro"
-constexpr int kExitX = 162, kExitY = 416;          // the title screen's "Exit"
 constexpr int kBook0X = 195, kBook0Y = 150;        // the earth book on the menu
-constexpr int kContinueX = 698, kContinueY = 517;  // "z_Continue" in the open book's pocket
-constexpr int kBesideX = 400, kBesideY = 40;       // nothing of the menu's; closes a bubble
 constexpr int kSceneX = 150, kSceneY = 28;         // the scene window's top-left corner
 
 constexpr int kScore = 123456;
@@ -124,7 +120,7 @@ TEST(Story, IntroPlaysThePrologueAndAClickReturnsToTheTitleScreen) {
   ASSERT_TRUE(story.ClickUntil(400, 300, "Mult: scene 1 skipped")) << story.game.Output();
   ASSERT_TRUE(story.game.WaitForOutput("MainMenu ready", 2, seconds(20), [] {}))
       << story.game.Output();
-  ASSERT_EQ(story.game.QuitBy(story.window, kExitX, kExitY), 0) << story.game.Output();
+  ASSERT_EQ(story.game.QuitBy(story.window, at::kTitleExit.x, at::kTitleExit.y), 0) << story.game.Output();
   story.ExpectCleanLog();
 }
 
@@ -144,8 +140,8 @@ TEST(Story, TheLastLevelEndsWithTheFinaleTheCreditsAndTheHighScores) {
   Story story(80);
   ASSERT_NO_FATAL_FAILURE(story.ToTitle());
   // The saved place, the book menu, is offered and taken.
-  ASSERT_TRUE(story.ClickUntil(kStartX, kStartY, "MainMenu: offers the saved game")) << story.game.Output();
-  ASSERT_TRUE(story.ClickUntil(kOfferContinueX, kOfferContinueY, "Books ready")) << story.game.Output();
+  ASSERT_TRUE(story.ClickUntil(at::kTitleStart.x, at::kTitleStart.y, "MainMenu: offers the saved game")) << story.game.Output();
+  ASSERT_TRUE(story.ClickUntil(at::kOfferContinue.x, at::kOfferContinue.y, "Books ready")) << story.game.Output();
   // A book put back starts the last talk; her bubbles close with clicks beside them.
   ASSERT_TRUE(story.game.WaitForLog("Books: book 0 opens", seconds(20),
                                     real_program::Every(milliseconds(2500), [&] {
@@ -154,12 +150,12 @@ TEST(Story, TheLastLevelEndsWithTheFinaleTheCreditsAndTheHighScores) {
       << story.game.Output();
   ASSERT_TRUE(story.game.WaitForLog("Books: book 0 is back", seconds(20),
                                     real_program::Every(milliseconds(2500), [&] {
-                                      real_program::Click(story.window, kContinueX, kContinueY);
+                                      real_program::Click(story.window, at::kBooksContinue.x, at::kBooksContinue.y);
                                     })))
       << story.game.Output();
   std::this_thread::sleep_for(milliseconds(1500));
   EXPECT_GT(story.Shot("last-talk"), 100);
-  ASSERT_TRUE(story.ClickUntil(kBesideX, kBesideY, "Books: the story is told", seconds(45)))
+  ASSERT_TRUE(story.ClickUntil(at::kBooksBeside.x, at::kBooksBeside.y, "Books: the story is told", seconds(45)))
       << story.game.Output();
   ASSERT_TRUE(story.game.WaitForOutput("Mult ready", seconds(20))) << story.game.Output();
   std::this_thread::sleep_for(milliseconds(2500));
@@ -179,7 +175,7 @@ TEST(Story, TheLastLevelEndsWithTheFinaleTheCreditsAndTheHighScores) {
   std::this_thread::sleep_for(milliseconds(2500));
   EXPECT_GT(story.Shot("high-scores"), 100);
   ASSERT_TRUE(story.ClickUntil(kHiscoresBackX, kHiscoresBackY, "Highscores: closed")) << story.game.Output();
-  ASSERT_EQ(story.game.QuitBy(story.window, kExitX, kExitY), 0) << story.game.Output();
+  ASSERT_EQ(story.game.QuitBy(story.window, at::kTitleExit.x, at::kTitleExit.y), 0) << story.game.Output();
 
   // Each screen came once, in the road's order.
   const std::string output = story.game.Output();

@@ -23,14 +23,11 @@ using real_program::Game;
 using real_program::PrivateDisplay;
 using real_program::ReadText;
 using real_program::Shell;
+namespace at = real_program::at;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 // Window points, from the top-left corner.
-constexpr int kStartX = 162, kStartY = 156;           // the title screen's "Start a game"
-constexpr int kLevelStartX = 400, kLevelStartY = 280;  // the book menu's Play button
-constexpr int kOfferContinueX = 400, kOfferContinueY = 329;
-constexpr int kLeaveX = 400, kLeaveY = 380;  // the in-game menu's "Leave"
 constexpr int kKeyX = 425, kKeyY = 600 - 355;  // the earth key where it appears
 constexpr int kBesideX = 400, kBesideY = 40;   // nothing of the level's
 constexpr int kFrameX = 400, kFrameY = 8;      // the frame's top edge: swallows presses
@@ -96,9 +93,9 @@ class ISpyRun {
     window = game.WaitForWindow(seconds(60));
     ASSERT_FALSE(window.empty()) << "no window appeared";
     ASSERT_TRUE(game.ReachTitle(window)) << game.Output();
-    ASSERT_TRUE(game.ClickUntil(window, kStartX, kStartY, "Books: entered from the title screen"))
+    ASSERT_TRUE(game.ClickUntil(window, at::kTitleStart.x, at::kTitleStart.y, "Books: entered from the title screen"))
         << game.Output();
-    ASSERT_TRUE(game.ClickUntil(window, kLevelStartX, kLevelStartY, line)) << game.Output();
+    ASSERT_TRUE(game.ClickUntil(window, at::kBooksPlay.x, at::kBooksPlay.y, line)) << game.Output();
     ASSERT_TRUE(game.WaitForOutput("ISpyLevel ready", seconds(30))) << game.Output();
   }
   // Clicks the point until the log has the line (a piece revealed by actions shows late; a
@@ -207,11 +204,11 @@ TEST(ISpyLevelWindow, ALevelLeftHalfwayContinuesWhereItWas) {
                                    Shell("timeout 5 xdotool key --window " + run.window + " Escape");
                                  })))
       << game.Output();
-  ASSERT_TRUE(game.ClickUntil(run.window, kLeaveX, kLeaveY, "ISpyLevel: left the level")) << game.Output();
+  ASSERT_TRUE(game.ClickUntil(run.window, at::kMenuLeave.x, at::kMenuLeave.y, "ISpyLevel: left the level")) << game.Output();
   ASSERT_TRUE(game.WaitForOutput("MainMenu ready", 2, seconds(30), [] {})) << game.Output();
   // The next start offers the saved place: the level comes back with its three finds.
-  ASSERT_TRUE(game.ClickUntil(run.window, kStartX, kStartY, "MainMenu: offers the saved game")) << game.Output();
-  ASSERT_TRUE(game.ClickUntil(run.window, kOfferContinueX, kOfferContinueY, "ISpyLevel: the saved level continues"))
+  ASSERT_TRUE(game.ClickUntil(run.window, at::kTitleStart.x, at::kTitleStart.y, "MainMenu: offers the saved game")) << game.Output();
+  ASSERT_TRUE(game.ClickUntil(run.window, at::kOfferContinue.x, at::kOfferContinue.y, "ISpyLevel: the saved level continues"))
       << game.Output();
   ASSERT_TRUE(game.WaitForLog("ISpyEarthLevel starts with 3 items found", seconds(20), [] {})) << game.LogText();
   std::this_thread::sleep_for(milliseconds(1500));

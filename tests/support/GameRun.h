@@ -29,25 +29,6 @@
 
 namespace real_program {
 
-// A point of the window, counted from its top-left corner.
-struct WindowPoint {
-  int x = 0, y = 0;
-};
-
-// The points every road uses.
-namespace at {
-constexpr WindowPoint kTitleStart{162, 156};        // the title screen's "Start a game"
-constexpr WindowPoint kTitleExit{162, 416};         // the title screen's "Exit"
-constexpr WindowPoint kOfferContinue{400, 329};     // its continue question's "Continue"
-constexpr WindowPoint kBooksPlay{400, 280};         // the book menu's "1_LevelStart"
-constexpr WindowPoint kBooksContinue{698, 517};     // "z_Continue" in the open book's pocket
-constexpr WindowPoint kBooksBack{400, 322};         // the book menu's "1_BackToMenu"
-constexpr WindowPoint kBooksBeside{400, 40};        // nothing of the book menu's
-constexpr WindowPoint kMenuContinue{400, 240};      // the in-game menu's "Continue"
-constexpr WindowPoint kMenuLeave{400, 380};         // the in-game menu's "Leave"
-constexpr WindowPoint kPanelMenu{603, 578};         // the level panel's menu button
-}  // namespace at
-
 // A returning player as GameInfo.xml holds one. The won hidden-object levels default to
 // those of the player's book, so that the book menu's start button goes to the match-3 level.
 struct PlayerSpec {

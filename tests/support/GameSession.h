@@ -23,6 +23,25 @@
 
 namespace real_program {
 
+// A point of the window, counted from its top-left corner.
+struct WindowPoint {
+  int x = 0, y = 0;
+};
+
+// The points every road uses.
+namespace at {
+constexpr WindowPoint kTitleStart{162, 156};        // the title screen's "Start a game"
+constexpr WindowPoint kTitleExit{162, 416};         // the title screen's "Exit"
+constexpr WindowPoint kOfferContinue{400, 329};     // its continue question's "Continue"
+constexpr WindowPoint kBooksPlay{400, 280};         // the book menu's "1_LevelStart"
+constexpr WindowPoint kBooksContinue{698, 517};     // "z_Continue" in the open book's pocket
+constexpr WindowPoint kBooksBack{400, 322};         // the book menu's "1_BackToMenu"
+constexpr WindowPoint kBooksBeside{400, 40};        // nothing of the book menu's
+constexpr WindowPoint kMenuContinue{400, 240};      // the in-game menu's "Continue"
+constexpr WindowPoint kMenuLeave{400, 380};         // the in-game menu's "Leave"
+constexpr WindowPoint kPanelMenu{603, 578};         // the level panel's menu button
+}  // namespace at
+
 inline std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
