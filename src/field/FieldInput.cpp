@@ -14,6 +14,7 @@
 #include "kernel/ControllerManager.h"
 #include "kernel/CustomCursor.h"
 #include "kernel/Faerie.h"
+#include "kernel/HtmlLog.h"
 #include "kernel/Input.h"
 #include "kernel/Message.h"
 #include "render/ParticleEffect.h"
@@ -311,6 +312,8 @@ bool GameField::MouseDown(const Point& p) {
     if (!input.AcceptsFirstPress()) return false;
     playStarted = true;
     GetGameInfo().setSavedInfo(1);
+    // From here on leaving the level saves it.
+    Log().Print("level " + levelName + ": play started");
   }
   if (SelectPanelBonus()) {
     FieldSound::Play("ClickBonus");

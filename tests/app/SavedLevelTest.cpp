@@ -51,12 +51,21 @@ TEST(SavedLevel, ALevelLeftInTheMiddleContinuesAfterTheNextStart) {
   player.level = 1;
   run.Seed({player});
 
-  // The first start: through the book menu into level 1, two chains over the earth.
+  // The first start: through the book menu into level 1, two chains over the earth. A drag
+  // made while the opening view still moves (slowly at first, so it can look at rest) is not
+  // taken: the first chain is made again until the level says play has started.
   ASSERT_NO_FATAL_FAILURE(run.EnterLevel("Game: level 1 starts"));
+  bool started = false;
   for (int chain = 0; chain < 2; ++chain) {
-    const std::vector<std::pair<int, int>> cells = ChainOnScreen(run.WaitForRestingChips(seconds(20)));
-    ASSERT_EQ(3u, cells.size()) << "no chips in sight";
-    real_program::Drag(run.window, cells);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      const std::vector<std::pair<int, int>> cells = ChainOnScreen(run.WaitForRestingChips(seconds(20)));
+      ASSERT_EQ(3u, cells.size()) << "no chips in sight";
+      real_program::Drag(run.window, cells);
+      if (started) break;
+      started = game.WaitForLog(": play started", seconds(3), [] {});
+      if (started) break;
+    }
+    ASSERT_TRUE(started) << game.LogText();
     // The chain's chips go and new ones fall in before the next one is looked for.
     std::this_thread::sleep_for(milliseconds(2000));
   }
