@@ -211,7 +211,7 @@ void RenderDevice::Present() {
 void RenderDevice::Flush() {
   if (batchVertices_ == 0) return;
   if (Ready()) {
-    SendDrawStates(batchWhite_, batchOpaque_);
+    SendDrawStates(batchWhite_, batchPixels_);
     backend_->DrawVertices(PrimitiveType::QuadList, batch_.data(), batchVertices_);
   }
   DiscardBatch();
@@ -229,7 +229,7 @@ const TextureCoverage* RenderDevice::CoverageOf(TextureHandle texture) const {
   return it == coverage_.end() ? nullptr : &it->second;
 }
 
-void RenderDevice::SendDrawStates(bool white, bool opaque) {
+void RenderDevice::SendDrawStates(bool white, QuadPixels pixels) {
   uint32_t blend = renderStates_[Index(RenderState::AlphaBlendEnable)];
   uint32_t alphaTest = renderStates_[Index(RenderState::AlphaTestEnable)];
   uint32_t colourOp = stageStates_[Index(StageState::ColorOp)];
@@ -237,7 +237,8 @@ void RenderDevice::SendDrawStates(bool white, bool opaque) {
   if (pixelShortcuts_) {
     // Every texel drawn has alpha 255 and the colour alpha is 255: blending would give the
     // source and the alpha test would pass it.
-    if (opaque) blend = alphaTest = 0;
+    if (pixels == QuadPixels::Opaque) blend = alphaTest = 0;
+    if (pixels == QuadPixels::Cutout) blend = 0;
     // Texture times white is the texture.
     if (white && colourOp == TexOp::Modulate && alphaOp == TexOp::Modulate &&
         stageStates_[Index(StageState::ColorArg1)] == TexArg::Texture)
@@ -444,7 +445,7 @@ void RenderDevice::DrawTriangles(Mesh& mesh) {
   count -= count % 3;
   if (count <= 0) return;
   Flush();
-  SendDrawStates(false, false);
+  SendDrawStates(false, QuadPixels::Blended);
   if (!backendWorldIdentity_ || !(world_ == Matrix::Identity())) {
     backend_->SetTransform(TransformKind::World, world_);
     backendWorldIdentity_ = world_ == Matrix::Identity();
@@ -459,7 +460,7 @@ void RenderDevice::DrawTriangleStrip(Mesh& mesh) {
   int count = mesh.primitiveCount + 2;
   if (mesh.primitiveCount <= 0 || count > static_cast<int>(mesh.vertices.size())) return;
   Flush();
-  SendDrawStates(false, false);
+  SendDrawStates(false, QuadPixels::Blended);
   if (!backendWorldIdentity_ || !(world_ == Matrix::Identity())) {
     backend_->SetTransform(TransformKind::World, world_);
     backendWorldIdentity_ = world_ == Matrix::Identity();

@@ -224,18 +224,25 @@ class RenderDevice {
   Matrix& TransformOf(int mode);
   std::vector<Matrix>& StackOf(int mode);
   void EmitQuad(float l, float b, float r, float t, const float uv[8]);
-  void AddQuad(const DrawVertex* corners, bool opaque);
+  // How a quad's pixels may be drawn: as the states say, or, where every texel it samples
+  // is opaque or fully transparent, without blending (a cut-out keeps its alpha test).
+  enum class QuadPixels { Blended, Cutout, Opaque };
+  void AddQuad(const DrawVertex* corners, QuadPixels pixels);
   void DiscardBatch() {
     batchVertices_ = 0;
-    batchWhite_ = batchOpaque_ = true;
+    batchWhite_ = true;
+    batchPixels_ = QuadPixels::Opaque;
   }
   // Whether the bound texture's coverage may shrink a quad, and whether a quad inside the
   // opaque part may then be drawn without blending, under the current states.
   bool QuadClipAllowed() const;
   bool OpaqueDrawAllowed() const;
+  // Whether a quad sampling only texels of alpha 0 or 255 may be drawn unblended: the alpha
+  // test drops the transparent ones, and blending would copy the others.
+  bool CutoutDrawAllowed() const;
   // The states the back end draws the next primitives with: the set ones, or for a batch
   // of opaque or white quads their cheaper equivalents.
-  void SendDrawStates(bool white, bool opaque);
+  void SendDrawStates(bool white, QuadPixels pixels);
   void SendRenderState(RenderState state, uint32_t value);
   void SendStageState(StageState state, uint32_t value);
   void BindCommon(Texture& texture);
@@ -265,7 +272,7 @@ class RenderDevice {
   std::vector<DrawVertex> batch_;
   int batchVertices_ = 0;
   bool batchWhite_ = true;   // every vertex of the batch is opaque white
-  bool batchOpaque_ = true;  // every quad of the batch samples only opaque texels
+  QuadPixels batchPixels_ = QuadPixels::Opaque;  // the most blending a quad of the batch needs
 
   bool pixelShortcuts_ = true;
   std::unordered_map<TextureHandle, TextureCoverage> coverage_;

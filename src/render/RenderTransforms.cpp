@@ -187,14 +187,14 @@ void RenderDevice::SetAlpha(int a) { colour_ = (uint32_t(a) & 0xFF) << 24 | 0x00
 
 // ---- Quads ----
 
-void RenderDevice::DrawQuadVertices(const DrawVertex* corners) { AddQuad(corners, false); }
+void RenderDevice::DrawQuadVertices(const DrawVertex* corners) { AddQuad(corners, QuadPixels::Blended); }
 
-void RenderDevice::AddQuad(const DrawVertex* corners, bool opaque) {
+void RenderDevice::AddQuad(const DrawVertex* corners, QuadPixels pixels) {
   if (!Ready()) return;
   if (!world_.IsAffine()) {
     // A projective world transform: the back end transforms this quad itself.
     Flush();
-    SendDrawStates(false, false);
+    SendDrawStates(false, QuadPixels::Blended);
     backend_->SetTransform(TransformKind::World, world_);
     backendWorldIdentity_ = false;
     backend_->DrawVertices(PrimitiveType::QuadList, corners, 4);
@@ -212,7 +212,7 @@ void RenderDevice::AddQuad(const DrawVertex* corners, bool opaque) {
     world_.TransformPoint(corners[i].x, corners[i].y, corners[i].z, out[i].x, out[i].y, out[i].z);
     batchWhite_ = batchWhite_ && corners[i].colour == 0xFFFFFFFFu;
   }
-  batchOpaque_ = batchOpaque_ && opaque;
+  batchPixels_ = std::min(batchPixels_, pixels);
   batchVertices_ += 4;
 }
 
@@ -255,17 +255,35 @@ bool RenderDevice::OpaqueDrawAllowed() const {
          func == Cmp::Always;
 }
 
+bool RenderDevice::CutoutDrawAllowed() const {
+  if (colour_ < 0xFF000000u) return false;
+  auto render = [this](RenderState s) { return renderStates_[Index(s)]; };
+  if (stageStates_[Index(StageState::MagFilter)] != TexFilter::Point ||
+      stageStates_[Index(StageState::MinFilter)] != TexFilter::Point)
+    return false;  // a filtered sample at a cut edge has alpha between 0 and 255
+  if (!render(RenderState::AlphaBlendEnable) || render(RenderState::SrcBlend) != Blend::SrcAlpha ||
+      render(RenderState::DestBlend) != Blend::InvSrcAlpha)
+    return false;
+  // The test must drop alpha 0 and keep alpha 255.
+  const uint32_t func = render(RenderState::AlphaFunc), ref = render(RenderState::AlphaRef) & 0xFF;
+  return render(RenderState::AlphaTestEnable) &&
+         ((func == Cmp::GreaterEqual && ref >= 1) || (func == Cmp::Greater && ref < 255));
+}
+
 void RenderDevice::EmitQuad(float l, float b, float r, float t, const float uv[8]) {
   if (colour_ < 0x01000000u) return;
   TexturedQuad quad{l, b, r, t, {}};
   std::memcpy(quad.uv, uv, sizeof quad.uv);
-  bool opaque = false;
+  QuadPixels pixels = QuadPixels::Blended;
   if (QuadClipAllowed()) {
     const bool linear = stageStates_[Index(StageState::MagFilter)] == TexFilter::Linear ||
                         stageStates_[Index(StageState::MinFilter)] == TexFilter::Linear;
     const QuadClip clip = ClipQuadToCoverage(*boundCoverage_, linear, quad);
     if (clip == QuadClip::Hidden) return;
-    opaque = clip != QuadClip::Unknown && boundCoverage_->opaque && OpaqueDrawAllowed();
+    if (clip != QuadClip::Unknown && boundCoverage_->opaque && OpaqueDrawAllowed())
+      pixels = QuadPixels::Opaque;
+    else if (clip != QuadClip::Unknown && boundCoverage_->cutout && CutoutDrawAllowed())
+      pixels = QuadPixels::Cutout;
   }
   DrawVertex v[4];
   const float xs[4] = {quad.left, quad.right, quad.left, quad.right};
@@ -278,7 +296,7 @@ void RenderDevice::EmitQuad(float l, float b, float r, float t, const float uv[8
     v[i].u = quad.uv[2 * i];
     v[i].v = quad.uv[2 * i + 1];
   }
-  AddQuad(v, opaque);
+  AddQuad(v, pixels);
 }
 
 void RenderDevice::DrawRect(int x, int y, int w, int h) {

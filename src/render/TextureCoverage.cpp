@@ -9,7 +9,7 @@ TextureCoverage MeasureCoverage(int width, int height, bool hasAlpha, const uint
   if (width <= 0 || height <= 0) return c;
   if (!hasAlpha || !pixels) {
     c.right = width, c.top = height;
-    c.opaque = true;
+    c.opaque = c.cutout = true;
     return c;
   }
   c.left = width, c.bottom = height;
@@ -29,14 +29,18 @@ TextureCoverage MeasureCoverage(int width, int height, bool hasAlpha, const uint
     c.left = c.right = c.bottom = c.top = 0;
     return c;
   }
-  c.opaque = true;
-  for (int y = c.bottom; y < c.top && c.opaque; ++y) {
+  c.opaque = c.cutout = true;
+  for (int y = c.bottom; y < c.top && c.cutout; ++y) {
     const uint8_t* row = pixels + size_t(y) * size_t(rowPixels) * 4;
-    for (int x = c.left; x < c.right; ++x)
-      if (row[x * 4 + 3] != 255) {
-        c.opaque = false;
+    for (int x = c.left; x < c.right; ++x) {
+      const uint8_t alpha = row[x * 4 + 3];
+      if (alpha == 255) continue;
+      c.opaque = false;
+      if (alpha != 0) {
+        c.cutout = false;
         break;
       }
+    }
   }
   return c;
 }

@@ -9,6 +9,7 @@ struct TextureCoverage {
   int width = 0, height = 0;                   // the texture in texels
   int left = 0, bottom = 0, right = 0, top = 0;  // texels [left, right) x [bottom, top)
   bool opaque = false;                         // every texel inside has alpha 255
+  bool cutout = false;                         // every texel inside has alpha 0 or 255
 
   bool Empty() const { return right <= left || top <= bottom; }
 };

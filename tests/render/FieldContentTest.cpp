@@ -257,7 +257,7 @@ TEST_F(FieldCensus, EveryPictureLoadsWithoutReports) {
   // the load bar.
   EXPECT_EQ(6, progress);
   for (const auto& item : resources.Textures2D())
-    if (item.second.group == "GameLayer") EXPECT_FALSE(item.second.loaded) << item.first;
+    EXPECT_FALSE(item.second.group == "GameLayer" && item.second.loaded) << item.first;
   // Load them as the layer and the styles do.
   resources.UploadResourceGroup("GameLayer");
   resources.UploadResourceGroup("FieldStyles");

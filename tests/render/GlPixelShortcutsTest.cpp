@@ -31,6 +31,14 @@ Picture PaddedRound(int side, int padded) {
   return p;
 }
 
+// A hard-edged round picture (alpha 0 or 255 only), as a cut-out sprite has.
+Picture PaddedCutout(int side, int padded) {
+  Picture p = PaddedRound(side, padded);
+  for (size_t alpha = 3; alpha < p.bgra.size(); alpha += 4)
+    if (p.bgra[alpha] != 0) p.bgra[alpha] = 255;
+  return p;
+}
+
 // An opaque picture (a background without alpha) padded with transparent texels.
 Picture PaddedOpaque(int width, int height, int paddedWidth, int paddedHeight) {
   Picture p = Flat(paddedWidth, paddedHeight, 0, 0, 0, 0);
@@ -155,11 +163,24 @@ TEST_F(GlShortcuts, PaddedPicturesAndSheetFramesDrawTheSame) {
   });
 }
 
-TEST_F(GlShortcuts, OpaqueAndWrappingPicturesDrawTheSame) {
-  Texture background, tile;
+TEST_F(GlShortcuts, OpaqueCutoutAndWrappingPicturesDrawTheSame) {
+  Texture background, tile, cutout;
   Upload(background, PaddedOpaque(100, 60, 128, 64));
   Upload(tile, PaddedRound(20, 32));
+  Upload(cutout, PaddedCutout(44, 64));
   ExpectSameFrames({
+      {"cut-out over blended", [&] {
+         tile.Bind();
+         device.DrawRect(0, 0, 32, 32);
+         cutout.Bind();
+         for (int i = 0; i < 5; ++i) device.DrawRect(10 + 30 * i, 10, 64, 64);
+         device.DrawRect(200, 100, 44, 44);
+         device.SetColor(Color(255, 128, 64, 255));
+         device.DrawRect(260, 100, 64, 64);
+         device.SetColor(Color(255, 255, 255, 128));
+         device.DrawRect(300, 120, 64, 64);
+         device.SetWhite();
+       }},
       {"opaque over blended", [&] {
          tile.Bind();
          device.DrawRect(0, 0, 32, 32);

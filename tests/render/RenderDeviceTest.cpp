@@ -477,9 +477,11 @@ TEST_F(RecordingDevice, QuadsSharingStateGoOutTogetherInOrder) {
 }
 
 TEST_F(RecordingDevice, OpaqueAndWhiteQuadsDrawWithCheaperEquivalentStates) {
-  Texture opaque, soft;
-  for (Texture* t : {&opaque, &soft}) {
-    std::memset(ImageScratch().Reserve(64), t == &soft ? 0x7F : 0xFF, 64);
+  Texture opaque, soft, cutout;
+  for (Texture* t : {&opaque, &soft, &cutout}) {
+    uint8_t* pixels = ImageScratch().Reserve(64);
+    std::memset(pixels, t == &soft ? 0x7F : 0xFF, 64);
+    if (t == &cutout) pixels[3] = 0;  // one transparent texel, the rest opaque
     t->image.width = t->image.height = 4;
     t->image.bytesPerPixel = 4;
     t->image.hasAlpha = true;
@@ -491,14 +493,16 @@ TEST_F(RecordingDevice, OpaqueAndWhiteQuadsDrawWithCheaperEquivalentStates) {
     const char* name;
     Texture* texture;
     uint32_t colour;
-    bool shortcuts, blended;
+    bool shortcuts, blended, tested;
     uint32_t colourOp;
   } cases[] = {
-      {"opaque white", &opaque, 0xFFFFFFFF, true, false, TexOp::SelectArg1},
-      {"opaque tinted", &opaque, 0xFFFF8040, true, false, TexOp::Modulate},
-      {"opaque translucent", &opaque, 0x80FFFFFF, true, true, TexOp::Modulate},
-      {"soft white", &soft, 0xFFFFFFFF, true, true, TexOp::SelectArg1},
-      {"opaque white, shortcuts off", &opaque, 0xFFFFFFFF, false, true, TexOp::Modulate},
+      {"opaque white", &opaque, 0xFFFFFFFF, true, false, false, TexOp::SelectArg1},
+      {"opaque tinted", &opaque, 0xFFFF8040, true, false, false, TexOp::Modulate},
+      {"opaque translucent", &opaque, 0x80FFFFFF, true, true, true, TexOp::Modulate},
+      {"soft white", &soft, 0xFFFFFFFF, true, true, true, TexOp::SelectArg1},
+      {"cut-out tinted", &cutout, 0xFFFF8040, true, false, true, TexOp::Modulate},
+      {"cut-out translucent", &cutout, 0x80FFFFFF, true, true, true, TexOp::Modulate},
+      {"opaque white, shortcuts off", &opaque, 0xFFFFFFFF, false, true, true, TexOp::Modulate},
   };
   for (const auto& c : cases) {
     device.SetPixelShortcuts(c.shortcuts);
@@ -510,7 +514,7 @@ TEST_F(RecordingDevice, OpaqueAndWhiteQuadsDrawWithCheaperEquivalentStates) {
     ASSERT_EQ(1u, recorder->draws.size()) << c.name;
     const auto& draw = recorder->draws[0];
     EXPECT_EQ(c.blended, draw.renderStates[size_t(RenderState::AlphaBlendEnable)] != 0) << c.name;
-    EXPECT_EQ(c.blended, draw.renderStates[size_t(RenderState::AlphaTestEnable)] != 0) << c.name;
+    EXPECT_EQ(c.tested, draw.renderStates[size_t(RenderState::AlphaTestEnable)] != 0) << c.name;
     EXPECT_EQ(c.colourOp, draw.stageStates[size_t(StageState::ColorOp)]) << c.name;
     // What the drawing code set stays set.
     EXPECT_EQ(1u, device.GetRenderState(RenderState::AlphaBlendEnable)) << c.name;

@@ -20,6 +20,9 @@ TEST(TextureCoverage, MeasuresTheCoveredRectangleAndOpacity) {
   EXPECT_EQ(2, c.bottom);
   EXPECT_EQ(6, c.top);
   EXPECT_FALSE(c.opaque);  // the texels between the two are transparent
+  EXPECT_TRUE(c.cutout);
+  p.At(5, 3)[3] = 128;
+  EXPECT_FALSE(MeasureCoverage(16, 8, true, p.bgra.data(), 16).cutout);
   Picture full = Flat(4, 4, 0, 0, 0, 255);
   EXPECT_TRUE(MeasureCoverage(4, 4, true, full.bgra.data(), 4).opaque);
   TextureCoverage noAlpha = MeasureCoverage(4, 4, false, p.bgra.data(), 4);
