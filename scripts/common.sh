@@ -39,11 +39,17 @@ install_missing_packages() {
   apt-get install -y -qq "${missing[@]}"
 }
 
+# configure_and_build [target...]: the default build (program, generators, tests) when no
+# target is named.
 configure_and_build() {
   if [ "$FUZZ" = 1 ]; then
     CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DGLIMMERWOOD_FUZZ=ON >/dev/null
   else
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja >/dev/null
   fi
-  cmake --build "$BUILD_DIR" -j "$(nproc)"
+  if [ $# -gt 0 ]; then
+    cmake --build "$BUILD_DIR" -j "$(nproc)" --target "$@"
+  else
+    cmake --build "$BUILD_DIR" -j "$(nproc)"
+  fi
 }
