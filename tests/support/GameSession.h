@@ -112,17 +112,18 @@ class Game {
     folder_ = root_ + "/game";
     Shell("cp -r '" GLIMMER_GAME_DIR "' '" + folder_ + "'");
     Shell("cp -r '" GLIMMER_GAME_DIR "/../screenbranding' '" + root_ + "/' 2>/dev/null");
-    // One branding picture keeps the run short; player data stays in the game folder; 30
-    // frames a second spare the processor for the scenarios running beside this one.
+    // No branding pictures keep the run short (the splash has tests of its own); player
+    // data stays in the game folder; 30 frames a second spare the processor for the
+    // scenarios running beside this one.
     Files::WriteFileAtomically(folder_ + "/settings.ini",
-                               "path=.\nversion=1\nsplashes=1\njpegpairs=0\nshareddata=0\nfps=30\n");
+                               "path=.\nversion=1\nsplashes=0\njpegpairs=0\nshareddata=0\nfps=30\n");
   }
   ~Game() {
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    if (!::testing::Test::HasFailure()) Shell("rm -rf '" + root_ + "'");
+    if (!::testing::Test::HasFailure()) RemoveInBackground(root_);
   }
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
@@ -209,10 +210,11 @@ class Game {
                          Every(std::chrono::milliseconds(3000), [&] { Click(window, x, y); }));
   }
 
-  // Clicks the point (a quit button), again every few seconds while the program runs, and
-  // answers its exit status; -1 when it did not end in time (it is killed then).
+  // Clicks the point (a quit button), again every second while the program runs (a click
+  // during a fade is lost), and answers its exit status; -1 when it did not end in time (it
+  // is killed then).
   int QuitBy(const std::string& window, int x, int y, seconds limit = seconds(30)) {
-    auto click = Every(std::chrono::milliseconds(3000), [&] { Click(window, x, y); });
+    auto click = Every(std::chrono::milliseconds(1000), [&] { Click(window, x, y); });
     for (auto deadline = Clock::now() + limit; Clock::now() < deadline;) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -244,15 +246,21 @@ class Game {
     return window;
   }
 
-  // Splash, load screen and click-to-start (clicks before it do nothing), up to the
-  // profile screen, uncovered by its cross-fade and taking input.
-  // The profile screen; a returning player lands on the title screen first and goes on
-  // through its profile button.
-  bool ReachProfiles(const std::string& window) {
+  // The load screen until its click-to-start picture shows (clicks before it do nothing).
+  bool WaitForClickToStart(const std::string& window) {
     const auto keepFocus = [&] {
       Shell("timeout 5 xdotool windowfocus " + window + " 2>/dev/null");
     };
-    if (!WaitForOutput("Start screens loaded", seconds(90), keepFocus)) return false;
+    return WaitForOutput("Start screens loaded", seconds(90), keepFocus) &&
+           WaitForLog("Click-to-start shown", seconds(30), keepFocus);
+  }
+
+  // Load screen and click-to-start, up to the profile screen, uncovered by its cross-fade
+  // and taking input.
+  // The profile screen; a returning player lands on the title screen first and goes on
+  // through its profile button.
+  bool ReachProfiles(const std::string& window) {
+    if (!WaitForClickToStart(window)) return false;
     auto clickToStart = Every(std::chrono::milliseconds(3000), [&] { Click(window, 400, 300); });
     for (auto deadline = Clock::now() + seconds(30);
          Occurrences("Profiles shown") == 0 && Occurrences("MainMenu ready") == 0;) {
@@ -271,10 +279,7 @@ class Game {
   // Click-to-start, then the first screen's lines: shown (the fade's midpoint) and ready.
   bool ReachFirstScreen(const std::string& window, const std::string& shown,
                         const std::string& ready) {
-    const auto keepFocus = [&] {
-      Shell("timeout 5 xdotool windowfocus " + window + " 2>/dev/null");
-    };
-    if (!WaitForOutput("Start screens loaded", seconds(90), keepFocus)) return false;
+    if (!WaitForClickToStart(window)) return false;
     if (!WaitForOutput(shown, seconds(30), [&] { Click(window, 400, 300); })) return false;
     return WaitForOutput(ready, seconds(30));
   }

@@ -71,7 +71,10 @@ class ScriptedGame {
       kill(pid_, SIGKILL);
       waitpid(pid_, &status, 0);
     }
-    if (!keep_) Shell("rm -rf '" + folder_ + "' '" + run_ + "'");
+    if (!keep_) {
+      RemoveInBackground(folder_);
+      RemoveInBackground(run_);
+    }
   }
   ScriptedGame(const ScriptedGame&) = delete;
   ScriptedGame& operator=(const ScriptedGame&) = delete;
