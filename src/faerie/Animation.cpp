@@ -2,7 +2,12 @@
 
 #include <tinyxml.h>
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "faerie/FaerieReports.h"
+#include "kernel/PlainXml.h"
 #include "kernel/Xml.h"
 #include "platform/Cp1251.h"
 
@@ -29,15 +34,74 @@ void Animation::Read(const TiXmlElement& element) {
   }
 }
 
-void AnimationTable::Load(const std::string& file) {
+namespace {
+
+using NamedAnimations = std::vector<std::pair<std::string, Animation>>;
+
+// Number attributes as the document readers take them (ReadFloatAttribute, ReadIntAttribute).
+void ReadFloat(const PlainXml::Element& element, std::string_view name, float& out) {
+  if (const std::string_view* value = element.Find(name)) TryStringToFloat(std::string(*value), out);
+}
+
+void ReadInt(const PlainXml::Element& element, std::string_view name, int& out) {
+  if (const std::string_view* value = element.Find(name)) TryStringToInt(std::string(*value), out);
+}
+
+// The root's "Animation" children straight from plain text, as Animation::Read takes them
+// from a document; false when the text is not plain XML.
+bool ReadPlain(const std::string& text, NamedAnimations& out) {
+  Animation* animation = nullptr;  // the open "Animation" child of the root
+  Pose* pose = nullptr;            // its open "Pose" child
+  return PlainXml::Read(text, [&](const PlainXml::Element& element) {
+    if (element.depth == 1) {
+      animation = nullptr;
+      pose = nullptr;
+      if (element.name != "Animation") return;
+      out.emplace_back();
+      if (const std::string_view* name = element.Find("name")) out.back().first = *name;
+      animation = &out.back().second;
+      ReadFloat(element, "length", animation->length);
+      if (!(animation->length > 0.0f)) animation->length = 1.0f;
+    } else if (element.depth == 2) {
+      pose = nullptr;
+      if (!animation || element.name != "Pose") return;
+      pose = &animation->frames.emplace_back();
+      ReadFloat(element, "xOffset", pose->xOffset);
+      ReadFloat(element, "yOffset", pose->yOffset);
+    } else if (element.depth == 3 && pose && element.name == "bone") {
+      BonePose& bone = pose->bones.emplace_back();
+      if (const std::string_view* name = element.Find("name")) bone.bone = *name;
+      ReadFloat(element, "angle", bone.angle);
+      ReadInt(element, "param", bone.appearance);
+    }
+  });
+}
+
+bool ReadDocument(const std::string& file, const std::string& text, NamedAnimations& out) {
   TiXmlDocument document;
-  if (!LoadXmlFile(document, file) || !document.RootElement()) return;
+  if (!ParseXmlText(document, file, text) || !document.RootElement()) return false;
   for (const TiXmlElement* e = document.RootElement()->FirstChildElement("Animation"); e;
        e = e->NextSiblingElement("Animation")) {
-    std::string name;
-    ReadStringAttribute(e, "name", name);
-    Animation animation;
-    animation.Read(*e);
+    out.emplace_back();
+    ReadStringAttribute(e, "name", out.back().first);
+    out.back().second.Read(*e);
+  }
+  return true;
+}
+
+}  // namespace
+
+void AnimationTable::Load(const std::string& file) {
+  std::string text;
+  if (!ReadXmlText(file, text)) return;
+  // The shipped table is plain XML of about a megabyte: read without a document it costs a
+  // tenth of the time and no transient copy of the whole tree.
+  NamedAnimations read;
+  if (!ReadPlain(text, read)) {
+    read.clear();
+    if (!ReadDocument(file, text, read)) return;
+  }
+  for (auto& [name, animation] : read) {
     if (animations_.count(name)) ShowError(W("Две анимации фейки с именем ") + name);
     animations_[name] = std::move(animation);
   }

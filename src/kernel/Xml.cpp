@@ -13,16 +13,16 @@
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 
-bool LoadXmlFile(TiXmlDocument& document, const std::string& fileName) {
-  document.Clear();
-  document.ClearError();
-  document.SetValue(fileName);
+namespace {
+std::string ParseErrorText(const std::string& fileName) {
+  return fileName + W(": Ошибка при разборе XML-файла");
+}
+}  // namespace
 
-  std::string contents;
+bool ReadXmlText(const std::string& fileName, std::string& contents) {
   const Files::ReadResult read = Files::ReadWholeFile(Files::ResolvePath(fileName), contents);
-  const std::string parseError = fileName + W(": Ошибка при разборе XML-файла");
   if (read.TooLarge()) {
-    ReportError("XML", parseError + " (" + Files::TooLargeText() + ")");
+    ReportError("XML", ParseErrorText(fileName) + " (" + Files::TooLargeText() + ")");
     return false;
   }
   if (!read) {
@@ -32,18 +32,33 @@ bool LoadXmlFile(TiXmlDocument& document, const std::string& fileName) {
   if (contents.empty()) return false;
   // The parser recurses once per level: a document nested too deep never reaches it.
   if (XmlNestingDepth(contents) > kMaxXmlNesting) {
-    ReportError("XML", parseError + " (elements nested deeper than " +
+    ReportError("XML", ParseErrorText(fileName) + " (elements nested deeper than " +
                            std::to_string(kMaxXmlNesting) + " levels)");
     return false;
   }
+  return true;
+}
 
+bool ParseXmlText(TiXmlDocument& document, const std::string& fileName,
+                  const std::string& contents) {
+  document.Clear();
+  document.ClearError();
+  document.SetValue(fileName);
   // Texts are code page 1251 bytes: parse them as they stand, never as UTF-8.
   document.Parse(contents.c_str(), nullptr, TIXML_ENCODING_LEGACY);
   if (document.Error()) {
-    ReportError("XML", parseError);
+    ReportError("XML", ParseErrorText(fileName));
     return false;
   }
   return true;
+}
+
+bool LoadXmlFile(TiXmlDocument& document, const std::string& fileName) {
+  document.Clear();
+  document.ClearError();
+  document.SetValue(fileName);
+  std::string contents;
+  return ReadXmlText(fileName, contents) && ParseXmlText(document, fileName, contents);
 }
 
 bool LoadXmlFile(TiXmlDocument& document) {

@@ -15,6 +15,11 @@
 bool LoadXmlFile(TiXmlDocument& document, const std::string& fileName);
 // The same with the name the document was made with (TiXmlDocument doc("GameInfo.xml")).
 bool LoadXmlFile(TiXmlDocument& document);
+// LoadXmlFile in two steps, for readers that may take the text without a document: the
+// file's text with the reports for a missing, too large or too deeply nested file (false
+// then, and for an empty file), and the parse of that text with the report of an error.
+bool ReadXmlText(const std::string& fileName, std::string& contents);
+bool ParseXmlText(TiXmlDocument& document, const std::string& fileName, const std::string& contents);
 
 // Attribute readers: a missing attribute, or one whose text does not begin with a number,
 // answers false and leaves the output as it was. A null element reads as missing.

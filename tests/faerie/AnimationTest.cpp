@@ -2,6 +2,10 @@
 // the pose helpers on the probe skeleton.
 #include <tinyxml.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
 #include "FaerieTestSupport.h"
 
 namespace faerie_test {
@@ -126,6 +130,80 @@ TEST_F(AnimationTest, ADuplicateIsReportedAndTheLaterWinsAnUnknownNameIsReported
   // A missing file is the loader's report; the table keeps what it had.
   table.Load("missing.xml");
   EXPECT_TRUE(table.Has("Four"));
+}
+
+// Every animation the same, numbers to the bit.
+void ExpectSameTables(const AnimationTable& a, const AnimationTable& b, const std::string& what) {
+  ASSERT_EQ(a.All().size(), b.All().size()) << what;
+  auto same = [](float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  for (auto i = a.All().begin(), j = b.All().begin(); i != a.All().end(); ++i, ++j) {
+    ASSERT_EQ(i->first, j->first) << what;
+    const Animation& x = i->second;
+    const Animation& y = j->second;
+    EXPECT_TRUE(same(x.length, y.length)) << what << " " << i->first;
+    ASSERT_EQ(x.frames.size(), y.frames.size()) << what << " " << i->first;
+    for (size_t f = 0; f < x.frames.size(); ++f) {
+      const Pose& p = x.frames[f];
+      const Pose& q = y.frames[f];
+      EXPECT_TRUE(same(p.xOffset, q.xOffset) && same(p.yOffset, q.yOffset)) << what << " " << f;
+      ASSERT_EQ(p.bones.size(), q.bones.size()) << what << " " << i->first << " " << f;
+      for (size_t k = 0; k < p.bones.size(); ++k) {
+        EXPECT_EQ(p.bones[k].bone, q.bones[k].bone) << what;
+        EXPECT_TRUE(same(p.bones[k].angle, q.bones[k].angle)) << what << " " << p.bones[k].bone;
+        EXPECT_EQ(p.bones[k].appearance, q.bones[k].appearance) << what << " " << p.bones[k].bone;
+      }
+    }
+  }
+}
+
+// Plain files are read without a document; a comment makes the same text a document's.
+TEST_F(AnimationTest, PlainFilesReadAsTheirDocumentsRead) {
+  std::ifstream shipped(std::string(GLIMMER_GAME_DIR) + "/animations.xml", std::ios::binary);
+  const std::string shippedText{std::istreambuf_iterator<char>(shipped), {}};
+  ASSERT_GT(shippedText.size(), 1000u);
+  const std::vector<std::string> plainTexts = {
+      kFourPoses,
+      shippedText,
+      // What the reader passes over: other elements at every level, poses outside an
+      // animation, bones outside a pose; names and numbers in odd forms.
+      R"(<?xml version="1.0" encoding="windows-1251"?>
+         <Root><Pose><bone name="Stray" angle="5"/></Pose>
+         <Animation length=" 2.5x"><Pose xOffset="-0x10" yOffset="1e-3">
+           <Other><bone name="Deeper" angle="7"/></Other><bone name='Q' angle="inf" param="12abc"/>
+           <bone name="" angle="-" param="99999999999"/><bone/></Pose>
+           <Extra/><Pose/><Unused><Pose><bone name="No"/></Pose></Unused></Animation>
+         <Animation name="Twice" length="0"/><Animation name="Twice" length="3"/></Root>)",
+  };
+  for (const std::string& text : plainTexts) {
+    std::string commented = text;
+    commented.insert(commented.rfind("</"), "<!-- a document's -->");
+    WriteGameFile("plain.xml", text);
+    WriteGameFile("document.xml", commented);
+    AnimationTable plain, document;
+    ResetShownErrorReports();
+    plain.Load("plain.xml");
+    const auto plainBoxes = Boxes();
+    Boxes().clear();
+    ResetShownErrorReports();
+    document.Load("document.xml");
+    EXPECT_EQ(plainBoxes.size(), Boxes().size());
+    Boxes().clear();
+    ExpectSameTables(plain, document, text.substr(0, 60));
+  }
+}
+
+TEST_F(AnimationTest, ABrokenFileIsReportedAndTheTableKeepsWhatItHad) {
+  const std::string broken = std::string(kFourPoses).substr(0, 200);
+  for (const std::string& text : {broken, broken + "<!-- -->"}) {
+    ResetShownErrorReports();
+    Boxes().clear();
+    WriteGameFile("broken.xml", text);
+    table.Load("broken.xml");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, W("broken.xml: Ошибка при разборе XML-файла"));
+    EXPECT_EQ(table.All().size(), 3u);
+    EXPECT_EQ(table.Find("Four").frames.size(), 4u);
+  }
 }
 
 TEST_F(AnimationTest, PosePointsComeFromTheProbeWithoutMovingHer) {
