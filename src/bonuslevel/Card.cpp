@@ -57,14 +57,19 @@ void ForRun(const TiXmlElement* parent, const char* firstName, Visit visit) {
 }
 
 void ReadCardDifferences(const TiXmlElement* cardElement, const std::string& fileName, Card& card) {
-  ForRun(cardElement->FirstChildElement("Differences"), "Difference", [&](const TiXmlElement* e) {
+  // A difference holds its 8 KiB mask: each is made in place and never moved as the list grows.
+  const TiXmlElement* list = cardElement->FirstChildElement("Differences");
+  size_t count = 0;
+  ForRun(list, "Difference", [&](const TiXmlElement*) { ++count; });
+  card.differences.reserve(count);
+  ForRun(list, "Difference", [&](const TiXmlElement* e) {
     if (!HasAttributes(e, {"texture"}, fileName) || !HasIntAttributes(e, {"x", "y"}, fileName))
       return;
-    Difference difference;
+    Difference& difference = card.differences.emplace_back();
     ReadStringAttribute(e, "texture", difference.texture);
     ReadIntAttribute(e, "x", difference.x);
     ReadIntAttribute(e, "y", difference.y);
-    if (LoadDifferencePicture(difference)) card.differences.push_back(std::move(difference));
+    if (!LoadDifferencePicture(difference)) card.differences.pop_back();
   });
 }
 

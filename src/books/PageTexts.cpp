@@ -197,6 +197,7 @@ LetterVersions ScrambleVersions(const std::string& text, const LetterLayout& lay
     for (size_t p = 0; p < len; ++p) place[static_cast<size_t>(origin[p])] = int(p);
 
     std::vector<FlyingLetter>& letters = versions[size_t(kLetterVersions - 1 - pass)];
+    letters.reserve(len - size_t(std::count(before.begin(), before.end(), ' ')));
     for (size_t k = 0; k < len; ++k) {
       if (before[k] == ' ') continue;
       const size_t now = static_cast<size_t>(place[k]);

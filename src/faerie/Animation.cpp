@@ -65,7 +65,10 @@ bool ReadPlain(const std::string& text, NamedAnimations& out) {
     } else if (element.depth == 2) {
       pose = nullptr;
       if (!animation || element.name != "Pose") return;
+      // Poses of an animation name the same bones: room for the last one's at once.
+      const size_t bones = animation->frames.empty() ? 0 : animation->frames.back().bones.size();
       pose = &animation->frames.emplace_back();
+      pose->bones.reserve(bones);
       ReadFloat(element, "xOffset", pose->xOffset);
       ReadFloat(element, "yOffset", pose->yOffset);
     } else if (element.depth == 3 && pose && element.name == "bone") {

@@ -39,6 +39,14 @@ class Cursor {
     name = text_.substr(begin, at_ - begin);
     return true;
   }
+  // Text up to the next "<", which must follow; "&" (an entity) and NUL are not plain.
+  bool TakeText() {
+    while (at_ < text_.size() && text_[at_] != '<') {
+      if (text_[at_] == '&' || text_[at_] == '\0') return false;
+      ++at_;
+    }
+    return !AtEnd();
+  }
   // A quoted value, its quotes taken off; "&" (an entity) and NUL are not plain.
   bool TakeQuoted(std::string_view& value) {
     if (!At('"') && !At('\'')) return false;
@@ -128,18 +136,24 @@ bool Read(std::string_view text, const std::function<void(const Element&)>& onSt
       if (static_cast<int>(open.size()) >= kMaxXmlNesting) return false;
       open.push_back(element.name);
     }
-    // End tags up to the next start tag, or the root's end.
+    // Text and end tags up to the next start tag, or the root's end.
     for (;;) {
       cursor.SkipBlanks();
-      if (open.empty() || !cursor.At("</")) break;
-      cursor.Skip(2);
-      std::string_view name;
-      if (!cursor.TakeName(name) || name != open.back()) return false;
-      cursor.SkipBlanks();
-      if (!cursor.Take('>')) return false;
-      open.pop_back();
+      if (open.empty()) break;
+      if (cursor.At("</")) {
+        cursor.Skip(2);
+        std::string_view name;
+        if (!cursor.TakeName(name) || name != open.back()) return false;
+        cursor.SkipBlanks();
+        if (!cursor.Take('>')) return false;
+        open.pop_back();
+      } else if (cursor.At('<')) {
+        if (!StartsName(cursor.Next())) return false;
+        break;
+      } else if (!cursor.TakeText()) {
+        return false;
+      }
     }
-    if (!open.empty() && !(cursor.At('<') && StartsName(cursor.Next()))) return false;
   } while (!open.empty());
   return cursor.AtEnd();
 }

@@ -5,12 +5,12 @@
 
 // A one-pass reader for XML in the plain form our generators write: an optional declaration
 // ("<?xml" with quoted version, encoding and standalone), one root element, elements
-// with quoted attributes and nothing but blanks between tags. It builds no document: each
-// element's start goes to a callback as it is read, which saves the parser's allocation
-// of a node per element and attribute on large tables.
+// with quoted attributes, text without entities. It builds no document: each element's
+// start goes to a callback as it is read (text is passed over), which saves the parser's
+// allocation of a node per element and attribute on large files.
 //
-// Anything outside that form (text, comments, entities, CDATA, names beyond ASCII, or a
-// broken document) answers false: the caller then parses the text with TinyXML, whose
+// Anything outside that form (comments, entities, CDATA, names beyond ASCII, or a broken
+// document) answers false: the caller then parses the text with TinyXML, whose
 // reading and errors stand. Every document the reader accepts, TinyXML reads without error
 // and to the same elements and attribute values.
 namespace PlainXml {

@@ -171,7 +171,7 @@ TEST_F(AnimationTest, PlainFilesReadAsTheirDocumentsRead) {
          <Animation length=" 2.5x"><Pose xOffset="-0x10" yOffset="1e-3">
            <Other><bone name="Deeper" angle="7"/></Other><bone name='Q' angle="inf" param="12abc"/>
            <bone name="" angle="-" param="99999999999"/><bone/></Pose>
-           <Extra/><Pose/><Unused><Pose><bone name="No"/></Pose></Unused></Animation>
+           <Extra/>words<Pose/><Unused><Pose><bone name="No"/></Pose></Unused></Animation>
          <Animation name="Twice" length="0"/><Animation name="Twice" length="3"/></Root>)",
   };
   for (const std::string& text : plainTexts) {

@@ -58,7 +58,7 @@ const char kSample[] =
     "      <bone name=\"Body\"\tangle = \"-0.7\"/></Pose >\n"
     "    <Pose/>\n"
     "  </Animation>\n"
-    "  <Other a=\"x y\"><Deep><Deeper b=\"\"/></Deep></Other>\n"
+    "  <Other a=\"x y\"><Deep>text > <Deeper b=\"\"/>\n more </Deep></Other>\n"
     "</Animations>\n";
 
 TEST(PlainXml, PlainDocumentsReadAsTinyXmlReadsThem) {
@@ -69,6 +69,7 @@ TEST(PlainXml, PlainDocumentsReadAsTinyXmlReadsThem) {
       "<a b=\"1\"c='2' ></a >",
       "<?xml version=\"1.0\" standalone='yes'?><r x=\"1\"/>",
       "<a b=\"<>/'\"/>",                         // markup characters inside a value
+      "<Levels><Level n=\"1\"><Style>Gnome</Style><Line>..11.\n</Line>x</Level></Levels>",
       "<_x.y-z:w q=\"\x80\xff\"/>",              // code page 1251 bytes in a value
   };
   for (const std::string& text : accepted) {
@@ -90,7 +91,9 @@ TEST(PlainXml, AnythingElseIsDeclinedForTinyXml) {
   const std::vector<std::string> declined = {
       "",
       "   ",
-      "<a>text</a>",
+      "<a>x &amp; y</a>",               // text with an entity
+      "<a>text",
+      "<a>x<</a>",
       "<a><!-- note --></a>",
       "<a><![CDATA[x]]></a>",
       "<a b=\"&lt;\"/>",                 // an entity
