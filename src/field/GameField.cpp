@@ -44,8 +44,8 @@ void GameField::Construct() {
   distanceQueue.reserve(static_cast<size_t>(FieldGeometry::kGridSlots) * FieldGeometry::kGridSlots);
   for (auto& slot : scopeMasks) slot = 255;
 
-  // 2. The level document; a missing or broken file is reported by the loader.
-  LoadXmlFile(levelDocument, "level.xml");
+  // 2. The level document is read when first needed (LevelDocument()): its DOM is large
+  // and nothing needs it before a level is played or edited.
 
   // 3.
   scoreText = GetText("Score");

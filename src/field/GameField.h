@@ -774,7 +774,12 @@ class GameField : public Widget {
   std::string scoreText;
   float strikeSoundTimer = 0;
   float idleTime = 0;
+  // The field's copy of "level.xml": read when first needed (a level loaded, or the file
+  // changed by the field), so it is the file as it was before the field first changed it.
+  // Unread until then; a document filled from elsewhere before that is kept.
   TiXmlDocument levelDocument;
+  bool levelDocumentRead = false;
+  TiXmlDocument& LevelDocument();
 
   // Camera (FieldCamera.cpp; the follow itself is FieldUpdate.cpp's).
   Vec3 cameraTarget;

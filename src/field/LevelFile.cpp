@@ -126,12 +126,21 @@ void SetInt(TiXmlElement& element, const char* name, int value) {
 
 int GameField::ChapterStyle(int chapter) { return kChapterStyles[std::clamp(chapter, 0, 15)]; }
 
+TiXmlDocument& GameField::LevelDocument() {
+  if (!levelDocumentRead) {
+    levelDocumentRead = true;
+    // A missing or broken file is reported by the loader.
+    if (!levelDocument.RootElement()) LoadXmlFile(levelDocument, kLevelFile);
+  }
+  return levelDocument;
+}
+
 void GameField::LoadLevel(const std::string& name) {
   // 1.
   if (name != levelName) levelName = name;
   // 2. A level that lacks what the reader needs counts as not found.
   const TiXmlElement* level = nullptr;
-  if (const TiXmlElement* root = levelDocument.RootElement()) {
+  if (const TiXmlElement* root = LevelDocument().RootElement()) {
     for (const TiXmlElement* e = root->FirstChildElement("Level"); e; e = e->NextSiblingElement("Level")) {
       const char* text = e->Attribute("name");
       if (text && name == text) {
@@ -391,6 +400,7 @@ void GameField::LoadLevelForEdit(const std::string& name) {
 }
 
 bool GameField::SaveLevel(const std::string& name) {
+  LevelDocument();  // the field's copy is the file before this change
   // 1. The file as it is on disk now, not as it was when the field was made. A file that
   // exists but does not read is left alone: writing would lose every other level.
   TiXmlDocument document;

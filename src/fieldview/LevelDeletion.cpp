@@ -27,6 +27,7 @@ void AddLevelNames(const TiXmlElement& root, Widget& list) {
 }  // namespace
 
 void GameField::DeleteLevel(const std::string& levelName) {
+  LevelDocument();  // the field's copy is the file before this change
   Layer* layer = Core::GetGUIManager().getLayer("EditorFileList");
   Widget* list = layer ? layer->getWidget("EditorFileList") : nullptr;
   if (!list) Log().Print("DeleteLevel " + levelName + ": no level list loaded, the names are not shown");

@@ -176,6 +176,25 @@ TEST_F(FieldTest, SavingOverAnUnreadableFileKeepsIt) {
   EXPECT_EQ("<Levels><Level name=\"a\">", Read(folder + "/level.xml"));
 }
 
+// The field reads its copy of "level.xml" when first needed; a change the field itself
+// makes (the editor's save) does not reach that copy, whether or not a level was loaded.
+TEST_F(FieldTest, TheFieldsCopyOfTheLevelFileIsTheFileBeforeItsFirstChange) {
+  Write("level.xml", "<Levels>" + LevelXml("a", {"000", "000"}) + "</Levels>");
+  for (bool loadFirst : {false, true}) {
+    GameField& field = MakeField();
+    if (loadFirst) field.LoadLevel("a");
+    ASSERT_TRUE(field.SaveLevel(loadFirst ? "c" : "b"));
+    field.LoadLevel("a");
+    EXPECT_EQ(4, field.columnCount) << loadFirst;  // "a" was loaded
+    int levels = 0;
+    for (const TiXmlElement* e = field.levelDocument.RootElement()->FirstChildElement("Level"); e;
+         e = e->NextSiblingElement("Level"))
+      ++levels;
+    EXPECT_EQ(1 + int(loadFirst), levels) << loadFirst;
+  }
+  EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), SavedLevelNames());
+}
+
 TEST_F(FieldTest, ChapterStyles) {
   EXPECT_EQ(8, GameField::ChapterStyle(0));
   EXPECT_EQ(14, GameField::ChapterStyle(37 / 5));
