@@ -193,10 +193,12 @@ bool BitmapFont::Load(const std::string& fontName, bool texturePrint, float scal
 
   auto texture = std::make_shared<Texture>();
   texture->linearFilter = 1;
-  if (!texturePrint && ReadImageInfo(texture->image, picturePath)) {
-    // Only the size now: the glyphs are decoded when the font is first drawn, so that the
-    // fonts of screens not yet shown take no memory.
+  if (ReadImageInfo(texture->image, picturePath)) {
+    // Only the size now: the glyphs are decoded when the font is first drawn (or, for a
+    // font that prints into pictures, first printed), so that the fonts of screens not yet
+    // shown take no memory.
     texture->sourcePath = picturePath;
+    texture->keepsPixelCopy = texturePrint;
   } else {
     if (!texture->LoadPixels(picturePath)) {
       ReportError(W("Ошибка загрузки шрифта"), W("Не найдена картинка шрифта ") + picturePath);

@@ -38,6 +38,13 @@ void Texture::KeepPixelCopy() {
   image.ownsPixels = true;
 }
 
+bool Texture::LoadPixelCopy() {
+  if (image.ownsPixels && image.pixels) return true;
+  if (sourcePath.empty() || !LoadPixels(sourcePath)) return false;
+  KeepPixelCopy();
+  return image.ownsPixels && image.pixels;
+}
+
 void Texture::Release() { GetRenderDevice().ReleaseTexture(*this); }
 
 void Texture::Bind() { GetRenderDevice().BindTexture(*this); }

@@ -29,6 +29,9 @@ class Texture {
   bool Upload(bool freePixels);
   // Keeps a copy of the loaded picture for later use.
   void KeepPixelCopy();
+  // The kept pixel copy, decoded from sourcePath first when there is none yet; false when
+  // the picture cannot be read.
+  bool LoadPixelCopy();
   void Release();
   // Both upload a texture that is not resident first (UploadOnDemand).
   void Bind();
@@ -53,6 +56,9 @@ class Texture {
   int modulate = 1;      // texture x vertex colour; 0: texture + vertex colour
   ImageInfo image;
   bool uploadFailed = false;  // an upload on demand failed (and was reported)
+  // Its pixels are read on the CPU too (a font that prints into page pictures): they are
+  // kept once decoded (LoadPixelCopy).
+  bool keepsPixelCopy = false;
 
  protected:
   // Loads the picture from sourcePath as the kind of texture this is.

@@ -43,9 +43,13 @@ void TexturePageWriter::SetFont(const std::string& name) {
   font_ = &GetRenderDevice().fontMap.FindOrInsert(name);
   glyphPixels_ = nullptr;
   glyphRowPixels_ = glyphRows_ = 0;
-  const Texture* texture = font_->glyphTexture.get();
+  Texture* texture = font_->glyphTexture.get();
   if (!texture) {
     ReportError(W("Ошибка TexturePageWriter"), W("Не загружен шрифт ") + name);
+    return;
+  }
+  if (texture->keepsPixelCopy && !texture->LoadPixelCopy()) {
+    ReportError(W("Ошибка TexturePageWriter"), W("Не найдена картинка шрифта ") + texture->sourcePath);
     return;
   }
   const ImageInfo& image = texture->image;

@@ -233,11 +233,15 @@ TEST(BitmapFontTest, LoadsAGeneratedFont) {
   device.ClearFonts();
 
   BitmapFont font("Interface18", true, 1.0f);
-  Files::SetCurrentFolder(before);
   ASSERT_TRUE(font.IsLoaded());
   ASSERT_TRUE(font.glyphTexture);
-  EXPECT_TRUE(font.glyphTexture->IsUploaded());
-  EXPECT_NE(nullptr, font.glyphTexture->image.pixels);  // texturePrint keeps a copy
+  // The picture is decoded when first drawn or printed; texturePrint keeps a copy then.
+  EXPECT_FALSE(font.glyphTexture->IsUploaded());
+  EXPECT_EQ(nullptr, font.glyphTexture->image.pixels);
+  EXPECT_TRUE(font.glyphTexture->LoadPixelCopy());
+  EXPECT_NE(nullptr, font.glyphTexture->image.pixels);
+  EXPECT_TRUE(font.glyphTexture->UploadOnDemand());
+  Files::SetCurrentFolder(before);
   EXPECT_GT(font.pictureWidth, 0);
   font.spaceSize = -100;
   device.RegisterFont(font);

@@ -72,7 +72,6 @@ TEST(TextPictureTest, GeneratedFontDrawsWhereTheTablesSay) {
     ASSERT_TRUE(font.IsLoaded());
     device.RegisterFont(font);
   }
-  Files::SetCurrentFolder(before);
 
   const std::string text = W("Glimmer, Привет!");
   const int x = 100, y = 300;
@@ -93,6 +92,7 @@ TEST(TextPictureTest, GeneratedFontDrawsWhereTheTablesSay) {
   TexturePageWriter page(800, 600, 0xFF3C3C3C);
   page.SetFont("Interface18");
   page.DrawString(x, y, text, 0, false);
+  Files::SetCurrentFolder(before);  // both decoded the font's picture when first used
 
   const int width = device.GetTextWidth(text);
   const int height = device.boundFont->height;
