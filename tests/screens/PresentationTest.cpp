@@ -23,6 +23,7 @@
 #include "kernel/Faerie.h"
 #include "kernel/HtmlLog.h"
 #include "platform/Files.h"
+#include "platform/TempFolderTestSupport.h"
 #include "kernel/MessageManager.h"
 #include "render/RecordingRenderBackend.h"
 #include "render/RenderDevice.h"
@@ -107,7 +108,8 @@ class PresentationTest : public ::testing::Test {
     Stub::Journal().clear();
     Stub::Updates().clear();
     Stub::Draws().clear();
-    folder = testing::TempDir();
+    // A folder of its own: the test processes run side by side and write the same names.
+    folder = temp_test::MakeTempFolder("presentation");
   }
   void TearDown() override {
     SetFaerie(nullptr);
@@ -117,6 +119,8 @@ class PresentationTest : public ::testing::Test {
     Core::GetMessageManager().ClearAll();
     device.ClearFonts();
     device.SetBackend(nullptr);
+    if (folder.rfind("/tmp/glimmer_presentation_", 0) == 0)
+      std::system(("rm -rf '" + folder + "'").c_str());
   }
 
   // Loads the presentation's layer and the target layers named (each with a stub of the
