@@ -66,6 +66,12 @@ std::unique_ptr<Texture2D> LoadPicture(const char* fileName, bool linear) {
   return texture;
 }
 
+std::unique_ptr<TiledPicture> LoadTiledPicture(const char* fileName) {
+  auto picture = std::make_unique<TiledPicture>();
+  if (!picture->Load(fileName)) return nullptr;  // the image loader has reported it
+  return picture;
+}
+
 // While the loaders hold the thread the window must still answer the desktop: its events
 // are pumped into the queue (not taken out), so the main loop handles them afterwards.
 void KeepWindowResponsive() {
@@ -76,8 +82,8 @@ void KeepWindowResponsive() {
 
 void CreateLoadScreenTextures() {
   LoadScreenTextures& t = Textures();
-  t.picture = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadScreen.jpg", false);
-  t.picture2 = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadScreen2.png", false);
+  t.picture = LoadTiledPicture(".\\textures\\Local\\LoadScreen\\LoadScreen.jpg");
+  t.picture2 = LoadTiledPicture(".\\textures\\Local\\LoadScreen\\LoadScreen2.png");
   t.label = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadLabel.png", false);
   t.name = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadName.png", false);
   t.panel = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadPanel.png", true);
@@ -117,6 +123,10 @@ void DrawLoadPicture(Texture2D* texture, int x, int y) {
   if (!texture) return;
   texture->Bind();
   texture->DrawAt(Point(x, y));
+}
+
+void DrawLoadPicture(TiledPicture* picture, int x, int y) {
+  if (picture) picture->Draw(x, y);
 }
 
 void DrawLoadBar(float p) {

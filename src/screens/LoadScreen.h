@@ -5,14 +5,16 @@
 #include "gui/Widget.h"
 #include "render/Mesh.h"
 #include "render/Texture.h"
+#include "render/TiledPicture.h"
 
 class TiXmlElement;
 
 // The seven pictures of the load screen, made once at start-up. A picture that could not
-// be read stays null and is left out of every drawing.
+// be read stays null and is left out of every drawing. The two full-window pictures are
+// tiled: both are on the device together while they cross-fade.
 struct LoadScreenTextures {
-  std::unique_ptr<Texture2D> picture;   // the plain load screen
-  std::unique_ptr<Texture2D> picture2;  // the click-to-start picture
+  std::unique_ptr<TiledPicture> picture;   // the plain load screen
+  std::unique_ptr<TiledPicture> picture2;  // the click-to-start picture
   std::unique_ptr<Texture2D> label;
   std::unique_ptr<Texture2D> name;      // under the shine fan
   std::unique_ptr<Texture2D> panel;     // the bar's frame
@@ -40,6 +42,7 @@ float LoadProgressFraction(int count, int expected);
 // The picture at 1:1 with its lower-left corner at (x, y) in the current colour; nothing
 // when it is missing.
 void DrawLoadPicture(Texture2D* texture, int x, int y);
+void DrawLoadPicture(TiledPicture* picture, int x, int y);
 // The empty bar, its left part filled to p, and the frame; ends in opaque white.
 void DrawLoadBar(float p);
 // One step of the loaders' progress, counted: a whole load-screen frame is drawn and

@@ -43,7 +43,7 @@ class LoadScreenTest : public ::testing::Test {
     device.SetBackend(std::move(backend));
     ASSERT_TRUE(device.CreateDevice(nullptr, true));
     LoadScreenTextures t;
-    t.picture = FakeTexture(800, 600, 1024, 1024);
+    t.picture = std::make_unique<TiledPicture>();
     t.empty = FakeTexture(344, 24, 512, 32);
     t.fill = FakeTexture(344, 24, 512, 32);
     t.panel = FakeTexture(364, 44, 512, 64);
