@@ -14,7 +14,7 @@ fi
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  liblua5.2-dev libluabind-dev libtinyxml-dev libboost-dev
+  liblua5.2-dev libluabind-dev libtinyxml-dev libexpat1-dev libboost-dev
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri libopenal-dev libopenal1 libsndfile1-dev
   libgtest-dev libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-linuxlibertine

@@ -1,5 +1,7 @@
 #include "kernel/PlainXml.h"
 
+#include <expat.h>
+
 #include <string>
 
 #include "kernel/XmlNesting.h"
@@ -7,91 +9,100 @@
 namespace PlainXml {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool StartsName(char c) { return IsLetter(c) || c == '_'; }
-bool InName(char c) {
-  return IsLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == ':';
+bool IsAscii(const char* text) {
+  for (; *text; ++text)
+    if (static_cast<unsigned char>(*text) >= 0x80) return false;
+  return true;
 }
 
-// The text and a position in it; every step answers false where the form is left.
-class Cursor {
- public:
-  explicit Cursor(std::string_view text) : text_(text) {}
-
-  bool AtEnd() const { return at_ >= text_.size(); }
-  bool At(char c) const { return at_ < text_.size() && text_[at_] == c; }
-  bool At(std::string_view word) const { return text_.compare(at_, word.size(), word) == 0; }
-  char Next() const { return at_ + 1 < text_.size() ? text_[at_ + 1] : '\0'; }
-  void Skip(size_t count) { at_ += count; }
-  void SkipBlanks() {
-    while (at_ < text_.size() && IsBlank(text_[at_])) ++at_;
-  }
-  bool Take(char c) {
-    if (!At(c)) return false;
-    ++at_;
-    return true;
-  }
-  bool TakeName(std::string_view& name) {
-    if (AtEnd() || !StartsName(text_[at_])) return false;
-    const size_t begin = at_++;
-    while (at_ < text_.size() && InName(text_[at_])) ++at_;
-    name = text_.substr(begin, at_ - begin);
-    return true;
-  }
-  // Text up to the next "<", which must follow; "&" (an entity) and NUL are not plain.
-  bool TakeText() {
-    while (at_ < text_.size() && text_[at_] != '<') {
-      if (text_[at_] == '&' || text_[at_] == '\0') return false;
-      ++at_;
+// Expat reads the bytes as Latin-1 and hands them on as UTF-8: back to the bytes as they
+// stand in the file (code page 1251 letters included).
+std::string Latin1Bytes(const char* utf8) {
+  std::string out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p; ++p) {
+    if (*p < 0x80) {
+      out += static_cast<char>(*p);
+    } else {
+      out += static_cast<char>(((p[0] & 0x03) << 6) | (p[1] & 0x3F));
+      ++p;
     }
-    return !AtEnd();
   }
-  // A quoted value, its quotes taken off; "&" (an entity) and NUL are not plain.
-  bool TakeQuoted(std::string_view& value) {
-    if (!At('"') && !At('\'')) return false;
-    const char quote = text_[at_++];
-    const size_t begin = at_;
-    while (at_ < text_.size() && text_[at_] != quote) {
-      if (text_[at_] == '&' || text_[at_] == '\0') return false;
-      ++at_;
-    }
-    if (AtEnd()) return false;
-    value = text_.substr(begin, at_++ - begin);
-    return true;
-  }
+  return out;
+}
 
- private:
-  std::string_view text_;
-  size_t at_ = 0;
+// Whether the start tag's own text has a line break or tab inside a quoted value: expat
+// turns them into spaces where TinyXML keeps them.
+bool ValueHasBlankControl(const char* tag, int length) {
+  char quote = 0;
+  for (int i = 0; i < length; ++i) {
+    const char c = tag[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+      else if (c == '\t' || c == '\n' || c == '\r') return true;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    }
+  }
+  return false;
+}
+
+struct Reading {
+  XML_Parser parser = nullptr;
+  const std::function<void(const Element&)>* onStart = nullptr;
+  int depth = 0;
+  bool declined = false;
+  Element element;
+  std::vector<std::string> values;  // converted values the element's views point into
+
+  void Decline() {
+    declined = true;
+    XML_StopParser(parser, XML_FALSE);
+  }
 };
 
-// name = "value", blanks allowed around "=".
-bool TakeAttribute(Cursor& cursor, Attribute& attribute) {
-  if (!cursor.TakeName(attribute.name)) return false;
-  cursor.SkipBlanks();
-  if (!cursor.Take('=')) return false;
-  cursor.SkipBlanks();
-  return cursor.TakeQuoted(attribute.value);
+void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+  Reading& r = *static_cast<Reading*>(data);
+  int offset = 0, size = 0;
+  const char* context = XML_GetInputContext(r.parser, &offset, &size);
+  const int tagLength = XML_GetCurrentByteCount(r.parser);
+  if (!IsAscii(name) || r.depth >= kMaxXmlNesting || !context ||
+      ValueHasBlankControl(context + offset, tagLength)) {
+    r.Decline();
+    return;
+  }
+  r.element.depth = r.depth++;
+  r.element.name = name;
+  r.element.attributes.clear();
+  r.values.clear();
+  size_t count = 0;
+  while (attributes[2 * count]) ++count;
+  r.values.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const char* attributeName = attributes[2 * i];
+    const char* value = attributes[2 * i + 1];
+    if (!IsAscii(attributeName)) {
+      r.Decline();
+      return;
+    }
+    std::string_view view = value;
+    if (!IsAscii(value)) view = r.values.emplace_back(Latin1Bytes(value));
+    r.element.attributes.push_back({attributeName, view});
+  }
+  (*r.onStart)(r.element);
 }
 
-// "<?xml", then only version, encoding and standalone, each after a blank, then "?>".
-bool TakeDeclaration(Cursor& cursor) {
-  cursor.Skip(5);
-  for (;;) {
-    const bool spaced = cursor.At(' ') || cursor.At('\t') || cursor.At('\n') || cursor.At('\r');
-    cursor.SkipBlanks();
-    if (cursor.At("?>")) {
-      cursor.Skip(2);
-      return true;
-    }
-    Attribute attribute;
-    if (!spaced || !TakeAttribute(cursor, attribute)) return false;
-    if (attribute.name != "version" && attribute.name != "encoding" &&
-        attribute.name != "standalone")
-      return false;
-    if (attribute.value.find_first_of("<>'") != std::string_view::npos) return false;
-  }
+void XMLCALL OnEnd(void* data, const XML_Char* /*name*/) { --static_cast<Reading*>(data)->depth; }
+
+// What TinyXML reads otherwise than expat: entities (TinyXML keeps unknown ones as they
+// stand), a byte order mark, processing instructions and declarations anywhere but the
+// document's start.
+bool LeftToTinyXml(std::string_view text) {
+  if (text.find('&') != std::string_view::npos || text.compare(0, 3, "\xEF\xBB\xBF") == 0) return true;
+  const size_t declaration = text.find("<?");
+  if (declaration == std::string_view::npos) return false;
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  return declaration != first || text.compare(first, 6, "<?xml ") != 0 ||
+         text.find("<?", declaration + 2) != std::string_view::npos;
 }
 
 }  // namespace
@@ -103,59 +114,19 @@ const std::string_view* Element::Find(std::string_view attributeName) const {
 }
 
 bool Read(std::string_view text, const std::function<void(const Element&)>& onStart) {
-  Cursor cursor(text);
-  cursor.SkipBlanks();
-  if (cursor.At("<?xml")) {
-    if (!TakeDeclaration(cursor)) return false;
-    cursor.SkipBlanks();
-  }
-  std::vector<std::string_view> open;  // the names of the elements not yet closed
-  Element element;
-  do {
-    // A start tag: the cursor is at "<".
-    if (!cursor.Take('<')) return false;
-    element.depth = static_cast<int>(open.size());
-    element.attributes.clear();
-    if (!cursor.TakeName(element.name)) return false;
-    bool closed = false;
-    for (;;) {
-      cursor.SkipBlanks();
-      if (cursor.Take('/')) {
-        if (!cursor.Take('>')) return false;
-        closed = true;
-        break;
-      }
-      if (cursor.Take('>')) break;
-      Attribute attribute;
-      if (!TakeAttribute(cursor, attribute)) return false;
-      if (element.Find(attribute.name)) return false;  // TinyXML refuses a repeated name
-      element.attributes.push_back(attribute);
-    }
-    onStart(element);
-    if (!closed) {
-      if (static_cast<int>(open.size()) >= kMaxXmlNesting) return false;
-      open.push_back(element.name);
-    }
-    // Text and end tags up to the next start tag, or the root's end.
-    for (;;) {
-      cursor.SkipBlanks();
-      if (open.empty()) break;
-      if (cursor.At("</")) {
-        cursor.Skip(2);
-        std::string_view name;
-        if (!cursor.TakeName(name) || name != open.back()) return false;
-        cursor.SkipBlanks();
-        if (!cursor.Take('>')) return false;
-        open.pop_back();
-      } else if (cursor.At('<')) {
-        if (!StartsName(cursor.Next())) return false;
-        break;
-      } else if (!cursor.TakeText()) {
-        return false;
-      }
-    }
-  } while (!open.empty());
-  return cursor.AtEnd();
+  if (text.empty() || LeftToTinyXml(text) || text.find('\0') != std::string_view::npos) return false;
+  // Latin-1 maps every byte to one character, so code page 1251 text passes unchanged
+  // whatever encoding the declaration names.
+  Reading r;
+  r.parser = XML_ParserCreate("ISO-8859-1");
+  r.onStart = &onStart;
+  if (!r.parser) return false;
+  XML_SetUserData(r.parser, &r);
+  XML_SetElementHandler(r.parser, OnStart, OnEnd);
+  const bool parsed =
+      XML_Parse(r.parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
+  XML_ParserFree(r.parser);
+  return parsed && !r.declined;
 }
 
 }  // namespace PlainXml

@@ -3,16 +3,15 @@
 #include <string_view>
 #include <vector>
 
-// A one-pass reader for XML in the plain form our generators write: an optional declaration
-// ("<?xml" with quoted version, encoding and standalone), one root element, elements
-// with quoted attributes, text without entities. It builds no document: each element's
-// start goes to a callback as it is read (text is passed over), which saves the parser's
-// allocation of a node per element and attribute on large files.
+// A one-pass reader (expat) for the large XML files our generators write: it builds no
+// document: each element's start goes to a callback as it is read (text is passed over),
+// which saves TinyXML's allocation of a node per element and attribute.
 //
-// Anything outside that form (comments, entities, CDATA, names beyond ASCII, or a broken
-// document) answers false: the caller then parses the text with TinyXML, whose
-// reading and errors stand. Every document the reader accepts, TinyXML reads without error
-// and to the same elements and attribute values.
+// What TinyXML would read otherwise (entities, processing instructions, names beyond ASCII,
+// tabs or line breaks inside values) and any document that is not well-formed answer false:
+// the caller then parses the text with TinyXML, whose reading and errors stand. Every
+// document the reader accepts, TinyXML reads without error and to the same elements and
+// attribute values.
 namespace PlainXml {
 
 struct Attribute {

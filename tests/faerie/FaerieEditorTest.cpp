@@ -103,8 +103,9 @@ TEST_F(FaerieEditorTest, AddTakesThePoseFirstThenCopiesTheLastFrame) {
   ASSERT_EQ(2u, State().editedFrames.size());
   EXPECT_EQ((std::vector<std::string>{"frame.0", "frame.1"}), frames->items);
   for (const Pose& pose : State().editedFrames)
-    for (const BonePose& bone : pose.bones)
+    for (const BonePose& bone : pose.bones) {
       if (bone.bone == "Body") EXPECT_FLOAT_EQ(33.0f, bone.angle);
+    }
   EXPECT_TRUE(State().modified);
 
   // Playing plays them looped; "Stop" freezes her again on the selected frame.

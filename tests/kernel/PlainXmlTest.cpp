@@ -66,9 +66,12 @@ TEST(PlainXml, PlainDocumentsReadAsTinyXmlReadsThem) {
       kSample,
       "<a/>",
       "  \r\n<a></a>\n\n",
-      "<a b=\"1\"c='2' ></a >",
+      "<a b=\"1\" c='2' ></a >",
       "<?xml version=\"1.0\" standalone='yes'?><r x=\"1\"/>",
-      "<a b=\"<>/'\"/>",                         // markup characters inside a value
+      "<a b=\">/'\"/>",                          // markup characters inside a value
+      "<a><!-- note --></a>",
+      "<a><![CDATA[x]]></a>",
+      "<!DOCTYPE a><a/>",
       "<Levels><Level n=\"1\"><Style>Gnome</Style><Line>..11.\n</Line>x</Level></Levels>",
       "<_x.y-z:w q=\"\x80\xff\"/>",              // code page 1251 bytes in a value
   };
@@ -94,8 +97,6 @@ TEST(PlainXml, AnythingElseIsDeclinedForTinyXml) {
       "<a>x &amp; y</a>",               // text with an entity
       "<a>text",
       "<a>x<</a>",
-      "<a><!-- note --></a>",
-      "<a><![CDATA[x]]></a>",
       "<a b=\"&lt;\"/>",                 // an entity
       "<a b=c/>",                       // a bare value
       "<a b=\"1\" b=\"2\"/>",           // a repeated attribute (TinyXML's error)
@@ -104,7 +105,6 @@ TEST(PlainXml, AnythingElseIsDeclinedForTinyXml) {
       "<a>",                            // unclosed root
       "<a/><b/>",                       // two roots
       "<a/>trailing",
-      "\xEF\xBB\xBF<a/>",               // a byte order mark
       "< a/>",
       "<\xC0/>",                        // a name beyond ASCII
       "<a / >",
@@ -112,7 +112,9 @@ TEST(PlainXml, AnythingElseIsDeclinedForTinyXml) {
       "<?xml-stylesheet href=\"x\"?><a/>",
       "<?xml versionx=\"1\"?><a/>",     // TinyXML ends such a document early, without error
       "<?xml version=1.0?><a/>",
-      "<!DOCTYPE a><a/>",
+      "\xEF\xBB\xBF<a/>",               // a byte order mark (TinyXML refuses it)
+      "<a b=\"1\"c='2'/>",                // attributes not apart (TinyXML reads them)
+      "<a b=\"<\"/>",                     // "<" inside a value (TinyXML reads it)
       std::string("<a b=\"x\0y\"/>", 11),
   };
   for (const std::string& text : declined) {
