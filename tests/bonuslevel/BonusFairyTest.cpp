@@ -76,7 +76,9 @@ TEST_F(BonusFairy, TheHelpRunsOnTheFirstCardFromThePlayersStep) {
     // While the help leads, a click finds nothing and the hint button stays off.
     level->MouseDown(kDotOnA);
     EXPECT_EQ(c.step == 0 ? 1 : 0, level->FlightsLaunched());
-    if (c.step != 0) EXPECT_EQ(0, active.back());
+    if (c.step != 0) {
+      EXPECT_EQ(0, active.back());
+    }
   }
 }
 

@@ -104,7 +104,9 @@ TEST_F(FaerieEditorTest, AddTakesThePoseFirstThenCopiesTheLastFrame) {
   EXPECT_EQ((std::vector<std::string>{"frame.0", "frame.1"}), frames->items);
   for (const Pose& pose : State().editedFrames)
     for (const BonePose& bone : pose.bones) {
-      if (bone.bone == "Body") EXPECT_FLOAT_EQ(33.0f, bone.angle);
+      if (bone.bone == "Body") {
+        EXPECT_FLOAT_EQ(33.0f, bone.angle);
+      }
     }
   EXPECT_TRUE(State().modified);
 

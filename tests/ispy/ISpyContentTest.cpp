@@ -163,8 +163,12 @@ TEST_F(ISpyContent, ActionsAndHintsNameWhatExists) {
          region = region->NextSiblingElement("region"))
       for (const TiXmlElement* a = region->FirstChildElement("action"); a; a = a->NextSiblingElement("action")) {
         const std::string type = a->Attribute("type");
-        if (type == "effect") EXPECT_TRUE(GetParticleLibrary().HasEffect(a->Attribute("effectId"))) << a->Attribute("effectId");
-        if (type == "sound") EXPECT_EQ(1u, samples.count(a->Attribute("soundId"))) << a->Attribute("soundId");
+        if (type == "effect") {
+          EXPECT_TRUE(GetParticleLibrary().HasEffect(a->Attribute("effectId"))) << a->Attribute("effectId");
+        }
+        if (type == "sound") {
+          EXPECT_EQ(1u, samples.count(a->Attribute("soundId"))) << a->Attribute("soundId");
+        }
         if (type == "track") {
           EXPECT_EQ(1u, tracks.count(a->Attribute("trackId"))) << a->Attribute("trackId");
           ++trackActions;
