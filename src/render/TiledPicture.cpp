@@ -7,6 +7,15 @@
 
 namespace {
 
+// Copies the w x h part at (x, y) of a picture width pixels wide to target, row by row. The
+// target may be the picture's own start: row r moves from ((y + r) * width + x) to r * w,
+// never past a row not yet moved.
+void CopyPart(const uint8_t* picture, int width, int x, int y, int w, int h, uint8_t* target) {
+  const size_t rowBytes = size_t(w) * 4;
+  for (int r = 0; r < h; ++r)
+    std::memmove(target + size_t(r) * rowBytes, picture + (size_t(y + r) * width + x) * 4, rowBytes);
+}
+
 // A tile re-made on demand (after a device release) decodes the picture again and keeps
 // only its own part, moved to the start of the image scratch buffer.
 class PictureTile : public Texture2D {
@@ -33,12 +42,8 @@ class PictureTile : public Texture2D {
     if (image.bytesPerPixel != 4 || x_ + paddedWidth > pictureWidth ||
         y_ + paddedHeight > pictureHeight)
       return false;
-    // Row r moves from ((y + r) * width + x) to r * w: never past a row not yet moved.
     uint8_t* pixels = ImageScratch().Data();
-    const size_t rowBytes = size_t(paddedWidth) * 4;
-    for (int r = 0; r < paddedHeight; ++r)
-      std::memmove(pixels + size_t(r) * rowBytes,
-                   pixels + (size_t(y_ + r) * pictureWidth + x_) * 4, rowBytes);
+    CopyPart(pixels, pictureWidth, x_, y_, paddedWidth, paddedHeight, pixels);
     DescribeImage();
     return true;
   }
@@ -71,9 +76,7 @@ bool TiledPicture::Load(const std::string& path) {
     int x = 0;
     for (int w : PowerOfTwoParts(width)) {
       part.resize(size_t(w) * h * 4);
-      for (int r = 0; r < h; ++r)
-        std::memcpy(&part[size_t(r) * w * 4], source + (size_t(y + r) * width + x) * 4,
-                    size_t(w) * 4);
+      CopyPart(source, width, x, y, w, h, part.data());
       auto tile = std::make_unique<PictureTile>(path, x, y, w, h);
       tile->DescribeImage();
       GetRenderDevice().UploadTextureFrom(*tile, part.data());
