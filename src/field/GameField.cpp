@@ -41,7 +41,6 @@ void GameField::Construct() {
   noCellRecord.noColour = true;
   FillGrid<Chip*>(cells, noCell);
   generationTable.Reset();
-  distanceQueue.reserve(static_cast<size_t>(FieldGeometry::kGridSlots) * FieldGeometry::kGridSlots);
   for (auto& slot : scopeMasks) slot = 255;
 
   // 2. The level document is read when first needed (LevelDocument()): its DOM is large
@@ -50,8 +49,7 @@ void GameField::Construct() {
   // 3.
   scoreText = GetText("Score");
   mapImagesTexture = Resource("#MapImages");
-  // 4.
-  ResetParticles();
+  // 4. The particle pool is made when a level is dealt (ResetParticles) or first used.
   // 5.
   for (int n = 1; n <= 4; ++n) bonusSmallTextures[n - 1] = Resource(Numbered("#IBonus", n, "Small"));
   // 6.

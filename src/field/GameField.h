@@ -42,7 +42,8 @@ class Texture2D;
 //
 // The field is big (the particle sub-grid alone is 16 MB): it lives on the heap, made once
 // by the widget factory, and nothing of it is allocated per frame. Never construct one on
-// the stack.
+// the stack. It is made with the screens, long before a level is played, so its large
+// grids and the particle pool take memory only once a level uses them.
 class GameField : public Widget {
  public:
   // The factory passes the layer element; nothing of it but the name is read.
@@ -167,6 +168,8 @@ class GameField : public Widget {
 
   // ---- Particle pool (fieldview/FieldParticles.cpp) ----
   void ResetParticles();
+  // The pool as ResetParticles leaves it, unless it is there already.
+  void EnsureParticlePool();
   // The particle that a sub-grid slot holds: null when free, `blockedParticle` when blocked.
   FieldParticle* ParticleAt(int i, int j);
   // Makes `blockedParticle` on a chip of its own at (-1, -1), sub-position (0, 0).
@@ -515,9 +518,10 @@ class GameField : public Widget {
   // the grid back at `noCell`.
   std::vector<Chip> chips;
   std::vector<Chip> levelStartChips;
-  // 18. The particle pool (fieldview/FieldParticles.cpp).
-  std::array<FieldParticle, FieldGeometry::kParticleCount> particles{};
-  std::array<int32_t, FieldGeometry::kParticleCount> particleOrder{};
+  // 18. The particle pool (fieldview/FieldParticles.cpp): kParticleCount records and the
+  // ring of free slots, both empty until the pool is first reset (a level is dealt) or used.
+  std::vector<FieldParticle> particles;
+  std::vector<int32_t> particleOrder;
   int32_t particleCursor = 0;
   int32_t particleFreeCursor = 0;
   int32_t particleCount = 0;

@@ -136,7 +136,8 @@ TiXmlDocument& GameField::LevelDocument() {
 }
 
 void GameField::LoadLevel(const std::string& name) {
-  // 1.
+  // 1. The particle pool is made with the first level loaded.
+  EnsureParticlePool();
   if (name != levelName) levelName = name;
   // 2. A level that lacks what the reader needs counts as not found.
   const TiXmlElement* level = nullptr;

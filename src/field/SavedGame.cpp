@@ -345,6 +345,7 @@ void TakeReceiver(GameField& field, const SavedReceiver& saved) {
 }
 
 void TakeParticles(GameField& field, const SavedField& saved) {
+  field.EnsureParticlePool();
   for (int i = 0; i < kParticles; ++i) {
     const SavedParticle& p = saved.particles[static_cast<size_t>(i)];
     FieldParticle& target = field.particles[static_cast<size_t>(i)];
@@ -352,7 +353,7 @@ void TakeParticles(GameField& field, const SavedField& saved) {
     // Not entered into the grid: a live loaded particle spreads from its own record.
     target.cell = target.active ? field.CellAt(p.column, p.row) : field.CellAt(0, 0);
   }
-  field.particleOrder = saved.particleOrder;
+  field.particleOrder.assign(saved.particleOrder.begin(), saved.particleOrder.end());
   field.particleCount = saved.particleCount;
   field.particleCursor = saved.particleCursor;
   field.particleFreeCursor = saved.particleFreeCursor;
@@ -384,6 +385,8 @@ bool GameField::SaveState(const std::string& path) {
   // Only the last receiver is kept; a field without one keeps an empty record.
   const EnergyReceiver none;
   ReceiverFields(out, receivers.empty() ? none : static_cast<const EnergyReceiver&>(receivers.back()));
+  // A field whose pool was never made writes the records of a fresh pool.
+  EnsureParticlePool();
   out.Int(particleCount), out.Int(particleCursor), out.Int(particleFreeCursor);
   for (int i = 0; i < kParticles; ++i) {
     const FieldParticle& p = particles[static_cast<size_t>(i)];

@@ -6,6 +6,8 @@
 #include "platform/Random.h"
 
 void GameField::ResetParticles() {
+  particles.resize(FieldGeometry::kParticleCount);
+  particleOrder.resize(FieldGeometry::kParticleCount);
   for (int i = 0; i < FieldGeometry::kParticleCount; ++i) {
     particles[i] = FieldParticle();
     particles[i].slot = i;
@@ -13,6 +15,10 @@ void GameField::ResetParticles() {
   }
   particleCursor = particleFreeCursor = particleCount = 0;
   pendingParticles.clear();
+}
+
+void GameField::EnsureParticlePool() {
+  if (particles.empty()) ResetParticles();
 }
 
 FieldParticle* GameField::ParticleAt(int i, int j) {
@@ -45,6 +51,7 @@ float PositionJitter() { return -1.0f - static_cast<int>(-1.999f * Random::Next(
 }  // namespace
 
 FieldParticle* GameField::SpawnParticle(int subColumn, int subRow) {
+  EnsureParticlePool();
   FieldParticle& p = particles[particleOrder[particleCursor]];
   p.energy = 0;
   p.subColumn = subColumn;

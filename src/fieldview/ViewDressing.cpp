@@ -72,6 +72,7 @@ void DealKinds(GameField& field) {
 }
 
 void LightEnergy(GameField& field, int reach, int particles) {
+  field.EnsureParticlePool();
   for (FieldParticle& p : field.particles) p.active = false;
   field.particleCount = 0;
   std::vector<Chip*> lit;
