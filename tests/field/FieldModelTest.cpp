@@ -89,6 +89,44 @@ TEST_F(FieldTest, ClearingAnEmptyLevelPointsEverySlotAtTheSentinel) {
   EXPECT_EQ(0, field.noCell->wall);
 }
 
+TEST_F(FieldTest, GridsAndPoolAreMadeByTheFirstLevelAndALaterLevelReplacesItCompletely) {
+  const std::string levels =
+      field_test::LevelXml("big", {"0000000", "0e00000", "0000000", "0000000", "0000000"},
+                           field_test::ReceiverXml(5, 3, 2, 2)) +
+      field_test::LevelXml("small", {"00.", "e00"}, field_test::ReceiverXml(2, 0, 1, 1));
+  GameField& field = MakeField();
+  const GameField& built = field;
+  EXPECT_FALSE(built.cells.HasSlots() || built.cellPresent.HasSlots() ||
+               built.cellValues.HasSlots() || built.distanceMap.HasSlots());
+  EXPECT_TRUE(built.particles.empty());
+  EXPECT_EQ(field.noCell, built.CellAt(3, 3));
+  EXPECT_EQ(0.0f, built.cellValues[7][7]);
+
+  SetLevels(field, levels);
+  field.LoadLevel("big");
+  EXPECT_TRUE(field.cells.HasSlots());
+  ASSERT_EQ(size_t(FieldGeometry::kParticleCount), field.particles.size());
+  EXPECT_EQ(17, field.particles[17].slot);
+  EXPECT_NE(field.noCell, field.CellAt(6, 4));
+  field.SpawnParticle(12, 3);
+  field.LoadLevel("small");
+
+  // The same as the small level loaded into a field that never held another.
+  GameField& fresh = MakeField();
+  SetLevels(fresh, levels);
+  fresh.LoadLevel("small");
+  field_test::ExpectSameLevel(field, fresh);
+  for (int i = 0; i < FieldGeometry::kGridSlots; ++i)
+    for (int j = 0; j < FieldGeometry::kGridSlots; ++j)
+      ASSERT_EQ(fresh.cells[i][j] == fresh.noCell, field.cells[i][j] == field.noCell) << i << "," << j;
+  for (int c = 0; c < fresh.columnCount; ++c)
+    for (int r = 0; r < fresh.rowCount; ++r) {
+      EXPECT_EQ(fresh.cellValues[c][r], field.cellValues[c][r]) << c << "," << r;
+      EXPECT_EQ(fresh.distanceMap[c][r], field.distanceMap[c][r]) << c << "," << r;
+    }
+  EXPECT_EQ(1, field.particleCount);  // loading a level leaves the pool to the level start
+}
+
 TEST_F(FieldTest, UsedAreaSkipsEmptyOuterColumns) {
   // Column 0 is empty; column 3 (columnCount - 1) is always empty.
   GameField& field = FieldWithLevel({".00", ".00"});

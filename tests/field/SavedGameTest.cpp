@@ -130,6 +130,8 @@ TEST_F(SavedGameTest, SaveLoadSaveGivesTheSameBytesAndTheLevelGoesOnWhereItWas) 
 
   GetGameInfo().setLevel(0);  // the file, not the store, names the level
   GameField& loaded = FreshField();
+  // Never played, like the field built with the screens: no grids, no particle pool yet.
+  ASSERT_TRUE(loaded.particles.empty() && !loaded.cells.HasSlots());
   ASSERT_TRUE(loaded.LoadState(path()));
   EXPECT_EQ(11, GetGameInfo().getLevel());
   EXPECT_EQ(11, loaded.levelNumber);
