@@ -103,12 +103,22 @@ void ParticleEmitter::Load(const TiXmlElement& element) {
   int count = 0;
   if (const char* text = element.Attribute("numOfParticles")) std::sscanf(text, "%d", &count);
   SetParticleCount(count);
-  for (size_t i = 0; i < particles.size(); ++i) Prepare(particles[i], static_cast<int>(i));
+  // Loading has always drawn a first generation; the draws are made still, so that every
+  // value drawn after loading stays the same, but the particles are not kept: no one draws a
+  // definition, and a started copy makes its own.
+  PrepareParticles();
+  std::vector<Particle>().swap(particles);
 }
 
 void ParticleEmitter::SetParticleCount(int n) {
+  particleCount_ = std::min(std::max(n, 0), kMaxParticles);
   particles.clear();
-  particles.resize(static_cast<size_t>(std::min(std::max(n, 0), kMaxParticles)));
+  particles.resize(static_cast<size_t>(particleCount_));
+}
+
+void ParticleEmitter::PrepareParticles() {
+  particles.resize(static_cast<size_t>(particleCount_));
+  for (size_t i = 0; i < particles.size(); ++i) Prepare(particles[i], static_cast<int>(i));
 }
 
 float ParticleEmitter::DrawLife() const {
@@ -128,7 +138,7 @@ void ParticleEmitter::Start() {
   ending = false;
   active = true;
   deadCount = 0;
-  for (size_t i = 0; i < particles.size(); ++i) Prepare(particles[i], static_cast<int>(i));
+  PrepareParticles();
 }
 
 void ParticleEmitter::Spawn(Particle& particle, int index) {
@@ -189,7 +199,7 @@ void ParticleEmitter::Spawn(Particle& particle, int index) {
   for (ParticleParam& param : particle.params) param.Randomize();
 
   if (isEqual) {
-    const float count = static_cast<float>(particles.empty() ? 1 : particles.size());
+    const float count = static_cast<float>(particleCount_ == 0 ? 1 : particleCount_);
     particle.direction = base + emitterAngle - emitterRange / 2.0f +
                          emitterRange * static_cast<float>(index) / count;
   } else {

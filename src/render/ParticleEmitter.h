@@ -51,7 +51,9 @@ struct ParticleSpawnRect {
 enum ParticleShape { kShapePoint = 0, kShapeLine = 1, kShapeRect = 2, kShapeEllipse = 3 };
 
 // One source of particles: its definition (a "ParticleSystem" element) and its run-time
-// state. Up to 300 particles, drawn as textured, coloured, rotated quads.
+// state. Up to 300 particles, drawn as textured, coloured, rotated quads. A definition that
+// was loaded but never started holds no particles: the library's templates are only copied,
+// and each running copy makes its own particles at Start.
 class ParticleEmitter {
  public:
   static constexpr int kMaxParticles = 300;
@@ -64,7 +66,8 @@ class ParticleEmitter {
   void Load(const TiXmlElement& element);
   // min(n, 300) fresh particles (negative counts give none).
   void SetParticleCount(int n);
-  // Starts emitting: births of the first generation spread over startTime.
+  // Makes the particles (as many as the count) and starts emitting: births of the first
+  // generation spread over startTime.
   void Start();
   // Advances every particle by dt.
   void Update(float dt);
@@ -78,7 +81,8 @@ class ParticleEmitter {
   // Sets the scale of the "x" and "y" parameters of every particle.
   void SetPositionScale(float scale);
 
-  int ParticleCount() const { return static_cast<int>(particles.size()); }
+  // The number of particles a run has (those of a started emitter are in particles).
+  int ParticleCount() const { return particleCount_; }
 
   // Definition.
   std::vector<Particle> particles;
@@ -117,9 +121,12 @@ class ParticleEmitter {
   bool done = false;
 
  private:
+  void PrepareParticles();
   void Prepare(Particle& particle, int index);
   void Spawn(Particle& particle, int index);
   float DrawLife() const;
+
+  int particleCount_ = 0;
 };
 
 // "texture" attribute to the file path: a leading ".\" is dropped, and "textures\Particles\"

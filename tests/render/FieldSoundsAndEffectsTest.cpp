@@ -144,7 +144,7 @@ TEST_F(FieldEffectsCensus, EveryEffectLoadsAndEndsAsItsOwnerExpects) {
     ASSERT_FALSE(effect.emitters.empty()) << name;
     EXPECT_EQ(endsByItself, effect.endsByItself) << name;
     for (const ParticleEmitter& emitter : effect.emitters) {
-      EXPECT_FALSE(emitter.particles.empty()) << name;
+      EXPECT_GT(emitter.ParticleCount(), 0) << name;
       ASSERT_NE(nullptr, emitter.texture) << name;
       EXPECT_TRUE(emitter.texture->IsUploaded()) << name;
     }
