@@ -98,7 +98,7 @@ void FinalScreen::AcceptMessage(const Message& m) {
     poseCountdown = 0.0f;
     Faerie& faerie = GetFaerie();
     faerie.ClearJobs();
-    faerie.SetPosition(40.0f, 111.0f);
+    faerie.SetPosition(kSeatX, kSeatY);
     faerie.Show(false, false);
     faerie.EnableWingSound(true);
     faerie.SetWand(false);

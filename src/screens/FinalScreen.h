@@ -18,6 +18,9 @@ class FinalScreen : public Widget {
  public:
   static constexpr float kPanelLeft = 515.0f;
   static constexpr float kScrollSeconds = 120.0f;
+  // Where she sits on the ledge: far enough from the frame's left edge that her open wings
+  // stay inside it.
+  static constexpr float kSeatX = 64.0f, kSeatY = 111.0f;
   static constexpr const char* kSeatedLoop = "001 Siting  02";
   static constexpr const char* kPoses[2] = {"001 Siting   add   01  1", "001 Siting  add2  01"};
 

@@ -122,8 +122,8 @@ TEST_F(FinalScreenTest, AFlameFollowsItsSumsOfSines) {
 TEST_F(FinalScreenTest, ResetSeatsTheFairyAndSheChangesPoseEveryTenToTwentySeconds) {
   Random::SetOverride([] { return 32767; });  // the longest wait, the second pose
   screen->AcceptMessage(Message("Reset"));
-  EXPECT_FLOAT_EQ(faerie.GetPosition().x, 40.0f);
-  EXPECT_FLOAT_EQ(faerie.GetPosition().y, 111.0f);
+  EXPECT_FLOAT_EQ(faerie.GetPosition().x, FinalScreen::kSeatX);
+  EXPECT_FLOAT_EQ(faerie.GetPosition().y, FinalScreen::kSeatY);
   EXPECT_TRUE(faerie.WingSound());
   EXPECT_FALSE(faerie.Wand());
   EXPECT_NE(std::find(faerie.calls.begin(), faerie.calls.end(), "Show(0,0)"), faerie.calls.end());
