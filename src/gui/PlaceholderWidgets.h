@@ -7,13 +7,9 @@ class TiXmlElement;
 
 // A widget that only holds a name in its layer: it takes no press, draws nothing, never
 // updates and ignores messages. Queries get the base's empty answer.
-class PlaceholderWidget : public Widget {
+class PlaceholderWidget : public PointerlessWidget {
  public:
-  explicit PlaceholderWidget(const std::string& name) : Widget(name) {}
-  bool MouseDown(const Point& /*p*/) override { return false; }
-  void MouseDoubleClick(const Point& /*p*/) override {}
-  void MouseUp(const Point& /*p*/) override {}
-  void MouseMove(const Point& /*p*/) override {}
+  explicit PlaceholderWidget(const std::string& name) : PointerlessWidget(name) {}
   void Draw() override {}
   void Update(float /*dt*/) override {}
   void AcceptMessage(const Message& /*message*/) override {}

@@ -97,6 +97,17 @@ class Widget {
   HandleSlot<Widget> handle_;
 };
 
+// A widget the pointer passes by: it takes no press, release, double click or move (a
+// subclass may still take presses by overriding MouseDown).
+class PointerlessWidget : public Widget {
+ public:
+  using Widget::Widget;
+  bool MouseDown(const Point& /*p*/) override { return false; }
+  void MouseDoubleClick(const Point& /*p*/) override {}
+  void MouseUp(const Point& /*p*/) override {}
+  void MouseMove(const Point& /*p*/) override {}
+};
+
 // The handle of a widget; none for nullptr.
 Handle<Widget> HandleOf(Widget* widget);
 

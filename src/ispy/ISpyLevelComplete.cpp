@@ -63,14 +63,14 @@ uint32_t White(int alpha) { return uint32_t(std::clamp(alpha, 0, 255)) << 24 | 0
 }  // namespace
 
 ISpyLevelComplete::ISpyLevelComplete(const std::string& name, const TiXmlElement& element)
-    : Widget(name) {
+    : PointerlessWidget(name) {
   if (const TiXmlElement* rectangle = element.FirstChildElement("rectangle")) {
     const Rect r = ReadRectAttributes(rectangle);
     SetRect(IntRect(r.x, r.y, r.width, r.height));
   }
 }
 
-ISpyLevelComplete::ISpyLevelComplete(const std::string& name) : Widget(name) {}
+ISpyLevelComplete::ISpyLevelComplete(const std::string& name) : PointerlessWidget(name) {}
 
 ISpyLevelComplete::~ISpyLevelComplete() = default;
 

@@ -20,7 +20,7 @@ class TiXmlElement;
 //
 // Messages: "StartISpyLevelComplete" (integer realm; writes the level's log line first),
 // "KeyClicked", "CloseISpyLevelComplete".
-class ISpyLevelComplete : public Widget {
+class ISpyLevelComplete : public PointerlessWidget {
  public:
   enum State { kIdle = 0, kAppearing = 1, kWaiting = 2, kFlying = 3, kShown = 4 };
 
@@ -29,8 +29,6 @@ class ISpyLevelComplete : public Widget {
   ~ISpyLevelComplete() override;
 
   bool MouseDown(const Point& p) override;
-  void MouseUp(const Point& /*p*/) override {}
-  void MouseMove(const Point& /*p*/) override {}
   void Draw() override;
   void Update(float dt) override;
   void AcceptMessage(const Message& message) override;

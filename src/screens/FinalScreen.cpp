@@ -46,7 +46,7 @@ FinalScreen::FinalScreen(const std::string& name, const TiXmlElement& /*element*
     : FinalScreen(name) {}
 
 FinalScreen::FinalScreen(const std::string& name)
-    : Widget(name, IntRect(0, 0, 800, 600)),
+    : PointerlessWidget(name, IntRect(0, 0, 800, 600)),
       sky(Picture("#FinalScreenSky")),
       town(Picture("#FinalScreenTown")),
       cloudPictures{Picture("#FinalScreenCloud1"), Picture("#FinalScreenCloud2")},

@@ -14,7 +14,7 @@ class ParticleEffect;
 // clouds and chimney smoke, the fairy seated and changing her pose now and then, and on the
 // right a black panel in which the epilogue scrolls up while five flames wander over it. A
 // press or any key posts "Continue" for the layer's script.
-class FinalScreen : public Widget {
+class FinalScreen : public PointerlessWidget {
  public:
   static constexpr float kPanelLeft = 515.0f;
   static constexpr float kScrollSeconds = 120.0f;
@@ -44,9 +44,6 @@ class FinalScreen : public Widget {
   ~FinalScreen() override;
 
   bool MouseDown(const Point& p) override;
-  void MouseDoubleClick(const Point& /*p*/) override {}
-  void MouseUp(const Point& /*p*/) override {}
-  void MouseMove(const Point& /*p*/) override {}
   void Update(float dt) override;
   void Draw() override;
   void AcceptMessage(const Message& message) override;

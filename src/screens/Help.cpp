@@ -56,7 +56,7 @@ float CyclePhase(float t, float period) { return t - period * std::floor(t / per
 
 // ---------------------------------------------------------------- construction
 
-Help::Help(const std::string& name, const TiXmlElement& element) : Widget(name) {
+Help::Help(const std::string& name, const TiXmlElement& element) : PointerlessWidget(name) {
   for (int i = 0; i < kPictureCount; ++i)
     pictures_[size_t(i)] = GetGuiTexture(kPictureNames[i], true).texture;
   // The gear belongs to the hidden-object level's resources; without it the page leaves it out.

@@ -33,7 +33,7 @@ struct HelpPage {
 // The help screen: four pages, one shown at a time, cross-fading in a quarter of a second
 // when the layer's script turns them; each page adds a small looping demonstration of its
 // level kind. Stands at (0, 0) and takes no mouse input.
-class Help : public Widget {
+class Help : public PointerlessWidget {
  public:
   static constexpr int kPages = 4;
   enum Picture {
@@ -45,10 +45,6 @@ class Help : public Widget {
   Help(const std::string& name, const TiXmlElement& element);
   ~Help() override;
 
-  bool MouseDown(const Point& /*p*/) override { return false; }
-  void MouseDoubleClick(const Point& /*p*/) override {}
-  void MouseUp(const Point& /*p*/) override {}
-  void MouseMove(const Point& /*p*/) override {}
   void Update(float dt) override;
   void Draw() override;
   void AcceptMessage(const Message& message) override;

@@ -73,7 +73,7 @@ void HighScoreRow::Draw(int alpha) const {
 }
 
 HighscoresWidget::HighscoresWidget(const std::string& name, const TiXmlElement& /*element*/)
-    : Widget(name) {}
+    : PointerlessWidget(name) {}
 
 void HighscoresWidget::AcceptMessage(const Message& message) {
   if (message.is("Start")) {

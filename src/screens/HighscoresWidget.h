@@ -22,17 +22,13 @@ struct HighScoreRow {
 
 // The high-score screen: "Start" turns the store's ten lines into rows that appear one after
 // another; "Finish" shows them all at rest; "Clear" empties the list. Takes no mouse input.
-class HighscoresWidget : public Widget {
+class HighscoresWidget : public PointerlessWidget {
  public:
   static constexpr int kRows = 10;
 
   HighscoresWidget(const std::string& name, const TiXmlElement& element);
-  explicit HighscoresWidget(const std::string& name) : Widget(name) {}
+  explicit HighscoresWidget(const std::string& name) : PointerlessWidget(name) {}
 
-  bool MouseDown(const Point& /*p*/) override { return false; }
-  void MouseDoubleClick(const Point& /*p*/) override {}
-  void MouseUp(const Point& /*p*/) override {}
-  void MouseMove(const Point& /*p*/) override {}
   void Update(float dt) override;
   void Draw() override;
   void AcceptMessage(const Message& message) override;

@@ -83,7 +83,7 @@ FlyInCurves FlyInCurves::At(float s) {
 MainMenu::MainMenu(const std::string& name, const TiXmlElement& /*element*/) : MainMenu(name) {}
 
 MainMenu::MainMenu(const std::string& name)
-    : Widget(name, IntRect(0, 0, 800, 600)),
+    : PointerlessWidget(name, IntRect(0, 0, 800, 600)),
       welcomeText(GetText("WelcomePlayer")),
       welcomeBackText(GetText("WelcomeBackPlayer")),
       backgroundPicture(NamedPicture("#mainmenuBG")),

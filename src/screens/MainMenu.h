@@ -52,7 +52,7 @@ struct CandleGlow {
 // The title screen: the painted study with its swaying pictures, light rays, specks, candles
 // and the seated fairy, the welcome lines and the menu buttons (drawn here in the menu's own
 // order), and the fly-in through the emblem into the book menu behind it.
-class MainMenu : public Widget {
+class MainMenu : public PointerlessWidget {
  public:
   static constexpr int kMotes = 200;
   static constexpr int kRays = 200;
@@ -65,10 +65,6 @@ class MainMenu : public Widget {
   ~MainMenu() override;
 
   // The buttons are the layer's own widgets: the menu takes no input.
-  bool MouseDown(const Point& /*p*/) override { return false; }
-  void MouseDoubleClick(const Point& /*p*/) override {}
-  void MouseUp(const Point& /*p*/) override {}
-  void MouseMove(const Point& /*p*/) override {}
   void Update(float dt) override;
   void Draw() override;
   void AcceptMessage(const Message& message) override;
