@@ -50,16 +50,22 @@ long PeakMemoryKiB(pid_t pid) {
   return -1;
 }
 
-// Resident and private (Private_Clean + Private_Dirty) size of a running process in KiB,
-// or -1: what the peak is made of at one moment.
-std::pair<long, long> ResidentAndPrivateKiB(pid_t pid) {
+// What the peak is made of at one moment, in KiB (-1 when unknown): resident, private
+// (Private_Clean + Private_Dirty) and written (Private_Dirty). Private_Clean counts library
+// pages no other running process maps, so it swings with what else runs; the written part
+// is the program's own.
+struct MemoryKiB {
+  long resident = -1, privateTotal = -1, written = -1;
+};
+MemoryKiB MemoryAt(pid_t pid) {
   std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  std::pair<long, long> sizes{-1, -1};
+  MemoryKiB sizes;
   std::string line;
   while (std::getline(rollup, line)) {
     const long kib = std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
-    if (line.rfind("Rss:", 0) == 0) sizes.first = kib;
-    if (line.rfind("Private_", 0) == 0) sizes.second = std::max(0L, sizes.second) + kib;
+    if (line.rfind("Rss:", 0) == 0) sizes.resident = kib;
+    if (line.rfind("Private_", 0) == 0) sizes.privateTotal = std::max(0L, sizes.privateTotal) + kib;
+    if (line.rfind("Private_Dirty:", 0) == 0) sizes.written = kib;
   }
   return sizes;
 }
@@ -105,7 +111,7 @@ struct Result {
   double loadScreen = -1, loading = -1, loaded = -1, clickToStart = -1;
   long peakKiB = -1;
   // At click-to-start (after a second of it).
-  long residentKiB = -1, privateKiB = -1;
+  MemoryKiB atClickToStart;
   std::vector<std::pair<double, std::string>> loaders;
   // The load bar's steps: all of them and those while loading (the rest are the bar's
   // last stretch, one a frame), and what the game folder's GameInfo.xml expected.
@@ -150,7 +156,7 @@ Result Measure(const std::string& program, const std::string& folder, int splash
   }
   const long peak = PeakMemoryKiB(pid);
   if (peak > 0) result.peakKiB = peak;
-  std::tie(result.residentKiB, result.privateKiB) = ResidentAndPrivateKiB(pid);
+  result.atClickToStart = MemoryAt(pid);
   const std::string log = ReadText(folder + "/Log/log.htm");
   result.loaders = TimedLoaders(log);
   result.steps = NumberAfter(log, "Load screen steps: ");
@@ -246,8 +252,10 @@ int main(int argc, char** argv) {
                 r.loaded);
     std::printf("  click-to-start picture:         %8.3f s\n", r.clickToStart);
     std::printf("  peak memory of the program:     %8.1f MiB\n", double(r.peakKiB) / 1024.0);
-    std::printf("  at click-to-start: resident %.1f MiB, private %.1f MiB\n",
-                double(r.residentKiB) / 1024.0, double(r.privateKiB) / 1024.0);
+    std::printf("  at click-to-start: resident %.1f MiB, private %.1f MiB (written %.1f MiB)\n",
+                double(r.atClickToStart.resident) / 1024.0,
+                double(r.atClickToStart.privateTotal) / 1024.0,
+                double(r.atClickToStart.written) / 1024.0);
     if (splashes == 0) {
       std::printf("  slowest resource lists:\n");
       double lists = 0;
