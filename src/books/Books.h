@@ -270,6 +270,8 @@ class Books : public Widget {
   void SendDrawLayerAppear();
   void ClickBook(int book);
   void ClickBookmark();
+  // The bookmark under p, when the open book shows its bookmarks.
+  void HoverBookmarkAt(const Point& p);
   void UpdateView();
   void InitViewFromMainMenu();
   void UpdateFlight(float dt);

@@ -98,6 +98,10 @@ void Books::MouseMove(const Point& p) {
   if (bookState == 0)
     for (IconButton& icon : icons)
       if (icon.active) icon.hovered = InRect(icon.rect, p);
+  HoverBookmarkAt(p);
+}
+
+void Books::HoverBookmarkAt(const Point& p) {
   hoveredBookmark = -1;
   if (bookState == 1 && bookmarkMode == 2 && openBook >= 0) {
     const int n = openbook::BookmarkCount(openBook, displayLevel, false);
@@ -110,7 +114,7 @@ void Books::MouseMove(const Point& p) {
   }
 }
 
-bool Books::MouseDown(const Point& /*p*/) {
+bool Books::MouseDown(const Point& p) {
   if (blocked) return false;
   const bool rightButton = Mouse().button == 1;
   if (bookState == 0 && !rightButton)
@@ -123,8 +127,12 @@ bool Books::MouseDown(const Point& /*p*/) {
   if (focusedBook >= 0 && focusedBook < static_cast<int>(books.size()) && bookState == 0 &&
       !bookMoving)
     ClickBook(focusedBook);
-  else
+  else {
+    // The bookmarks may have come out under a pointer that has not moved since: the press
+    // finds the bookmark under it.
+    HoverBookmarkAt(p);
     ClickBookmark();
+  }
   return true;
 }
 

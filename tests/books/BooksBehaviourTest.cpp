@@ -154,6 +154,28 @@ TEST_F(BooksBehaviour, BookmarkClicksHaveTheirGuards) {
   EXPECT_EQ(1, b.shownCard);
 }
 
+TEST_F(BooksBehaviour, APressFindsTheBookmarkUnderItWhateverTheLastMoveHovered) {
+  Books& b = Make();
+  b.displayLevel = 19;
+  b.bookState = 1;
+  b.openBook = 0;
+  b.selectedBookmark = 0;
+  b.focusedBook = -1;
+  // A press beside the bookmarks turns nothing, though the last move hovered one.
+  b.bookmarkMode = 2;
+  b.MouseMove(Point(20, 350));
+  b.MouseDown(Point(300, 350));
+  EXPECT_FALSE(b.turning);
+  // The bookmarks come out under a pointer resting on bookmark 1: the press finds it.
+  b.bookmarkMode = 1;
+  b.MouseMove(Point(20, 350));
+  ASSERT_EQ(-1, b.hoveredBookmark);
+  b.bookmarkMode = 2;
+  b.MouseDown(Point(20, 350));
+  EXPECT_TRUE(b.turning);
+  EXPECT_EQ(1, b.pageInBook);
+}
+
 TEST_F(BooksBehaviour, FocusGlowsAndItsTimer) {
   Books& b = Make();
   b.books[1].available = true;
