@@ -67,9 +67,10 @@ BonusLevel::BonusLevel(const std::string& name, ResourceManager& resources)
   markRed_ = resources_.GetResource("#bonusRed", true).get();
   markGreen_ = resources_.GetResource("#bonusGreen", true).get();
   table_ = resources_.GetResource("#cardsBG", false).get();
+  // Both come to the device when first drawn: the level is built with the screens.
   for (Texture2D* picture : {&dot_, &cursor_}) picture->linearFilter = 1;
-  if (dot_.Load(".\\textures\\particles\\dot.jpg")) dot_.Upload(true);
-  if (cursor_.Load(".\\textures\\cur_normal.png")) cursor_.Upload(true);
+  dot_.ReadInfo(".\\textures\\particles\\dot.jpg");
+  cursor_.ReadInfo(".\\textures\\cur_normal.png");
   ReleaseImageScratch();
 
   for (int i = 0; i < 16; ++i) order_[size_t(i)] = i;
@@ -262,6 +263,9 @@ void BonusLevel::StartLevel(int card, bool presentation) {
   hintCooldown_ = 0.0f;
   SetSavedInfo(kResumeInBooks);
   LoadCard(card);
+  // The card's patches come to the device now rather than in its first frames.
+  for (Difference& d : cards_[size_t(card)].differences)
+    if (d.picture) d.picture->UploadOnDemand();
   RunSplitCard();
 }
 

@@ -20,6 +20,11 @@ const Point kSecondCircle(487, 221);
 // Where the twin cursor's picture lies against the pointer.
 const Point kCursorOffset(-21, -45);
 
+// A picture of the level's own that was read and has not failed to come to the device.
+bool Drawable(Texture2D& picture) {
+  return picture.imageWidth > 0 && picture.UploadOnDemand();
+}
+
 void NormalBlending(RenderDevice& device) {
   device.SetBlendMode(0);
   device.SetWhite();
@@ -115,7 +120,7 @@ void BonusLevel::DrawCopies() {
       device.SetWhite();
     }
   }
-  if (state_ == kPlaying && dot_.IsUploaded()) {
+  if (state_ == kPlaying && Drawable(dot_)) {
     DrawSparks(sparks_, dot_, clock_, Point(0, 0));
     DrawSparks(sparks_, dot_, clock_, PointSub(kCopyB, kCopyA));
   }
@@ -123,7 +128,7 @@ void BonusLevel::DrawCopies() {
 
 void BonusLevel::DrawTwinCursor() {
   const Card* card = CurrentCard();
-  if (state_ != kPlaying || helpStep_ != 0 || completing_ || !card || !cursor_.IsUploaded())
+  if (state_ != kPlaying || helpStep_ != 0 || completing_ || !card || !Drawable(cursor_))
     return;
   const Point pointer(Mouse().x, kScreenHeight - Mouse().y);
   const auto inside = [&](Point corner) {

@@ -57,7 +57,7 @@ void ForRun(const TiXmlElement* parent, const char* firstName, Visit visit) {
 }
 
 void ReadCardDifferences(const TiXmlElement* cardElement, const std::string& fileName, Card& card) {
-  // A difference holds its 8 KiB mask: each is made in place and never moved as the list grows.
+  // The list is made to its size once.
   const TiXmlElement* list = cardElement->FirstChildElement("Differences");
   size_t count = 0;
   ForRun(list, "Difference", [&](const TiXmlElement*) { ++count; });
@@ -88,7 +88,8 @@ bool LoadDifferencePicture(Difference& difference) {
     picture.image.MarkUnloaded();
     return false;
   }
-  picture.Upload(true);
+  // Every card's patches are read with the screens; only the card being played needs its
+  // pictures on the device: each comes back from its file when first drawn.
   difference.width = picture.imageWidth;
   difference.height = picture.imageHeight;
   return true;

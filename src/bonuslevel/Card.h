@@ -10,19 +10,41 @@
 #include "render/ResourceManager.h"
 #include "render/Texture.h"
 
-// A difference's hit mask: 32 column groups of 256 bytes. Local pixel (x, y) of the patch,
-// y from the picture's bottom, is bit x % 8 of byte (x / 8) * 256 + y, so a patch may be at
-// most 256 x 256 pixels.
+// A difference's hit mask, as large as its patch, which may be at most 256 x 256 pixels:
+// column groups of eight pixels, each a byte per row. Local pixel (x, y) of the patch, y from
+// the picture's bottom, is bit x % 8 of byte (x / 8) * height + y.
 constexpr int kHitMaskSide = 256;
-using HitMask = std::array<uint8_t, kHitMaskSide / 8 * kHitMaskSide>;
+class HitMask {
+ public:
+  // width x height clear bits; false (and no bits) for a size beyond the side or negative.
+  bool Reset(int width, int height);
+  void Set(int x, int y) { bits_[Index(x, y)] |= uint8_t(1u << (x % 8)); }
+  // False outside the mask.
+  bool Bit(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width_ && y < height_ && ((bits_[Index(x, y)] >> (x % 8)) & 1u);
+  }
+  // The byte of pixels 8 * group .. 8 * group + 7 in row y; 0 outside the mask.
+  uint8_t Byte(int group, int y) const {
+    return group >= 0 && y >= 0 && group < (width_ + 7) / 8 && y < height_ ? bits_[Index(8 * group, y)] : 0;
+  }
+  size_t ByteCount() const { return bits_.size(); }
+
+ private:
+  size_t Index(int x, int y) const { return size_t(x / 8) * size_t(height_) + size_t(y); }
+
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> bits_;
+};
 
 // One patch painted over the right copy of a card.
 struct Difference {
   std::string texture;                 // file name under the differences folder
-  std::unique_ptr<Texture2D> picture;  // uploaded, no pixel copy kept
+  // Decoded once at reading for the mask and the size; uploaded from its file when first
+  // drawn (or when its level starts), no pixel copy kept.
+  std::unique_ptr<Texture2D> picture;
   int x = 0, y = 0;                    // lower-left corner relative to a copy's corner
   int width = 0, height = 0;           // the picture's image size
-  HitMask mask{};
+  HitMask mask;
   bool found = false;
   float fadeTimer = 1.0f;
 };
@@ -60,9 +82,9 @@ void ReadDifferences(const std::string& fileName, ResourceManager& resources,
 // Reads a card file into the card's background and layers. False when the file does not
 // load (the card then keeps no background and no layers).
 bool LoadCardFile(Card& card, const std::string& fileName, ResourceManager& resources);
-// Loads the patch picture of difference.texture from the differences folder, builds its
-// mask from the loaded pixels and uploads it. False (reported) when it does not load or is
-// larger than the mask.
+// Loads the patch picture of difference.texture from the differences folder and builds its
+// mask from the loaded pixels; the picture is uploaded on demand. False (reported) when it
+// does not load or is larger than the mask.
 bool LoadDifferencePicture(Difference& difference);
 
 // The opaque part (alpha above 8) of a BGRA picture (rows from the bottom, rowPixels pixels

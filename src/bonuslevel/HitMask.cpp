@@ -9,27 +9,31 @@ constexpr uint8_t kOpaqueAbove = 8;
 // The opaque part is grown by this on every side, so that a click just beside a thin
 // stroke still finds it.
 constexpr int kGrow = 2;
-
-void SetBit(HitMask& mask, int x, int y) {
-  mask[size_t(x / 8) * kHitMaskSide + y] |= uint8_t(1u << (x % 8));
-}
 }  // namespace
 
-bool MaskBit(const HitMask& mask, int x, int y) {
-  if (x < 0 || y < 0 || x >= kHitMaskSide || y >= kHitMaskSide) return false;
-  return (mask[size_t(x / 8) * kHitMaskSide + y] >> (x % 8)) & 1u;
+bool HitMask::Reset(int width, int height) {
+  const bool fits = width >= 0 && height >= 0 && width <= kHitMaskSide && height <= kHitMaskSide;
+  width_ = fits ? width : 0;
+  height_ = fits ? height : 0;
+  bits_.assign(size_t((width_ + 7) / 8) * size_t(height_), 0);
+  bits_.shrink_to_fit();
+  return fits;
 }
 
+bool MaskBit(const HitMask& mask, int x, int y) { return mask.Bit(x, y); }
+
 bool BuildHitMask(HitMask& mask, const uint8_t* bgra, int rowPixels, int width, int height) {
-  mask.fill(0);
-  if (width > kHitMaskSide || height > kHitMaskSide || !bgra) return false;
+  if (!bgra || !mask.Reset(width, height)) {
+    mask.Reset(0, 0);
+    return false;
+  }
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = bgra + size_t(y) * rowPixels * 4;
     for (int x = 0; x < width; ++x) {
       if (row[x * 4 + 3] <= kOpaqueAbove) continue;
       for (int j = std::max(0, y - kGrow); j <= std::min(height - 1, y + kGrow); ++j)
         for (int i = std::max(0, x - kGrow); i <= std::min(width - 1, x + kGrow); ++i)
-          SetBit(mask, i, j);
+          mask.Set(i, j);
     }
   }
   return true;
@@ -38,13 +42,13 @@ bool BuildHitMask(HitMask& mask, const uint8_t* bgra, int rowPixels, int width, 
 bool BuildHitMask(Difference& difference) {
   const Texture2D* picture = difference.picture.get();
   if (!picture || !picture->image.IsLoaded()) {
-    difference.mask.fill(0);
+    difference.mask.Reset(0, 0);
     return false;
   }
   // The scratch buffer holds the padded picture: rows of the padded width.
   const size_t needed = size_t(picture->paddedWidth) * picture->paddedHeight * 4;
   if (ImageScratch().Size() < needed) {
-    difference.mask.fill(0);
+    difference.mask.Reset(0, 0);
     return false;
   }
   return BuildHitMask(difference.mask, ImageScratch().Data(), picture->paddedWidth,

@@ -22,6 +22,12 @@ TextureRef Resource(const std::string& name, bool linearFilter = false) {
   return GetResourceManager().GetResource(name, linearFilter);
 }
 
+// A picture file that only a level draws: on the device from its first drawing, since the
+// field is built with the screens, long before a level is played.
+TextureRef PictureFile(const std::string& fileName, bool linearFilter = false) {
+  return GetResourceManager().GetResourceOnFirstUse(fileName, linearFilter);
+}
+
 std::string Numbered(const std::string& prefix, int n, const std::string& suffix = "") {
   return prefix + IntToString(n) + suffix;
 }
@@ -84,7 +90,7 @@ void GameField::Construct() {
   tailFrameSize = 55;
   tailPoint = {400.0f, 300.0f};
   tailLastPoint = {400.0f, 300.0f};
-  coinTexture = Resource(".\\textures\\particles\\coin.jpg");
+  coinTexture = PictureFile(".\\textures\\particles\\coin.jpg");
   // 13.
   panelDownTexture = Resource("#PanelDown");
   panelUpTexture = Resource("#PanelUp");
@@ -92,7 +98,7 @@ void GameField::Construct() {
   panelRightTexture = Resource("#PanelRight");
   mapSymbolsTexture = Resource("#MapSymbols");
   demoMouseTexture = Resource("#Mouse");
-  demoCursorTexture = Resource(".\\textures\\cur_normal.png", true);
+  demoCursorTexture = PictureFile(".\\textures\\cur_normal.png", true);
   probirkaTexture = Resource("#Probirka");
   probRamkaTexture = Resource("#ProbRamka");
   probFillTexture = Resource("#ProbFill");
@@ -113,14 +119,14 @@ void GameField::Construct() {
   mapScopeTexture = Resource("#MapScope");
   lightBallTexture = Resource("#LightBall");
   breakingsTexture = Resource("#Breakings");
-  ringTexture = Resource(".\\textures\\particles\\ring.jpg");
+  ringTexture = PictureFile(".\\textures\\particles\\ring.jpg");
   iceTexture = Resource("#Ice");
   icePiecesTexture = Resource("#IcePieces");
   stonePiecesTexture = Resource("#StonePieces");
   musorPiecesTexture = Resource("#MusorPieces");
   recArrowTexture = Resource("#RecArrow");
   probFillBlurTexture = Resource("#ProbFillBlur");
-  rayTexture = Resource(".\\textures\\particles\\ray.png");
+  rayTexture = PictureFile(".\\textures\\particles\\ray.png");
   // 17.
   for (int round = 0; round < 3; ++round)
     for (const char* kind : {"clown", "lion", "treug"}) fishes.push_back(std::make_unique<Fish>(kind));

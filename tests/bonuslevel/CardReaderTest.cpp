@@ -69,7 +69,6 @@ TEST_F(CardReader, SiblingsAfterTheFirstAreReadWhateverTheirNames) {
   EXPECT_EQ(7, dot.y);
   EXPECT_EQ(12, dot.width);
   EXPECT_EQ(10, dot.height);
-  EXPECT_TRUE(dot.picture->IsUploaded());
   EXPECT_FALSE(dot.found);
   // Each patch has its own mask although both were built from the one scratch buffer.
   EXPECT_TRUE(MaskBit(dot.mask, 0, 0));
@@ -78,6 +77,31 @@ TEST_F(CardReader, SiblingsAfterTheFirstAreReadWhateverTheirNames) {
   EXPECT_FALSE(MaskBit(far.mask, 0, 0));
   EXPECT_EQ(-2, far.x);
   EXPECT_EQ(20, far.width);
+}
+
+TEST_F(CardReader, PatchesComeToTheDeviceFromTheirOwnFilesWhenFirstDrawn) {
+  WriteText("card.xml", "<Card><background texture2D='bg.png'/></Card>");
+  WriteText("Differences.xml",
+            "<Cards><Card name='one' fileName='card.xml'><Differences>"
+            "<Difference texture='dot.png' x='5' y='7'/><Difference texture='far.png' x='0' y='0'/>"
+            "</Differences></Card></Cards>");
+  std::vector<Card> cards = Read();
+  ASSERT_EQ(2u, cards.at(0).differences.size());
+  Texture2D& dot = *cards[0].differences[0].picture;
+  EXPECT_FALSE(dot.IsUploaded());
+  EXPECT_FALSE(cards[0].differences[1].picture->IsUploaded());
+  // Drawn after the other patch was decoded last: its own pixels, from its file.
+  recorder->uploads.clear();
+  device.BindTexture(dot);
+  ASSERT_TRUE(dot.IsUploaded());
+  ASSERT_EQ(1u, recorder->uploads.size());
+  const RecordingRenderBackend::Upload& upload = recorder->uploads[0];
+  EXPECT_EQ(16, upload.width);
+  EXPECT_EQ(16, upload.height);
+  auto alpha = [&](int x, int y) { return upload.pixels[(size_t(y) * upload.width + x) * 4 + 3]; };
+  EXPECT_EQ(255, alpha(1, 1));
+  EXPECT_EQ(0, alpha(0, 0));
+  EXPECT_EQ("", Reports());
 }
 
 TEST_F(CardReader, ElementsWithoutTheirAttributesAreReportedAndSkipped) {

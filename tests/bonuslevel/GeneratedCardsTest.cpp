@@ -67,7 +67,7 @@ TEST_F(GeneratedCards, SixteenCardsLoadWithoutAReport) {
     for (const Difference& d : card.differences) {
       EXPECT_GE(std::max(d.width, d.height), 20) << d.texture;
       EXPECT_LE(std::max(d.width, d.height), 80) << d.texture;
-      EXPECT_TRUE(d.picture->IsUploaded()) << d.texture;
+      EXPECT_TRUE(d.picture->UploadOnDemand()) << d.texture;
     }
   }
 }

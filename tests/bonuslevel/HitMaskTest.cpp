@@ -53,15 +53,35 @@ TEST(HitMask, ColumnGroupsOfEightAndRowsFromTheBottom) {
   HitMask mask;
   ASSERT_TRUE(BuildHitMask(mask, p.bgra.data(), p.width, p.width, p.height));
   for (int y = 0; y < 10; ++y) {
-    EXPECT_EQ(0, mask[y]) << y;
-    EXPECT_EQ(y >= 3 && y <= 7 ? 0x7C : 0, mask[256 + y]) << y;
+    EXPECT_EQ(0, mask.Byte(0, y)) << y;
+    EXPECT_EQ(y >= 3 && y <= 7 ? 0x7C : 0, mask.Byte(1, y)) << y;
   }
+  // Three groups of ten rows: the mask holds no more than its patch.
+  EXPECT_EQ(30u, mask.ByteCount());
   // Rows wider than the picture (the padded scratch buffer): the padding is never read.
   Picture padded = Patch(32, 10, {{12, 5}, {25, 5}});
   ASSERT_TRUE(BuildHitMask(mask, padded.bgra.data(), 32, 20, 10));
-  EXPECT_EQ(0x7C, mask[256 + 5]);
-  EXPECT_EQ(0, mask[2 * 256 + 5]);
-  EXPECT_EQ(0, mask[3 * 256 + 5]);
+  EXPECT_EQ(0x7C, mask.Byte(1, 5));
+  EXPECT_EQ(0, mask.Byte(2, 5));
+  EXPECT_EQ(0, mask.Byte(3, 5));
+  EXPECT_FALSE(MaskBit(mask, 25, 5));
+}
+
+TEST(HitMask, ARebuiltMaskTakesTheNewPatchsSizeAndBitsOnly) {
+  HitMask mask;
+  Picture big = Patch(40, 30, {{35, 25}});
+  ASSERT_TRUE(BuildHitMask(mask, big.bgra.data(), big.width, big.width, big.height));
+  Picture small = Patch(9, 7, {{0, 0}});
+  ASSERT_TRUE(BuildHitMask(mask, small.bgra.data(), small.width, small.width, small.height));
+  EXPECT_EQ(14u, mask.ByteCount());
+  EXPECT_TRUE(MaskBit(mask, 2, 2));
+  EXPECT_FALSE(MaskBit(mask, 3, 0));
+  EXPECT_FALSE(MaskBit(mask, 35, 25));  // the old patch's pixel lies outside the new mask
+  // A refused patch leaves no bits at all.
+  Picture huge = Patch(300, 4, {{0, 0}});
+  EXPECT_FALSE(BuildHitMask(mask, huge.bgra.data(), huge.width, huge.width, huge.height));
+  EXPECT_EQ(0u, mask.ByteCount());
+  EXPECT_FALSE(MaskBit(mask, 0, 0));
 }
 
 TEST(HitMask, PatchesBeyond256PixelsAreRefused) {
