@@ -381,6 +381,6 @@ void BonusLevel::RunLayerAppearEffect(const Message& m) {
   const Point* pos = Variable<Point>(m, "pos");
   ParticleEffect* effect = layerEffects_.CreateEffect(l.effect);
   if (!effect) return;
-  effect->SetSpawnPoints(*l.emitterPoints);
+  effect->SetSpawnPoints(l.EmitterPoints());
   Placed(effect, float(l.x + (pos ? pos->x : 0)), float(l.y + (pos ? pos->y : 0)));
 }

@@ -95,6 +95,12 @@ bool LoadDifferencePicture(Difference& difference) {
   return true;
 }
 
+const ParticlePointCloud& CardLayer::EmitterPoints() const {
+  if (!emitterRead_ && !emitter.empty()) emitterPoints_->Load(emitter);
+  emitterRead_ = true;
+  return *emitterPoints_;
+}
+
 bool LoadCardFile(Card& card, const std::string& fileName, ResourceManager& resources) {
   card.background = TextureRef();
   card.layers.clear();
@@ -115,8 +121,7 @@ bool LoadCardFile(Card& card, const std::string& fileName, ResourceManager& reso
     ReadIntAttribute(e, "x", layer.x);
     ReadIntAttribute(e, "y", layer.y);
     ReadStringAttribute(e, "effect", layer.effect);
-    std::string emitter;
-    if (ReadStringAttribute(e, "emitter", emitter)) layer.emitterPoints->Load(emitter);
+    ReadStringAttribute(e, "emitter", layer.emitter);
     card.layers.push_back(std::move(layer));
   });
   return true;

@@ -53,10 +53,17 @@ struct Difference {
 struct CardLayer {
   TextureRef picture;
   int x = 0, y = 0;
-  std::string effect;  // the appear effect, empty for none
+  std::string effect;   // the appear effect, empty for none
+  std::string emitter;  // its point cloud's file, empty for none
+  // The point cloud, read from its file when first asked for: every card is read with the
+  // screens, and a layer's appear effect runs only when the book shows it appearing.
+  const ParticlePointCloud& EmitterPoints() const;
+
+ private:
   // Held apart so that its address stays put while the card list grows: a running appear
   // effect keeps a pointer to it.
-  std::unique_ptr<ParticlePointCloud> emitterPoints = std::make_unique<ParticlePointCloud>();
+  std::unique_ptr<ParticlePointCloud> emitterPoints_ = std::make_unique<ParticlePointCloud>();
+  mutable bool emitterRead_ = false;
 };
 
 struct Card {

@@ -2,6 +2,7 @@
 // pictures, patches with their masks, point clouds, and the faults reported.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -57,11 +58,11 @@ TEST_F(CardReader, SiblingsAfterTheFirstAreReadWhateverTheirNames) {
   EXPECT_EQ(4, card.layers[0].y);
   EXPECT_EQ("Glow", card.layers[0].effect);
   EXPECT_EQ(1, card.layers[0].picture->linearFilter);
-  EXPECT_EQ(2u, card.layers[0].emitterPoints->points.size());
-  EXPECT_EQ(6, card.layers[0].emitterPoints->radius);
+  EXPECT_EQ(2u, card.layers[0].EmitterPoints().points.size());
+  EXPECT_EQ(6, card.layers[0].EmitterPoints().radius);
   EXPECT_EQ(0, card.layers[1].x);
   EXPECT_EQ("", card.layers[1].effect);
-  EXPECT_TRUE(card.layers[1].emitterPoints->points.empty());
+  EXPECT_TRUE(card.layers[1].EmitterPoints().points.empty());
   ASSERT_EQ(2u, card.differences.size());
   const Difference& dot = card.differences[0];
   const Difference& far = card.differences[1];
@@ -77,6 +78,29 @@ TEST_F(CardReader, SiblingsAfterTheFirstAreReadWhateverTheirNames) {
   EXPECT_FALSE(MaskBit(far.mask, 0, 0));
   EXPECT_EQ(-2, far.x);
   EXPECT_EQ(20, far.width);
+}
+
+TEST_F(CardReader, ALayersPointCloudIsReadOnceWhenFirstAskedFor) {
+  WriteText("card.xml",
+            "<Card><background texture2D='bg.png'/>"
+            "<mapLayer texture2D='layer.png' effect='Glow' emitter='pts.bin'/></Card>");
+  WriteText("Differences.xml",
+            "<Cards><Card name='one' fileName='card.xml'><Differences>"
+            "<Difference texture='dot.png' x='5' y='7'/></Differences></Card></Cards>");
+  const std::vector<Card> cards = Read();
+  ASSERT_EQ(1u, cards.at(0).layers.size());
+  const CardLayer& layer = cards[0].layers[0];
+  EXPECT_EQ("pts.bin", layer.emitter);
+  // Written after the cards were read: still found when the effect first asks.
+  const std::string cloud("\x06\0\0\0\x01\0\0\0\x03\0\0\0\x04\0\0\0", 16);
+  render_test::WriteBytes(folder + "/pts.bin", cloud);
+  const ParticlePointCloud& points = layer.EmitterPoints();
+  ASSERT_EQ(1u, points.points.size());
+  EXPECT_EQ(4, points.points[0].y);
+  std::remove((folder + "/pts.bin").c_str());
+  EXPECT_EQ(&points, &layer.EmitterPoints());
+  EXPECT_EQ(1u, layer.EmitterPoints().points.size());
+  EXPECT_EQ("", Reports());
 }
 
 TEST_F(CardReader, PatchesComeToTheDeviceFromTheirOwnFilesWhenFirstDrawn) {

@@ -54,7 +54,7 @@ TEST_F(GeneratedCards, SixteenCardsLoadWithoutAReport) {
       EXPECT_GT(layer.picture->imageWidth, 0);
       EXPECT_EQ(1, layer.picture->linearFilter);
       EXPECT_FALSE(layer.effect.empty());
-      EXPECT_FALSE(layer.emitterPoints->points.empty());
+      EXPECT_FALSE(layer.EmitterPoints().points.empty());
       // Layers lie on the card.
       EXPECT_GE(layer.x, 0);
       EXPECT_GE(layer.y, 0);
