@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kOpenBookPi = 3.14159265f;
 // The right page: 347 x 471 from the spine, in the top 471 rows of its 512 x 512 picture.
 const IntRect kPageRect(0, -236, 347, 471);
 const TextureRegion kRightPageRegion{0.0f, 0.677734375f, 0.080078125f, 1.0f};
@@ -35,7 +35,7 @@ void DrawMesh(Texture2D* texture, Mesh& mesh) {
   GetRenderDevice().DrawTriangles(mesh);
 }
 
-uint32_t WhiteWithAlpha(int alpha) {
+uint32_t OpenBookWhite(int alpha) {
   return static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24 | 0x00FFFFFFu;
 }
 
@@ -86,7 +86,7 @@ void Books::DrawOpenBook(BookElement& book, const openbook::BookPose& pose, bool
   // The front cover turns open about the spine.
   SetDepth(device, true, true);
   device.PushMatrix();
-  device.Rotate(Vec3(0.0f, 1.0f, 0.0f), -180.0f * (0.5f - 0.5f * std::cos(kPi * open)));
+  device.Rotate(Vec3(0.0f, 1.0f, 0.0f), -180.0f * (0.5f - 0.5f * std::cos(kOpenBookPi * open)));
   DrawMesh(book.coverTexture.get(), book.frontMesh);
   DrawMesh(shared.pages.get(), shared.paperMesh);
   SetDepth(device, false, false);
@@ -219,14 +219,14 @@ void Books::DrawBookmarks(float swing, bool highlightsOnly) {
   for (int i = 0; i < count; ++i) {
     int alpha = 255;
     if (highlightsOnly) {
-      alpha = static_cast<int>(255.0f * (1.0f - std::cos(bookmarkHighlight[i] * kPi / 2.0f)));
+      alpha = static_cast<int>(255.0f * (1.0f - std::cos(bookmarkHighlight[i] * kOpenBookPi / 2.0f)));
       if (alpha <= 0) continue;
     }
     const float a = newBookmark && i == count - 1 ? newBookmarkSwing : swing;
     device.PushMatrix();
     device.Translate(Vec3(0.0f, -90.0f * i, 0.0f));
     device.Rotate(Vec3(0.0f, 0.0f, 1.0f), -30.0f * (1.0f - a));
-    device.SetColorWord(WhiteWithAlpha(alpha));
+    device.SetColorWord(OpenBookWhite(alpha));
     bookdraw::Region(bookmarkPaper.get(), IntRect(-65, 85, 93, 134),
                      TextureRegion{0.0f, 0.72656f, 0.0f, 0.52344f});
     if (Texture2D* suit = bookmarkSuits[i].get())

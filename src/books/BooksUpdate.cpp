@@ -18,10 +18,10 @@
 
 namespace {
 
-Sound::SoundSystemImpl& Sounds() { return Sound::GetSoundSystem(); }
+Sound::SoundSystemImpl& UpdateSounds() { return Sound::GetSoundSystem(); }
 
 void FadeOutSnake(float seconds) {
-  if (Sounds().IsTrackPlaying("LockedBookSnake")) Sounds().FadeOutTrack("LockedBookSnake", seconds);
+  if (UpdateSounds().IsTrackPlaying("LockedBookSnake")) UpdateSounds().FadeOutTrack("LockedBookSnake", seconds);
 }
 
 }  // namespace
@@ -142,7 +142,7 @@ void Books::UpdateFlight(float dt) {
     openBook = -1;
     MouseMove(PointerInView());
     if (book != focusedBook) {
-      Sounds().PlaySample("DropBook");
+      UpdateSounds().PlaySample("DropBook");
       books[book].lift = 0.3f;
     }
     Log().Print("Books: book " + IntToString(book) + " is back");
@@ -190,7 +190,7 @@ void Books::AcceptMessage(const Message& m) {
   } else if (m.is("UpdateView")) {
     UpdateView();
   } else if (m.is("LightLastInLayerProgress")) {
-    Sounds().PlaySample("NewProgressLight");
+    UpdateSounds().PlaySample("NewProgressLight");
     newSegmentLight = true;
     newSegmentLightTime = 0.0f;
     newSegmentLightSpeed = 1.0f;
@@ -218,7 +218,7 @@ void Books::AcceptMessage(const Message& m) {
 
 void Books::BonusLevelCompleted() {
   ShowPageTexture(MakePageTexture(nextCard, 0, false, false));
-  Sounds().PlaySample("AddNewText");
+  UpdateSounds().PlaySample("AddNewText");
   lettersRunning = lettersPending = true;
   StartLetters(nextCard, kLetterVersions - 1);
   SetContinueActive(false);
@@ -321,7 +321,7 @@ bool Books::MessageEnds(const Message& m) {
   } else if (m.is("DestroyLockAfterISpy")) {
     StartKeyFlight();
   } else if (m.is("PlayKeyApplySound")) {
-    Sounds().PlaySample("KeyApply");
+    UpdateSounds().PlaySample("KeyApply");
   } else if (m.is("DestroyLockAfterFaerie")) {
     DestroyLockAfterFaerie();
   } else if (m.is("BooksFaerieHide")) {

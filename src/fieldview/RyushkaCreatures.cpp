@@ -13,15 +13,15 @@
 
 namespace {
 
-RenderDevice& Device() { return GetRenderDevice(); }
+RenderDevice& CreatureDevice() { return GetRenderDevice(); }
 
-const char* ChildName(const TiXmlElement& element, const char* child) {
+const char* CreatureChildName(const TiXmlElement& element, const char* child) {
   const TiXmlElement* e = element.FirstChildElement(child);
   const char* text = e ? e->Attribute("name") : nullptr;
   return text && *text ? text : nullptr;
 }
 
-bool ReadCentre(const TiXmlElement& element, Point& centre) {
+bool ReadCreatureCentre(const TiXmlElement& element, Point& centre) {
   const TiXmlElement* position = element.FirstChildElement("Position");
   return position && ReadIntAttribute(position, "x", centre.x) && ReadIntAttribute(position, "y", centre.y);
 }
@@ -53,11 +53,11 @@ float RyushkaHeading(float dy, float dx) {
 
 bool Peshera::ReadCave(const TiXmlElement& element, bool withFace) {
   ReadCommon(element);
-  const char* bg = ChildName(element, "BGTexture");
-  const char* eyes = ChildName(element, "EyesTexture");
-  const char* face = withFace ? ChildName(element, "FaceTexture") : "";
+  const char* bg = CreatureChildName(element, "BGTexture");
+  const char* eyes = CreatureChildName(element, "EyesTexture");
+  const char* face = withFace ? CreatureChildName(element, "FaceTexture") : "";
   Point centre;
-  if (!bg || !eyes || !face || !ReadCentre(element, centre)) {
+  if (!bg || !eyes || !face || !ReadCreatureCentre(element, centre)) {
     Log().Print("decoration " + name + " (" + element.Value() +
                 "): a texture name or the Position is missing, skipped");
     return false;
@@ -128,13 +128,13 @@ void Peshera::FollowPointer() {
 
 void Peshera::DrawCentred(Texture2D* texture) {
   if (!texture) return;
-  Device().BindTexture(*texture);
-  Device().DrawRect(-(texture->paddedWidth / 2), -(texture->paddedHeight / 2), texture->paddedWidth,
+  CreatureDevice().BindTexture(*texture);
+  CreatureDevice().DrawRect(-(texture->paddedWidth / 2), -(texture->paddedHeight / 2), texture->paddedWidth,
                     texture->paddedHeight);
 }
 
 void Peshera::Draw() {
-  RenderDevice& device = Device();
+  RenderDevice& device = CreatureDevice();
   if (bgTexture) {
     device.BindTexture(*bgTexture);
     device.DrawRect(x, y, bgTexture->paddedWidth, bgTexture->paddedHeight);
@@ -174,7 +174,7 @@ bool AnimalEyes::Read(const TiXmlElement& element) {
     Log().Print("decoration " + name + " (AnimalEyes): no EyesOffset, skipped");
     return false;
   }
-  faceTextureName = ChildName(element, "FaceTexture");
+  faceTextureName = CreatureChildName(element, "FaceTexture");
   faceTexture = LoadTexture(faceTextureName);
   ReadIntAttribute(offset, "x", eyesOffsetX);
   ReadIntAttribute(offset, "y", eyesOffsetY);
@@ -183,7 +183,7 @@ bool AnimalEyes::Read(const TiXmlElement& element) {
 }
 
 void AnimalEyes::Draw() {
-  RenderDevice& device = Device();
+  RenderDevice& device = CreatureDevice();
   if (bgTexture) {
     device.BindTexture(*bgTexture);
     device.DrawRect(x, y, bgTexture->paddedWidth, bgTexture->paddedHeight);
@@ -212,9 +212,9 @@ void AnimalEyes::Save(TiXmlElement& parent) const {
 
 bool Turtle::Read(const TiXmlElement& element) {
   ReadCommon(element);
-  const char* picture = ChildName(element, "Texture");
+  const char* picture = CreatureChildName(element, "Texture");
   Point centre;
-  if (!picture || !ReadCentre(element, centre)) {
+  if (!picture || !ReadCreatureCentre(element, centre)) {
     Log().Print("decoration " + name + " (Turtle): no Texture name or no Position, skipped");
     return false;
   }
@@ -263,7 +263,7 @@ float Turtle::Heading() const {
 
 void Turtle::Draw() {
   if (time < 0.0f || !texture) return;
-  RenderDevice& device = Device();
+  RenderDevice& device = CreatureDevice();
   const uint32_t passColour = device.GetColor();
   device.SetMatrixMode(RenderDevice::kWorld);
   device.PushMatrix();

@@ -15,7 +15,7 @@
 
 namespace {
 
-RenderDevice& Device() { return GetRenderDevice(); }
+RenderDevice& PictureDevice() { return GetRenderDevice(); }
 
 void Skipped(const std::string& name, const std::string& what) {
   Log().Print("decoration " + name + ": " + what);
@@ -35,12 +35,12 @@ int IntOr0(const TiXmlElement& element, const char* attribute) {
 }
 
 void PushWorld() {
-  Device().SetMatrixMode(RenderDevice::kWorld);
-  Device().PushMatrix();
+  PictureDevice().SetMatrixMode(RenderDevice::kWorld);
+  PictureDevice().PushMatrix();
 }
 
-void Bind(Texture2D* texture) {
-  if (texture) Device().BindTexture(*texture);
+void BindIfAny(Texture2D* texture) {
+  if (texture) PictureDevice().BindTexture(*texture);
 }
 
 // Calls read(child, value) for each child element `tag` whose `key` attribute is not empty;
@@ -101,9 +101,9 @@ bool FlyImage::Read(const TiXmlElement& element) {
 
 void FlyImage::Draw() {
   PushWorld();
-  Device().Translate(Vec3(0.0f, amplitude * std::sin(speed * phase), 0.0f));
+  PictureDevice().Translate(Vec3(0.0f, amplitude * std::sin(speed * phase), 0.0f));
   DrawPicture();
-  Device().PopMatrix();
+  PictureDevice().PopMatrix();
 }
 
 void FlyImage::Save(TiXmlElement& parent) const {
@@ -156,11 +156,11 @@ void FlagImage::Update(float dt) {
 
 void FlagImage::Draw() {
   if (steps <= 0 || !texture) return;
-  Bind(texture);
+  BindIfAny(texture);
   PushWorld();
-  Device().Translate(Vec3(float(x + width / 2), float(y + height / 2), 0.0f));
-  Device().DrawTriangleStrip(mesh);
-  Device().PopMatrix();
+  PictureDevice().Translate(Vec3(float(x + width / 2), float(y + height / 2), 0.0f));
+  PictureDevice().DrawTriangleStrip(mesh);
+  PictureDevice().PopMatrix();
 }
 
 void FlagImage::Save(TiXmlElement& parent) const {
@@ -199,12 +199,12 @@ void LampImage::Update(float dt) {
 void LampImage::Draw() {
   DrawPicture();
   if (!lightTexture) return;
-  Bind(lightTexture);
-  const uint32_t passColour = Device().GetColor();
+  BindIfAny(lightTexture);
+  const uint32_t passColour = PictureDevice().GetColor();
   const int alpha = std::clamp(int(flicker.getGlobalFrame(phase) * 255.0f), 0, 255);
-  Device().SetColorWord((uint32_t(alpha) << 24) | 0xFFFFFFu);
-  Device().DrawRectOriented(IntRect(x, y, width, height), uMin, uMax, vMin, vMax, 0);
-  Device().SetColorWord(passColour);
+  PictureDevice().SetColorWord((uint32_t(alpha) << 24) | 0xFFFFFFu);
+  PictureDevice().DrawRectOriented(IntRect(x, y, width, height), uMin, uMax, vMin, vMax, 0);
+  PictureDevice().SetColorWord(passColour);
 }
 
 void LampImage::Save(TiXmlElement& parent) const {
@@ -246,7 +246,7 @@ void EffectsStaticImage::Update(float dt) {
 }
 
 void EffectsStaticImage::Draw() {
-  RenderDevice& device = Device();
+  RenderDevice& device = PictureDevice();
   const Vec3 centre(float(x + width / 2), float(y + height / 2), 0.0f);
   const uint32_t colour = device.GetColor();
   auto drawEffects = [&](EffectList& list) {
@@ -293,7 +293,7 @@ void TreeImage::Update(float dt) {
 }
 
 void TreeImage::Draw() {
-  RenderDevice& device = Device();
+  RenderDevice& device = PictureDevice();
   DrawPicture();
   PushWorld();
   device.Translate(Vec3(float(x + width / 2), float(y + height / 2), 0.0f));
@@ -360,7 +360,7 @@ void LavaImage::Update(float dt) {
 }
 
 void LavaImage::Draw() {
-  RenderDevice& device = Device();
+  RenderDevice& device = PictureDevice();
   for (const Stream& stream : streams) {
     if (!stream.texture) continue;
     device.BindTexture(*stream.texture);

@@ -3,17 +3,17 @@
 #include "render/SoundSystem.h"
 
 namespace {
-ControlSoundPlayer& Player() {
+ControlSoundPlayer& ControlPlayer() {
   static ControlSoundPlayer player;
   return player;
 }
 }  // namespace
 
 void PlayControlSound(const std::string& sampleName) {
-  if (Player())
-    Player()(sampleName);
+  if (ControlPlayer())
+    ControlPlayer()(sampleName);
   else
     Sound::GetSoundSystem().PlaySample(sampleName);
 }
 
-void SetControlSoundPlayer(ControlSoundPlayer player) { Player() = std::move(player); }
+void SetControlSoundPlayer(ControlSoundPlayer player) { ControlPlayer() = std::move(player); }

@@ -13,17 +13,17 @@
 #include "render/Texture.h"
 
 namespace {
-struct ButtonRow {
+struct HintButtonRow {
   const char* name;
   const char* prefix;
 };
-const ButtonRow kButtons[] = {
+const HintButtonRow kHintButtons[] = {
     {"Continue", "HintContinue"}, {"DontShowAgain", "HintDontShowAgain"}, {"Ok", "Ok"},
     {"Yes", "Yes"}, {"No", "No"}, {"Yes1", "Yes"}, {"No1", "No"},
 };
 
 template <class T>
-bool Read(const VariableSet& set, const char* key, T& out) {
+bool ReadHintValue(const VariableSet& set, const char* key, T& out) {
   const VariableSet::Value* value = set.Find(key);
   const T* held = value ? std::get_if<T>(value) : nullptr;
   if (!held) return false;
@@ -44,7 +44,7 @@ HintWidget::HintWidget(const std::string& name) : Widget(name) {
   SetRect(IntRect(100, 100, 100, 100));
   TextureButtonElement* made[7] = {};
   for (int i = 0; i < 7; ++i) {
-    auto button = TextureButtonElement::FromPrefix(kButtons[i].name, this, 0, 0, kButtons[i].prefix);
+    auto button = TextureButtonElement::FromPrefix(kHintButtons[i].name, this, 0, 0, kHintButtons[i].prefix);
     made[i] = button.get();
     elementList.Add(std::move(button));
   }
@@ -134,25 +134,25 @@ void HintWidget::AcceptMessage(const Message& message) {
     paused = false;
   } else if (name == "SetMenuButton") {
     std::string layerName, widgetName;
-    Read(values, "Layer", layerName);
-    Read(values, "Widget", widgetName);
+    ReadHintValue(values, "Layer", layerName);
+    ReadHintValue(values, "Widget", widgetName);
     Layer* layer = Core::GetGUIManager().getLayer(layerName);
     menuButton = layer ? layer->getWidget(widgetName) : nullptr;
   } else if (name == "ResetMenuButton") {
     menuButton = nullptr;
   } else if (name == "SetEndMessage") {
     endMessagePending = true;
-    Read(values, "destLayer", destLayer);
-    Read(values, "destWidget", destWidget);
-    Read(values, "message", endMessage);
+    ReadHintValue(values, "destLayer", destLayer);
+    ReadHintValue(values, "destWidget", destWidget);
+    ReadHintValue(values, "message", endMessage);
   } else if (name == "Show") {
     Show(message);
   } else if (name == "Hide" || name == "HideAndDisableHints") {
     Hide();
   } else if (name == "ShowArrow") {
     arrowShown = true;
-    Read(values, "position", arrowPosition);
-    Read(values, "angle", arrowAngle);
+    ReadHintValue(values, "position", arrowPosition);
+    ReadHintValue(values, "angle", arrowAngle);
   } else if (name == "HideArrow") {
     arrowShown = false;
   } else if (name == "SetYesNoButtonSet") {
@@ -191,7 +191,7 @@ void HintWidget::Show(const Message& message, bool fromQueue) {
   frame.Reset();
   boxShown = false;
   freezeTime = 0.75f;
-  Read(message.getVariables(), "FreezeTime", freezeTime);
+  ReadHintValue(message.getVariables(), "FreezeTime", freezeTime);
   HintFlags().hintOpening = true;
   if (!fromQueue) endMessagePending = false;
 
@@ -218,12 +218,12 @@ void HintWidget::Show(const Message& message, bool fromQueue) {
   Faerie& faerie = GetFaerie();
   const Faerie::Position head = faerie.GetHeadPosition();
   const Faerie::Position at = faerie.GetPosition();
-  Read(message.getVariables(), "LeftToRightOrient", leftToRight);
+  ReadHintValue(message.getVariables(), "LeftToRightOrient", leftToRight);
   // A screen that shows the bubble without the fairy places it itself.
   Point position;
-  const bool positionGiven = Read(message.getVariables(), "Position", position);
+  const bool positionGiven = ReadHintValue(message.getVariables(), "Position", position);
   Point shift;
-  Read(message.getVariables(), "Shift", shift);
+  ReadHintValue(message.getVariables(), "Shift", shift);
   auto place = [&](bool toRight) {
     Point p(static_cast<int>(head.x + at.x + (toRight ? 20.0f : -40.0f)), static_cast<int>(head.y + at.y + 25.0f));
     if (positionGiven) p = position;

@@ -16,7 +16,7 @@
 
 namespace {
 // The text of an element's first child node when that is text, else empty.
-std::string ElementText(const TiXmlElement& element) {
+std::string LayerElementText(const TiXmlElement& element) {
   const char* text = element.GetText();
   return text ? std::string(text) : std::string();
 }
@@ -50,9 +50,9 @@ void Layer::LoadLayerFromXml(const TiXmlElement& element) {
     } else if (tag == "Controls") {
       LoadControls(*child, std::string());
     } else if (tag == "Handler") {
-      if (!ElementText(*child).empty()) handler = std::make_unique<LayerHandler>(this);
+      if (!LayerElementText(*child).empty()) handler = std::make_unique<LayerHandler>(this);
     } else if (tag == "Script") {
-      const std::string function = ElementText(*child);
+      const std::string function = LayerElementText(*child);
       if (!function.empty()) handler = std::make_unique<ScriptHandler>(this, function);
     }
   }

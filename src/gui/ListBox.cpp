@@ -14,7 +14,7 @@
 namespace {
 ActiveTextListItemController* g_glow = nullptr;
 
-uint32_t WhiteWithAlpha(int alpha) { return uint32_t(alpha & 0xFF) << 24 | 0xFFFFFFu; }
+uint32_t ListWhite(int alpha) { return uint32_t(alpha & 0xFF) << 24 | 0xFFFFFFu; }
 }  // namespace
 
 ActiveTextListItemController* ListItemGlow() { return g_glow; }
@@ -182,17 +182,17 @@ void ListBox::Draw() {
     const int baseline = y + scrollOffset + rowOffset;
     device.SetColor(color);
     if (scrollOffset > 0) {
-      if (i == 0) device.SetColorWord(WhiteWithAlpha(255 - scrollAlpha));
-      if (i == numOfItems) device.SetColorWord(WhiteWithAlpha(scrollAlpha));
+      if (i == 0) device.SetColorWord(ListWhite(255 - scrollAlpha));
+      if (i == numOfItems) device.SetColorWord(ListWhite(scrollAlpha));
     } else if (scrollOffset < 0) {
-      if (i == 0) device.SetColorWord(WhiteWithAlpha(scrollAlpha));
-      if (i == rows - 1) device.SetColorWord(WhiteWithAlpha(255 - scrollAlpha));
+      if (i == 0) device.SetColorWord(ListWhite(scrollAlpha));
+      if (i == rows - 1) device.SetColorWord(ListWhite(255 - scrollAlpha));
     }
     const bool selected = i == selectedRow;
     device.BindFont(selected ? activeFont : normalFont);
     device.DrawString(x, baseline, item, 1.0f, 2, false);
     if (selected && glow) {
-      device.SetColorWord(WhiteWithAlpha(int(float(color.a) / 255.0f * float(glow->alpha))));
+      device.SetColorWord(ListWhite(int(float(color.a) / 255.0f * float(glow->alpha))));
       device.SetBlendMode(2);
       device.DrawString(x, baseline, item, 1.0f, 2, false);
       device.SetBlendMode(0);

@@ -32,7 +32,7 @@ const TiXmlElement* FindAnyNamed(const TiXmlElement* root, const std::string& na
   return nullptr;
 }
 
-constexpr int kScreenWidth = 800, kScreenHeight = 600;
+constexpr int kBoxScreenWidth = 800, kBoxScreenHeight = 600;
 
 // Cell 0, 1 or 2 of a row of count tiles.
 int GridCell(int index, int count) { return index == 0 ? 0 : index == count - 1 ? 2 : 1; }
@@ -75,12 +75,12 @@ void MessageBoxWidget::FitToText() {
   if (!message) return;
   message->Layout(false);
   // The box never grows past the screen, however large the text's scale makes it.
-  const long long textWidth = std::clamp(message->width, 0, kScreenWidth);
-  const long long textHeight = std::clamp(message->height, 0, kScreenHeight);
+  const long long textWidth = std::clamp(message->width, 0, kBoxScreenWidth);
+  const long long textHeight = std::clamp(message->height, 0, kBoxScreenHeight);
   const int w = int(std::clamp((textWidth + 3 * kTile - 1) / kTile * kTile, 3LL * kTile,
-                               (long long)kScreenWidth));
+                               (long long)kBoxScreenWidth));
   const int h = int(std::clamp((textHeight + 3 * kTile - 1) / kTile * kTile, 3LL * kTile,
-                               (long long)kScreenHeight));
+                               (long long)kBoxScreenHeight));
   SetRect(IntRect(x, y, w, h));
 }
 

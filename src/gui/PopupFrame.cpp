@@ -10,8 +10,8 @@
 #include "render/Texture.h"
 
 namespace {
-const Color kClear(255, 255, 255, 0);
-const Color kOpaque(255, 255, 255, 255);
+const Color kPopupClear(255, 255, 255, 0);
+const Color kPopupOpaque(255, 255, 255, 255);
 constexpr float kPx = 1.0f / 256.0f;
 }  // namespace
 
@@ -64,10 +64,10 @@ void PopupFrame::Update(float dt) {
   fade += dt * fadeSpeed;
   const float c = std::min(fade, 1.0f);
   if (state == kClosing) {
-    color = LerpColor(kOpaque, kClear, c);
+    color = LerpColor(kPopupOpaque, kPopupClear, c);
     scale = scaleCurve.getGlobalFrame(1.0f - c);
   } else {
-    color = LerpColor(kClear, kOpaque, c);
+    color = LerpColor(kPopupClear, kPopupOpaque, c);
     scale = scaleCurve.getGlobalFrame(c);
   }
   if (fade < 1.0f) return;

@@ -18,12 +18,12 @@
 
 namespace {
 
-constexpr int kScreenHeight = 600;
+constexpr int kMouseScreenHeight = 600;
 constexpr float kPressSpeed = 5.0f;  // a sink or a return takes 0.2 s
 constexpr float kGlowRise = 5.0f;
 constexpr float kGlowFall = 2.5f;
 
-uint32_t WhiteWithAlpha(int alpha) { return uint32_t(alpha & 0xFF) << 24 | 0xFFFFFFu; }
+uint32_t RoundButtonWhite(int alpha) { return uint32_t(alpha & 0xFF) << 24 | 0xFFFFFFu; }
 
 void ReadXY(const TiXmlElement* element, int& outX, int& outY) {
   if (!element) return;
@@ -158,7 +158,7 @@ void RoundButton::MouseUp(const Point& p) {
 void RoundButton::AcceptMessage(const Message& message) {
   if (message.is("Active")) {
     enabled = message.getIntegerParam() > 0;
-    if (enabled) MouseMove(Point(Mouse().x, kScreenHeight - Mouse().y));
+    if (enabled) MouseMove(Point(Mouse().x, kMouseScreenHeight - Mouse().y));
   } else if (message.is("BlendFactor")) {
     blendFactor = float(message.getIntegerParam()) * 0.003921569f;
   }
@@ -227,7 +227,7 @@ void RoundButton::Draw() {
   ballEffects.DrawAll();
   device.PopMatrix();
 
-  device.SetColorWord(WhiteWithAlpha(pressAlpha));
+  device.SetColorWord(RoundButtonWhite(pressAlpha));
   if (shadowTextTexture) {
     shadowTextTexture->Bind();
     DrawTextureRegion(shadowTextRegion, tx, ty);
@@ -246,12 +246,12 @@ void RoundButton::Draw() {
     if (glow > 0.0f) {
       device.SetBlendMode(2);
       device.SetColorWord(
-          WhiteWithAlpha(int((0.7f + 0.3f * std::sin(wobblePhase)) * glow * 255.0f)));
+          RoundButtonWhite(int((0.7f + 0.3f * std::sin(wobblePhase)) * glow * 255.0f)));
       DrawTextureRegion(textRegion, tx, ty);
       device.SetBlendMode(0);
     }
   }
-  device.SetColorWord(WhiteWithAlpha(pressAlpha));
+  device.SetColorWord(RoundButtonWhite(pressAlpha));
   if (shadowTextTexture) {
     shadowTextTexture->Bind();
     DrawTextureRegion(shadowTextRegion, tx, ty);
@@ -263,12 +263,12 @@ void RoundButton::Draw() {
   device.PushMatrix();
   device.Translate(Vec3(float(centreX) + pressShiftX, float(centreY) + pressShiftY, 0.0f));
   if (rotated) device.Rotate(Vec3(0.0f, 0.0f, 1.0f), angle);
-  device.SetColorWord(WhiteWithAlpha(255 - pressAlpha));
+  device.SetColorWord(RoundButtonWhite(255 - pressAlpha));
   if (shadowNormalTexture) {
     shadowNormalTexture->Bind();
     DrawTextureRegion(shadowNormalRegion, -r, -r);
   }
-  device.SetColorWord(WhiteWithAlpha(pressAlpha));
+  device.SetColorWord(RoundButtonWhite(pressAlpha));
   if (shadowPressedTexture) {
     shadowPressedTexture->Bind();
     DrawTextureRegion(shadowPressedRegion, -r, -r);

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
+constexpr int kWidgetScreenWidth = 800;
+constexpr int kWidgetScreenHeight = 600;
 
 CustomCursor* g_cursor = nullptr;
 
@@ -120,8 +120,8 @@ void Widget::DragTo(const Point& p) {
     pressPoint = p;
     dragOrigin = Point(x, y);
   };
-  if (x > kScreenWidth - width) x = kScreenWidth - width, rebase();
-  if (y > kScreenHeight - height) y = kScreenHeight - height, rebase();
+  if (x > kWidgetScreenWidth - width) x = kWidgetScreenWidth - width, rebase();
+  if (y > kWidgetScreenHeight - height) y = kWidgetScreenHeight - height, rebase();
   if (x < 0) x = 0, rebase();
   if (y < 0) y = 0, rebase();
   // A child keeps its place relative to its parent, so following the parent on this and
@@ -180,7 +180,7 @@ ParticleEffect* Widget::AddEffect(const std::string& effectName) {
 
 void Widget::SetPositionFromTop(int px, int pyFromTop) {
   x = px;
-  y = kScreenHeight - pyFromTop;
+  y = kWidgetScreenHeight - pyFromTop;
   parentOffset = Point(x, y);
   hitRect.x = x;
   hitRect.y = y;

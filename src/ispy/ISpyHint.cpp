@@ -10,7 +10,7 @@
 
 namespace {
 
-float R() { return float(Random::Next()); }
+float HintRandom() { return float(Random::Next()); }
 
 struct HintTarget {
   std::string preset;
@@ -53,8 +53,8 @@ void ISpyLevel::FairyHint() {
   if (!found) return;
 
   Faerie& faerie = GetFaerie();
-  const float startX = 200.0f + R() * 0.012207373f;
-  const float startY = 50.0f + R() * 0.001525895f;
+  const float startX = 200.0f + HintRandom() * 0.012207373f;
+  const float startY = 50.0f + HintRandom() * 0.001525895f;
   faerie.SetPosition(startX, startY);
   faerie.SetWand(true);
   faerie.EnableWingSound(true);
@@ -63,8 +63,8 @@ void ISpyLevel::FairyHint() {
   flight.type = HintRequest::kMove;
   flight.time = 2.0f;
   flight.AddPoint(startX, startY);
-  const float viaX = 350.0f + R() * 0.0030518204f;
-  const float viaY = 150.0f + R() * 0.009155522f;
+  const float viaX = 350.0f + HintRandom() * 0.0030518204f;
+  const float viaY = 150.0f + HintRandom() * 0.009155522f;
   flight.AddPoint(viaX, viaY);
   flight.AddPoint(target.x, target.y);
   faerie.AddJob(flight);

@@ -24,8 +24,8 @@ const std::array<Rect, ISpyLevel::kSlots> ISpyLevel::kSlotRects = {
 namespace {
 
 constexpr const char* kLayer = "ISpyLevel";
-constexpr float kFlightSpeed = 0.5f;
-constexpr float kPi = 3.1415925f;
+constexpr float kLevelFlightSpeed = 0.5f;
+constexpr float kLevelPi = 3.1415925f;
 constexpr int kSavedInISpyLevel = 4;
 
 // The water pieces the presentation shows as found already.
@@ -34,7 +34,7 @@ const char* const kPresentationFound[] = {"pearl_2",   "pearl_3",   "pearl_4",  
                                           "trident_4", "trident_5", "trident_6", "trident_7",
                                           "trident_8"};
 
-Widget* FindLayerWidget(const std::string& layerName, const std::string& widgetName) {
+Widget* FindLevelLayerWidget(const std::string& layerName, const std::string& widgetName) {
   Layer* layer = Core::GetGUIManager().getLayer(layerName);
   return layer ? layer->getWidget(widgetName) : nullptr;
 }
@@ -101,7 +101,7 @@ Point ISpyLevel::Pointer() const { return Point(Mouse().x, 600 - Mouse().y); }
 bool ISpyLevel::RightButtonPress() const { return Mouse().button == 1; }
 
 void ISpyLevel::ToHint(const Message& message) {
-  Widget* hint = FindLayerWidget("Hint", "Hint");
+  Widget* hint = FindLevelLayerWidget("Hint", "Hint");
   if (!hint) {
     ReportOnce("no widget Hint in layer Hint");
     return;
@@ -127,8 +127,8 @@ void ISpyLevel::AcceptMessage(const Message& m) {
     controllers.FinishControllers(ISpyFoundController::kName);
     controllers.FinishControllers(ISpyLightsController::kName);
   } else if (m.is("Init")) {
-    Widget* menu = FindLayerWidget(kLayer, "1_ISpyMenu");
-    Widget* hint = FindLayerWidget(kLayer, "1_ISpyHint");
+    Widget* menu = FindLevelLayerWidget(kLayer, "1_ISpyMenu");
+    Widget* hint = FindLevelLayerWidget(kLayer, "1_ISpyHint");
     if (!menu) ReportOnce("no button 1_ISpyMenu in layer ISpyLevel");
     if (!hint) ReportOnce("no button 1_ISpyHint in layer ISpyLevel");
     // The level draws both itself, over its frame.
@@ -205,12 +205,12 @@ void ISpyLevel::ItemFound(const std::string& objectId) {
       auto& controllers = Core::GetControllerManager();
       const Point target(slotCentres[size_t(i)].x + piece.offsetX,
                          slotCentres[size_t(i)].y + piece.offsetY);
-      controllers.addController(new ISpyFoundController(this, item, target, kFlightSpeed));
+      controllers.addController(new ISpyFoundController(this, item, target, kLevelFlightSpeed));
       // The item recounts in its next update: this is the count from before the find.
       pieceQueues[size_t(i)].push_back(PieceQueueEntry{split->piecesLeft, 1.0f});
       if (split->piecesLeft == 1) {
         const Point light(lightPoints[size_t(i)].x + 13, lightPoints[size_t(i)].y + 13);
-        controllers.addController(new ISpyLightsController(this, light, kFlightSpeed));
+        controllers.addController(new ISpyLightsController(this, light, kLevelFlightSpeed));
       }
       popupTextStale = true;
       i = kSlots;  // the first slot that holds it
@@ -289,7 +289,7 @@ void ISpyLevel::Clear() {
   for (size_t i = 0; i < kSlots; ++i) {
     slotPictures[i] = nullptr;
     lift[i] = solved[i] = appear[i] = 0.0f;
-    glowPhase[i] = float(Random::Next()) * (kPi - 0.001f) / 32767.0f;
+    glowPhase[i] = float(Random::Next()) * (kLevelPi - 0.001f) / 32767.0f;
   }
   if (const ISpyRealm* info = FindISpyRealm(realm)) resources_.ReleaseResourceGroup(info->levelName);
   realm = -1;

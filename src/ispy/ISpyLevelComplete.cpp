@@ -47,18 +47,18 @@ std::string KeyFile(const KeyPlace& place, const char* suffix) {
   return std::string("textures\\ISpyLevels\\") + place.word + "Level\\" + place.lower + suffix;
 }
 
-void Keys(SplinePath<float>& curve, std::initializer_list<float> keys) {
+void SetKeys(SplinePath<float>& curve, std::initializer_list<float> keys) {
   curve.Clear();
   for (float key : keys) curve.addKey(key);
   curve.CalculateGradient(false);
 }
 
-Widget* FindLayerWidget(const std::string& layerName, const std::string& widgetName) {
+Widget* FindCompleteLayerWidget(const std::string& layerName, const std::string& widgetName) {
   Layer* layer = Core::GetGUIManager().getLayer(layerName);
   return layer ? layer->getWidget(widgetName) : nullptr;
 }
 
-uint32_t White(int alpha) { return uint32_t(std::clamp(alpha, 0, 255)) << 24 | 0xFFFFFFu; }
+uint32_t CompleteWhite(int alpha) { return uint32_t(std::clamp(alpha, 0, 255)) << 24 | 0xFFFFFFu; }
 
 }  // namespace
 
@@ -89,7 +89,7 @@ std::string ISpyLevelComplete::LogLine(int completedLevels, float levelTime, int
 }
 
 void ISpyLevelComplete::WriteLogLine() {
-  const auto* level = dynamic_cast<ISpyLevel*>(FindLayerWidget("ISpyLevel", "ISpyLevel"));
+  const auto* level = dynamic_cast<ISpyLevel*>(FindCompleteLayerWidget("ISpyLevel", "ISpyLevel"));
   if (!level) ReportOnce("no level ISpyLevel in layer ISpyLevel to read its time from");
   Log().Print(LogLine(GetGameInfo().getCompletedISpyLevels(), level ? level->levelTime : 0.0f,
                       level ? level->hintsUsed : 0));
@@ -142,18 +142,18 @@ void ISpyLevelComplete::Start(int newRealm) {
     yZoom = kStartYZoom;
     centre = place.centre;
     corner = Point(centre.x - key->imageWidth / 2, centre.y - key->imageHeight / 2);
-    Keys(xCurve, {float(corner.x), RandomFloat(500.0f, 600.0f), float(400 - key->imageWidth / 2)});
+    SetKeys(xCurve, {float(corner.x), RandomFloat(500.0f, 600.0f), float(400 - key->imageWidth / 2)});
     const float y1 = RandomFloat(200.0f, 300.0f);
     const float y2 = RandomFloat(0.0f, 100.0f);
-    Keys(yCurve, {float(corner.y), y1, y2, float(300 - key->imageHeight / 2)});
-    Keys(angleCurve, {angle, 0.0f});
-    Keys(xZoomCurve, {xZoom, 1.3f, 1.0f});
-    Keys(yZoomCurve, {yZoom, 1.3f, 1.0f});
+    SetKeys(yCurve, {float(corner.y), y1, y2, float(300 - key->imageHeight / 2)});
+    SetKeys(angleCurve, {angle, 0.0f});
+    SetKeys(xZoomCurve, {xZoom, 1.3f, 1.0f});
+    SetKeys(yZoomCurve, {yZoom, 1.3f, 1.0f});
     if (ParticleEffect* effect = StartEffect("KeyAppear", centre)) appearEffect = effect->GetHandle();
   } else {
     ReportOnce("no key for realm " + std::to_string(realm));
   }
-  Widget* black = FindLayerWidget("ISpyLevelComplete", "BlackScreen");
+  Widget* black = FindCompleteLayerWidget("ISpyLevelComplete", "BlackScreen");
   if (!black) ReportOnce("no widget BlackScreen in layer ISpyLevelComplete");
   blackScreen = HandleOf(black);
   SetBlackScreenAlpha(0);
@@ -302,7 +302,7 @@ void ISpyLevelComplete::KeyClicked() {
 
 void ISpyLevelComplete::DrawKey(int alpha) const {
   RenderDevice& device = GetRenderDevice();
-  device.SetColorWord(White(alpha));
+  device.SetColorWord(CompleteWhite(alpha));
   key->DrawAt(corner);
 }
 
@@ -310,7 +310,7 @@ void ISpyLevelComplete::Draw() {
   RenderDevice& device = GetRenderDevice();
   if (key) {
     if (state == kShown && aura) {
-      device.SetColorWord(White(int(auraAlpha * 255.0f)));
+      device.SetColorWord(CompleteWhite(int(auraAlpha * 255.0f)));
       aura->Bind();
       aura->DrawAt(corner);
       device.SetWhite();

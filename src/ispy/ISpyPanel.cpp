@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr float kPi = 3.1415925f;
+constexpr float kPanelPi = 3.1415925f;
 constexpr float kSlotStillness = 0.2f;
 constexpr float kRegionStillness = 0.1f;
 
-uint32_t White(int alpha) { return uint32_t(std::clamp(alpha, 0, 255)) << 24 | 0xFFFFFFu; }
+uint32_t PanelWhite(int alpha) { return uint32_t(std::clamp(alpha, 0, 255)) << 24 | 0xFFFFFFu; }
 
-float R() { return float(Random::Next()); }
+float PanelRandom() { return float(Random::Next()); }
 
 int SinSquaredAlpha(float phase, float scale) {
   const float s = std::sin(phase);
@@ -38,7 +38,7 @@ void ISpyLevel::UpdateSlots(float dt) {
     item->SetAlpha(int(appear[i] * 255.0f));
     if (!item->fading) {
       glowPhase[i] += dt;
-      if (glowPhase[i] > kPi) glowPhase[i] = 0.0f;
+      if (glowPhase[i] > kPanelPi) glowPhase[i] = 0.0f;
     } else {
       glowPhase[i] = std::max(0.0f, glowPhase[i] - dt);
     }
@@ -104,22 +104,22 @@ void ISpyLevel::SpawnAppearLights(const ISpySplitItem& item, const Point& centre
         if (!texture->HitTest(i, j)) continue;
         AppearLight light;
         auto wander = [](SplinePath<float>& curve, int at) {
-          curve.addKey(float(at - 8 + int(R() / 32767.0f * 15.999f)));
-          for (int k = 0; k < 3; ++k) curve.addKey(float(at - 50 + int(R() / 32767.0f * 99.999f)));
+          curve.addKey(float(at - 8 + int(PanelRandom() / 32767.0f * 15.999f)));
+          for (int k = 0; k < 3; ++k) curve.addKey(float(at - 50 + int(PanelRandom() / 32767.0f * 99.999f)));
           curve.addKey(float(at));
           curve.CalculateGradient(false);
         };
         wander(light.x, X + i);
         wander(light.y, Y + j);
         light.scale.addKey(0.0f);
-        light.scale.addKey(0.3f + R() * 9.125035e-6f);
+        light.scale.addKey(0.3f + PanelRandom() * 9.125035e-6f);
         light.scale.addKey(0.0f);
         light.scale.CalculateGradient(false);
         for (SplinePath<float>* colour : {&light.red, &light.green, &light.blue}) {
-          for (int k = 0; k < 3; ++k) colour->addKey((0.5f + R() * 0.000015228737f) * 255.0f);
+          for (int k = 0; k < 3; ++k) colour->addKey((0.5f + PanelRandom() * 0.000015228737f) * 255.0f);
           colour->CalculateGradient(false);
         }
-        light.phase = R() * 6.0731836e-6f;
+        light.phase = PanelRandom() * 6.0731836e-6f;
         appearLights.push_back(std::move(light));
       }
   }
@@ -184,9 +184,9 @@ void ISpyLevel::DrawLights() {
     } else {
       const PieceQueueEntry& entry = queue.front();
       const int fade = int(entry.time * 255.0f);
-      device.SetColorWord(White(fade));
+      device.SetColorWord(PanelWhite(fade));
       DrawLight(i, entry.value, false);
-      device.SetColorWord(White(255 - fade));
+      device.SetColorWord(PanelWhite(255 - fade));
       DrawLight(i, entry.value - 1, entry.value == 1);
       device.SetWhite();
     }
@@ -210,7 +210,7 @@ void ISpyLevel::DrawSlots() {
       device.Scale(1.0f + 0.02f * pulse * pulse);
       device.Translate(Vec3(float(-c.x), float(-c.y), 0.0f));
       if (slotMask) {
-        device.SetColorWord(White(int(255.0f - appear[s] * 255.0f)));
+        device.SetColorWord(PanelWhite(int(255.0f - appear[s] * 255.0f)));
         slotMask->Bind();
         DrawCentred(slotMask, c);
         device.SetWhite();
@@ -225,7 +225,7 @@ void ISpyLevel::DrawSlots() {
       item->Draw(o);
       if (item->assembled && slotPictures[s]) {
         device.SetBlendMode(2);
-        device.SetColorWord(White(SinSquaredAlpha(glowPhase[s], 150.0f)));
+        device.SetColorWord(PanelWhite(SinSquaredAlpha(glowPhase[s], 150.0f)));
         slotPictures[s]->Bind();
         DrawCentred(slotPictures[s], o);
         device.SetBlendMode(0);
@@ -233,7 +233,7 @@ void ISpyLevel::DrawSlots() {
       }
       device.PopMatrix();
     } else if (solvedMark) {
-      device.SetColorWord(White(int(solved[s] * 150.0f)));
+      device.SetColorWord(PanelWhite(int(solved[s] * 150.0f)));
       solvedMark->Bind();
       DrawCentred(solvedMark, solvedPoints[s]);
       device.SetWhite();
@@ -247,7 +247,7 @@ void ISpyLevel::DrawSlots() {
   if (pickedItem->fading && pickedItem->fadeTime > 0.0f)
     g = int((1.0f - pickedItem->fadeTimer / pickedItem->fadeTime) * float(g));
   device.SetBlendMode(2);
-  device.SetColorWord(White(g));
+  device.SetColorWord(PanelWhite(g));
   slotPictures[size_t(pickedSlot)]->Bind();
   DrawCentred(slotPictures[size_t(pickedSlot)], q);
   device.SetBlendMode(0);
@@ -267,7 +267,7 @@ void ISpyLevel::DrawAppearLights() {
     const float s = light.scale.getGlobalFrame(t);
     device.Scale(s);
     auto byte = [](float v) { return uint32_t(std::clamp(int(v), 0, 255)); };
-    device.SetColorWord(byte(std::sin(s * kPi / 2.0f) * 255.0f) << 24 |
+    device.SetColorWord(byte(std::sin(s * kPanelPi / 2.0f) * 255.0f) << 24 |
                         byte(light.red.getGlobalFrame(t)) << 16 |
                         byte(light.green.getGlobalFrame(t)) << 8 | byte(light.blue.getGlobalFrame(t)));
     device.DrawRect(-w / 2, -h / 2, w, h);

@@ -11,7 +11,7 @@
 
 namespace {
 
-locale_t CLocale() {
+locale_t NumberLocale() {
   static locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
   return locale;
 }
@@ -44,7 +44,7 @@ std::string Where(const TiXmlElement* element, const char* name) {
 bool ParseBoundedInt(const std::string& text, int lo, int hi, int& out) {
   const char* begin = text.c_str();
   char* end = nullptr;
-  const double whole = strtod_l(begin, &end, CLocale());
+  const double whole = strtod_l(begin, &end, NumberLocale());
   if (end == begin || !std::isfinite(whole)) return false;
   // "%d" semantics for what fits: the digits before a fraction count.
   const double value = std::trunc(whole);
@@ -56,7 +56,7 @@ bool ParseBoundedInt(const std::string& text, int lo, int hi, int& out) {
 bool ParseBoundedFloat(const std::string& text, float lo, float hi, float& out) {
   const char* begin = text.c_str();
   char* end = nullptr;
-  const double value = strtod_l(begin, &end, CLocale());
+  const double value = strtod_l(begin, &end, NumberLocale());
   if (end == begin || !std::isfinite(value)) return false;
   if (value < double(lo) || value > double(hi)) return false;
   out = static_cast<float>(value);

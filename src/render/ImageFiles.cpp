@@ -323,9 +323,9 @@ bool LoadJpegPair(ImageInfo& image, const std::string& fileName) {
 
 namespace {
 
-class ByteReader {
+class ImageByteReader {
  public:
-  explicit ByteReader(const std::string& bytes) : bytes_(bytes) {}
+  explicit ImageByteReader(const std::string& bytes) : bytes_(bytes) {}
   bool Read(void* out, size_t n) {
     if (bytes_.size() - pos_ < n) return false;
     std::memcpy(out, bytes_.data() + pos_, n);
@@ -382,7 +382,7 @@ bool ReadTgaFile(ImageInfo& image, const std::string& fileName) {
     image.MarkUnloaded();
     return false;
   }
-  ByteReader in(bytes);
+  ImageByteReader in(bytes);
   uint32_t idLength, mapType, type, mapFirst, mapLength, mapEntry, xOrigin, yOrigin, width,
       height, depth, descriptor;
   if (!in.U8(idLength) || !in.U8(mapType) || !in.U8(type) || !in.U16(mapFirst) ||

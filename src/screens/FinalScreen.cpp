@@ -16,11 +16,11 @@
 
 namespace {
 
-float RandomFloat(float a, float b) { return Random::Range(a, b); }
+float RandomBetween(float a, float b) { return Random::Range(a, b); }
 
 Texture2D* Picture(const char* name) { return GetLayerResources().FindTexture(name); }
 
-void DrawPictureAt(Texture2D* picture, float x, float y) {
+void DrawFinalPicture(Texture2D* picture, float x, float y) {
   if (!picture || picture->imageWidth <= 0) return;
   RenderDevice& device = GetRenderDevice();
   device.BindTexture(*picture);
@@ -54,9 +54,9 @@ FinalScreen::FinalScreen(const std::string& name)
   for (size_t i = 0; i < clouds.size(); ++i) {
     Cloud& cloud = clouds[i];
     cloud.picture = cloudPictures[i < 3 ? 0 : 1];
-    cloud.x = RandomFloat(0.0f, 450.0f);
-    cloud.y = RandomFloat(200.0f, 350.0f);
-    cloud.speed = RandomFloat(5.0f, 30.0f);
+    cloud.x = RandomBetween(0.0f, 450.0f);
+    cloud.y = RandomBetween(200.0f, 350.0f);
+    cloud.speed = RandomBetween(5.0f, 30.0f);
   }
   if (ParticleEffect* sun = sunEffects.CreateEffect("CreditsSun")) {
     sun->x = 395.0f;
@@ -70,10 +70,10 @@ FinalScreen::FinalScreen(const std::string& name)
       effect->Reset();
       flame.effect = effect->GetHandle();
     }
-    flame.t = RandomFloat(0.0f, 100.0f);
-    for (float* rate : {&flame.ax1, &flame.ay1, &flame.as1}) *rate = RandomFloat(1.0f, 2.0f);
-    for (float* rate : {&flame.ax2, &flame.ay2, &flame.as2}) *rate = RandomFloat(1.0f, 3.0f);
-    for (float* rate : {&flame.ax3, &flame.ay3, &flame.as3}) *rate = RandomFloat(1.0f, 6.0f);
+    flame.t = RandomBetween(0.0f, 100.0f);
+    for (float* rate : {&flame.ax1, &flame.ay1, &flame.as1}) *rate = RandomBetween(1.0f, 2.0f);
+    for (float* rate : {&flame.ax2, &flame.ay2, &flame.as2}) *rate = RandomBetween(1.0f, 3.0f);
+    for (float* rate : {&flame.ax3, &flame.ay3, &flame.as3}) *rate = RandomBetween(1.0f, 6.0f);
     flame.ay1 *= 0.4f;
     flame.ay2 *= 0.4f;
     flame.ay3 *= 0.4f;
@@ -148,7 +148,7 @@ void FinalScreen::UpdateFlames(float dt) {
 void FinalScreen::UpdatePose(float dt) {
   poseCountdown -= dt;
   if (poseCountdown >= 0.0f) return;
-  poseCountdown = RandomFloat(10.0f, 20.0f);
+  poseCountdown = RandomBetween(10.0f, 20.0f);
   Faerie& faerie = GetFaerie();
   faerie.ClearJobs();
   faerie.SetWand(false);
@@ -170,7 +170,7 @@ void FinalScreen::Draw() {
   RenderDevice& device = GetRenderDevice();
   device.SetBlendMode(0);
   device.SetWhite();
-  DrawPictureAt(sky, 0.0f, 0.0f);
+  DrawFinalPicture(sky, 0.0f, 0.0f);
   sunEffects.DrawAll();
   DrawClouds();
   // The black panel.
@@ -182,10 +182,10 @@ void FinalScreen::Draw() {
   DrawEpilogue();
   flameEffects.DrawAll();
   device.SetWhite();
-  DrawPictureAt(town, 0.0f, 0.0f);
+  DrawFinalPicture(town, 0.0f, 0.0f);
   GetFaerie().Draw();
   device.SetWhite();
-  DrawPictureAt(frame, 0.0f, 0.0f);
+  DrawFinalPicture(frame, 0.0f, 0.0f);
 }
 
 void FinalScreen::DrawClouds() {

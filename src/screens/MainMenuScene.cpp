@@ -16,17 +16,17 @@ constexpr float kHalfPi = MainMenu::kHalfPi;
 constexpr float kPi = MainMenu::kPi;
 constexpr float kDegree = 0.01745328f;
 
-float RandomIn(float a, float b) { return a + float(Random::Next()) * (b - a) / 32767.0f; }
+float SceneRandomIn(float a, float b) { return a + float(Random::Next()) * (b - a) / 32767.0f; }
 
-int Byte(int value) { return std::clamp(value, 0, 255); }
+int SceneByte(int value) { return std::clamp(value, 0, 255); }
 
 // Ten points round a centre as the keys of both loops, the first added again, closed.
 void LoopAround(MenuMote& mote, float cx, float cy, float spread) {
   mote.xPath.Clear();
   mote.yPath.Clear();
   for (int k = 0; k < 10; ++k) {
-    mote.xPath.addKey(cx + RandomIn(-spread, spread));
-    mote.yPath.addKey(cy + RandomIn(-spread, spread));
+    mote.xPath.addKey(cx + SceneRandomIn(-spread, spread));
+    mote.yPath.addKey(cy + SceneRandomIn(-spread, spread));
   }
   mote.xPath.addKey(mote.xPath.Keys().front().value);
   mote.yPath.addKey(mote.yPath.Keys().front().value);
@@ -103,7 +103,7 @@ void MainMenu::DrawLightRays() {
     device.Translate(Vec3(X, Y, 0.0f));
     device.Rotate(Vec3(0.0f, 0.0f, 1.0f), A);
     const uint8_t* c = CentreColour(int(X), int(Y));
-    const int red = Byte(c[0] + shiftR), green = Byte(c[1] + shiftG), blue = Byte(c[2] + shiftB);
+    const int red = SceneByte(c[0] + shiftR), green = SceneByte(c[1] + shiftG), blue = SceneByte(c[2] + shiftB);
     if (starting) L += int(fade * float(L));
     device.SetColor(Color(red, green, blue, L & 0xFF));
     device.DrawRect(-12, -12, 24, 24);
@@ -128,11 +128,11 @@ void MainMenu::CreateMotes() {
   motes.clear();
   motes.resize(kMotes);
   for (MenuMote& mote : motes) {
-    const float cx = RandomIn(-400.0f, 400.0f), cy = RandomIn(-400.0f, 400.0f);
+    const float cx = SceneRandomIn(-400.0f, 400.0f), cy = SceneRandomIn(-400.0f, 400.0f);
     for (int k = 0; k < 10; ++k) {
-      mote.xPath.addKey(cx + RandomIn(-35.0f, 35.0f));
-      mote.yPath.addKey(cy + RandomIn(-35.0f, 35.0f));
-      if (k < 5) mote.depthPath.addKey(RandomIn(0.5f, 1.0f));
+      mote.xPath.addKey(cx + SceneRandomIn(-35.0f, 35.0f));
+      mote.yPath.addKey(cy + SceneRandomIn(-35.0f, 35.0f));
+      if (k < 5) mote.depthPath.addKey(SceneRandomIn(0.5f, 1.0f));
     }
     mote.xPath.addKey(mote.xPath.Keys().front().value);
     mote.yPath.addKey(mote.yPath.Keys().front().value);
@@ -145,25 +145,25 @@ void MainMenu::CreateMotes() {
     mote.yPath.Keys().reserve(12);
     mote.x = mote.xPath.Keys().front().value;
     mote.y = mote.yPath.Keys().front().value;
-    mote.depth = RandomIn(0.0f, 1.0f);
-    mote.life = RandomIn(0.0f, 1.0f);
-    mote.lifeSpeed = RandomIn(1.0f, 2.0f);
+    mote.depth = SceneRandomIn(0.0f, 1.0f);
+    mote.life = SceneRandomIn(0.0f, 1.0f);
+    mote.lifeSpeed = SceneRandomIn(1.0f, 2.0f);
     mote.colour = Color(255, 255, 255, 255);
-    mote.pathPhase = RandomIn(0.0f, 1.0f);
-    mote.pathSpeed = RandomIn(0.01f, 0.019f);
-    mote.angle = RandomIn(0.0f, 100.0f);
-    mote.angleSpeed = RandomIn(0.3f, 0.7f);
+    mote.pathPhase = SceneRandomIn(0.0f, 1.0f);
+    mote.pathSpeed = SceneRandomIn(0.01f, 0.019f);
+    mote.angle = SceneRandomIn(0.0f, 100.0f);
+    mote.angleSpeed = SceneRandomIn(0.3f, 0.7f);
     mote.boost = 0.0f;
-    mote.boostSpeed = RandomIn(0.75f, 1.2f);
+    mote.boostSpeed = SceneRandomIn(0.75f, 1.2f);
   }
 }
 
 void MainMenu::RebirthMote(MenuMote& mote) {
   mote.life = 0.0f;
-  mote.lifeSpeed = RandomIn(0.4f, 0.75f);
-  const float cx = RandomIn(-500.0f, 500.0f), cy = RandomIn(-400.0f, 400.0f);
+  mote.lifeSpeed = SceneRandomIn(0.4f, 0.75f);
+  const float cx = SceneRandomIn(-500.0f, 500.0f), cy = SceneRandomIn(-400.0f, 400.0f);
   LoopAround(mote, cx, cy, 15.0f);
-  mote.depth = RandomIn(0.0f, 1.0f);
+  mote.depth = SceneRandomIn(0.0f, 1.0f);
   const int r = 64 + int(float(Random::Next()) / 32767.0f * 190.999f);
   const int g = 64 + int(float(Random::Next()) / 32767.0f * 190.999f);
   const int b = 64 + int(float(Random::Next()) / 32767.0f * 190.999f);
@@ -228,7 +228,7 @@ void CandleGlow::Reset() {
   alphaCurve.Clear();
   alphaCurve.addKey(start);
   const int n = 5 + int(float(Random::Next()) / 32767.0f * 2.999f);
-  for (int k = 0; k < n; ++k) alphaCurve.addKey(RandomIn(20.0f, 240.0f));
+  for (int k = 0; k < n; ++k) alphaCurve.addKey(SceneRandomIn(20.0f, 240.0f));
   alphaCurve.CalculateGradient(false);
 }
 
