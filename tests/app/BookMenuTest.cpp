@@ -114,7 +114,8 @@ TEST(BookMenu, TheKeyOpensTheFirstBookAndTheFairyWritesTheFirstPage) {
   ASSERT_TRUE(menu.ClickUntilLogged(kBook0X, kBook0Y, "Books: book 0 opens", seconds(40)));
   std::this_thread::sleep_for(milliseconds(2000));
   EXPECT_GT(menu.Shot("first-book-open"), 50);
-  ASSERT_TRUE(menu.ClickUntilLogged(kContinueX, kContinueY, "Books: book 0 is back"));
+  ASSERT_TRUE(menu.ClickUntilLogged(kContinueX, kContinueY, "Books: book 0 is back"))
+      << menu.game.Output();
 
   // The first match-3 level was won: the fairy writes, the layer fades in, the letters fly.
   menu.Key("F");
