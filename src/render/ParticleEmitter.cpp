@@ -108,6 +108,7 @@ void ParticleEmitter::Load(const TiXmlElement& element) {
   // definition, and a started copy makes its own.
   PrepareParticles();
   std::vector<Particle>().swap(particles);
+  std::vector<ParticleCurvePoint>().swap(curvePoints_);
 }
 
 void ParticleEmitter::SetParticleCount(int n) {
@@ -117,8 +118,23 @@ void ParticleEmitter::SetParticleCount(int n) {
 }
 
 void ParticleEmitter::PrepareParticles() {
+  curveStride_ = 0;
+  for (int k = 0; k < kParticleParamCount; ++k) {
+    birthScales_[k] = params[k].scale;
+    curveOffsets_[k] = curveStride_;
+    curveStride_ += params[k].KeyCount();
+  }
   particles.resize(static_cast<size_t>(particleCount_));
+  curvePoints_.resize(particles.size() * static_cast<size_t>(curveStride_));
   for (size_t i = 0; i < particles.size(); ++i) Prepare(particles[i], static_cast<int>(i));
+}
+
+ParticleCurvePoint* ParticleEmitter::CurvePoints(size_t index, int param) {
+  return curvePoints_.data() + index * static_cast<size_t>(curveStride_) + curveOffsets_[param];
+}
+
+const ParticleCurvePoint* ParticleEmitter::CurvePoints(size_t index, int param) const {
+  return curvePoints_.data() + index * static_cast<size_t>(curveStride_) + curveOffsets_[param];
 }
 
 float ParticleEmitter::DrawLife() const {
@@ -129,7 +145,6 @@ void ParticleEmitter::Prepare(Particle& particle, int index) {
   particle.age = -Random::Range(0.0f, startTime);
   particle.alive = true;
   particle.life = DrawLife();
-  particle.params = params;
   Spawn(particle, index);
 }
 
@@ -196,7 +211,9 @@ void ParticleEmitter::Spawn(Particle& particle, int index) {
 
   particle.travelX = particle.travelY = 0.0f;
   particle.direction = 0.0f;
-  for (ParticleParam& param : particle.params) param.Randomize();
+  for (int k = 0; k < kParticleParamCount; ++k)
+    params[k].Randomize(particle.params[k], CurvePoints(static_cast<size_t>(index), k),
+                        birthScales_[k]);
 
   if (isEqual) {
     const float count = static_cast<float>(particleCount_ == 0 ? 1 : particleCount_);
@@ -230,19 +247,20 @@ void ParticleEmitter::Update(float dt) {
     if (p.age < 0.0f || !p.alive) continue;
     const float phase = p.life > 0.0f ? p.age / p.life : 0.0f;
     auto& q = p.params;
+    auto step = [&](int k) { params[k].Step(q[k], CurvePoints(i, k), dt, phase); };
     if (!isVelocity) {
       for (int k : {kParamX, kParamY, kParamSize, kParamAngle, kParamRed, kParamGreen, kParamBlue,
                     kParamAlpha})
-        q[k].Step(dt, phase);
+        step(k);
     } else {
       for (int k : {kParamSize, kParamAngle, kParamRed, kParamGreen, kParamBlue, kParamAlpha})
-        q[k].Step(dt, phase);
+        step(k);
       const float v = q[kParamV].value;
       const float heading = p.direction + q[kParamSpin].value;
       p.travelX += dt * v * std::cos(heading);
       p.travelY += dt * v * std::sin(heading);
-      q[kParamV].Step(dt, phase);
-      q[kParamSpin].Step(dt, phase);
+      step(kParamV);
+      step(kParamSpin);
     }
   }
 }
@@ -253,10 +271,8 @@ void ParticleEmitter::SetSpawnRects(const std::vector<ParticleSpawnRect>& rects)
 }
 
 void ParticleEmitter::SetPositionScale(float scale) {
-  for (Particle& p : particles) {
-    p.params[kParamX].scale = scale;
-    p.params[kParamY].scale = scale;
-  }
+  birthScales_[kParamX] = scale;
+  birthScales_[kParamY] = scale;
 }
 
 namespace {
@@ -283,7 +299,8 @@ int ParticleEmitter::BuildVertices(DrawVertex* out) const {
   static const float kCornerU[6] = {0, 1, 0, 1, 0, 1};
   static const float kCornerV[6] = {0, 0, 1, 0, 1, 1};
   int drawn = 0;
-  for (const Particle& p : particles) {
+  for (size_t i = 0; i < particles.size(); ++i) {
+    const Particle& p = particles[i];
     if (p.age < 0.0f || !p.alive) continue;
     const auto& q = p.params;
     const uint8_t a = ColourByte(alphaFactor, q[kParamAlpha].value);
@@ -302,10 +319,8 @@ int ParticleEmitter::BuildVertices(DrawVertex* out) const {
         turn = p.direction + q[kParamSpin].value;
       } else {
         const float phase = p.life > 0.0f ? p.age / p.life : 0.0f;
-        const ParticleParam& px = q[kParamX];
-        const ParticleParam& py = q[kParamY];
-        const float dx = px.useSpline ? px.spline.Slope(phase) : px.rate;
-        const float dy = py.useSpline ? py.spline.Slope(phase) : py.rate;
+        const float dx = params[kParamX].Slope(q[kParamX], CurvePoints(i, kParamX), phase);
+        const float dy = params[kParamY].Slope(q[kParamY], CurvePoints(i, kParamY), phase);
         // A particle that does not move keeps the angle 0.
         turn = (dx == 0.0f && dy == 0.0f) ? 0.0f : PositiveAngle(dy, dx);
       }

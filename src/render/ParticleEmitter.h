@@ -40,7 +40,9 @@ struct Particle {
   // origin: an unborn particle follows the emitter but keeps this displacement.
   float spawnDX = 0.0f, spawnDY = 0.0f;
   bool alive = false;
-  std::array<ParticleParam, kParticleParamCount> params;
+  // The particle's own values of the emitter's params (the values drawn for their curves'
+  // keys are kept by the emitter).
+  std::array<ParticleParamState, kParticleParamCount> params;
 };
 
 // A rectangle in which particles may be born (left, right, bottom, top).
@@ -78,7 +80,7 @@ class ParticleEmitter {
   int BuildVertices(DrawVertex* out) const;
 
   void SetSpawnRects(const std::vector<ParticleSpawnRect>& rects);
-  // Sets the scale of the "x" and "y" parameters of every particle.
+  // Scales the "x" and "y" values of the births that follow, until the next Start.
   void SetPositionScale(float scale);
 
   // The number of particles a run has (those of a started emitter are in particles).
@@ -125,8 +127,19 @@ class ParticleEmitter {
   void Prepare(Particle& particle, int index);
   void Spawn(Particle& particle, int index);
   float DrawLife() const;
+  // The points of param's curve that belong to particle index.
+  ParticleCurvePoint* CurvePoints(size_t index, int param);
+  const ParticleCurvePoint* CurvePoints(size_t index, int param) const;
 
   int particleCount_ = 0;
+  // What the particles' births scale each param by: the params' own scales, and the
+  // position scale once set.
+  std::array<float, kParticleParamCount> birthScales_{};
+  // The particles' curve points, one block of curveStride_ a particle: each param's keys
+  // from its offset on.
+  std::vector<ParticleCurvePoint> curvePoints_;
+  std::array<int, kParticleParamCount> curveOffsets_{};
+  int curveStride_ = 0;
 };
 
 // "texture" attribute to the file path: a leading ".\" is dropped, and "textures\Particles\"

@@ -8,37 +8,39 @@
 #include "kernel/Xml.h"
 #include "platform/Random.h"
 
-void ParticleParam::DrawValues() {
-  value = Random::Range(scale * (initial - variation), scale * (initial + variation));
-  rate = Random::Range(scale * (rateInitial - rateVariation), scale * (rateInitial + rateVariation));
-  acceleration = Random::Range(scale * (accelerationInitial - accelerationVariation),
-                               scale * (accelerationInitial + accelerationVariation));
+void ParticleParam::DrawValues(ParticleParamState& state, float scale) const {
+  state.value = Random::Range(scale * (initial - variation), scale * (initial + variation));
+  state.rate =
+      Random::Range(scale * (rateInitial - rateVariation), scale * (rateInitial + rateVariation));
+  state.acceleration = Random::Range(scale * (accelerationInitial - accelerationVariation),
+                                     scale * (accelerationInitial + accelerationVariation));
 }
 
-void ParticleParam::DrawKeyValues() {
-  std::vector<ParticleSplineKey>& splineKeys = spline.Keys();
+void ParticleParam::DrawKeyValues(ParticleCurvePoint* points, float scale) const {
   for (size_t j = 0; j < keys.size(); ++j) {
-    ParticleKey& key = keys[j];
-    key.value = Random::Range(scale * (key.initial - key.variation),
-                              scale * (key.initial + key.variation));
-    if (key.offset && j > 0) key.value += keys[j - 1].value;
-    if (j < splineKeys.size()) splineKeys[j].value = key.value;
+    const ParticleKey& key = keys[j];
+    float value = Random::Range(scale * (key.initial - key.variation),
+                                scale * (key.initial + key.variation));
+    if (key.offset && j > 0) value += points[j - 1].value;
+    points[j].value = value;
   }
-  spline.ComputeTangents();
+  ComputeCurveTangents(keyTimes.data(), points, KeyCount());
 }
 
 void ParticleParam::Load(const TiXmlElement& element, float factor) {
-  value = initial = variation = rate = rateInitial = rateVariation = 0.0f;
-  acceleration = accelerationInitial = accelerationVariation = 0.0f;
-  useSpline = false;
+  initial = variation = rateInitial = rateVariation = 0.0f;
+  accelerationInitial = accelerationVariation = 0.0f;
   keys.clear();
-  spline.Clear();
+  keyTimes.clear();
 
   initial = FloatAttributeOr(&element, "initial", 0.0f) * factor;
   variation = FloatAttributeOr(&element, "variation", 0.0f) * factor;
   rateInitial = FloatAttributeOr(&element, "d", 0.0f) * factor;
   rateVariation = FloatAttributeOr(&element, "dVariation", 0.0f) * factor;
-  DrawValues();
+  // Loading has always drawn a sample of the param (its values, then each key's twice); the
+  // draws are made still, so that every value drawn after loading stays the same.
+  ParticleParamState sample;
+  DrawValues(sample, scale);
 
   const TiXmlElement* splineElement = element.FirstChildElement("spline");
   if (!splineElement) return;
@@ -64,32 +66,39 @@ void ParticleParam::Load(const TiXmlElement& element, float factor) {
     key.initial = FloatAttributeOr(k, "initial", 0.0f) * factor;
     key.variation = FloatAttributeOr(k, "variation", 0.0f) * factor;
     key.offset = BoolAttributeOr(k, "offset", false);
-    key.value = Random::Range(key.initial - key.variation, key.initial + key.variation);
+    Random::Range(key.initial - key.variation, key.initial + key.variation);  // see above
     keys.push_back(key);
   }
   // Keys out of time order are put in time order here, so that the offset chain and the
   // curve agree on which key comes first.
   std::stable_sort(keys.begin(), keys.end(),
                    [](const ParticleKey& a, const ParticleKey& b) { return a.time < b.time; });
-  useSpline = !keys.empty();
-  for (const ParticleKey& key : keys) spline.AddKey(key.value, key.time);
-  DrawKeyValues();
+  for (const ParticleKey& key : keys) keyTimes.push_back(key.time);
+  std::vector<ParticleCurvePoint> samplePoints(keys.size());
+  DrawKeyValues(samplePoints.data(), scale);
 }
 
-void ParticleParam::Randomize() {
-  DrawValues();
-  if (!useSpline) return;
-  DrawKeyValues();
-  value = spline.Keys().front().value;
+void ParticleParam::Randomize(ParticleParamState& state, ParticleCurvePoint* points,
+                              float scale) const {
+  DrawValues(state, scale);
+  if (!UsesCurve()) return;
+  DrawKeyValues(points, scale);
+  state.value = points[0].value;
 }
 
-void ParticleParam::Step(float dt, float phase) {
-  if (useSpline) {
-    value = spline.Evaluate(phase);
+void ParticleParam::Step(ParticleParamState& state, const ParticleCurvePoint* points, float dt,
+                         float phase) const {
+  if (UsesCurve()) {
+    state.value = EvaluateCurve(keyTimes.data(), points, KeyCount(), phase);
   } else {
-    value += dt * rate;
-    rate += dt * acceleration;
+    state.value += dt * state.rate;
+    state.rate += dt * state.acceleration;
   }
+}
+
+float ParticleParam::Slope(const ParticleParamState& state, const ParticleCurvePoint* points,
+                           float phase) const {
+  return UsesCurve() ? CurveSlope(keyTimes.data(), points, KeyCount(), phase) : state.rate;
 }
 
 bool LoadNamedParticleParam(const TiXmlElement& emitter, const char* name, ParticleParam& param) {

@@ -2,6 +2,9 @@
 #include <tinyxml.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "ParticleTestSupport.h"
 #include "render/ParticleEmitter.h"
@@ -13,18 +16,28 @@ namespace {
 using particle_test::ParseElement;
 using particle_test::SeededRandom;
 
-ParticleSpline ThreeKeys() {
-  ParticleSpline spline;
-  spline.AddKey(0.0f, 0.0f);
-  spline.AddKey(10.0f, 0.5f);
-  spline.AddKey(4.0f, 1.0f);
-  spline.ComputeTangents();
-  return spline;
-}
+// A curve of (value, time) keys in time order, its tangents computed.
+struct TestParticleCurve {
+  TestParticleCurve(std::initializer_list<std::pair<float, float>> keys) {
+    for (const auto& key : keys) {
+      points.push_back({key.first, 0.0f, 0.0f});
+      times.push_back(key.second);
+    }
+    ComputeCurveTangents(times.data(), points.data(), Count());
+  }
+  int Count() const { return static_cast<int>(times.size()); }
+  float Evaluate(float t) const { return EvaluateCurve(times.data(), points.data(), Count(), t); }
+  float Slope(float t) const { return CurveSlope(times.data(), points.data(), Count(), t); }
+
+  std::vector<float> times;
+  std::vector<ParticleCurvePoint> points;
+};
+
+TestParticleCurve ThreeKeys() { return {{0.0f, 0.0f}, {10.0f, 0.5f}, {4.0f, 1.0f}}; }
 
 TEST(ParticleSplineTest, TangentsValuesAndSlopesMatchHandComputedOnes) {
-  const ParticleSpline spline = ThreeKeys();
-  const auto& k = spline.Keys();
+  const TestParticleCurve spline = ThreeKeys();
+  const auto& k = spline.points;
   // First out = 0.5 * 10 * 0.5; last in = 0.5 * -6 * 0.5; inner: g = 2, equal spacing.
   EXPECT_FLOAT_EQ(2.5f, k[0].outTangent);
   EXPECT_FLOAT_EQ(-1.5f, k[2].inTangent);
@@ -51,27 +64,21 @@ TEST(ParticleSplineTest, TangentsValuesAndSlopesMatchHandComputedOnes) {
 }
 
 TEST(ParticleSplineTest, HoldsOutsideItsKeysAndWithFewerThanTwoKeys) {
-  const ParticleSpline spline = ThreeKeys();
+  const TestParticleCurve spline = ThreeKeys();
   EXPECT_FLOAT_EQ(0.0f, spline.Evaluate(-0.5f));
   EXPECT_FLOAT_EQ(4.0f, spline.Evaluate(1.5f));
   EXPECT_FLOAT_EQ(0.0f, spline.Slope(1.5f));
 
-  ParticleSpline one;
-  one.AddKey(7.0f, 0.3f);
-  one.ComputeTangents();
+  const TestParticleCurve one = {{7.0f, 0.3f}};
   EXPECT_FLOAT_EQ(7.0f, one.Evaluate(0.0f));
   EXPECT_FLOAT_EQ(7.0f, one.Evaluate(0.9f));
   EXPECT_FLOAT_EQ(0.0f, one.Slope(0.5f));
-  EXPECT_FLOAT_EQ(0.0f, ParticleSpline().Evaluate(0.5f));
+  EXPECT_FLOAT_EQ(0.0f, TestParticleCurve({}).Evaluate(0.5f));
 }
 
 TEST(ParticleSplineTest, KeysAtEqualTimesGiveFiniteValues) {
-  ParticleSpline spline;
-  spline.AddKey(1.0f, 0.3f);
-  spline.AddKey(5.0f, 0.3f);
-  spline.AddKey(2.0f, 0.3f);
-  spline.ComputeTangents();
-  for (const auto& key : spline.Keys()) {
+  const TestParticleCurve spline = {{1.0f, 0.3f}, {5.0f, 0.3f}, {2.0f, 0.3f}};
+  for (const auto& key : spline.points) {
     EXPECT_TRUE(std::isfinite(key.inTangent));
     EXPECT_TRUE(std::isfinite(key.outTangent));
   }
@@ -79,17 +86,6 @@ TEST(ParticleSplineTest, KeysAtEqualTimesGiveFiniteValues) {
     EXPECT_TRUE(std::isfinite(spline.Evaluate(t))) << t;
     EXPECT_TRUE(std::isfinite(spline.Slope(t))) << t;
   }
-}
-
-TEST(ParticleSplineTest, SortsKeysByTime) {
-  ParticleSpline spline;
-  spline.AddKey(4.0f, 1.0f);
-  spline.AddKey(0.0f, 0.0f);
-  spline.AddKey(10.0f, 0.5f);
-  spline.ComputeTangents();
-  EXPECT_FLOAT_EQ(0.0f, spline.Keys()[0].time);
-  EXPECT_FLOAT_EQ(1.0f, spline.Keys()[2].time);
-  EXPECT_NEAR(5.0625f, spline.Evaluate(0.25f), 1e-5f);
 }
 
 class ParticleParamTest : public SeededRandom {
@@ -100,21 +96,32 @@ class ParticleParamTest : public SeededRandom {
     param.Load(*ParseElement(document, xml), 1.0f);
     return param;
   }
+  // A birth of a particle with param, into state and points.
+  void Randomize(const ParticleParam& param) {
+    points.assign(static_cast<size_t>(param.KeyCount()), ParticleCurvePoint());
+    param.Randomize(state, points.data(), param.scale);
+  }
+  void Step(const ParticleParam& param, float dt, float phase) {
+    param.Step(state, points.data(), dt, phase);
+  }
+
+  ParticleParamState state;
+  std::vector<ParticleCurvePoint> points;
 };
 
 TEST_F(ParticleParamTest, ValueIsDrawnWithinItsVariation) {
   ParticleParam param = Load(R"(<Param name="size" initial="10" variation="0"/>)");
   for (int i = 0; i < 200; ++i) {
-    param.Randomize();
-    EXPECT_GE(param.value, 9.999f);
-    EXPECT_LE(param.value, 10.0f);
+    Randomize(param);
+    EXPECT_GE(state.value, 9.999f);
+    EXPECT_LE(state.value, 10.0f);
   }
   param = Load(R"(<Param name="size" initial="10" variation="3"/>)");
   float low = 100.0f, high = -100.0f;
   for (int i = 0; i < 500; ++i) {
-    param.Randomize();
-    low = std::min(low, param.value);
-    high = std::max(high, param.value);
+    Randomize(param);
+    low = std::min(low, state.value);
+    high = std::max(high, state.value);
   }
   EXPECT_GE(low, 7.0f);
   EXPECT_LE(high, 13.0f);
@@ -125,7 +132,7 @@ TEST_F(ParticleParamTest, ValueIsDrawnWithinItsVariation) {
 TEST_F(ParticleParamTest, KeysWithoutTimesSpreadOverTheLife) {
   const ParticleParam param = Load(
       R"(<Param name="alpha"><spline><key initial="0"/><key initial="255"/><key initial="0"/></spline></Param>)");
-  ASSERT_TRUE(param.useSpline);
+  ASSERT_TRUE(param.UsesCurve());
   ASSERT_EQ(3u, param.keys.size());
   EXPECT_FLOAT_EQ(0.0f, param.keys[0].time);
   EXPECT_FLOAT_EQ(0.5f, param.keys[1].time);
@@ -147,34 +154,44 @@ TEST_F(ParticleParamTest, OffsetKeyAddsThePreviousKeysValue) {
   ParticleParam param = Load(
       R"(<Param name="x"><spline><key initial="5"/><key initial="2" offset="true"/></spline></Param>)");
   for (int i = 0; i < 50; ++i) {
-    param.Randomize();
-    EXPECT_GE(param.keys[1].value, 6.998f);
-    EXPECT_LE(param.keys[1].value, 7.0f);
-    EXPECT_FLOAT_EQ(param.keys[1].value, param.spline.Keys()[1].value);
+    Randomize(param);
+    EXPECT_GE(points[1].value, 6.998f);
+    EXPECT_LE(points[1].value, 7.0f);
+    Step(param, 0.1f, 1.0f);
+    EXPECT_FLOAT_EQ(points[1].value, state.value);
   }
+}
+
+TEST_F(ParticleParamTest, KeysOutOfTimeOrderMakeTheCurveOfTheOrderedKeys) {
+  FixRandom(0);  // every draw at the low end: exact key values
+  const ParticleParam param = Load(R"(<Param name="x"><spline><key time="1" initial="4"/>
+      <key time="0" initial="0"/><key time="0.5" initial="10"/></spline></Param>)");
+  Randomize(param);
+  Step(param, 0.1f, 0.25f);
+  EXPECT_NEAR(5.0625f, state.value, 1e-5f);  // as the ordered keys of ThreeKeys give
 }
 
 TEST_F(ParticleParamTest, SplineGivesTheFirstAndLastKeysAtPhaseZeroAndOne) {
   FixRandom(0);  // every draw at the low end: exact key values
   ParticleParam param = Load(
       R"(<Param name="size"><spline><key initial="2"/><key initial="9"/><key initial="5"/></spline></Param>)");
-  param.Randomize();
-  EXPECT_FLOAT_EQ(2.0f, param.value);
-  param.Step(0.1f, 0.0f);
-  EXPECT_FLOAT_EQ(2.0f, param.value);
-  param.Step(0.1f, 1.0f);
-  EXPECT_FLOAT_EQ(5.0f, param.value);
+  Randomize(param);
+  EXPECT_FLOAT_EQ(2.0f, state.value);
+  Step(param, 0.1f, 0.0f);
+  EXPECT_FLOAT_EQ(2.0f, state.value);
+  Step(param, 0.1f, 1.0f);
+  EXPECT_FLOAT_EQ(5.0f, state.value);
 }
 
 TEST_F(ParticleParamTest, RateMovesTheValueByTheRateOfThePreviousFrame) {
   FixRandom(0);
   ParticleParam param = Load(R"(<Param name="x" initial="1" d="2"/>)");
-  param.Randomize();
-  EXPECT_FLOAT_EQ(1.0f, param.value);
-  EXPECT_FLOAT_EQ(2.0f, param.rate);
-  param.Step(0.5f, 0.1f);
-  param.Step(0.5f, 0.2f);
-  EXPECT_FLOAT_EQ(3.0f, param.value);  // rose by 2 per second
+  Randomize(param);
+  EXPECT_FLOAT_EQ(1.0f, state.value);
+  EXPECT_FLOAT_EQ(2.0f, state.rate);
+  Step(param, 0.5f, 0.1f);
+  Step(param, 0.5f, 0.2f);
+  EXPECT_FLOAT_EQ(3.0f, state.value);  // rose by 2 per second
 }
 
 TEST_F(ParticleParamTest, LoadingAgainReplacesTheKeys) {
@@ -185,7 +202,7 @@ TEST_F(ParticleParamTest, LoadingAgainReplacesTheKeys) {
   param.Load(*element, 1.0f);
   param.Load(*element, 1.0f);
   EXPECT_EQ(3u, param.keys.size());
-  EXPECT_EQ(3u, param.spline.Keys().size());
+  EXPECT_EQ(3u, param.keyTimes.size());
 }
 
 TEST_F(ParticleParamTest, EmitterAnglesAreDegreesAndMissingParamsStayZero) {
@@ -195,11 +212,13 @@ TEST_F(ParticleParamTest, EmitterAnglesAreDegreesAndMissingParamsStayZero) {
   emitter.Load(*ParseElement(document, R"(<ParticleSystem numOfParticles="1">
       <Param name="angle" initial="90"/><Param name="angle" initial="180"/></ParticleSystem>)"));
   // The last "Param" of a name wins.
-  EXPECT_NEAR(3.14159f, emitter.params[kParamAngle].value, 2e-3f);
   EXPECT_FLOAT_EQ(180.0f, emitter.params[kParamAngle].initial);
   EXPECT_FLOAT_EQ(0.0f, emitter.params[kParamSize].initial);
   EXPECT_FLOAT_EQ(0.0f, emitter.params[kParamSize].variation);
-  EXPECT_FALSE(emitter.params[kParamSize].useSpline);
+  EXPECT_FALSE(emitter.params[kParamSize].UsesCurve());
+  emitter.Start();
+  ASSERT_EQ(1u, emitter.particles.size());
+  EXPECT_NEAR(3.14159f, emitter.particles[0].params[kParamAngle].value, 2e-3f);
 }
 
 }  // namespace
