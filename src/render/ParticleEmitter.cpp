@@ -113,8 +113,7 @@ void ParticleEmitter::Load(const TiXmlElement& element) {
 
 void ParticleEmitter::SetParticleCount(int n) {
   particleCount_ = std::min(std::max(n, 0), kMaxParticles);
-  particles.clear();
-  particles.resize(static_cast<size_t>(particleCount_));
+  particles.clear();  // the next Start makes them
 }
 
 void ParticleEmitter::PrepareParticles() {

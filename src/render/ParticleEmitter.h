@@ -66,7 +66,7 @@ class ParticleEmitter {
   // Reads the definition. The texture is looked up in (or added to) the particle texture
   // cache.
   void Load(const TiXmlElement& element);
-  // min(n, 300) fresh particles (negative counts give none).
+  // Sets the count to min(n, 300) (negative counts give none); Start makes the particles.
   void SetParticleCount(int n);
   // Makes the particles (as many as the count) and starts emitting: births of the first
   // generation spread over startTime.
