@@ -26,7 +26,7 @@ using std::chrono::seconds;
 // A row of three cells under three layers of earth between the energy source (column 0) and
 // a receiver of 3 x 3 cells (columns 4 to 6): a chain or two over them scores without
 // opening the way, so the level is still running when it is left.
-TestLevel Level(const std::string& name) {
+TestLevel SavedTestLevel(const std::string& name) {
   return {name, {"........", "0333000.", "e333000.", "0333000."}, 4, 0, 300};
 }
 
@@ -46,7 +46,8 @@ TEST(SavedLevel, ALevelLeftInTheMiddleContinuesAfterTheNextStart) {
   GLIMMER_REQUIRE_WINDOW();
   GameRun run;
   real_program::Game& game = run.game;
-  run.Write("level.xml", real_program::LevelsXml({Level("il1"), Level("il2"), Level("il3")}));
+  run.Write("level.xml",
+            real_program::LevelsXml({SavedTestLevel("il1"), SavedTestLevel("il2"), SavedTestLevel("il3")}));
   PlayerSpec player;
   player.level = 1;
   run.Seed({player});

@@ -22,7 +22,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SoakClock = std::chrono::steady_clock;
 using real_program::WaitForExit;
 
 // Resident memory of a process in KB (0 when it is gone).
@@ -74,7 +74,7 @@ TEST(SlowFrames, ClickToStartKeepsItsMemoryAndAnswersACloseRequest) {
 
   // Loading runs at its own pace; the soak starts once the click-to-start screen shows.
   bool shown = false;
-  for (auto deadline = Clock::now() + std::chrono::seconds(90); !shown && Clock::now() < deadline;) {
+  for (auto deadline = SoakClock::now() + std::chrono::seconds(90); !shown && SoakClock::now() < deadline;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     shown = LogSays(log, "Click-to-start shown");
   }
@@ -105,12 +105,12 @@ TEST(SlowFrames, ClickToStartKeepsItsMemoryAndAnswersACloseRequest) {
   close.xclient.format = 32;
   close.xclient.data.l[0] = static_cast<long>(internAtom(x, "WM_DELETE_WINDOW", False));
   close.xclient.data.l[1] = CurrentTime;
-  const auto asked = Clock::now();
+  const auto asked = SoakClock::now();
   sendEvent(x, window, False, NoEventMask, &close);
   flush(x);
   closeDisplay(x);
   EXPECT_EQ(WaitForExit(game, std::chrono::seconds(10)), 0);
-  const double seconds = std::chrono::duration<double>(Clock::now() - asked).count();
+  const double seconds = std::chrono::duration<double>(SoakClock::now() - asked).count();
   EXPECT_LT(seconds, 2.0) << "the close request took " << seconds << " s";
   std::system(("rm -rf '" + folder + "'").c_str());
 }

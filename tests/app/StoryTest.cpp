@@ -28,17 +28,17 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 // Points of the window, from its top-left corner.
-constexpr int kHiscoresX = 162, kHiscoresY = 260;  // the title screen's "High scores"
+constexpr int kStoryHiscoresX = 162, kStoryHiscoresY = 260;  // the title screen's "High scores"
 constexpr int kHiscoresBackX = 400, kHiscoresBackY = 565;  // the table's "Back"
 constexpr int kIntroX = 162, kIntroY = 364;        // the title screen's "Intro"
-constexpr int kBook0X = 195, kBook0Y = 150;        // the earth book on the menu
+constexpr int kStoryBook0X = 195, kStoryBook0Y = 150;  // the earth book on the menu
 constexpr int kSceneX = 150, kSceneY = 28;         // the scene window's top-left corner
 
-constexpr int kScore = 123456;
+constexpr int kStoryScore = 123456;
 
 // A returning player at the level with every hidden-object level won and the book menu's
 // talks due at that level told; at the last level the book menu is the player's place.
-std::string Player(int level) {
+std::string StoryGameInfo(int level) {
   return R"(<?xml version="1.0" encoding="windows-1251" ?>
 <root>
   <GameInfo />
@@ -46,7 +46,7 @@ std::string Player(int level) {
     <Player name="Tester" ignoreShowedHints="false" highScoresId="10">
       <DataElem name="HintsEnabled" type="bool" value="1" />
       <DataElem name="Level" type="int" value=")" + std::to_string(level) + R"(" />
-      <DataElem name="Score" type="int" value=")" + std::to_string(kScore) + R"(" />
+      <DataElem name="Score" type="int" value=")" + std::to_string(kStoryScore) + R"(" />
       <DataElem name="CompleteISpyLevels" type="int" value="4" />
       <DataElem name="SavedInfo" type="int" value=")" + std::to_string(level >= 80 ? 2 : 0) + R"(" />
       <ShowedHints><Hint name="BooksFaerieSit3" /><Hint name="BooksFaerieSit5" /><Hint name="BooksFaerieSit6" /><Hint name="BooksFaerieSit10" /></ShowedHints>
@@ -57,7 +57,7 @@ std::string Player(int level) {
 )";
 }
 
-bool CanRun() {
+bool StoryCanRun() {
   return std::getenv("DISPLAY") && Shell("command -v xdotool >/dev/null") &&
          Files::FileExists(GLIMMER_BINARY_DIR "/glimmerwood");
 }
@@ -65,7 +65,7 @@ bool CanRun() {
 class Story {
  public:
   explicit Story(int level) {
-    Files::WriteFileAtomically(game.Folder() + "/GameInfo.xml", Player(level));
+    Files::WriteFileAtomically(game.Folder() + "/GameInfo.xml", StoryGameInfo(level));
   }
   void ToTitle() {
     game.Start();
@@ -100,7 +100,7 @@ class Story {
 };
 
 TEST(Story, IntroPlaysThePrologueAndAClickReturnsToTheTitleScreen) {
-  if (!CanRun()) GTEST_SKIP() << "no display, xdotool or program";
+  if (!StoryCanRun()) GTEST_SKIP() << "no display, xdotool or program";
   PrivateDisplay display;
   Story story(5);
   ASSERT_NO_FATAL_FAILURE(story.ToTitle());
@@ -135,7 +135,7 @@ std::string HighScoreLine(const std::string& gameInfo, bool* first) {
 }
 
 TEST(Story, TheLastLevelEndsWithTheFinaleTheCreditsAndTheHighScores) {
-  if (!CanRun()) GTEST_SKIP() << "no display, xdotool or program";
+  if (!StoryCanRun()) GTEST_SKIP() << "no display, xdotool or program";
   PrivateDisplay display;
   Story story(80);
   ASSERT_NO_FATAL_FAILURE(story.ToTitle());
@@ -145,7 +145,7 @@ TEST(Story, TheLastLevelEndsWithTheFinaleTheCreditsAndTheHighScores) {
   // A book put back starts the last talk; her bubbles close with clicks beside them.
   ASSERT_TRUE(story.game.WaitForLog("Books: book 0 opens", seconds(20),
                                     real_program::Every(milliseconds(2500), [&] {
-                                      real_program::Click(story.window, kBook0X, kBook0Y);
+                                      real_program::Click(story.window, kStoryBook0X, kStoryBook0Y);
                                     })))
       << story.game.Output();
   ASSERT_TRUE(story.game.WaitForLog("Books: book 0 is back", seconds(20),
@@ -171,7 +171,8 @@ TEST(Story, TheLastLevelEndsWithTheFinaleTheCreditsAndTheHighScores) {
   ASSERT_TRUE(story.ClickUntil(400, 300, "Credits: left")) << story.game.Output();
   ASSERT_TRUE(story.game.WaitForOutput("MainMenu ready", 2, seconds(30), [] {})) << story.game.Output();
   // The table's rows come up one after the other over about two seconds.
-  ASSERT_TRUE(story.ClickUntil(kHiscoresX, kHiscoresY, "Highscores: opened")) << story.game.Output();
+  ASSERT_TRUE(story.ClickUntil(kStoryHiscoresX, kStoryHiscoresY, "Highscores: opened"))
+      << story.game.Output();
   std::this_thread::sleep_for(milliseconds(2500));
   EXPECT_GT(story.Shot("high-scores"), 100);
   ASSERT_TRUE(story.ClickUntil(kHiscoresBackX, kHiscoresBackY, "Highscores: closed")) << story.game.Output();
@@ -192,7 +193,7 @@ TEST(Story, TheLastLevelEndsWithTheFinaleTheCreditsAndTheHighScores) {
   const std::string gameInfo = ReadText(story.game.Folder() + "/GameInfo.xml");
   bool first = false;
   const std::string line = HighScoreLine(gameInfo, &first);
-  EXPECT_NE(line.find("playerName=\"Tester\" score=\"" + std::to_string(kScore) + "\" level=\"80\""),
+  EXPECT_NE(line.find("playerName=\"Tester\" score=\"" + std::to_string(kStoryScore) + "\" level=\"80\""),
             std::string::npos)
       << line;
   EXPECT_TRUE(first) << gameInfo;

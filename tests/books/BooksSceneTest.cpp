@@ -16,7 +16,7 @@
 namespace books_test {
 namespace {
 
-constexpr float kStep = 0.01f;
+constexpr float kSceneStep = 0.01f;
 
 // A recording fairy with a wand bone whose four looks the key flight writes.
 class WandFaerie : public RecordingFaerie {
@@ -113,11 +113,11 @@ class BooksScene : public BooksHarness {
     return steps;
   }
   void Run(float seconds) {
-    for (float t = 0.0f; t < seconds - 1e-4f; t += kStep) {
+    for (float t = 0.0f; t < seconds - 1e-4f; t += kSceneStep) {
       Core::ControllerManager& controllers = Core::GetControllerManager();
       if (controllers.HasPending()) controllers.FlushPending();
-      controllers.Update(kStep);
-      books->Update(kStep);
+      controllers.Update(kSceneStep);
+      books->Update(kSceneStep);
     }
   }
   int CurrentType() const {
@@ -130,7 +130,7 @@ class BooksScene : public BooksHarness {
   int FramesUntil(int type, int limit = 2000) {
     for (int frame = 0; frame < limit; ++frame) {
       if (CurrentType() == type) return frame;
-      books->Update(kStep);
+      books->Update(kSceneStep);
     }
     return -1;
   }
@@ -232,7 +232,7 @@ TEST_F(BooksScene, TheRunnerTimesWaitsAndEndsActsInOneFrame) {
         b.AcceptMessage(b.actionQueue[index].message);
         continue;
       }
-      b.RunAction(kStep);
+      b.RunAction(kSceneStep);
       ++n;
     }
     frames.push_back(n);
@@ -260,9 +260,9 @@ TEST_F(BooksScene, TheChapterAdvanceSwingsTheBookmarkKeepsTheMarkerAndRelocks) {
   b.AcceptMessage(Message("BonusLevelCompleted"));
   ASSERT_EQ(BookAction::kChapterAdvance, CurrentType());
   EXPECT_TRUE(b.newBookmark);
-  for (int i = 0; i < 50; ++i) b.RunAction(kStep);
+  for (int i = 0; i < 50; ++i) b.RunAction(kSceneStep);
   EXPECT_NEAR(0.5f, b.newBookmarkSwing, 0.02f);
-  for (int i = 0; i < 51 && CurrentType() == BookAction::kChapterAdvance; ++i) b.RunAction(kStep);
+  for (int i = 0; i < 51 && CurrentType() == BookAction::kChapterAdvance; ++i) b.RunAction(kSceneStep);
   EXPECT_EQ(BookAction::kWaitMessage, CurrentType());
   EXPECT_EQ(14, b.markerLevel);
   EXPECT_EQ(15, b.displayLevel);
@@ -277,7 +277,7 @@ TEST_F(BooksScene, TheChapterAdvanceSwingsTheBookmarkKeepsTheMarkerAndRelocks) {
   b.AcceptMessage(Message("BonusLevelCompleted"));
   EXPECT_FALSE(b.newBookmark);
   b.books[1].available = true;
-  for (int i = 0; i < 105 && CurrentType() == BookAction::kChapterAdvance; ++i) b.RunAction(kStep);
+  for (int i = 0; i < 105 && CurrentType() == BookAction::kChapterAdvance; ++i) b.RunAction(kSceneStep);
   EXPECT_FALSE(b.books[1].available);
 }
 
@@ -414,7 +414,7 @@ TEST_F(BooksScene, ALetterRunLightsContinueNearItsEndAndRebuildsThePageOnce) {
   bool litBeforeDone = false;
   const Texture2D* page = b.rightPageTexture.get();
   for (int frame = 0; frame < 1000; ++frame) {
-    b.LettersStep(kStep);
+    b.LettersStep(kSceneStep);
     if (!continueActive.empty() && b.lettersRunning) litBeforeDone = true;
     if (b.rightPageTexture.get() != page) {
       ++rebuilt;
@@ -441,7 +441,7 @@ TEST_F(BooksScene, AnEmptyLetterRunEndsInItsFirstStepAndTheDueStoryStarts) {
     b.flyingLetters.clear();
     b.lettersRunning = b.lettersPending = true;
     b.continueAfterLetters = true;
-    b.LettersStep(kStep);
+    b.LettersStep(kSceneStep);
     EXPECT_FALSE(b.lettersRunning) << c.level;
     EXPECT_FALSE(b.lettersPending) << c.level;
     EXPECT_EQ(1, continueActive.empty() ? -1 : continueActive.front()) << c.level;

@@ -17,7 +17,7 @@ using ispy_test::kLamp2;
 using ispy_test::kNothing;
 using ispy_test::LevelFixture;
 
-const Point kSlot0(198, 68), kSlot1(332, 68);
+const Point kLevelSlot0(198, 68), kSlot1(332, 68);
 
 class Level : public LevelFixture {
  protected:
@@ -97,7 +97,7 @@ TEST_F(Level, APickedItemTriesRegionsOnlyAndIsDroppedByTheRightButtonOrItsSlot) 
   Playing();
   AssembleLamp();
   level->samples.clear();
-  Press(kSlot0);
+  Press(kLevelSlot0);
   ASSERT_EQ(&Item("lamp"), level->pickedItem);
   EXPECT_EQ(1, level->Plays("ClickBonus"));
   // The wrong region, no region, a piece of the scene: nothing, and it stays picked.
@@ -113,7 +113,7 @@ TEST_F(Level, APickedItemTriesRegionsOnlyAndIsDroppedByTheRightButtonOrItsSlot) 
   level->helpStep = 7;
   level->rightButton = true;
   Press(kNothing);
-  Press(kSlot0);
+  Press(kLevelSlot0);
   EXPECT_EQ(&Item("lamp"), level->pickedItem);
   level->helpStep = 0;
   Press(kNothing);
@@ -121,12 +121,12 @@ TEST_F(Level, APickedItemTriesRegionsOnlyAndIsDroppedByTheRightButtonOrItsSlot) 
   EXPECT_EQ(1, level->Plays("CancelBonus"));
   level->rightButton = false;
   // A second press on its slot drops it.
-  Press(kSlot0);
-  Press(kSlot0);
+  Press(kLevelSlot0);
+  Press(kLevelSlot0);
   EXPECT_EQ(nullptr, level->pickedItem);
   EXPECT_EQ(2, level->Plays("CancelBonus"));
   // Used on its region: the region opens and the item fades out of the panel.
-  Press(kSlot0);
+  Press(kLevelSlot0);
   Press(kDoor);
   EXPECT_FALSE(Region("door").enabled);
   EXPECT_TRUE(Item("lamp").fading);
@@ -227,8 +227,8 @@ TEST_F(Level, PopupsOpenAfterTheirStillnessWithThePiecesLine) {
   Core::GetGUIManager().RegisterTextVariable("ISpyItemHint");
   Playing();
   std::string text;
-  level->pointer = kSlot0;
-  level->MouseMove(kSlot0);
+  level->pointer = kLevelSlot0;
+  level->MouseMove(kLevelSlot0);
   ASSERT_EQ(&Item("lamp"), level->popupItem);
   Run(0.15f);
   EXPECT_FALSE(Opening(level->itemPopup));
@@ -244,15 +244,15 @@ TEST_F(Level, PopupsOpenAfterTheirStillnessWithThePiecesLine) {
   Press(kLamp2);
   Run(3.2f);
   EXPECT_FALSE(Opening(level->itemPopup));
-  level->pointer = kSlot0;
-  level->MouseMove(kSlot0);
+  level->pointer = kLevelSlot0;
+  level->MouseMove(kLevelSlot0);
   Run(0.25f);
   EXPECT_TRUE(Opening(level->itemPopup));
   Core::GetGUIManager().FindTextVariable("ISpyItemHint", text);
   EXPECT_EQ("Pieces left: ready", text);
 
   // Over a region with an item picked: the region's popup after 0.1 s.
-  Press(kSlot0);
+  Press(kLevelSlot0);
   level->pointer = kNothing;
   level->MouseMove(kNothing);
   Frame();
@@ -269,7 +269,7 @@ TEST_F(Level, CompletesOnceAfterEveryItemIsUsedAndEveryActionHasStopped) {
   Playing();
   AssembleLamp();
   FindAndLand(kKey);
-  Press(kSlot0);
+  Press(kLevelSlot0);
   Press(kDoor);
   Run(0.6f);
   Press(kSlot1);

@@ -11,10 +11,10 @@
 
 namespace {
 
-std::string MakeTempFolder() { return temp_test::MakeTempFolder("files"); }
+std::string MakeFilesTestFolder() { return temp_test::MakeTempFolder("files"); }
 
 TEST(Files, ResolvesWindowsPathsCaseInsensitively) {
-  std::string root = MakeTempFolder();
+  std::string root = MakeFilesTestFolder();
   ASSERT_TRUE(Files::CreateFolderPath(root + "/Textures/Local"));
   ASSERT_TRUE(Files::WriteFileAtomically(root + "/Textures/Local/Cur_Normal.png", "x"));
   EXPECT_EQ(Files::ResolvePath(root + "\\textures\\.\\local\\cur_normal.png"),
@@ -24,7 +24,7 @@ TEST(Files, ResolvesWindowsPathsCaseInsensitively) {
 }
 
 TEST(Files, AtomicWriteReplacesAndKeepsOldFileOnFailure) {
-  std::string root = MakeTempFolder();
+  std::string root = MakeFilesTestFolder();
   std::string path = root + "/GameInfo.xml";
   ASSERT_TRUE(Files::WriteFileAtomically(path, "old"));
   ASSERT_TRUE(Files::WriteFileAtomically(path, "new"));

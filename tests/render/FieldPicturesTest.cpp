@@ -16,19 +16,19 @@
 
 namespace {
 
-const std::string kGameDir = GLIMMER_GAME_DIR;
+const std::string kPicturesGameDir = GLIMMER_GAME_DIR;
 
 // RGBA pixels, rows from the top, through the program's own image loader (PNG and JPEG).
-struct Pixels {
+struct FilePixels {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
   const uint8_t* At(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
 };
 
-Pixels Read(const std::string& file) {
-  Pixels p;
+FilePixels Read(const std::string& file) {
+  FilePixels p;
   ImageInfo info;
-  if (!LoadImageFile(info, kGameDir + "/" + file) || info.bytesPerPixel != 4) return p;
+  if (!LoadImageFile(info, kPicturesGameDir + "/" + file) || info.bytesPerPixel != 4) return p;
   const uint8_t* bgra = ImageScratch().Data();
   p.width = info.width;
   p.height = info.height;
@@ -43,13 +43,13 @@ Pixels Read(const std::string& file) {
   return p;
 }
 
-struct Rect {
+struct PixelRect {
   int x, y, w, h;  // texels, from the top left
 };
 
 // Pixels inside the rectangle that show: opaque enough, or, in a picture without alpha (the
 // particles drawn added over black), not black.
-int VisibleIn(const Pixels& p, const Rect& r) {
+int VisibleIn(const FilePixels& p, const PixelRect& r) {
   bool opaque = true;
   for (size_t i = 3; i < p.rgba.size() && opaque; i += 4) opaque = p.rgba[i] == 255;
   int count = 0;
@@ -62,21 +62,21 @@ int VisibleIn(const Pixels& p, const Rect& r) {
 }
 
 // A rectangle the Parts give with v from the bottom of a square texture of side size.
-Rect FromUv(double u0, double u1, double v0, double v1, int width, int height) {
+PixelRect FromUv(double u0, double u1, double v0, double v1, int width, int height) {
   return {int(std::lround(u0 * width)), int(std::lround((1 - v1) * height)),
           int(std::lround((u1 - u0) * width)), int(std::lround((v1 - v0) * height))};
 }
 
 struct AtlasRow {
   std::string file;
-  Rect rect;
+  PixelRect rect;
   const char* what;  // the drawing that reads it
 };
 
 std::vector<AtlasRow> AtlasTable() {
   std::vector<AtlasRow> rows;
   const std::string f = "textures/field/";
-  auto add = [&](const std::string& file, Rect r, const char* what) { rows.push_back({file, r, what}); };
+  auto add = [&](const std::string& file, PixelRect r, const char* what) { rows.push_back({file, r, what}); };
   for (int k = 0; k < 20; ++k) add(f + "Chips.png", {44 * (k % 5), 44 * (k / 5), 44, 44}, "chip kind");
   for (int k = 0; k < 20; ++k)
     for (int frame = 0; frame < 20; ++frame)
@@ -138,14 +138,14 @@ std::vector<AtlasRow> AtlasTable() {
 
 TEST(FieldPictures, EveryRectangleTheFieldReadsHoldsAPicture) {
   std::string lastFile;
-  Pixels picture;
+  FilePixels picture;
   for (const AtlasRow& row : AtlasTable()) {
     if (row.file != lastFile) {
       picture = Read(row.file);
       lastFile = row.file;
     }
     ASSERT_GT(picture.width, 0) << row.file;
-    const Rect& r = row.rect;
+    const PixelRect& r = row.rect;
     ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= picture.width && r.y + r.h <= picture.height)
         << row.file << " " << row.what << " at " << r.x << "," << r.y;
     // A tenth of a percent of the rectangle at least, and never a lone stray pixel.
@@ -156,7 +156,7 @@ TEST(FieldPictures, EveryRectangleTheFieldReadsHoldsAPicture) {
 
 TEST(FieldPictures, ScopeDecalsOfEverySituationExistOnEverySheet) {
   TiXmlDocument scope;
-  ASSERT_TRUE(scope.LoadFile((kGameDir + "/scope.xml").c_str()));
+  ASSERT_TRUE(scope.LoadFile((kPicturesGameDir + "/scope.xml").c_str()));
   std::vector<int> kinds;
   for (const TiXmlElement* s = scope.RootElement()->FirstChildElement("Situation"); s;
        s = s->NextSiblingElement("Situation"))
@@ -164,10 +164,10 @@ TEST(FieldPictures, ScopeDecalsOfEverySituationExistOnEverySheet) {
       kinds.push_back(std::atoi(e->Attribute("id")));
   for (int n = 1; n <= 16; ++n) {
     const std::string file = "textures/fields/LevelScope" + std::to_string(n) + ".png";
-    const Pixels sheet = Read(file);
+    const FilePixels sheet = Read(file);
     ASSERT_EQ(256, sheet.width) << file;
     for (int e : kinds) {
-      const Rect decal{46 * (e % 5) + 1, 46 * (e / 5) + 1, 44, 44};
+      const PixelRect decal{46 * (e % 5) + 1, 46 * (e / 5) + 1, 44, 44};
       EXPECT_GE(VisibleIn(sheet, decal), 10) << file << " decal " << e;
     }
   }
@@ -194,20 +194,20 @@ TEST(FieldPictures, PicturesDrawnAtTextureSizeHaveTheirOwnSizes) {
       {"SquareExterns.png", 256, 512},   {"ReceiversSymbols.png", 1024, 512},
   };
   for (const Expected& e : pictures) {
-    const Pixels p = Read(f + e.file);
+    const FilePixels p = Read(f + e.file);
     EXPECT_EQ(e.width, p.width) << e.file;
     EXPECT_EQ(e.height, p.height) << e.file;
   }
   // The glass, the liquid and the frame of the test tube reach the tube's edge at x 775.
-  const Pixels glass = Read(f + "panel/Probirka.png");
+  const FilePixels glass = Read(f + "panel/Probirka.png");
   EXPECT_GT(VisibleIn(glass, {0, 300, 25, 1}), 10);
   // The tree stands on the receiver's centre, 107 pixels in and 11 above the bottom.
-  const Pixels tree = Read(f + "RecTree1.png");
+  const FilePixels tree = Read(f + "RecTree1.png");
   EXPECT_GT(VisibleIn(tree, {100, 170, 14, 19}), 10);
 }
 
 // Mean absolute difference of two lines of pixels (all four channels).
-double LineDifference(const Pixels& a, int ax, int ay, const Pixels& b, int bx, int by, int dx, int dy,
+double LineDifference(const FilePixels& a, int ax, int ay, const FilePixels& b, int bx, int by, int dx, int dy,
                       int count) {
   double sum = 0;
   for (int i = 0; i < count; ++i) {
@@ -222,7 +222,7 @@ double LineDifference(const Pixels& a, int ax, int ay, const Pixels& b, int bx, 
 // the largest step between neighbouring columns or rows inside the picture (JPEG blocks
 // leave some noise at both).
 void ExpectSeamless(const std::string& file) {
-  const Pixels p = Read(file);
+  const FilePixels p = Read(file);
   ASSERT_GT(p.width, 0) << file;
   double columns = 0, rows = 0;
   for (int x = 0; x + 1 < p.width; ++x)
@@ -252,7 +252,7 @@ TEST(FieldPictures, TiledPicturesJoinAcrossTheirEdges) {
   }
 }
 
-double FrameDifference(const Pixels& a, const Pixels& b) {
+double FrameDifference(const FilePixels& a, const FilePixels& b) {
   double sum = 0;
   for (int y = 0; y < a.height; ++y) sum += LineDifference(a, 0, y, b, 0, y, 1, 0, a.width);
   return sum / a.height;
@@ -266,7 +266,7 @@ TEST(FieldPictures, AnimatedFramesLoopWithoutAJump) {
     sets.push_back("textures/energy/" + std::string(book) + "/caustics_");
   char number[8];
   for (const std::string& prefix : sets) {
-    std::vector<Pixels> frames;
+    std::vector<FilePixels> frames;
     for (int n = 1; n <= 32; ++n) {
       std::snprintf(number, sizeof number, "%03d", n);
       frames.push_back(Read(prefix + number + ".jpg"));
@@ -280,7 +280,7 @@ TEST(FieldPictures, AnimatedFramesLoopWithoutAJump) {
 }
 
 TEST(FieldPictures, ChipKindsDifferInShapeOrHueAndMatchTheirColours) {
-  const Pixels chips = Read("textures/field/Chips.png");
+  const FilePixels chips = Read("textures/field/Chips.png");
   ASSERT_EQ(256, chips.width);
   struct Look {
     std::vector<bool> shape;
@@ -317,7 +317,7 @@ TEST(FieldPictures, ChipKindsDifferInShapeOrHueAndMatchTheirColours) {
                                                 << overlap << ", colour distance " << colour;
     }
   TiXmlDocument colours;
-  ASSERT_TRUE(colours.LoadFile((kGameDir + "/ChipColors.xml").c_str()));
+  ASSERT_TRUE(colours.LoadFile((kPicturesGameDir + "/ChipColors.xml").c_str()));
   for (const TiXmlElement* chip = colours.RootElement()->FirstChildElement("Chip"); chip;
        chip = chip->NextSiblingElement("Chip")) {
     const int k = std::atoi(chip->Attribute("n"));

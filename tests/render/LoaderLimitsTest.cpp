@@ -76,7 +76,7 @@ TEST(FontDescriptionLimits, MetricsBeyondAPictureSideCountAsMalformed) {
   EXPECT_EQ(2147483647, big.height);
 }
 
-std::string CloudBytes(int32_t radius, int32_t x, int32_t y) {
+std::string LimitsCloudBytes(int32_t radius, int32_t x, int32_t y) {
   std::string out;
   for (int32_t v : {radius, int32_t(1), x, y})
     for (int i = 0; i < 4; ++i) out.push_back(char((uint32_t(v) >> (8 * i)) & 0xFF));
@@ -93,7 +93,7 @@ TEST(PointCloudLimits, RadiiAndPointsBeyondTheScreenScaleAreRefused) {
   };
   for (const auto& c : cases) {
     ParticlePointCloud cloud;
-    EXPECT_EQ(c.good, cloud.Parse(CloudBytes(c.radius, c.x, c.y))) << c.radius << " " << c.x;
+    EXPECT_EQ(c.good, cloud.Parse(LimitsCloudBytes(c.radius, c.x, c.y))) << c.radius << " " << c.x;
   }
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kGameDir = GLIMMER_GAME_DIR;
+const std::string kPicgenGameDir = GLIMMER_GAME_DIR;
 
 struct Size {
     int width = 0, height = 0;
@@ -73,7 +73,7 @@ TEST(PicgenOutput, PicturesTheScreensNameExistWithTheirLayoutSizes) {
         {"icon.png", 64, 64},
     };
     for (const Expected& e : pictures) {
-        const Size size = ReadSize(kGameDir + "/" + e.path);
+        const Size size = ReadSize(kPicgenGameDir + "/" + e.path);
         EXPECT_EQ(size.width, e.width) << e.path;
         EXPECT_EQ(size.height, e.height) << e.path;
     }
@@ -82,10 +82,10 @@ TEST(PicgenOutput, PicturesTheScreensNameExistWithTheirLayoutSizes) {
 TEST(PicgenOutput, EveryDialogButtonHasItsThreeLooksOfOneSize) {
     for (const char* prefix : {"ContinueSavedGame", "StartNewGame", "Cancel", "HintContinue",
                                "HintDontShowAgain", "Ok", "Yes", "No"}) {
-        const Size normal = ReadSize(kGameDir + "/textures/gui/" + prefix + "Normal.png");
+        const Size normal = ReadSize(kPicgenGameDir + "/textures/gui/" + prefix + "Normal.png");
         EXPECT_GT(normal.width, 0) << prefix;
         for (const char* look : {"Active", "Pressed"}) {
-            const Size other = ReadSize(kGameDir + "/textures/gui/" + prefix + look + ".png");
+            const Size other = ReadSize(kPicgenGameDir + "/textures/gui/" + prefix + look + ".png");
             EXPECT_EQ(other.width, normal.width) << prefix << look;
             EXPECT_EQ(other.height, normal.height) << prefix << look;
         }
@@ -95,16 +95,16 @@ TEST(PicgenOutput, EveryDialogButtonHasItsThreeLooksOfOneSize) {
 TEST(PicgenOutput, CursorPicturesPutTheirTipOnTheHotSpot) {
     // The game draws a cursor picture 20 pixels left of and 18 above the pointer.
     for (const char* name : {"cur_normal.png", "cur_active.png", "cur_press.png"}) {
-        const Pixels cursor = ReadPng(kGameDir + "/textures/" + name);
+        const Pixels cursor = ReadPng(kPicgenGameDir + "/textures/" + name);
         ASSERT_EQ(cursor.width, 64) << name;
         EXPECT_GE(cursor.At(20, 19)[3], 128) << name;
     }
-    const Pixels arrow = ReadPng(kGameDir + "/textures/cur_normal.png");
+    const Pixels arrow = ReadPng(kPicgenGameDir + "/textures/cur_normal.png");
     EXPECT_EQ(arrow.At(18, 16)[3], 0) << "nothing stands above and left of the arrow's tip";
 }
 
 TEST(PicgenOutput, DialogFrameAtlasStretchesWithoutSeams) {
-    const Pixels atlas = ReadPng(kGameDir + "/textures/gui/RamkaDialog.png");
+    const Pixels atlas = ReadPng(kPicgenGameDir + "/textures/gui/RamkaDialog.png");
     ASSERT_EQ(atlas.width, 256);
     ASSERT_EQ(atlas.height, 256);
     auto same = [](const uint8_t* a, const uint8_t* b) {
@@ -138,12 +138,13 @@ TEST(PicgenOutput, TheBookMenuShowsItsStartButtonThroughAWindowOfTheBackground) 
     // "1_LevelStart" of "BooksLayer" is drawn by its layer before the menu, which lays its
     // background over it: the button's place (338, 262 from the top, 124 x 36) must be
     // clear there, and only where every look of the button is opaque.
-    const Pixels background = ReadPng(kGameDir + "/textures/Books/bookBG1.png");
+    const Pixels background = ReadPng(kPicgenGameDir + "/textures/Books/bookBG1.png");
     ASSERT_EQ(background.width, 800);
     ASSERT_EQ(background.height, 600);
     constexpr int kLeft = 338, kTop = 262, kWidth = 124, kHeight = 36;
     for (const char* look : {"Normal", "Active", "Pressed"}) {
-        const Pixels button = ReadPng(kGameDir + "/textures/Books/BooksPlay" + std::string(look) + ".png");
+        const Pixels button =
+            ReadPng(kPicgenGameDir + "/textures/Books/BooksPlay" + std::string(look) + ".png");
         ASSERT_EQ(button.width, kWidth) << look;
         ASSERT_EQ(button.height, kHeight) << look;
         int clear = 0;
@@ -165,7 +166,7 @@ TEST(PicgenOutput, TheBookMenuShowsItsStartButtonThroughAWindowOfTheBackground) 
     // below it bright: its picture is white there. The game reads it as it reads the screen,
     // rows from the bottom.
     ImageInfo mask;
-    ASSERT_TRUE(ReadJpegFile(mask, kGameDir + "/textures/Books/DarkMask.jpg"));
+    ASSERT_TRUE(ReadJpegFile(mask, kPicgenGameDir + "/textures/Books/DarkMask.jpg"));
     ASSERT_EQ(mask.width, 1024);  // BGRA in the scratch buffer
     auto shade = [&](int x, int yFromTop) {
         const uint8_t* p = ImageScratch().Data() + (static_cast<size_t>(600 - yFromTop) * mask.width + x) * 4;

@@ -29,7 +29,7 @@
 
 namespace {
 
-struct Rgb {
+struct MenuRgb {
   int r = 0, g = 0, b = 0;
   int Sum() const { return r + g + b; }
 };
@@ -98,18 +98,18 @@ class MainMenuWindow : public ::testing::Test {
     device.Flush();
   }
   // The pixels of a square round (x, y) of the 800 x 600 view, (0, 0) the lower left.
-  static std::vector<Rgb> Square(int x, int y, int half) {
+  static std::vector<MenuRgb> Square(int x, int y, int half) {
     std::vector<uint8_t> rgba(size_t(4 * (2 * half) * (2 * half)));
     glReadBuffer(GL_BACK);
     glReadPixels(x - half, y - half, 2 * half, 2 * half, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    std::vector<Rgb> out;
-    for (size_t k = 0; k < rgba.size(); k += 4) out.push_back(Rgb{rgba[k], rgba[k + 1], rgba[k + 2]});
+    std::vector<MenuRgb> out;
+    for (size_t k = 0; k < rgba.size(); k += 4) out.push_back(MenuRgb{rgba[k], rgba[k + 1], rgba[k + 2]});
     return out;
   }
   static int Brightness(int x, int y, int half) {
     long sum = 0;
-    const std::vector<Rgb> pixels = Square(x, y, half);
-    for (const Rgb& p : pixels) sum += p.Sum();
+    const std::vector<MenuRgb> pixels = Square(x, y, half);
+    for (const MenuRgb& p : pixels) sum += p.Sum();
     return int(sum / long(pixels.size()));
   }
 
@@ -124,7 +124,7 @@ TEST_F(MainMenuWindow, AtRestTheEmblemFillsThePortal) {
   Frame([] { menu->Draw(); });
   // The emblem's gold star at the portal's centre, its violet disc round it: no hole shows.
   int dark = 0;
-  for (const Rgb& p : Square(400, 351, 4)) dark += p.r <= 120;
+  for (const MenuRgb& p : Square(400, 351, 4)) dark += p.r <= 120;
   EXPECT_EQ(dark, 0);
   EXPECT_GT(Brightness(400 + 40, 351, 3), 60);
   // Without the emblem (and the light playing over it) the portal is a hole onto the
@@ -167,7 +167,7 @@ TEST_F(MainMenuWindow, RaysTakeTheirColourFromTheTable) {
     }
     Frame([] { menu->DrawLightRays(); });
     int lit = 0, otherColour = 0;
-    for (const Rgb& p : Square(400, 339, 150)) {
+    for (const MenuRgb& p : Square(400, 339, 150)) {
       if (p.Sum() < 30) continue;
       ++lit;
       if ((c.r == 0 && p.r > 2) || (c.b == 0 && p.b > 2) || p.g > 2) ++otherColour;
