@@ -32,6 +32,18 @@ class BooksBehaviour : public BooksHarness {
     Core::GetScreen().Reset();
     BooksHarness::TearDown();
   }
+  // The first book open on the last level of its first chapters, bookmark 0 shown, no book
+  // focused; its bookmarks out as given.
+  Books& MakeOpenFirstBook(int bookmarkMode) {
+    Books& b = Make();
+    b.displayLevel = 19;
+    b.bookState = 1;
+    b.openBook = 0;
+    b.bookmarkMode = bookmarkMode;
+    b.selectedBookmark = 0;
+    b.focusedBook = -1;
+    return b;
+  }
   // The pointer in the view (y up).
   static void PointAt(int x, int y) {
     Mouse().x = x;
@@ -115,13 +127,7 @@ TEST_F(BooksBehaviour, PressesOnBooks) {
 }
 
 TEST_F(BooksBehaviour, BookmarkClicksHaveTheirGuards) {
-  Books& b = Make();
-  b.displayLevel = 19;
-  b.bookState = 1;
-  b.openBook = 0;
-  b.bookmarkMode = 2;
-  b.selectedBookmark = 0;
-  b.focusedBook = -1;
+  Books& b = MakeOpenFirstBook(2);
   b.MouseMove(Point(20, 350));  // bookmark 1
   ASSERT_EQ(1, b.hoveredBookmark);
   struct Case {
@@ -155,14 +161,8 @@ TEST_F(BooksBehaviour, BookmarkClicksHaveTheirGuards) {
 }
 
 TEST_F(BooksBehaviour, APressFindsTheBookmarkUnderItWhateverTheLastMoveHovered) {
-  Books& b = Make();
-  b.displayLevel = 19;
-  b.bookState = 1;
-  b.openBook = 0;
-  b.selectedBookmark = 0;
-  b.focusedBook = -1;
+  Books& b = MakeOpenFirstBook(2);
   // A press beside the bookmarks turns nothing, though the last move hovered one.
-  b.bookmarkMode = 2;
   b.MouseMove(Point(20, 350));
   b.MouseDown(Point(300, 350));
   EXPECT_FALSE(b.turning);
