@@ -108,7 +108,7 @@ void ParticleEmitter::Load(const TiXmlElement& element) {
   // definition, and a started copy makes its own.
   PrepareParticles();
   std::vector<Particle>().swap(particles);
-  std::vector<ParticleCurvePoint>().swap(curvePoints_);
+  std::vector<ParticleSplinePoint>().swap(splinePoints_);
 }
 
 void ParticleEmitter::SetParticleCount(int n) {
@@ -124,16 +124,16 @@ void ParticleEmitter::PrepareParticles() {
     curveStride_ += params[k].KeyCount();
   }
   particles.resize(static_cast<size_t>(particleCount_));
-  curvePoints_.resize(particles.size() * static_cast<size_t>(curveStride_));
+  splinePoints_.resize(particles.size() * static_cast<size_t>(curveStride_));
   for (size_t i = 0; i < particles.size(); ++i) Prepare(particles[i], static_cast<int>(i));
 }
 
-ParticleCurvePoint* ParticleEmitter::CurvePoints(size_t index, int param) {
-  return curvePoints_.data() + index * static_cast<size_t>(curveStride_) + curveOffsets_[param];
+ParticleSplinePoint* ParticleEmitter::SplinePoints(size_t index, int param) {
+  return splinePoints_.data() + index * static_cast<size_t>(curveStride_) + curveOffsets_[param];
 }
 
-const ParticleCurvePoint* ParticleEmitter::CurvePoints(size_t index, int param) const {
-  return curvePoints_.data() + index * static_cast<size_t>(curveStride_) + curveOffsets_[param];
+const ParticleSplinePoint* ParticleEmitter::SplinePoints(size_t index, int param) const {
+  return splinePoints_.data() + index * static_cast<size_t>(curveStride_) + curveOffsets_[param];
 }
 
 float ParticleEmitter::DrawLife() const {
@@ -211,7 +211,7 @@ void ParticleEmitter::Spawn(Particle& particle, int index) {
   particle.travelX = particle.travelY = 0.0f;
   particle.direction = 0.0f;
   for (int k = 0; k < kParticleParamCount; ++k)
-    params[k].Randomize(particle.params[k], CurvePoints(static_cast<size_t>(index), k),
+    params[k].Randomize(particle.params[k], SplinePoints(static_cast<size_t>(index), k),
                         birthScales_[k]);
 
   if (isEqual) {
@@ -246,7 +246,7 @@ void ParticleEmitter::Update(float dt) {
     if (p.age < 0.0f || !p.alive) continue;
     const float phase = p.life > 0.0f ? p.age / p.life : 0.0f;
     auto& q = p.params;
-    auto step = [&](int k) { params[k].Step(q[k], CurvePoints(i, k), dt, phase); };
+    auto step = [&](int k) { params[k].Step(q[k], SplinePoints(i, k), dt, phase); };
     if (!isVelocity) {
       for (int k : {kParamX, kParamY, kParamSize, kParamAngle, kParamRed, kParamGreen, kParamBlue,
                     kParamAlpha})
@@ -318,8 +318,8 @@ int ParticleEmitter::BuildVertices(DrawVertex* out) const {
         turn = p.direction + q[kParamSpin].value;
       } else {
         const float phase = p.life > 0.0f ? p.age / p.life : 0.0f;
-        const float dx = params[kParamX].Slope(q[kParamX], CurvePoints(i, kParamX), phase);
-        const float dy = params[kParamY].Slope(q[kParamY], CurvePoints(i, kParamY), phase);
+        const float dx = params[kParamX].Slope(q[kParamX], SplinePoints(i, kParamX), phase);
+        const float dy = params[kParamY].Slope(q[kParamY], SplinePoints(i, kParamY), phase);
         // A particle that does not move keeps the angle 0.
         turn = (dx == 0.0f && dy == 0.0f) ? 0.0f : PositiveAngle(dy, dx);
       }

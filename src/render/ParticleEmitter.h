@@ -128,8 +128,8 @@ class ParticleEmitter {
   void Spawn(Particle& particle, int index);
   float DrawLife() const;
   // The points of param's curve that belong to particle index.
-  ParticleCurvePoint* CurvePoints(size_t index, int param);
-  const ParticleCurvePoint* CurvePoints(size_t index, int param) const;
+  ParticleSplinePoint* SplinePoints(size_t index, int param);
+  const ParticleSplinePoint* SplinePoints(size_t index, int param) const;
 
   int particleCount_ = 0;
   // What the particles' births scale each param by: the params' own scales, and the
@@ -137,7 +137,7 @@ class ParticleEmitter {
   std::array<float, kParticleParamCount> birthScales_{};
   // The particles' curve points, one block of curveStride_ a particle: each param's keys
   // from its offset on.
-  std::vector<ParticleCurvePoint> curvePoints_;
+  std::vector<ParticleSplinePoint> splinePoints_;
   std::array<int, kParticleParamCount> curveOffsets_{};
   int curveStride_ = 0;
 };

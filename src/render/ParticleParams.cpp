@@ -16,7 +16,7 @@ void ParticleParam::DrawValues(ParticleParamState& state, float scale) const {
                                      scale * (accelerationInitial + accelerationVariation));
 }
 
-void ParticleParam::DrawKeyValues(ParticleCurvePoint* points, float scale) const {
+void ParticleParam::DrawKeyValues(ParticleSplinePoint* points, float scale) const {
   for (size_t j = 0; j < keys.size(); ++j) {
     const ParticleKey& key = keys[j];
     float value = Random::Range(scale * (key.initial - key.variation),
@@ -24,7 +24,7 @@ void ParticleParam::DrawKeyValues(ParticleCurvePoint* points, float scale) const
     if (key.offset && j > 0) value += points[j - 1].value;
     points[j].value = value;
   }
-  ComputeCurveTangents(keyTimes.data(), points, KeyCount());
+  ParticleSpline::ComputeTangents(keyTimes.data(), points, KeyCount());
 }
 
 void ParticleParam::Load(const TiXmlElement& element, float factor) {
@@ -74,11 +74,11 @@ void ParticleParam::Load(const TiXmlElement& element, float factor) {
   std::stable_sort(keys.begin(), keys.end(),
                    [](const ParticleKey& a, const ParticleKey& b) { return a.time < b.time; });
   for (const ParticleKey& key : keys) keyTimes.push_back(key.time);
-  std::vector<ParticleCurvePoint> samplePoints(keys.size());
+  std::vector<ParticleSplinePoint> samplePoints(keys.size());
   DrawKeyValues(samplePoints.data(), scale);
 }
 
-void ParticleParam::Randomize(ParticleParamState& state, ParticleCurvePoint* points,
+void ParticleParam::Randomize(ParticleParamState& state, ParticleSplinePoint* points,
                               float scale) const {
   DrawValues(state, scale);
   if (!UsesCurve()) return;
@@ -86,19 +86,20 @@ void ParticleParam::Randomize(ParticleParamState& state, ParticleCurvePoint* poi
   state.value = points[0].value;
 }
 
-void ParticleParam::Step(ParticleParamState& state, const ParticleCurvePoint* points, float dt,
+void ParticleParam::Step(ParticleParamState& state, const ParticleSplinePoint* points, float dt,
                          float phase) const {
   if (UsesCurve()) {
-    state.value = EvaluateCurve(keyTimes.data(), points, KeyCount(), phase);
+    state.value = ParticleSpline(keyTimes.data(), points, KeyCount()).Evaluate(phase);
   } else {
     state.value += dt * state.rate;
     state.rate += dt * state.acceleration;
   }
 }
 
-float ParticleParam::Slope(const ParticleParamState& state, const ParticleCurvePoint* points,
+float ParticleParam::Slope(const ParticleParamState& state, const ParticleSplinePoint* points,
                            float phase) const {
-  return UsesCurve() ? CurveSlope(keyTimes.data(), points, KeyCount(), phase) : state.rate;
+  return UsesCurve() ? ParticleSpline(keyTimes.data(), points, KeyCount()).Slope(phase)
+                     : state.rate;
 }
 
 bool LoadNamedParticleParam(const TiXmlElement& emitter, const char* name, ParticleParam& param) {

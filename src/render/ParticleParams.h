@@ -14,7 +14,7 @@ struct ParticleKey {
 };
 
 // A particle's own part of one parameter: what its birth drew and where the value is now.
-// The values drawn for the curve's keys are kept beside it, as ParticleCurvePoints.
+// The values drawn for the curve's keys are kept beside it, as ParticleSplinePoints.
 struct ParticleParamState {
   float value = 0.0f;
   float rate = 0.0f;
@@ -32,12 +32,12 @@ class ParticleParam {
   // A particle's birth: draws the value, rate and acceleration into state and the keys'
   // values into points (KeyCount() of them, tangents computed). scale stands for the
   // param's own (an emitter may scale its positions).
-  void Randomize(ParticleParamState& state, ParticleCurvePoint* points, float scale) const;
+  void Randomize(ParticleParamState& state, ParticleSplinePoint* points, float scale) const;
   // One frame: phase is the particle's age over its life.
-  void Step(ParticleParamState& state, const ParticleCurvePoint* points, float dt,
+  void Step(ParticleParamState& state, const ParticleSplinePoint* points, float dt,
             float phase) const;
   // How fast the value moves at phase: the curve's slope, or the rate.
-  float Slope(const ParticleParamState& state, const ParticleCurvePoint* points,
+  float Slope(const ParticleParamState& state, const ParticleSplinePoint* points,
               float phase) const;
 
   bool UsesCurve() const { return !keys.empty(); }
@@ -55,7 +55,7 @@ class ParticleParam {
 
  private:
   void DrawValues(ParticleParamState& state, float scale) const;
-  void DrawKeyValues(ParticleCurvePoint* points, float scale) const;
+  void DrawKeyValues(ParticleSplinePoint* points, float scale) const;
 };
 
 // Loads every "Param" child of an emitter element whose "name" is name into param, in

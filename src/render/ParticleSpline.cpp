@@ -1,37 +1,32 @@
 #include "render/ParticleSpline.h"
 
-namespace {
-
-// Segment i and its parameter s for t; false when t lies outside the keys (or fewer than two
-// keys), with i naming the key whose value holds.
-bool LocateOnCurve(const float* times, int count, float t, int& i, float& s) {
-  if (count < 2) {
-    i = count == 0 ? -1 : 0;
+bool ParticleSpline::Locate(float t, int& i, float& s) const {
+  if (count_ < 2) {
+    i = count_ == 0 ? -1 : 0;
     return false;
   }
-  if (t < times[0]) {
+  if (t < times_[0]) {
     i = 0;
     return false;
   }
-  if (t > times[count - 1]) {
-    i = count - 1;
+  if (t > times_[count_ - 1]) {
+    i = count_ - 1;
     return false;
   }
   i = 0;
-  for (int k = 0; k <= count - 2; ++k) {
-    if (times[k] < t && t <= times[k + 1]) {
+  for (int k = 0; k <= count_ - 2; ++k) {
+    if (times_[k] < t && t <= times_[k + 1]) {
       i = k;
       break;
     }
   }
-  const float span = times[i + 1] - times[i];
-  s = span > 0.0f ? (t - times[i]) / span : 1.0f;
+  const float span = times_[i + 1] - times_[i];
+  s = span > 0.0f ? (t - times_[i]) / span : 1.0f;
   return true;
 }
 
-}  // namespace
-
-void ComputeCurveTangents(const float* times, ParticleCurvePoint* points, int count) {
+void ParticleSpline::ComputeTangents(const float* times, ParticleSplinePoint* points,
+                                     int count) {
   const int n = count;
   if (n < 2) return;
   auto v = [points](int j) { return points[j].value; };
@@ -54,25 +49,25 @@ void ComputeCurveTangents(const float* times, ParticleCurvePoint* points, int co
   }
 }
 
-float EvaluateCurve(const float* times, const ParticleCurvePoint* points, int count, float t) {
+float ParticleSpline::Evaluate(float t) const {
   int i = 0;
   float s = 0.0f;
-  if (!LocateOnCurve(times, count, t, i, s)) return i < 0 ? 0.0f : points[i].value;
+  if (!Locate(t, i, s)) return i < 0 ? 0.0f : points_[i].value;
   const float s2 = s * s;
   const float s3 = s2 * s;
-  const ParticleCurvePoint& a = points[i];
-  const ParticleCurvePoint& b = points[i + 1];
+  const ParticleSplinePoint& a = points_[i];
+  const ParticleSplinePoint& b = points_[i + 1];
   return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * a.outTangent +
          (-2 * s3 + 3 * s2) * b.value + (s3 - s2) * b.inTangent;
 }
 
-float CurveSlope(const float* times, const ParticleCurvePoint* points, int count, float t) {
+float ParticleSpline::Slope(float t) const {
   int i = 0;
   float s = 0.0f;
-  if (!LocateOnCurve(times, count, t, i, s)) return 0.0f;
+  if (!Locate(t, i, s)) return 0.0f;
   const float s2 = s * s;
-  const ParticleCurvePoint& a = points[i];
-  const ParticleCurvePoint& b = points[i + 1];
+  const ParticleSplinePoint& a = points_[i];
+  const ParticleSplinePoint& b = points_[i + 1];
   return 6 * (s - s2) * b.value + 6 * (s2 - s) * a.value + (3 * s2 - 4 * s + 1) * a.outTangent +
          (3 * s2 - 2 * s) * b.inTangent;
 }

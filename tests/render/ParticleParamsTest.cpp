@@ -16,27 +16,28 @@ namespace {
 using particle_test::ParseElement;
 using particle_test::SeededRandom;
 
-// A curve of (value, time) keys in time order, its tangents computed.
-struct TestParticleCurve {
-  TestParticleCurve(std::initializer_list<std::pair<float, float>> keys) {
+// A spline of (value, time) keys in time order, its tangents computed.
+struct TestParticleSpline {
+  TestParticleSpline(std::initializer_list<std::pair<float, float>> keys) {
     for (const auto& key : keys) {
       points.push_back({key.first, 0.0f, 0.0f});
       times.push_back(key.second);
     }
-    ComputeCurveTangents(times.data(), points.data(), Count());
+    ParticleSpline::ComputeTangents(times.data(), points.data(), Count());
   }
   int Count() const { return static_cast<int>(times.size()); }
-  float Evaluate(float t) const { return EvaluateCurve(times.data(), points.data(), Count(), t); }
-  float Slope(float t) const { return CurveSlope(times.data(), points.data(), Count(), t); }
+  float Evaluate(float t) const { return Spline().Evaluate(t); }
+  float Slope(float t) const { return Spline().Slope(t); }
+  ParticleSpline Spline() const { return ParticleSpline(times.data(), points.data(), Count()); }
 
   std::vector<float> times;
-  std::vector<ParticleCurvePoint> points;
+  std::vector<ParticleSplinePoint> points;
 };
 
-TestParticleCurve ThreeKeys() { return {{0.0f, 0.0f}, {10.0f, 0.5f}, {4.0f, 1.0f}}; }
+TestParticleSpline ThreeKeys() { return {{0.0f, 0.0f}, {10.0f, 0.5f}, {4.0f, 1.0f}}; }
 
 TEST(ParticleSplineTest, TangentsValuesAndSlopesMatchHandComputedOnes) {
-  const TestParticleCurve spline = ThreeKeys();
+  const TestParticleSpline spline = ThreeKeys();
   const auto& k = spline.points;
   // First out = 0.5 * 10 * 0.5; last in = 0.5 * -6 * 0.5; inner: g = 2, equal spacing.
   EXPECT_FLOAT_EQ(2.5f, k[0].outTangent);
@@ -64,20 +65,20 @@ TEST(ParticleSplineTest, TangentsValuesAndSlopesMatchHandComputedOnes) {
 }
 
 TEST(ParticleSplineTest, HoldsOutsideItsKeysAndWithFewerThanTwoKeys) {
-  const TestParticleCurve spline = ThreeKeys();
+  const TestParticleSpline spline = ThreeKeys();
   EXPECT_FLOAT_EQ(0.0f, spline.Evaluate(-0.5f));
   EXPECT_FLOAT_EQ(4.0f, spline.Evaluate(1.5f));
   EXPECT_FLOAT_EQ(0.0f, spline.Slope(1.5f));
 
-  const TestParticleCurve one = {{7.0f, 0.3f}};
+  const TestParticleSpline one = {{7.0f, 0.3f}};
   EXPECT_FLOAT_EQ(7.0f, one.Evaluate(0.0f));
   EXPECT_FLOAT_EQ(7.0f, one.Evaluate(0.9f));
   EXPECT_FLOAT_EQ(0.0f, one.Slope(0.5f));
-  EXPECT_FLOAT_EQ(0.0f, TestParticleCurve({}).Evaluate(0.5f));
+  EXPECT_FLOAT_EQ(0.0f, TestParticleSpline({}).Evaluate(0.5f));
 }
 
 TEST(ParticleSplineTest, KeysAtEqualTimesGiveFiniteValues) {
-  const TestParticleCurve spline = {{1.0f, 0.3f}, {5.0f, 0.3f}, {2.0f, 0.3f}};
+  const TestParticleSpline spline = {{1.0f, 0.3f}, {5.0f, 0.3f}, {2.0f, 0.3f}};
   for (const auto& key : spline.points) {
     EXPECT_TRUE(std::isfinite(key.inTangent));
     EXPECT_TRUE(std::isfinite(key.outTangent));
@@ -98,7 +99,7 @@ class ParticleParamTest : public SeededRandom {
   }
   // A birth of a particle with param, into state and points.
   void Randomize(const ParticleParam& param) {
-    points.assign(static_cast<size_t>(param.KeyCount()), ParticleCurvePoint());
+    points.assign(static_cast<size_t>(param.KeyCount()), ParticleSplinePoint());
     param.Randomize(state, points.data(), param.scale);
   }
   void Step(const ParticleParam& param, float dt, float phase) {
@@ -106,7 +107,7 @@ class ParticleParamTest : public SeededRandom {
   }
 
   ParticleParamState state;
-  std::vector<ParticleCurvePoint> points;
+  std::vector<ParticleSplinePoint> points;
 };
 
 TEST_F(ParticleParamTest, ValueIsDrawnWithinItsVariation) {
