@@ -95,3 +95,7 @@ void TiledPicture::Draw(int x, int y) {
     tile.texture->DrawAt(Point(x + tile.x, y + tile.y));
   }
 }
+
+void TiledPicture::Release() {
+  for (Tile& tile : tiles) tile.texture->Release();
+}

@@ -24,6 +24,8 @@ class TiledPicture {
   bool Load(const std::string& path);
   // Every tile at 1:1 with the picture's lower-left corner at (x, y), in the current colour.
   void Draw(int x, int y);
+  // Frees the tiles' device textures; a later Draw makes each again from the file.
+  void Release();
 
   // The powers of two that make up n, largest first (none for n <= 0).
   static std::vector<int> PowerOfTwoParts(int n);

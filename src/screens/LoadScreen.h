@@ -126,7 +126,8 @@ class SplashesWidget : public Widget {
 
   int pictureCount = 0;
   float timer = 0.0f;
-  std::unique_ptr<Texture2D> pictures[kMaxPictures];  // null when missing or not wanted
+  // Null when missing or not wanted. Tiled: all of them are on the device from the start.
+  std::unique_ptr<TiledPicture> pictures[kMaxPictures];
   int current = 0;
   bool fading = true;
   bool fadingOut = false;

@@ -6,7 +6,7 @@
 #include "kernel/HtmlLog.h"
 #include "kernel/StartupSettings.h"
 #include "render/RenderDevice.h"
-#include "render/Texture.h"
+#include "render/TiledPicture.h"
 #include "screens/LoadScreen.h"
 
 namespace {
@@ -32,12 +32,11 @@ SplashesWidget::~SplashesWidget() = default;
 
 void SplashesWidget::LoadPictures() {
   for (int k = 0; k < pictureCount; ++k) {
-    auto texture = std::make_unique<Texture2D>();
+    auto picture = std::make_unique<TiledPicture>();
     // A branding picture that cannot be read is reported by the loader and skipped: its
     // turn shows black instead of whatever the device holds.
-    if (!texture->Load(kBrandingFiles[k])) continue;
-    texture->Upload(true);
-    pictures[k] = std::move(texture);
+    if (!picture->Load(kBrandingFiles[k])) continue;
+    pictures[k] = std::move(picture);
   }
 }
 

@@ -97,7 +97,7 @@ TEST_F(TiledPictureTest, DrawsWhatOnePaddedTextureDraws) {
   EXPECT_GT(drawn, 200u * 150u);
 
   // Released (as on a device reset), each tile is made again from the file when drawn.
-  for (TiledPicture::Tile& tile : tiled.tiles) tile.texture->Release();
+  tiled.Release();
   EXPECT_EQ(0u, Differing(expected, Frame(drawTiled)));
 }
 
