@@ -263,6 +263,9 @@ void LoadScreenWidget::Update(float dt) {
   }
   textFade = std::min(1.0f, textFade + 2.0f * dt);
   crossFade = std::min(1.0f, crossFade + dt);
+  // Faded out, the plain picture would draw nothing: its tiles leave the device before the
+  // click text's font comes to it (drawn again, they are made again from the file).
+  if (crossFade >= 1.0f && Textures().picture) Textures().picture->Release();
 
   ParticleLibrary& library = GetParticleLibrary();
   if (!glow) {
@@ -290,8 +293,10 @@ void LoadScreenWidget::DrawClickToStartPicture() {
   LoadScreenTextures& t = Textures();
   device.SetAlphaBlend(true);
   device.SetBlendMode(0);
-  device.SetColorWord(uint32_t(int(255.0f * (1.0f - crossFade))) << 24 | 0x00FFFFFFu);
-  DrawLoadPicture(t.picture.get(), 0, 0);
+  if (crossFade < 1.0f) {
+    device.SetColorWord(uint32_t(int(255.0f * (1.0f - crossFade))) << 24 | 0x00FFFFFFu);
+    DrawLoadPicture(t.picture.get(), 0, 0);
+  }
   device.SetColorWord(uint32_t(int(255.0f * crossFade)) << 24 | 0x00FFFFFFu);
   DrawLoadPicture(t.picture2.get(), 0, 0);
   device.SetWhite();

@@ -174,6 +174,26 @@ TEST_F(LoadScreenTest, QuickProgressThenClickToStart) {
   EXPECT_EQ(fresh.mode, 0);
 }
 
+TEST_F(LoadScreenTest, ThePlainPictureLeavesTheDeviceOnceTheClickToStartPictureCoversIt) {
+  auto tile = std::make_unique<Texture2D>();
+  tile->image.width = tile->image.height = 4;
+  tile->image.bytesPerPixel = 4;
+  tile->image.hasAlpha = true;
+  const std::vector<uint8_t> pixels(4 * 4 * 4, 255);
+  ASSERT_TRUE(device.UploadTextureFrom(*tile, pixels.data()));
+  const Texture2D& onDevice = *tile;
+  GetLoadScreenTextures().picture->tiles.push_back({std::move(tile), 0, 0});
+
+  LoadScreenWidget screen("LoadScreen");
+  screen.AcceptMessage(Message("SetMode", "0"));
+  for (int i = 0; i < 30; ++i) screen.Update(0.1f);  // the fill, then into the cross-fade
+  ASSERT_LT(screen.crossFade, 1.0f);
+  EXPECT_TRUE(onDevice.IsUploaded()) << "still fading out";
+  for (int i = 0; i < 12; ++i) screen.Update(0.1f);
+  ASSERT_FLOAT_EQ(screen.crossFade, 1.0f);
+  EXPECT_FALSE(onDevice.IsUploaded());
+}
+
 TEST_F(LoadScreenTest, ShineIsAWedgeOfNineteenSlices) {
   LoadScreenWidget screen("LoadScreen");
   screen.shinePhase = 0.25f;  // centred on slice 32
