@@ -21,7 +21,6 @@ std::string PageText(int page) { return "BooksText" + IntToString(page + 1); }
 
 Books::Books(const std::string& name, BooksAssets& assets) : Widget(name) {
   menuClock = Random::Range(0.0f, 100.0f);
-  PreparePageTexts();
   lockPositions = DefaultLockPositions();
   LoadBooksIcons(assets);
   LoadPictures(assets);
@@ -77,6 +76,7 @@ void Books::LoadPictures(BooksAssets& assets) {
 // ---------------------------------------------------------------- story letters
 
 void Books::PreparePageTexts() {
+  pageLettersPrepared = true;
   FontMap& fonts = LayoutFonts();
   const int letterHeight = fonts.FindOrInsert(kPageFont).height;
   auto letterWidth = [&fonts](char c) { return fonts.FontTextWidth(std::string(1, c), kPageFont); };
@@ -93,10 +93,15 @@ void Books::PreparePageTexts() {
   }
 }
 
+const LetterVersions& Books::PageLetters(int page) {
+  if (!pageLettersPrepared) PreparePageTexts();
+  return pageLetters[size_t(std::clamp(page, 0, kPageCount - 1))];
+}
+
 void Books::StartLetters(int page, int version) {
   flyingLetters.clear();
   if (page < 0 || page >= kPageCount || version < 0 || version >= kLetterVersions) return;
-  flyingLetters = pageLetters[page][version];
+  flyingLetters = PageLetters(page)[version];
   for (FlyingLetter& letter : flyingLetters) letter.Reset();
 }
 
@@ -111,7 +116,7 @@ std::unique_ptr<Texture2D> Books::MakePageTexture(int page, int levelInPage, boo
   if (showText) {
     const int version = openbook::PageVersion(levelInPage, nextStage);
     std::vector<FontSpan> spans;
-    for (const FlyingLetter& letter : pageLetters[page][version]) {
+    for (const FlyingLetter& letter : PageLetters(page)[version]) {
       const Point& at = levelInPage != 0 ? letter.to : letter.from;
       FontSpan span;
       span.x = at.x;

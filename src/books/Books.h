@@ -73,6 +73,9 @@ class Books : public Widget {
   Texture2D* PreviousPage();
   // The scrambled versions of the sixteen story lines.
   void PreparePageTexts();
+  // A page's versions, every page's prepared on the first call (the book menu comes long
+  // after the screens are built).
+  const LetterVersions& PageLetters(int page);
   // The letters of a page's version start flying.
   void StartLetters(int page, int version);
 
@@ -218,6 +221,7 @@ class Books : public Widget {
 
   // The story letters: pageLetters[page][version], and the ones flying now.
   std::array<LetterVersions, kPageCount> pageLetters;
+  bool pageLettersPrepared = false;
   std::vector<FlyingLetter> flyingLetters;
 
   // ---- Pictures and meshes ----

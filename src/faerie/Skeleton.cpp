@@ -25,7 +25,9 @@ BoneTexture::BoneTexture(Texture2D* borrowed) {
 
 BoneTexture BoneTexture::Load(const std::string& name) {
   if (name.empty()) return BoneTexture();
-  TextureRef ref = GetResourceManager().GetResource(name, true);
+  // A picture file reaches the device when first drawn: the fairy is not on the first screens.
+  TextureRef ref = name[0] == '#' ? GetResourceManager().GetResource(name, true)
+                                  : GetResourceManager().GetResourceOnFirstUse(name, true);
   if (!ref.owns()) return BoneTexture(ref.get());
   std::unique_ptr<Texture2D> texture = ref.release();
   // A picture that did not load (reported by the loader) is not drawn.

@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr int kMaxQuadsPerDraw = 16384;
+// The device's batches hold at most this many quads (longer lists are drawn in parts), so
+// that every index fits in 16 bits.
+constexpr int kMaxQuadsPerDraw = 4096;
 
 size_t I(RenderState s) { return static_cast<size_t>(s); }
 size_t I(StageState s) { return static_cast<size_t>(s); }
@@ -60,8 +62,8 @@ GlRenderBackend::GlRenderBackend(Platform::GlSurface* surface)
   // Two triangles per quad in the order a strip of (LL, LR, UL, UR) draws them.
   quadIndices_.resize(size_t(kMaxQuadsPerDraw) * 6);
   for (uint32_t q = 0; q < uint32_t(kMaxQuadsPerDraw); ++q) {
-    uint32_t* i = &quadIndices_[q * 6];
-    uint32_t b = q * 4;
+    uint16_t* i = &quadIndices_[q * 6];
+    const auto b = static_cast<uint16_t>(q * 4);
     i[0] = b, i[1] = b + 1, i[2] = b + 2;
     i[3] = b + 2, i[4] = b + 1, i[5] = b + 3;
   }
@@ -599,7 +601,7 @@ void GlRenderBackend::DrawVertices(PrimitiveType type, const DrawVertex* vertice
         int n = count / 4 - first;
         if (n > kMaxQuadsPerDraw) n = kMaxQuadsPerDraw;
         SetPointers(vertices + first * 4);
-        glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_INT, quadIndices_.data());
+        glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, quadIndices_.data());
       }
       break;
   }

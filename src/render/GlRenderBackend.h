@@ -76,7 +76,7 @@ class GlRenderBackend : public RenderBackend {
   TextureHandle bound_ = 0;
   std::unordered_map<TextureHandle, TextureRecord> textures_;
   std::unordered_map<VertexBufferHandle, unsigned> buffers_;
-  std::vector<uint32_t> quadIndices_;
+  std::vector<uint16_t> quadIndices_;
 
   // Frames handed to the driver and not yet finished: a slow machine must not let drawn
   // work pile up (it did, to gigabytes, and close requests waited behind it).

@@ -107,6 +107,16 @@ void ReleaseLoadScreenTextures() {
 
 bool LoadScreenTexturesReleased() { return Released(); }
 
+namespace {
+// The pictures only the loading shows (the click-to-start picture covers them).
+void ReleaseLoadingPictures() {
+  LoadScreenTextures& t = Textures();
+  if (t.picture) t.picture->Release();
+  for (Texture2D* bar : {t.panel.get(), t.fill.get(), t.empty.get()})
+    if (bar) bar->Release();
+}
+}  // namespace
+
 LoadScreenTextures& GetLoadScreenTextures() { return Textures(); }
 
 int& LoadProgressCount() {
@@ -264,8 +274,9 @@ void LoadScreenWidget::Update(float dt) {
   textFade = std::min(1.0f, textFade + 2.0f * dt);
   crossFade = std::min(1.0f, crossFade + dt);
   // Faded out, the plain picture would draw nothing: its tiles leave the device before the
-  // click text's font comes to it (drawn again, they are made again from the file).
-  if (crossFade >= 1.0f && Textures().picture) Textures().picture->Release();
+  // click text's font comes to it, and so does the load bar, which this picture does not
+  // show (drawn again, each is made again from its file).
+  if (crossFade >= 1.0f) ReleaseLoadingPictures();
 
   ParticleLibrary& library = GetParticleLibrary();
   if (!glow) {

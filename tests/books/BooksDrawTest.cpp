@@ -201,8 +201,9 @@ TEST_F(BooksDraw, EachPageTurnReleasesThePageBeforeThePreviousOnce) {
 
 TEST_F(BooksDraw, PagesWhoseTextsAreMissingArePlain) {
   Books& b = Make();  // the harness loads no texts
-  for (const LetterVersions& page : b.pageLetters)
-    for (const std::vector<FlyingLetter>& version : page) EXPECT_TRUE(version.empty());
+  for (int page = 0; page < kPageCount; ++page)
+    for (const std::vector<FlyingLetter>& version : b.PageLetters(page))
+      EXPECT_TRUE(version.empty());
   Boxes().clear();
   const std::unique_ptr<Texture2D> page = b.MakePageTexture(3, 0, true, false);
   ASSERT_TRUE(page);

@@ -169,7 +169,7 @@ TEST_F(BooksWindow, TheOpenBookShowsItsPageTexelForPixelAndItsLeftPage) {
   ASSERT_NE(nullptr, FindFormattedText("BooksText1Title"));
   writer.DrawText(180, 440, *FindFormattedText("BooksText1Title"));
   std::vector<FontSpan> spans;
-  for (const FlyingLetter& letter : b.pageLetters[0][openbook::PageVersion(3, false)]) {
+  for (const FlyingLetter& letter : b.PageLetters(0)[openbook::PageVersion(3, false)]) {
     FontSpan span;
     span.x = letter.to.x, span.y = letter.to.y;
     span.character = static_cast<unsigned char>(letter.letter);
