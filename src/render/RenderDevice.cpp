@@ -24,10 +24,8 @@ RenderDevice::RenderDevice()
     : world_(Matrix::Identity()),
       view_(Matrix::Identity()),
       projection_(Matrix::Identity()),
-      texture_(Matrix::Identity()) {
-  // Room for the largest batch, filled only as far as the frames' batches reach: pages that
-  // no batch wrote never become resident.
-  batch_.reserve(size_t(kBatchQuads) * 4);
+      texture_(Matrix::Identity()),
+      batch_(kBatchQuads * 4) {
   worldStack_.reserve(8);
   projectionStack_.reserve(8);
   textureStack_.reserve(8);

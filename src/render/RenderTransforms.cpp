@@ -205,12 +205,7 @@ void RenderDevice::AddQuad(const DrawVertex* corners, QuadPixels pixels) {
     backend_->SetTransform(TransformKind::World, Matrix::Identity());
     backendWorldIdentity_ = true;
   }
-  if (batchVertices_ + 4 > static_cast<int>(batch_.size())) {
-    if (batch_.size() < batch_.capacity())
-      batch_.resize(std::min(batch_.capacity(), batch_.size() * 2 + 256));
-    else
-      Flush();
-  }
+  if (batchVertices_ + 4 > static_cast<int>(batch_.size())) Flush();
   DrawVertex* out = &batch_[batchVertices_];
   for (int i = 0; i < 4; ++i) {
     out[i] = corners[i];
