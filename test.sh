@@ -9,6 +9,15 @@ export ALSOFT_DRIVERS=null
 # exit: leaks are looked for only by the fuzz targets' own runs.
 if [ "$FUZZ" = 1 ]; then export ASAN_OPTIONS=detect_leaks=0; fi
 export LIBGL_ALWAYS_SOFTWARE=1
+# One rasteriser thread per program: the window scenarios run side by side, and spread over
+# more threads the same drawing costs more processor time.
+export LP_NUM_THREADS=1
 cd "$BUILD_DIR"
+# Three tests per two cores: a window scenario mostly waits for the game's animations (about
+# half a core each, drawing in software), so one per core leaves the processor idle; more
+# slow the game's clock on a busy machine. Under the sanitizers the program needs several
+# times the processor time: one per core.
+jobs=$(( 3 * $(nproc) / 2 ))
+if [ "$FUZZ" = 1 ]; then jobs=$(nproc); fi
 xvfb-run -a -s "-screen 0 1024x768x24" \
-  ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"
+  ctest --output-on-failure -j "$jobs" --timeout 300 "$@"

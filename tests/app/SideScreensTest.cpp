@@ -74,12 +74,14 @@ TEST(SideScreens, HelpHighScoresAndCreditsOpenFromTheTitleScreenAndComeBack) {
   }
   ASSERT_TRUE(game.ClickUntil(window, kCloseX, kHelpButtonsY, "Help: closed")) << game.Output();
 
-  // The high scores: all ten rows have come up after about 2.3 s; row 10's rank shows.
+  // The high scores: all ten rows come up in about 2.3 s of the game's clock (which falls
+  // behind the wall clock on a loaded machine); row 10's rank shows.
   ASSERT_TRUE(game.ClickUntil(window, kHiscoresX, kHiscoresY, "Highscores: opened"))
       << game.Output();
-  std::this_thread::sleep_for(seconds(3));
+  EXPECT_TRUE(game.WaitUntil([&] { return BrightPixels(window, 98, 408, 40, 32) > 10; },  // "10"
+                             seconds(20), [] {}))
+      << "row 10 never showed";
   EXPECT_GT(real_program::ScreenshotColours(window, game.Folder() + "/scores.ppm"), 200);
-  EXPECT_GT(BrightPixels(window, 98, 408, 40, 32), 10);  // "10"
   EXPECT_GT(BrightPixels(window, 98, 138, 40, 32), 4);   // "1"
   ASSERT_TRUE(game.ClickUntil(window, kBackX, kBackY, "Highscores: closed")) << game.Output();
 

@@ -140,6 +140,8 @@ class BooksHarness : public gui_test::GuiFixture {
       <Layer name="BonusLevel"><Controls><Recorder name="BonusLevel"/></Controls></Layer>)"));
     if (!GetGameInfo().AddNewPlayer("Books tester")) GetGameInfo().setActivePlayer("Books tester");
     GetGameInfo().setLevel(0);
+    // The player lives on between tests: no hidden-object level won yet.
+    GetGameInfo().ActivePlayer()->variables.setInt(PlayerVar::kCompleteISpyLevels, 0);
     GetGameInfo().ClearShowedHints();  // the fairy's stories are told once per player
   }
   void TearDown() override {

@@ -113,10 +113,11 @@ class Game {
     Shell("cp -r '" GLIMMER_GAME_DIR "' '" + folder_ + "'");
     Shell("cp -r '" GLIMMER_GAME_DIR "/../screenbranding' '" + root_ + "/' 2>/dev/null");
     // No branding pictures keep the run short (the splash has tests of its own); player
-    // data stays in the game folder; 30 frames a second spare the processor for the
-    // scenarios running beside this one.
+    // data stays in the game folder; 20 frames a second (the lowest limit) spare the
+    // processor for the scenarios running beside this one: drawing in software is nearly
+    // all a scenario's processor time, and what it waits for runs on the game's clock.
     Files::WriteFileAtomically(folder_ + "/settings.ini",
-                               "path=.\nversion=1\nsplashes=0\njpegpairs=0\nshareddata=0\nfps=30\n");
+                               "path=.\nversion=1\nsplashes=0\njpegpairs=0\nshareddata=0\nfps=20\n");
   }
   ~Game() {
     if (pid_ > 0) {

@@ -22,10 +22,11 @@
 namespace real_program {
 
 // Held while a test moves the one pointer of the display, so that window tests running side
-// by side do not click into each other.
+// by side on one display do not click into each other. The lock is the display's own: tests
+// on X servers of their own (as ctest runs them) never wait for each other.
 class DisplayPointerLock {
  public:
-  DisplayPointerLock() : fd_(open("/tmp/glimmer_display_pointer.lock", O_RDWR | O_CREAT, 0644)) {
+  DisplayPointerLock() : fd_(open(LockFile().c_str(), O_RDWR | O_CREAT, 0644)) {
     if (fd_ >= 0) flock(fd_, LOCK_EX);
   }
   ~DisplayPointerLock() {
@@ -35,6 +36,12 @@ class DisplayPointerLock {
   DisplayPointerLock& operator=(const DisplayPointerLock&) = delete;
 
  private:
+  static std::string LockFile() {
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    for (char& c : display)
+      if (c == '/') c = '_';
+    return "/tmp/glimmer_display_pointer" + display + ".lock";
+  }
   int fd_;
 };
 
@@ -58,8 +65,9 @@ class ScriptedGame {
     Files::WriteFileAtomically(folder_ + "/start.lua", prelude + start);
     char runPattern[] = "/tmp/glimmer_game_run_XXXXXX";
     run_ = mkdtemp(runPattern);
+    // The lowest frame-rate limit spares the processor for the scenarios running beside it.
     Files::WriteFileAtomically(
-        run_ + "/settings.ini", "path=" + folder_ + "\nversion=1\nsplashes=0\njpeg=0\nshared=1\nfps=30\n");
+        run_ + "/settings.ini", "path=" + folder_ + "\nversion=1\nsplashes=0\njpeg=0\nshared=1\nfps=20\n");
     output_ = run_ + "/stdout.txt";
     dataFolder = folder_ + "/xdg/Quillmoor Studios/Glimmerwood";
   }
