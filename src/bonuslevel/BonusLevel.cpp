@@ -52,8 +52,7 @@ ParticleEffect* Placed(ParticleEffect* effect, float x, float y) {
 }
 
 Widget* FindLayerWidget(const std::string& layerName, const std::string& widgetName) {
-  Layer* layer = Core::GetGUIManager().getLayer(layerName);
-  return layer ? layer->getWidget(widgetName) : nullptr;
+  return Core::GetGUIManager().FindWidget(layerName, widgetName);
 }
 
 }  // namespace

@@ -23,10 +23,6 @@ uint32_t Grey(int level) {
   return 0xFF000000u | g << 16 | g << 8 | g;
 }
 
-uint32_t WhiteWithAlpha(int alpha) {
-  return static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24 | 0x00FFFFFFu;
-}
-
 uint32_t BlackWithAlpha(int alpha) {
   return static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24;
 }
@@ -366,8 +362,7 @@ void Books::DrawFairy() {
 // ---------------------------------------------------------------- layer widgets
 
 Widget* Books::FindWidget(const std::string& layerName, const std::string& widgetName) {
-  Layer* layer = Core::GetGUIManager().getLayer(layerName);
-  Widget* widget = layer ? layer->getWidget(widgetName) : nullptr;
+  Widget* widget = Core::GetGUIManager().FindWidget(layerName, widgetName);
   if (!widget && reportedMissing_.insert(layerName + "/" + widgetName).second)
     LogError("Books: no widget " + widgetName + " in layer " + layerName);
   return widget;

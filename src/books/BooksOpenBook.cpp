@@ -35,10 +35,6 @@ void DrawMesh(Texture2D* texture, Mesh& mesh) {
   GetRenderDevice().DrawTriangles(mesh);
 }
 
-uint32_t OpenBookWhite(int alpha) {
-  return static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24 | 0x00FFFFFFu;
-}
-
 }  // namespace
 
 void Books::DrawOpenBook(BookElement& book, const openbook::BookPose& pose, bool pivot) {
@@ -226,7 +222,7 @@ void Books::DrawBookmarks(float swing, bool highlightsOnly) {
     device.PushMatrix();
     device.Translate(Vec3(0.0f, -90.0f * i, 0.0f));
     device.Rotate(Vec3(0.0f, 0.0f, 1.0f), -30.0f * (1.0f - a));
-    device.SetColorWord(OpenBookWhite(alpha));
+    device.SetColorWord(WhiteWithAlpha(alpha));
     bookdraw::Region(bookmarkPaper.get(), IntRect(-65, 85, 93, 134),
                      TextureRegion{0.0f, 0.72656f, 0.0f, 0.52344f});
     if (Texture2D* suit = bookmarkSuits[i].get())

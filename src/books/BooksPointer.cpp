@@ -30,8 +30,6 @@ constexpr int kViewWidth = 800, kViewHeight = 600;
 constexpr int kFocusGlow[4][2] = {{0, 0}, {16, -2}, {24, -8}, {4, -10}};
 constexpr int kBreakGlow[4][2] = {{0, 0}, {16, -2}, {4, -10}, {24, -8}};
 
-Sound::SoundSystemImpl& PointerSounds() { return Sound::GetSoundSystem(); }
-
 bool InRect(const IntRect& r, const Point& p) {
   return r.x <= p.x && p.x < r.x + r.width && r.y <= p.y && p.y < r.y + r.height;
 }
@@ -120,7 +118,7 @@ bool Books::MouseDown(const Point& p) {
   if (bookState == 0 && !rightButton)
     for (IconButton& icon : icons)
       if (icon.active && icon.hovered) {
-        PointerSounds().PlaySample("ButtonClick");
+        Sound::GetSoundSystem().PlaySample("ButtonClick");
         icon.pressed = true;
       }
   if (rightButton) return true;
@@ -139,7 +137,7 @@ bool Books::MouseDown(const Point& p) {
 void Books::ClickBook(int index) {
   BookElement& book = books[index];
   if (book.Locked()) {
-    PointerSounds().PlaySample("ClickLockedBook");
+    Sound::GetSoundSystem().PlaySample("ClickLockedBook");
     book.lockJiggle = book.shake = 1.0f;
     return;
   }
@@ -158,7 +156,7 @@ void Books::ClickBook(int index) {
   EnableMenuButtons(false);
   GameInfo& info = GetGameInfo();
   if (info.getLevel() == 0 && !info.isHintShowed("BooksFaerieSit6")) GetFaerie().Hide(false, false);
-  PointerSounds().PlaySample("MouseOnBook");
+  Sound::GetSoundSystem().PlaySample("MouseOnBook");
   StartBookFade(index, true);
 }
 
@@ -166,7 +164,7 @@ void Books::ClickBookmark() {
   if (hoveredBookmark < 0 || turning || hoveredBookmark == selectedBookmark || lettersPending)
     return;
   if (displayLevel % 5 == 4 && queueBusy) return;
-  PointerSounds().PlaySample("ListingPage");
+  Sound::GetSoundSystem().PlaySample("ListingPage");
   pageInBook = hoveredBookmark;
   nextCard = hoveredBookmark + openBook * 4;
   Log().Print("Books: the page turns to chapter " + IntToString(nextCard));
@@ -237,15 +235,15 @@ void Books::UpdateFocus(const Point& p) {
   if (focusedBook != before && OnBooksLayer()) {
     if (before >= 0) {
       if (books[before].available)
-        PointerSounds().PlaySample("BookOnLoseFocus");
+        Sound::GetSoundSystem().PlaySample("BookOnLoseFocus");
       else
-        PointerSounds().FadeOutTrack("LockedBookSnake", 0.3f);
+        Sound::GetSoundSystem().FadeOutTrack("LockedBookSnake", 0.3f);
     }
     if (focusedBook >= 0) {
       if (books[focusedBook].available)
-        PointerSounds().PlaySample("BookOnFocus");
+        Sound::GetSoundSystem().PlaySample("BookOnFocus");
       else
-        PointerSounds().FadeInTrack("LockedBookSnake", 0.8f, true);
+        Sound::GetSoundSystem().FadeInTrack("LockedBookSnake", 0.8f, true);
     }
   }
   if (focusedBook < 0) {

@@ -18,10 +18,8 @@
 
 namespace {
 
-Sound::SoundSystemImpl& UpdateSounds() { return Sound::GetSoundSystem(); }
-
 void FadeOutSnake(float seconds) {
-  if (UpdateSounds().IsTrackPlaying("LockedBookSnake")) UpdateSounds().FadeOutTrack("LockedBookSnake", seconds);
+  if (Sound::GetSoundSystem().IsTrackPlaying("LockedBookSnake")) Sound::GetSoundSystem().FadeOutTrack("LockedBookSnake", seconds);
 }
 
 }  // namespace
@@ -142,7 +140,7 @@ void Books::UpdateFlight(float dt) {
     openBook = -1;
     MouseMove(PointerInView());
     if (book != focusedBook) {
-      UpdateSounds().PlaySample("DropBook");
+      Sound::GetSoundSystem().PlaySample("DropBook");
       books[book].lift = 0.3f;
     }
     Log().Print("Books: book " + IntToString(book) + " is back");
@@ -190,7 +188,7 @@ void Books::AcceptMessage(const Message& m) {
   } else if (m.is("UpdateView")) {
     UpdateView();
   } else if (m.is("LightLastInLayerProgress")) {
-    UpdateSounds().PlaySample("NewProgressLight");
+    Sound::GetSoundSystem().PlaySample("NewProgressLight");
     newSegmentLight = true;
     newSegmentLightTime = 0.0f;
     newSegmentLightSpeed = 1.0f;
@@ -218,7 +216,7 @@ void Books::AcceptMessage(const Message& m) {
 
 void Books::BonusLevelCompleted() {
   ShowPageTexture(MakePageTexture(nextCard, 0, false, false));
-  UpdateSounds().PlaySample("AddNewText");
+  Sound::GetSoundSystem().PlaySample("AddNewText");
   lettersRunning = lettersPending = true;
   StartLetters(nextCard, kLetterVersions - 1);
   SetContinueActive(false);
@@ -321,7 +319,7 @@ bool Books::MessageEnds(const Message& m) {
   } else if (m.is("DestroyLockAfterISpy")) {
     StartKeyFlight();
   } else if (m.is("PlayKeyApplySound")) {
-    UpdateSounds().PlaySample("KeyApply");
+    Sound::GetSoundSystem().PlaySample("KeyApply");
   } else if (m.is("DestroyLockAfterFaerie")) {
     DestroyLockAfterFaerie();
   } else if (m.is("BooksFaerieHide")) {

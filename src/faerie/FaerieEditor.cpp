@@ -31,8 +31,7 @@ AnimationTable* Table() {
 }
 
 Widget* LayerWidget(const char* layerName, const char* widgetName) {
-  Layer* layer = Core::GetGUIManager().getLayer(layerName);
-  return layer ? layer->getWidget(widgetName) : nullptr;
+  return Core::GetGUIManager().FindWidget(layerName, widgetName);
 }
 
 void DrawBar(int x, int y, int w, int h) { GetRenderDevice().DrawRect(x, y, w, h); }

@@ -26,8 +26,7 @@ namespace {
 
 // A widget of a loaded layer; messages to a layer or widget that is not loaded go nowhere.
 Widget* LoadedWidget(const char* layerName, const char* widgetName) {
-  Layer* layer = Core::GetGUIManager().getLayer(layerName);
-  return layer ? layer->getWidget(widgetName) : nullptr;
+  return Core::GetGUIManager().FindWidget(layerName, widgetName);
 }
 
 void SendTo(const char* layerName, const char* widgetName, const Message& message) {

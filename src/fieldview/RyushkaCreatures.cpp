@@ -13,8 +13,6 @@
 
 namespace {
 
-RenderDevice& CreatureDevice() { return GetRenderDevice(); }
-
 const char* CreatureChildName(const TiXmlElement& element, const char* child) {
   const TiXmlElement* e = element.FirstChildElement(child);
   const char* text = e ? e->Attribute("name") : nullptr;
@@ -128,13 +126,13 @@ void Peshera::FollowPointer() {
 
 void Peshera::DrawCentred(Texture2D* texture) {
   if (!texture) return;
-  CreatureDevice().BindTexture(*texture);
-  CreatureDevice().DrawRect(-(texture->paddedWidth / 2), -(texture->paddedHeight / 2), texture->paddedWidth,
+  GetRenderDevice().BindTexture(*texture);
+  GetRenderDevice().DrawRect(-(texture->paddedWidth / 2), -(texture->paddedHeight / 2), texture->paddedWidth,
                     texture->paddedHeight);
 }
 
 void Peshera::Draw() {
-  RenderDevice& device = CreatureDevice();
+  RenderDevice& device = GetRenderDevice();
   if (bgTexture) {
     device.BindTexture(*bgTexture);
     device.DrawRect(x, y, bgTexture->paddedWidth, bgTexture->paddedHeight);
@@ -183,7 +181,7 @@ bool AnimalEyes::Read(const TiXmlElement& element) {
 }
 
 void AnimalEyes::Draw() {
-  RenderDevice& device = CreatureDevice();
+  RenderDevice& device = GetRenderDevice();
   if (bgTexture) {
     device.BindTexture(*bgTexture);
     device.DrawRect(x, y, bgTexture->paddedWidth, bgTexture->paddedHeight);
@@ -263,7 +261,7 @@ float Turtle::Heading() const {
 
 void Turtle::Draw() {
   if (time < 0.0f || !texture) return;
-  RenderDevice& device = CreatureDevice();
+  RenderDevice& device = GetRenderDevice();
   const uint32_t passColour = device.GetColor();
   device.SetMatrixMode(RenderDevice::kWorld);
   device.PushMatrix();

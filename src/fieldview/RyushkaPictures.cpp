@@ -15,8 +15,6 @@
 
 namespace {
 
-RenderDevice& PictureDevice() { return GetRenderDevice(); }
-
 void Skipped(const std::string& name, const std::string& what) {
   Log().Print("decoration " + name + ": " + what);
 }
@@ -35,12 +33,12 @@ int IntOr0(const TiXmlElement& element, const char* attribute) {
 }
 
 void PushWorld() {
-  PictureDevice().SetMatrixMode(RenderDevice::kWorld);
-  PictureDevice().PushMatrix();
+  GetRenderDevice().SetMatrixMode(RenderDevice::kWorld);
+  GetRenderDevice().PushMatrix();
 }
 
 void BindIfAny(Texture2D* texture) {
-  if (texture) PictureDevice().BindTexture(*texture);
+  if (texture) GetRenderDevice().BindTexture(*texture);
 }
 
 // Calls read(child, value) for each child element `tag` whose `key` attribute is not empty;
@@ -101,9 +99,9 @@ bool FlyImage::Read(const TiXmlElement& element) {
 
 void FlyImage::Draw() {
   PushWorld();
-  PictureDevice().Translate(Vec3(0.0f, amplitude * std::sin(speed * phase), 0.0f));
+  GetRenderDevice().Translate(Vec3(0.0f, amplitude * std::sin(speed * phase), 0.0f));
   DrawPicture();
-  PictureDevice().PopMatrix();
+  GetRenderDevice().PopMatrix();
 }
 
 void FlyImage::Save(TiXmlElement& parent) const {
@@ -158,9 +156,9 @@ void FlagImage::Draw() {
   if (steps <= 0 || !texture) return;
   BindIfAny(texture);
   PushWorld();
-  PictureDevice().Translate(Vec3(float(x + width / 2), float(y + height / 2), 0.0f));
-  PictureDevice().DrawTriangleStrip(mesh);
-  PictureDevice().PopMatrix();
+  GetRenderDevice().Translate(Vec3(float(x + width / 2), float(y + height / 2), 0.0f));
+  GetRenderDevice().DrawTriangleStrip(mesh);
+  GetRenderDevice().PopMatrix();
 }
 
 void FlagImage::Save(TiXmlElement& parent) const {
@@ -200,11 +198,11 @@ void LampImage::Draw() {
   DrawPicture();
   if (!lightTexture) return;
   BindIfAny(lightTexture);
-  const uint32_t passColour = PictureDevice().GetColor();
+  const uint32_t passColour = GetRenderDevice().GetColor();
   const int alpha = std::clamp(int(flicker.getGlobalFrame(phase) * 255.0f), 0, 255);
-  PictureDevice().SetColorWord((uint32_t(alpha) << 24) | 0xFFFFFFu);
-  PictureDevice().DrawRectOriented(IntRect(x, y, width, height), uMin, uMax, vMin, vMax, 0);
-  PictureDevice().SetColorWord(passColour);
+  GetRenderDevice().SetColorWord((uint32_t(alpha) << 24) | 0xFFFFFFu);
+  GetRenderDevice().DrawRectOriented(IntRect(x, y, width, height), uMin, uMax, vMin, vMax, 0);
+  GetRenderDevice().SetColorWord(passColour);
 }
 
 void LampImage::Save(TiXmlElement& parent) const {
@@ -246,7 +244,7 @@ void EffectsStaticImage::Update(float dt) {
 }
 
 void EffectsStaticImage::Draw() {
-  RenderDevice& device = PictureDevice();
+  RenderDevice& device = GetRenderDevice();
   const Vec3 centre(float(x + width / 2), float(y + height / 2), 0.0f);
   const uint32_t colour = device.GetColor();
   auto drawEffects = [&](EffectList& list) {
@@ -293,7 +291,7 @@ void TreeImage::Update(float dt) {
 }
 
 void TreeImage::Draw() {
-  RenderDevice& device = PictureDevice();
+  RenderDevice& device = GetRenderDevice();
   DrawPicture();
   PushWorld();
   device.Translate(Vec3(float(x + width / 2), float(y + height / 2), 0.0f));
@@ -360,7 +358,7 @@ void LavaImage::Update(float dt) {
 }
 
 void LavaImage::Draw() {
-  RenderDevice& device = PictureDevice();
+  RenderDevice& device = GetRenderDevice();
   for (const Stream& stream : streams) {
     if (!stream.texture) continue;
     device.BindTexture(*stream.texture);

@@ -16,8 +16,7 @@ namespace {
 enum SavedPlace { kNoSave = 0, kInLevel = 1, kInBooks = 2, kInBonusLevel = 3, kInISpyLevel = 4 };
 
 Widget* FindWidget(const char* layerName, const char* widgetName) {
-  Layer* layer = Core::GetGUIManager().getLayer(layerName);
-  return layer ? layer->getWidget(widgetName) : nullptr;
+  return Core::GetGUIManager().FindWidget(layerName, widgetName);
 }
 
 // The three screens that stop while the in-game menu is open.

@@ -47,8 +47,7 @@ bool Read(const VariableSet& params, const char* key, T& out) {
 Layer* FindLayer(const std::string& name) { return Core::GetGUIManager().getLayer(name); }
 
 Widget* FindWidget(const std::string& layerName, const std::string& widgetName) {
-  Layer* layer = FindLayer(layerName);
-  return layer ? layer->getWidget(widgetName) : nullptr;
+  return Core::GetGUIManager().FindWidget(layerName, widgetName);
 }
 
 void Send(Widget* widget, const char* name) {

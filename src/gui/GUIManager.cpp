@@ -65,6 +65,11 @@ Layer* GUIManager::getLayer(const std::string& name) const {
   return found == layers_.end() ? nullptr : found->second.get();
 }
 
+Widget* GUIManager::FindWidget(const std::string& layerName, const std::string& widgetName) const {
+  Layer* layer = getLayer(layerName);
+  return layer ? layer->getWidget(widgetName) : nullptr;
+}
+
 std::string GUIManager::GetText(const std::string& id) const {
   auto found = texts_.find(id);
   return found == texts_.end() ? std::string() : found->second;

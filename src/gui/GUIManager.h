@@ -7,6 +7,7 @@
 #include "render/TextVariables.h"
 
 class Layer;
+class Widget;
 
 namespace Core {
 
@@ -26,6 +27,8 @@ class GUIManager : public TextVariables {
   // "string" and "text" entries of "TextResources"; an id loaded first keeps its text.
   void LoadText(const std::string& fileName);
   Layer* getLayer(const std::string& name) const;
+  // The named widget of a loaded layer; null when either is not there.
+  Widget* FindWidget(const std::string& layerName, const std::string& widgetName) const;
 
   std::string GetText(const std::string& id) const;
   FormattedText* FindFormattedText(const std::string& id);

@@ -14,7 +14,6 @@
 namespace {
 ActiveTextListItemController* g_glow = nullptr;
 
-uint32_t ListWhite(int alpha) { return uint32_t(alpha & 0xFF) << 24 | 0xFFFFFFu; }
 }  // namespace
 
 ActiveTextListItemController* ListItemGlow() { return g_glow; }
@@ -182,17 +181,17 @@ void ListBox::Draw() {
     const int baseline = y + scrollOffset + rowOffset;
     device.SetColor(color);
     if (scrollOffset > 0) {
-      if (i == 0) device.SetColorWord(ListWhite(255 - scrollAlpha));
-      if (i == numOfItems) device.SetColorWord(ListWhite(scrollAlpha));
+      if (i == 0) device.SetColorWord(Color(255 - scrollAlpha).Argb());
+      if (i == numOfItems) device.SetColorWord(Color(scrollAlpha).Argb());
     } else if (scrollOffset < 0) {
-      if (i == 0) device.SetColorWord(ListWhite(scrollAlpha));
-      if (i == rows - 1) device.SetColorWord(ListWhite(255 - scrollAlpha));
+      if (i == 0) device.SetColorWord(Color(scrollAlpha).Argb());
+      if (i == rows - 1) device.SetColorWord(Color(255 - scrollAlpha).Argb());
     }
     const bool selected = i == selectedRow;
     device.BindFont(selected ? activeFont : normalFont);
     device.DrawString(x, baseline, item, 1.0f, 2, false);
     if (selected && glow) {
-      device.SetColorWord(ListWhite(int(float(color.a) / 255.0f * float(glow->alpha))));
+      device.SetColorWord(Color(int(float(color.a) / 255.0f * float(glow->alpha))).Argb());
       device.SetBlendMode(2);
       device.DrawString(x, baseline, item, 1.0f, 2, false);
       device.SetBlendMode(0);

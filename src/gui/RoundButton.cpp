@@ -23,7 +23,6 @@ constexpr float kPressSpeed = 5.0f;  // a sink or a return takes 0.2 s
 constexpr float kGlowRise = 5.0f;
 constexpr float kGlowFall = 2.5f;
 
-uint32_t RoundButtonWhite(int alpha) { return uint32_t(alpha & 0xFF) << 24 | 0xFFFFFFu; }
 
 void ReadXY(const TiXmlElement* element, int& outX, int& outY) {
   if (!element) return;
@@ -227,7 +226,7 @@ void RoundButton::Draw() {
   ballEffects.DrawAll();
   device.PopMatrix();
 
-  device.SetColorWord(RoundButtonWhite(pressAlpha));
+  device.SetColorWord(Color(pressAlpha).Argb());
   if (shadowTextTexture) {
     shadowTextTexture->Bind();
     DrawTextureRegion(shadowTextRegion, tx, ty);
@@ -246,12 +245,12 @@ void RoundButton::Draw() {
     if (glow > 0.0f) {
       device.SetBlendMode(2);
       device.SetColorWord(
-          RoundButtonWhite(int((0.7f + 0.3f * std::sin(wobblePhase)) * glow * 255.0f)));
+          Color(int((0.7f + 0.3f * std::sin(wobblePhase)) * glow * 255.0f)).Argb());
       DrawTextureRegion(textRegion, tx, ty);
       device.SetBlendMode(0);
     }
   }
-  device.SetColorWord(RoundButtonWhite(pressAlpha));
+  device.SetColorWord(Color(pressAlpha).Argb());
   if (shadowTextTexture) {
     shadowTextTexture->Bind();
     DrawTextureRegion(shadowTextRegion, tx, ty);
@@ -263,12 +262,12 @@ void RoundButton::Draw() {
   device.PushMatrix();
   device.Translate(Vec3(float(centreX) + pressShiftX, float(centreY) + pressShiftY, 0.0f));
   if (rotated) device.Rotate(Vec3(0.0f, 0.0f, 1.0f), angle);
-  device.SetColorWord(RoundButtonWhite(255 - pressAlpha));
+  device.SetColorWord(Color(255 - pressAlpha).Argb());
   if (shadowNormalTexture) {
     shadowNormalTexture->Bind();
     DrawTextureRegion(shadowNormalRegion, -r, -r);
   }
-  device.SetColorWord(RoundButtonWhite(pressAlpha));
+  device.SetColorWord(Color(pressAlpha).Argb());
   if (shadowPressedTexture) {
     shadowPressedTexture->Bind();
     DrawTextureRegion(shadowPressedRegion, -r, -r);

@@ -35,8 +35,7 @@ const char* const kPresentationFound[] = {"pearl_2",   "pearl_3",   "pearl_4",  
                                           "trident_8"};
 
 Widget* FindLevelLayerWidget(const std::string& layerName, const std::string& widgetName) {
-  Layer* layer = Core::GetGUIManager().getLayer(layerName);
-  return layer ? layer->getWidget(widgetName) : nullptr;
+  return Core::GetGUIManager().FindWidget(layerName, widgetName);
 }
 
 void DrawTextureAt(Texture2D* texture, const Point& p) {

@@ -54,11 +54,9 @@ void SetKeys(SplinePath<float>& curve, std::initializer_list<float> keys) {
 }
 
 Widget* FindCompleteLayerWidget(const std::string& layerName, const std::string& widgetName) {
-  Layer* layer = Core::GetGUIManager().getLayer(layerName);
-  return layer ? layer->getWidget(widgetName) : nullptr;
+  return Core::GetGUIManager().FindWidget(layerName, widgetName);
 }
 
-uint32_t CompleteWhite(int alpha) { return uint32_t(std::clamp(alpha, 0, 255)) << 24 | 0xFFFFFFu; }
 
 }  // namespace
 
@@ -302,7 +300,7 @@ void ISpyLevelComplete::KeyClicked() {
 
 void ISpyLevelComplete::DrawKey(int alpha) const {
   RenderDevice& device = GetRenderDevice();
-  device.SetColorWord(CompleteWhite(alpha));
+  device.SetColorWord(WhiteWithAlpha(alpha));
   key->DrawAt(corner);
 }
 
@@ -310,7 +308,7 @@ void ISpyLevelComplete::Draw() {
   RenderDevice& device = GetRenderDevice();
   if (key) {
     if (state == kShown && aura) {
-      device.SetColorWord(CompleteWhite(int(auraAlpha * 255.0f)));
+      device.SetColorWord(WhiteWithAlpha(int(auraAlpha * 255.0f)));
       aura->Bind();
       aura->DrawAt(corner);
       device.SetWhite();

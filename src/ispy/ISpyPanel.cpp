@@ -17,7 +17,6 @@ constexpr float kPanelPi = 3.1415925f;
 constexpr float kSlotStillness = 0.2f;
 constexpr float kRegionStillness = 0.1f;
 
-uint32_t PanelWhite(int alpha) { return uint32_t(std::clamp(alpha, 0, 255)) << 24 | 0xFFFFFFu; }
 
 float PanelRandom() { return float(Random::Next()); }
 
@@ -184,9 +183,9 @@ void ISpyLevel::DrawLights() {
     } else {
       const PieceQueueEntry& entry = queue.front();
       const int fade = int(entry.time * 255.0f);
-      device.SetColorWord(PanelWhite(fade));
+      device.SetColorWord(WhiteWithAlpha(fade));
       DrawLight(i, entry.value, false);
-      device.SetColorWord(PanelWhite(255 - fade));
+      device.SetColorWord(WhiteWithAlpha(255 - fade));
       DrawLight(i, entry.value - 1, entry.value == 1);
       device.SetWhite();
     }
@@ -210,7 +209,7 @@ void ISpyLevel::DrawSlots() {
       device.Scale(1.0f + 0.02f * pulse * pulse);
       device.Translate(Vec3(float(-c.x), float(-c.y), 0.0f));
       if (slotMask) {
-        device.SetColorWord(PanelWhite(int(255.0f - appear[s] * 255.0f)));
+        device.SetColorWord(WhiteWithAlpha(int(255.0f - appear[s] * 255.0f)));
         slotMask->Bind();
         DrawCentred(slotMask, c);
         device.SetWhite();
@@ -225,7 +224,7 @@ void ISpyLevel::DrawSlots() {
       item->Draw(o);
       if (item->assembled && slotPictures[s]) {
         device.SetBlendMode(2);
-        device.SetColorWord(PanelWhite(SinSquaredAlpha(glowPhase[s], 150.0f)));
+        device.SetColorWord(WhiteWithAlpha(SinSquaredAlpha(glowPhase[s], 150.0f)));
         slotPictures[s]->Bind();
         DrawCentred(slotPictures[s], o);
         device.SetBlendMode(0);
@@ -233,7 +232,7 @@ void ISpyLevel::DrawSlots() {
       }
       device.PopMatrix();
     } else if (solvedMark) {
-      device.SetColorWord(PanelWhite(int(solved[s] * 150.0f)));
+      device.SetColorWord(WhiteWithAlpha(int(solved[s] * 150.0f)));
       solvedMark->Bind();
       DrawCentred(solvedMark, solvedPoints[s]);
       device.SetWhite();
@@ -247,7 +246,7 @@ void ISpyLevel::DrawSlots() {
   if (pickedItem->fading && pickedItem->fadeTime > 0.0f)
     g = int((1.0f - pickedItem->fadeTimer / pickedItem->fadeTime) * float(g));
   device.SetBlendMode(2);
-  device.SetColorWord(PanelWhite(g));
+  device.SetColorWord(WhiteWithAlpha(g));
   slotPictures[size_t(pickedSlot)]->Bind();
   DrawCentred(slotPictures[size_t(pickedSlot)], q);
   device.SetBlendMode(0);

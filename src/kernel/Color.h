@@ -29,6 +29,11 @@ struct Color {
   static uint8_t LowByte(int v) { return static_cast<uint8_t>(static_cast<unsigned>(v) & 0xFFu); }
 };
 
+// The word of opaque white at alpha, held to 0..255 (a fade may overshoot).
+inline uint32_t WhiteWithAlpha(int alpha) {
+  return Color(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha).Argb();
+}
+
 // first + truncate((second - first) * t)
 inline uint8_t LerpColorByte(uint8_t first, uint8_t second, float t) {
   return Color::LowByte(int(first) + static_cast<int>((int(second) - int(first)) * t));

@@ -150,8 +150,7 @@ void MainMenu::AcceptMessage(const Message& m) {
 }
 
 Widget* MainMenu::Find(const std::string& layerName, const std::string& widgetName) {
-  Layer* layer = Core::GetGUIManager().getLayer(layerName);
-  Widget* widget = layer ? layer->getWidget(widgetName) : nullptr;
+  Widget* widget = Core::GetGUIManager().FindWidget(layerName, widgetName);
   if (!widget && reportedMissing_.insert(layerName + "/" + widgetName).second)
     LogError("MainMenu: no widget " + widgetName + " in layer " + layerName);
   return widget;
