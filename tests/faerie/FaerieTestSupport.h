@@ -20,7 +20,6 @@
 #include "platform/Random.h"
 #include "platform/ToneFileTestSupport.h"
 #include "render/Effects.h"
-#include "render/ImageFiles.h"
 #include "render/RecordingRenderBackend.h"
 #include "render/RenderDevice.h"
 #include "render/SoundSystem.h"
@@ -72,9 +71,6 @@ class FaerieFixture : public gui_test::ControlsFixture {
 
     oldFolder = Files::CurrentFolder();
     ASSERT_TRUE(Files::SetCurrentFolder(folder));
-    // Sizes another test read from a game folder's picture list would describe pictures
-    // this folder lacks (her pictures are read when first drawn).
-    GfxFileInfoCache().clear();
     Log().Open(folder + "/log.htm", true);
     Random::Seed(11);
     GetGameInfo().HintState() = HintWidgetState();

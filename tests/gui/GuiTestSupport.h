@@ -26,6 +26,7 @@
 #include "kernel/Xml.h"
 #include "platform/Cp1251.h"
 #include "platform/MessageBox.h"
+#include "render/ImageFiles.h"
 #include "render/TextVariables.h"
 
 namespace gui_test {
@@ -83,11 +84,15 @@ inline void WriteFile(const std::string& path, const std::string& text) {
 
 // A clean GUI: no layers, texts or variables, an empty screen and active set, empty
 // queues, the factories with the test's "Recorder", a fresh Lua state with every GUI name,
-// recorded boxes and an empty journal.
+// recorded boxes, an empty journal and no picture sizes read from another test's folder.
 class GuiFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = MakeTempFolder();
+    // The size cache is keyed by file name: sizes another test read from a game folder's
+    // picture list would describe pictures this folder lacks (pictures read when first
+    // drawn would then fail to come).
+    GfxFileInfoCache().clear();
     Core::GetGUIManager().Clear();
     SetTextVariables(&Core::GetGUIManager());  // other tests may have installed their own
     Core::GetScreen().Reset();
