@@ -84,12 +84,21 @@ TEST(FieldViewWindow, ALevelInEachElementsStyleWithItsPanelTubeAndMap) {
     const std::string file = shots + "/fieldview-" + style + ".png";
     ASSERT_TRUE(game.Screenshot(file)) << style;
     png_file::Pixels shot = png_file::ReadPng(file);
-    // On a busy machine the new style's first frame can come late: look again a few times
-    // (well within the style's stop) while the ground still shows the last style.
-    for (int retry = 0; retry < 4 && lastGround.r + lastGround.g + lastGround.b > 0 &&
-                        ground[0].x > 0 &&
-                        Distance(Patch(shot, ground[0].x - 17, ground[0].y - 17), lastGround) <= 20;
-         ++retry) {
+    // On a busy machine the new style's frames can come late: look again a few times (well
+    // within the style's stop) while the ground still shows the last style or a gem does
+    // not show its hue yet.
+    auto settled = [&] {
+      if (shot.width != 800 || shot.height != 600 || ground[0].x <= 0) return true;
+      if (lastGround.r + lastGround.g + lastGround.b > 0 &&
+          Distance(Patch(shot, ground[0].x - 17, ground[0].y - 17), lastGround) <= 20)
+        return false;
+      for (const Probe& p : ground)
+        if (p.x > 0 && !p.hover && gemChannel.count(p.kind) &&
+            gemChannel.at(p.kind) != Dominant(Patch(shot, p.x, p.y)))
+          return false;
+      return true;
+    };
+    for (int retry = 0; retry < 6 && !settled(); ++retry) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       ASSERT_TRUE(game.Screenshot(file)) << style;
       shot = png_file::ReadPng(file);
