@@ -8,6 +8,7 @@
 #include "gameinfo/GameInfo.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
+#include "gui/PendingMessages.h"
 #include "gui/Screen.h"
 #include "gui/Widget.h"
 #include "kernel/ControllerManager.h"
@@ -453,7 +454,7 @@ void AnimatedFaerie::NextJob() {
   current_ = jobs_.front();
   jobs_.pop_front();
   if (!current_.hintDone && !current_.hintTarget.IsNone())
-    GetGameInfo().PostPendingMessage(current_.hintTarget, current_.hintMessage);
+    GetPendingMessages().Post(current_.hintTarget, current_.hintMessage);
   // A step that waits for its hint plays on until the box has closed.
   if (current_.hintHold) {
     current_.looped = true;

@@ -98,7 +98,6 @@ void GameInfo::Reset() {
   players_.clear();
   levelMap_.Clear();
   hintMessages_.Clear();
-  pendingMessages_.Clear();
   addBonusK_ = {};
   loadScreenCallsExpected_ = 100;
   loadScreenCallsCounted_ = 0;

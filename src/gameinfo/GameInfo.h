@@ -10,7 +10,6 @@
 #include "gameinfo/HighScores.h"
 #include "gameinfo/HintMessages.h"
 #include "gameinfo/LevelSequence.h"
-#include "gameinfo/PendingMessages.h"
 #include "gameinfo/Player.h"
 
 class ProcessLauncher;
@@ -27,8 +26,8 @@ struct HintWidgetState {
 
 // The one store of what the game keeps between screens and between runs: the player
 // profiles and which one is active, the global settings and tuning values, the level and
-// music maps, the high-score table, the hint messages and the messages waiting for a hint
-// to close. It lives in "GameInfo.xml" in the data folder. Scripts see it as "gameInfo".
+// music maps, the high-score table and the hint messages. It lives in "GameInfo.xml" in
+// the data folder. Scripts see it as "gameInfo".
 //
 // There may be no active profile (the active one was deleted, or "ActivePlayer" names no
 // profile): every accessor of the active profile then answers 0, false or the empty text
@@ -156,12 +155,6 @@ class GameInfo {
   void AddShowedHint(const std::string& id);
   bool isHintShowed(const std::string& id);
   void ClearShowedHints();
-  // A target destroyed before delivery gets nothing.
-  void PostPendingMessage(Handle<Widget> target, const Message& message) {
-    pendingMessages_.Post(target, message);
-  }
-  void DeliverPendingMessages() { pendingMessages_.DeliverAll(); }
-  PendingMessages& getPendingMessages() { return pendingMessages_; }
   HintWidgetState& HintState() { return hintState_; }
 
   // The in-game menu flag (the in-game menu operations set it).
@@ -211,6 +204,9 @@ class GameInfo {
   GameInfoServices::Sound& Sound();
   GameInfoServices::Resources& Resources();
   GameInfoServices::PlayScreens& PlayScreens();
+  // A message without data to a screen's widget; nothing when it is not loaded.
+  void SendToScreen(const char* layer, const char* widget, const char* message);
+  void SendToPausableScreens(const char* message);
 
   std::string activePlayerName_;
   Player* activePlayer_ = nullptr;
@@ -219,7 +215,6 @@ class GameInfo {
   std::map<std::string, Player> players_;
   LevelMap levelMap_;
   HintMessageTable hintMessages_;
-  PendingMessages pendingMessages_;
   std::array<float, 4> addBonusK_{};
   int loadScreenCallsExpected_ = 100;
   int loadScreenCallsCounted_ = 0;

@@ -1,6 +1,5 @@
 #include "gameinfo/GameInfoServices.h"
 
-#include "gameinfo/SavedGames.h"
 #include "kernel/EngineServices.h"
 #include "render/SoundSystem.h"
 
@@ -46,6 +45,15 @@ Resources& DefaultResources() {
   return none;
 }
 
-PlayScreens& DefaultPlayScreens() { return ScreenPlayScreens(); }
+namespace {
+PlayScreens* g_installedScreens = nullptr;
+}  // namespace
+
+PlayScreens& DefaultPlayScreens() {
+  static PlayScreens none;
+  return g_installedScreens ? *g_installedScreens : none;
+}
+
+void InstallDefaultPlayScreens(PlayScreens* screens) { g_installedScreens = screens; }
 
 }  // namespace GameInfoServices

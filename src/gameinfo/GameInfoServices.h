@@ -1,11 +1,13 @@
 #pragma once
 #include <string>
 
+#include "kernel/Message.h"
+
 // What the store asks of the subsystems that stand beside it (GUI, sound, resources and the
-// running play screens). Tests install recording ones through GameInfo::SetServices. While
-// none is installed the store uses its defaults: the GUI through the kernel's engine hooks,
-// the sound system itself, nothing for resources, and the shown play screen for "SaveState"
-// (SavedGames.h).
+// screens). Tests install recording ones through GameInfo::SetServices. While none is
+// installed the store uses its defaults: the GUI through the kernel's engine hooks, the
+// sound system itself, nothing for resources, and for the screens whatever the GUI
+// installed when it came up (nothing before: there are no screens then).
 namespace GameInfoServices {
 
 class Gui {
@@ -32,12 +34,28 @@ class Resources {
   virtual void ReleaseResourceGroup(const std::string& /*group*/) {}
 };
 
+// The screens' layers and widgets, named as the layer files name them. The store sits
+// below the GUI: it reaches the screens only through this.
 class PlayScreens {
  public:
   virtual ~PlayScreens() = default;
   // Asks the running play screen to write its saved game (the "SaveState" command); runs
   // before every save of the store.
   virtual void SaveState() {}
+  // The message to the widget of the layer; false when either is not loaded.
+  virtual bool SendToWidget(const std::string& /*layer*/, const std::string& /*widget*/,
+                            const Message& /*message*/) {
+    return false;
+  }
+  // The widget's answer to a query; an empty message when it is not loaded.
+  virtual Message QueryWidget(const std::string& /*layer*/, const std::string& /*widget*/,
+                              const Message& /*query*/) {
+    return Message();
+  }
+  // Whether the layer was drawn since the last update (it is on the screen).
+  virtual bool LayerDrawn(const std::string& /*layer*/) { return false; }
+  // Whether the layer is the current one or stacked below it.
+  virtual bool LayerActive(const std::string& /*layer*/) { return false; }
 };
 
 // The services in force; null members mean the defaults.
@@ -53,5 +71,7 @@ Gui& DefaultGui();
 Sound& DefaultSound();
 Resources& DefaultResources();
 PlayScreens& DefaultPlayScreens();
+// The GUI's screens, in force from then on; null goes back to none.
+void InstallDefaultPlayScreens(PlayScreens* screens);
 
 }  // namespace GameInfoServices

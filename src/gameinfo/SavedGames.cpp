@@ -1,12 +1,7 @@
 // The saved-game place of the active profile, the in-game menu over a running level and the
-// named commands of the menus' scripts.
-#include "gameinfo/SavedGames.h"
-
+// named commands of the menus' scripts. The screens are reached by their layer and widget
+// names through the store's screen service.
 #include "gameinfo/GameInfo.h"
-#include "gui/GUIManager.h"
-#include "gui/Layer.h"
-#include "gui/Screen.h"
-#include "gui/Widget.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/Faerie.h"
 #include "kernel/MessageManager.h"
@@ -14,39 +9,17 @@
 
 namespace {
 enum SavedPlace { kNoSave = 0, kInLevel = 1, kInBooks = 2, kInBonusLevel = 3, kInISpyLevel = 4 };
+}  // namespace
 
-Widget* FindWidget(const char* layerName, const char* widgetName) {
-  return Core::GetGUIManager().FindWidget(layerName, widgetName);
+void GameInfo::SendToScreen(const char* layer, const char* widget, const char* message) {
+  PlayScreens().SendToWidget(layer, widget, Message(message));
 }
 
 // The three screens that stop while the in-game menu is open.
-void SendToPausableScreens(const char* messageName) {
-  SendToWidget("Hint", "Hint", messageName);
-  SendToWidget("BonusLevel", "BonusLevel", messageName);
-  SendToWidget("ISpyLevel", "ISpyLevel", messageName);
-}
-
-bool LayerDrawn(const char* layerName) {
-  Layer* layer = Core::GetGUIManager().getLayer(layerName);
-  return layer && layer->WasDrawnSinceUpdate();
-}
-
-class GuiPlayScreens : public GameInfoServices::PlayScreens {
- public:
-  void SaveState() override { GetGameInfo().SaveState(); }
-};
-}  // namespace
-
-bool SendToWidget(const char* layerName, const char* widgetName, const char* messageName) {
-  Widget* widget = FindWidget(layerName, widgetName);
-  if (!widget) return false;
-  widget->AcceptMessage(Message(messageName));
-  return true;
-}
-
-GameInfoServices::PlayScreens& ScreenPlayScreens() {
-  static GuiPlayScreens screens;
-  return screens;
+void GameInfo::SendToPausableScreens(const char* message) {
+  SendToScreen("Hint", "Hint", message);
+  SendToScreen("BonusLevel", "BonusLevel", message);
+  SendToScreen("ISpyLevel", "ISpyLevel", message);
 }
 
 bool GameInfo::NoSavedStates() { return getSavedInfo() == kNoSave; }
@@ -71,10 +44,10 @@ void GameInfo::ContinueSavedGame() {
 
 void GameInfo::SaveState() {
   const int place = getSavedInfo();
-  if (place == kInLevel && LayerDrawn("GameLayer"))
-    SendToWidget("GameLayer", "GameField", "SaveState");
-  else if (place == kInBonusLevel && LayerDrawn("BonusLevel"))
-    SendToWidget("BonusLevel", "BonusLevel", "SaveState");
+  if (place == kInLevel && PlayScreens().LayerDrawn("GameLayer"))
+    SendToScreen("GameLayer", "GameField", "SaveState");
+  else if (place == kInBonusLevel && PlayScreens().LayerDrawn("BonusLevel"))
+    SendToScreen("BonusLevel", "BonusLevel", "SaveState");
 }
 
 std::string GameInfo::getCurrentScreen() {
@@ -82,9 +55,8 @@ std::string GameInfo::getCurrentScreen() {
       {"GameLayer", "Game"},     {"BooksLayer", "Books"}, {"BonusLevel", "BonusLevel"},
       {"MainMenu", "MainMenu"}, {"ISpyLevel", "ISpy"},
   };
-  const Core::ScreenImpl& screen = Core::GetScreen();
   for (const auto& row : screens) {
-    if (screen.isLayerActive(row[0])) return row[1];
+    if (PlayScreens().LayerActive(row[0])) return row[1];
   }
   return std::string();
 }
@@ -103,13 +75,13 @@ void GameInfo::PopMenuInGame() {
 
 void GameInfo::MenuInGameExit() {
   StopEnergyMoveTrack();
-  SendToWidget("GameLayer", "GameField", "LeaveLevel");
+  SendToScreen("GameLayer", "GameField", "LeaveLevel");
   Faerie& faerie = GetFaerie();
   faerie.ClearJobs();
   faerie.Hide(true, true);
-  SendToWidget("Hint", "Hint", "Reset");
-  SendToWidget("BonusLevel", "BonusLevel", "ResetByMenuInGameExit");
-  SendToWidget("ISpyLevel", "ISpyLevel", "Reset");
+  SendToScreen("Hint", "Hint", "Reset");
+  SendToScreen("BonusLevel", "BonusLevel", "ResetByMenuInGameExit");
+  SendToScreen("ISpyLevel", "ISpyLevel", "Reset");
   PopMenuInGame();
 }
 
@@ -120,9 +92,8 @@ void GameInfo::DoCommand(const std::string& command) {
     Sound::GetSoundSystem().SetMusicVolume(getMusicVolume());
   } else if (command == "SaveMultLog") {
     if (!activePlayer_ || activePlayer_->variables.Has(PlayerVar::kViewedMultScenes)) return;
-    Widget* mult = FindWidget("Mult", "Mult");
-    if (!mult) return;
-    const Message answer = mult->QueryState(Message("GetCurrentScene"));
+    const Message answer = PlayScreens().QueryWidget("Mult", "Mult", Message("GetCurrentScene"));
+    if (answer.getName().empty()) return;  // no cut-scene player
     activePlayer_->variables.setInt(PlayerVar::kViewedMultScenes, answer.getIntegerParam());
   } else if (command == "ClearShowedHints") {
     ClearShowedHints();

@@ -4,6 +4,7 @@
 
 #include "gui/Layer.h"
 #include "gui/LoadProgress.h"
+#include "gui/StorePlayScreens.h"
 #include "kernel/ErrorReport.h"
 #include "kernel/ScriptRunner.h"
 #include "kernel/Xml.h"
@@ -11,7 +12,8 @@
 
 namespace Core {
 
-GUIManager::GUIManager() = default;
+// The store reaches the screens through the GUI once there is one.
+GUIManager::GUIManager() { InstallStorePlayScreens(); }
 
 GUIManager::~GUIManager() {
   if (GetTextVariables() == this) SetTextVariables(nullptr);

@@ -3,6 +3,7 @@
 #include "gameinfo/GameInfo.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
+#include "gui/PendingMessages.h"
 #include "gui/Screen.h"
 #include "kernel/Faerie.h"
 #include "kernel/HtmlLog.h"
@@ -259,7 +260,7 @@ int HintWidget::OverflowAt(int px, bool toRight) const {
 void HintWidget::Hide() {
   if (state != kClosing) {
     HintFlags().hintOnScreen = false;
-    if (hintQueue.empty()) GetGameInfo().DeliverPendingMessages();
+    if (hintQueue.empty()) GetPendingMessages().DeliverAll();
     if (boxShown) {
       frame.Close();
       state = kClosing;

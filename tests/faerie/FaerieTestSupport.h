@@ -13,6 +13,7 @@
 #include "faerie/AnimatedFaerie.h"
 #include "gameinfo/GameInfo.h"
 #include "gui/ControlTestSupport.h"
+#include "gui/PendingMessages.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/HtmlLog.h"
 #include "platform/Audio.h"
@@ -74,7 +75,7 @@ class FaerieFixture : public gui_test::ControlsFixture {
     Log().Open(folder + "/log.htm", true);
     Random::Seed(11);
     GetGameInfo().HintState() = HintWidgetState();
-    GetGameInfo().getPendingMessages().Clear();
+    GetPendingMessages().Clear();
 
     ASSERT_TRUE(Files::CreateFolderPath(folder + "/sound"));
     for (const char* name : {"wing", "show", "hide"})

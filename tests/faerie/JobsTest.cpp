@@ -196,13 +196,13 @@ TEST_F(JobsTest, AHintTargetsPairWaitsInTheStoreAndAGoneTargetGetsNothing) {
   faerie->LastJob()->SetHint(1.0f, "Tip", true, doomed->GetHandle(), Message("Closed"));
   faerie->LastJob()->SetEndMessage(Message("Bye"), 0.0f, doomed->GetHandle());
   Frame(0.125f);
-  EXPECT_EQ(GetGameInfo().getPendingMessages().Size(), 1u);  // at the step's start
+  EXPECT_EQ(GetPendingMessages().Size(), 1u);  // at the step's start
   faerie->NextJob();
-  EXPECT_EQ(GetGameInfo().getPendingMessages().Size(), 2u);
+  EXPECT_EQ(GetPendingMessages().Size(), 2u);
   doomed.reset();
   Journal().clear();
   Run(0.5f);  // the end message finds its widget gone
-  GetGameInfo().DeliverPendingMessages();
+  GetPendingMessages().DeliverAll();
   EXPECT_EQ(Journal(), std::vector<std::string>{"Target.Closed:"});
 }
 

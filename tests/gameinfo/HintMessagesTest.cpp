@@ -1,9 +1,6 @@
 #include <tinyxml.h>
 
-#include <memory>
-
 #include "GameInfoFixture.h"
-#include "gui/Widget.h"
 #include "platform/Cp1251.h"
 
 namespace {
@@ -85,37 +82,6 @@ TEST_F(GameInfoTest, ShownHintsBelongToEachPlayer) {
   EXPECT_TRUE(info_.isHintShowed("tip"));
   info_.ClearShowedHints();
   EXPECT_FALSE(info_.isHintShowed("tip"));
-}
-
-struct RecordingWidget : Widget {
-  RecordingWidget(std::vector<std::string>* journal, const std::string& widgetName,
-                  GameInfo* store)
-      : Widget(widgetName), log(journal), info(store) {}
-  std::vector<std::string>* log;
-  GameInfo* info;
-  void AcceptMessage(const Message& m) override {
-    log->push_back(name + ":" + m.getName());
-    // A message that makes the widget post another while the list is delivered.
-    if (m.is("chain")) info->PostPendingMessage(GetHandle(), Message("late"));
-  }
-};
-
-TEST_F(GameInfoTest, PendingMessagesArriveInOrderWhenTheLastHintCloses) {
-  std::vector<std::string> log;
-  RecordingWidget a(&log, "a", &info_), b(&log, "b", &info_);
-  auto gone = std::make_unique<RecordingWidget>(&log, "gone", &info_);
-  info_.PostPendingMessage(a.GetHandle(), Message("one"));
-  info_.PostPendingMessage(gone->GetHandle(), Message("lost"));
-  info_.PostPendingMessage(b.GetHandle(), Message("two"));
-  info_.PostPendingMessage(a.GetHandle(), Message("chain"));
-  info_.PostPendingMessage(HandleOf(nullptr), Message("none"));
-  gone.reset();  // its layer went away before the hint closed
-  EXPECT_TRUE(log.empty());
-  info_.DeliverPendingMessages();
-  EXPECT_EQ(log, (std::vector<std::string>{"a:one", "b:two", "a:chain", "a:late"}));
-  EXPECT_EQ(info_.getPendingMessages().Size(), 0u);
-  info_.DeliverPendingMessages();
-  EXPECT_EQ(log.size(), 4u);
 }
 
 }  // namespace

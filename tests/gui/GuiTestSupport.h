@@ -12,6 +12,7 @@
 #include "gui/GUIManager.h"
 #include "gui/GuiEngineHooks.h"
 #include "gui/Layer.h"
+#include "gui/PendingMessages.h"
 #include "gui/Screen.h"
 #include "gui/Widget.h"
 #include "gui/WidgetFactory.h"
@@ -99,6 +100,7 @@ class GuiFixture : public ::testing::Test {
     Core::GetScreen().SetPauseVeilSource([] { return false; });
     ClearActiveWidgets();
     Core::GetMessageManager().ClearAll();
+    GetPendingMessages().Clear();
     Mouse() = MouseState();
     WidgetFactory::Clear();
     RegisterGuiFactories();

@@ -2,6 +2,7 @@
 // auto-close, the store's flags and the messages it delivers.
 #include "FlowTestSupport.h"
 #include "gui/HintWidget.h"
+#include "gui/PendingMessages.h"
 
 namespace gui_test {
 namespace {
@@ -55,7 +56,7 @@ class HintWidgetTest : public FlowFixture {
 
 TEST_F(HintWidgetTest, OpensClosesAndKeepsTheStoresFlagsAndDeliversPendingMessages) {
   Recorder* target = static_cast<Recorder*>(GetWidget("Below", "R"));
-  GetGameInfo().PostPendingMessage(HandleOf(target), Message("Later"));
+  GetPendingMessages().Post(HandleOf(target), Message("Later"));
   Show("Ok");
   EXPECT_EQ(HintWidget::kOpening, hint->state);
   EXPECT_TRUE(Flags().hintOpening);

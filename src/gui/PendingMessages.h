@@ -31,3 +31,6 @@ class PendingMessages {
   std::vector<Entry> entries_;
   bool delivering_ = false;
 };
+
+// The game's one list: the fairy posts to it, the hint widget delivers it.
+PendingMessages& GetPendingMessages();

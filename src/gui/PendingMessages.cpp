@@ -1,4 +1,4 @@
-#include "gameinfo/PendingMessages.h"
+#include "gui/PendingMessages.h"
 
 #include "gui/Widget.h"
 #include "kernel/HtmlLog.h"
@@ -32,4 +32,9 @@ void PendingMessages::DeliverAll() {
   }
   entries_.clear();
   delivering_ = false;
+}
+
+PendingMessages& GetPendingMessages() {
+  static PendingMessages messages;
+  return messages;
 }
