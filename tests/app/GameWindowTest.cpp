@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/Files.h"
+#include "platform/TempFolderTestSupport.h"
 #include "support/RealProgramSupport.h"
 
 namespace {
@@ -76,8 +77,8 @@ TEST(GameWindow, StartsDrawsClosesAndLogs) {
   ASSERT_TRUE(x11.Ready());
   ASSERT_TRUE(Files::FileExists(GLIMMER_BINARY_DIR "/glimmerwood"));
 
-  char pattern[] = "/tmp/glimmer_game_XXXXXX";
-  const std::string folder = mkdtemp(pattern);
+  const temp_test::TempFolder tempFolder("game");
+  const std::string folder = tempFolder.Path();
   // Line 1 moves into the built game folder; line 5 puts player data and the log into the
   // per-user data folder, here below the temporary folder.
   ASSERT_TRUE(Files::WriteFileAtomically(

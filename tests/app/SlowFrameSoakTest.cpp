@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/Files.h"
+#include "platform/TempFolderTestSupport.h"
 #include "support/RealProgramSupport.h"
 
 namespace {
@@ -51,8 +52,8 @@ TEST(SlowFrames, ClickToStartKeepsItsMemoryAndAnswersACloseRequest) {
   auto flush = reinterpret_cast<decltype(&XFlush)>(dlsym(x11, "XFlush"));
   ASSERT_TRUE(openDisplay && closeDisplay && internAtom && sendEvent && flush);
 
-  char pattern[] = "/tmp/glimmer_soak_XXXXXX";
-  const std::string folder = mkdtemp(pattern);
+  const temp_test::TempFolder tempFolder("soak");
+  const std::string folder = tempFolder.Path();
   ASSERT_TRUE(Files::WriteFileAtomically(
       folder + "/settings.ini",
       "path=" GLIMMER_GAME_DIR "\nversion=1\nsplashes=0\njpeg=0\nshared=1\n"));

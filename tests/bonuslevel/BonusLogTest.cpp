@@ -60,7 +60,8 @@ TEST(BonusLog, HeaderIsCodePage1251EndedByABlank) {
 }
 
 TEST(BonusLog, WritesThroughATemporaryFileAndKeepsTheOldTableWhenItCannot) {
-  const std::string folder = render_test::MakeTempFolder();
+  const temp_test::TempFolder tempFolder("bonuslog");
+  const std::string folder = tempFolder.Path();
   const std::string path = BonusLog::PathFor(folder, "Ann/../x");
   EXPECT_EQ(folder + "/Log/BonusLevelLog_" + Files::SanitiseFileName("Ann/../x") + ".csv", path);
   ASSERT_TRUE(Files::CreateFolderPath(folder + "/Log"));

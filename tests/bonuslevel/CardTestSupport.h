@@ -30,7 +30,7 @@ class CardFolder : public render_test::RecordingDevice {
  protected:
   void SetUp() override {
     RecordingDevice::SetUp();
-    folder = render_test::MakeTempFolder();
+    folder = tempFolder.Path();
     oldFolder = Files::CurrentFolder();
     ASSERT_TRUE(Files::SetCurrentFolder(folder));
     ASSERT_TRUE(Files::CreateFolderPath(folder + "/textures/BonusLevels/Differences"));
@@ -56,6 +56,7 @@ class CardFolder : public render_test::RecordingDevice {
     return all;
   }
 
+  temp_test::TempFolder tempFolder{"cards"};
   std::string folder, oldFolder;
   ResourceManager resources;
 };

@@ -71,7 +71,6 @@ TEST(FaerieEditorWindow, FramesSavedUnderANewNameAndLoadedAgain) {
   game.Click(156, 550);  // "Quit"
   EXPECT_EQ(game.WaitForExit(seconds(30)), 0);
   EXPECT_EQ(std::string::npos, game.Log().find("LUA:")) << "a script failed";
-  if (HasFailure()) game.Keep();
 }
 
 }  // namespace

@@ -93,7 +93,6 @@ TEST_F(ShowcaseWindow, SheShowsFliesPointsAsksAndCarriesThePanel) {
   const std::string log = game.Log();
   EXPECT_EQ(std::string::npos, log.find("LUA:")) << "a script failed";
   EXPECT_EQ(std::string::npos, log.find("Color = Red")) << "an error was reported";
-  if (HasFailure()) game.Keep();
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ inline void ExpectSameLevel(const GameField& a, const GameField& b) {
 class FieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = temp_test::MakeTempFolder("field");
+    folder = tempFolder.Path();
     oldFolder = Files::CurrentFolder();
     ASSERT_TRUE(Files::SetCurrentFolder(folder));
     GetGameInfo().Reset();
@@ -203,6 +203,7 @@ class FieldTest : public ::testing::Test {
     GetGameInfo().setLevel(level);
   }
 
+  temp_test::TempFolder tempFolder{"field"};
   std::string folder, oldFolder;
   std::vector<std::unique_ptr<GameField>> fields;
 };

@@ -150,7 +150,6 @@ TEST(FieldViewWindow, ALevelInEachElementsStyleWithItsPanelTubeAndMap) {
   EXPECT_GT(Distance(Patch(map, 400, 300), Patch(before, 400, 300)), 40);
 
   EXPECT_EQ(std::string::npos, game.Log().find("LUA:")) << "a script failed";
-  if (HasFailure()) game.Keep();
 }
 
 }  // namespace

@@ -120,7 +120,6 @@ TEST(LevelEditorWindow, SaveAsACopyDeleteItAndAddADecoration) {
   game.Click(576, 18);
   EXPECT_EQ(game.WaitForExit(seconds(30)), 0);
   EXPECT_EQ(std::string::npos, game.Log().find("LUA:")) << "a script failed";
-  if (HasFailure()) game.Keep();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "../platform/TempFolderTestSupport.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/ErrorReport.h"
 #include "kernel/MessageManager.h"
@@ -29,22 +30,21 @@ inline RecordingRenderBackend*& Recorder() {
 }
 
 // Makes the private folder and creates the device on the recording back end; once per
-// process. Inputs are written there under full paths: the current folder stays libFuzzer's
-// (it reads the corpus and writes its findings relative to it).
+// process, whatever the number of inputs. The folder goes when the process exits. Inputs are
+// written there under full paths: the current folder stays libFuzzer's (it reads the corpus
+// and writes its findings relative to it).
 inline const std::string& Folder() {
-  static const std::string folder = [] {
+  static const temp_test::TempFolder folder = [] {
     setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
-    char pattern[] = "/tmp/glimmer_fuzz_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    std::string path = made ? made : "/tmp";
+    temp_test::TempFolder made("fuzz");
     RenderDevice& device = GetRenderDevice();
     auto backend = std::make_unique<RecordingRenderBackend>();
     Recorder() = backend.get();
     device.SetBackend(std::move(backend));
     device.CreateDevice(nullptr, true);
-    return path;
+    return made;
   }();
-  return folder;
+  return folder.Path();
 }
 
 // Writes the input as the named file of the private folder; answers its full path.

@@ -10,6 +10,7 @@
 #include "kernel/ErrorReport.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "platform/TempFolderTestSupport.h"
 
 // Records what the store asks of the GUI, sound and resources, one line per call.
 struct RecordingServices : GameInfoServices::Gui,
@@ -49,8 +50,7 @@ struct RecordingServices : GameInfoServices::Gui,
 class GameInfoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/glimmer_gameinfo_XXXXXX";
-    folder_ = mkdtemp(pattern);
+    folder_ = tempFolder_.Path();
     oldFolder_ = Files::CurrentFolder();
     ASSERT_TRUE(Files::SetCurrentFolder(folder_));
     info_.SetDataFolder(folder_);
@@ -60,8 +60,6 @@ class GameInfoTest : public ::testing::Test {
   }
   void TearDown() override {
     Files::SetCurrentFolder(oldFolder_);
-    std::string command = "rm -rf '" + folder_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
   void Write(const std::string& name, const std::string& text) {
@@ -81,6 +79,7 @@ class GameInfoTest : public ::testing::Test {
     info_.LoadGameInfo();
   }
 
+  temp_test::TempFolder tempFolder_{"gameinfo"};
   std::string folder_, oldFolder_;
   RecordingServices services_;
   GameInfo info_;

@@ -60,7 +60,6 @@ TEST(FlowWindow, CrossFadeHintAnswerAndContinueDialog) {
   EXPECT_TRUE(game.WaitForLine("Flow: cancel", seconds(20)));
   EXPECT_EQ(game.WaitForExit(seconds(30)), 0);
   EXPECT_EQ(std::string::npos, game.Log().find("LUA:")) << "a script failed";
-  if (HasFailure()) game.Keep();
 }
 
 }  // namespace

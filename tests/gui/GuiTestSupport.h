@@ -27,6 +27,7 @@
 #include "kernel/Xml.h"
 #include "platform/Cp1251.h"
 #include "platform/MessageBox.h"
+#include "platform/TempFolderTestSupport.h"
 #include "render/ImageFiles.h"
 #include "render/TextVariables.h"
 
@@ -71,11 +72,6 @@ class Recorder : public Widget {
   }
 };
 
-inline std::string MakeTempFolder() {
-  char pattern[] = "/tmp/glimmer_gui_XXXXXX";
-  return mkdtemp(pattern);
-}
-
 inline void WriteFile(const std::string& path, const std::string& text) {
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(nullptr, f);
@@ -89,7 +85,7 @@ inline void WriteFile(const std::string& path, const std::string& text) {
 class GuiFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = MakeTempFolder();
+    folder = tempFolder_.Path();
     // The size cache is keyed by file name: sizes another test read from a game folder's
     // picture list would describe pictures this folder lacks (pictures read when first
     // drawn would then fail to come).
@@ -137,6 +133,9 @@ class GuiFixture : public ::testing::Test {
   }
 
   std::string folder;
+
+ private:
+  temp_test::TempFolder tempFolder_{"gui"};
 };
 
 }  // namespace gui_test

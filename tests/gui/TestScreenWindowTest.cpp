@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/Files.h"
+#include "platform/TempFolderTestSupport.h"
 #include "support/RealProgramSupport.h"
 
 namespace {
@@ -36,9 +37,9 @@ using Clock = std::chrono::steady_clock;
 
 // A game folder that is the built one but starts the test screen: every entry of the built
 // folder linked, and the test screen's start script in place of the game's.
-std::string MakeTestGameFolder() {
-  char pattern[] = "/tmp/glimmer_testscreen_XXXXXX";
-  const std::string folder = mkdtemp(pattern);
+temp_test::TempFolder MakeTestGameFolder() {
+  temp_test::TempFolder made("testscreen");
+  const std::string& folder = made.Path();
   const std::string game = GLIMMER_GAME_DIR;
   if (DIR* dir = opendir(game.c_str())) {
     while (dirent* entry = readdir(dir)) {
@@ -51,7 +52,7 @@ std::string MakeTestGameFolder() {
   std::string start;
   Files::ReadWholeFile(game + "/TestScreens/start.lua", start);
   Files::WriteFileAtomically(folder + "/start.lua", start);
-  return folder;
+  return made;
 }
 
 pid_t StartGame(const std::string& folder, const std::string& output) {
@@ -104,9 +105,9 @@ TEST(TestScreenWindow, TypingEnterAndDraggingReachTheScreen) {
   ASSERT_TRUE(Files::FileExists(GLIMMER_GAME_DIR "/TestScreens/TestScreen.xml"));
 
   PrivateDisplay display;
-  const std::string folder = MakeTestGameFolder();
-  char pattern[] = "/tmp/glimmer_testscreen_run_XXXXXX";
-  const std::string run = mkdtemp(pattern);
+  const temp_test::TempFolder gameFolder = MakeTestGameFolder();
+  const temp_test::TempFolder runFolder("testscreen_run");
+  const std::string folder = gameFolder.Path(), run = runFolder.Path();
   ASSERT_TRUE(Files::WriteFileAtomically(
       run + "/settings.ini", "path=" + folder + "\nversion=1\nsplashes=0\njpeg=0\nshared=1\n"));
   const std::string output = run + "/stdout.txt";

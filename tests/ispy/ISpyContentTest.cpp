@@ -26,7 +26,7 @@ class ISpyContent : public render_test::RecordingDevice {
  protected:
   void SetUp() override {
     RecordingDevice::SetUp();
-    logFolder = render_test::MakeTempFolder();
+    logFolder = tempFolder.Path();
     oldFolder = Files::CurrentFolder();
     ASSERT_TRUE(Files::SetCurrentFolder(kGame));
     Log().Open(logFolder + "/log.htm", true);
@@ -97,6 +97,7 @@ class ISpyContent : public render_test::RecordingDevice {
     return false;
   }
 
+  temp_test::TempFolder tempFolder{"ispylog"};
   std::string logFolder, oldFolder;
   Platform::RecordingAudioDevice audio;
   std::unique_ptr<ISpyScene> scene;

@@ -84,7 +84,6 @@ TEST(ISpySceneWindow, OutlinesPulseAndAnOpenedRegionPlaysItsActions) {
   const png_file::Pixels opened = shot("opened");
   EXPECT_GT(Changed(glowing[0], opened, 180, 330, 280, 410), 1500) << "the stones are still there";
   EXPECT_EQ(std::string::npos, game.Log().find("Color = Red")) << game.Log();
-  if (HasFailure()) game.Keep();
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ class SceneFixture : public render_test::RecordingDevice {
  protected:
   void SetUp() override {
     RecordingDevice::SetUp();
-    folder = render_test::MakeTempFolder();
+    folder = tempFolder.Path();
     oldFolder = Files::CurrentFolder();
     ASSERT_TRUE(Files::SetCurrentFolder(folder));
     Write("block.tga", render_test::TgaFile(Block(), 32));
@@ -180,6 +180,7 @@ class SceneFixture : public render_test::RecordingDevice {
   }
   ISpyRegion& Door() { return *scene->FindRegion("door"); }
 
+  temp_test::TempFolder tempFolder{"ispy"};
   std::string folder, oldFolder;
   Platform::RecordingAudioDevice audio;
   std::unique_ptr<ISpyScene> scene;

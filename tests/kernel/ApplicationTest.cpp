@@ -163,7 +163,7 @@ class ApplicationTest : public ::testing::Test {
       : gui(calls), scripts(calls), render(calls), media(calls), sound(calls), store(calls) {}
 
   void SetUp() override {
-    folder = temp_test::MakeTempFolder("app");
+    folder = tempFolder.Path();
     saved = Files::CurrentFolder();
     Files::SetCurrentFolder(folder);
     Files::WriteFileAtomically(folder + "/KeyMap.xml",
@@ -219,6 +219,7 @@ class ApplicationTest : public ::testing::Test {
     return out;
   }
 
+  temp_test::TempFolder tempFolder{"app"};
   std::string folder, saved;
   Calls calls;
   RecordingGui gui;

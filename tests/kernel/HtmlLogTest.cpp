@@ -32,8 +32,6 @@ Platform::LocalTime March5() {
   return t;
 }
 
-std::string TempFolder() { return temp_test::MakeTempFolder("log"); }
-
 std::string Read(const std::string& path) {
   std::string contents;
   Files::ReadWholeFile(path, contents);
@@ -72,7 +70,8 @@ TEST(HtmlLog, FileGrowsFromStartToStartAndGetsItsTailOnce) {
   Platform::FakeClock clock;
   clock.now = March5();
   Platform::SetClock(&clock);
-  std::string path = TempFolder() + "/log.htm";
+  const temp_test::TempFolder tempFolder("log");
+  const std::string path = tempFolder.Path() + "/log.htm";
   {
     HtmlLog log;
     log.Open(path, false);
@@ -96,7 +95,8 @@ TEST(HtmlLog, FileGrowsFromStartToStartAndGetsItsTailOnce) {
 }
 
 TEST(HtmlLog, UnopenablePathWritesNothingAndGoesOn) {
-  std::string folder = TempFolder();
+  const temp_test::TempFolder tempFolder("log");
+  const std::string folder = tempFolder.Path();
   HtmlLog log;
   log.Open(folder + "/no/such/folder/log.htm", false);
   log.Write("lost", "Black");
@@ -115,7 +115,8 @@ TEST(HtmlLog, RepeatedErrorsAreCountedInOneLine) {
   Platform::FakeClock clock;
   clock.now = March5();
   Platform::SetClock(&clock);
-  const std::string path = TempFolder() + "/log.htm";
+  const temp_test::TempFolder tempFolder("log");
+  const std::string path = tempFolder.Path() + "/log.htm";
   HtmlLog log;
   log.Open(path, false);
   for (int frame = 0; frame < 1000; ++frame) {
@@ -140,7 +141,8 @@ TEST(HtmlLog, RepeatedErrorsAreCountedInOneLine) {
 }
 
 TEST(HtmlLog, ALogPastOneMegabyteIsMovedAsideAtStart) {
-  const std::string folder = TempFolder();
+  const temp_test::TempFolder tempFolder("log");
+  const std::string folder = tempFolder.Path();
   const std::string path = folder + "/log.htm", old = folder + "/log.old.htm";
   const struct {
     long long bytes;
@@ -163,7 +165,8 @@ TEST(HtmlLog, ALogPastOneMegabyteIsMovedAsideAtStart) {
 }
 
 TEST(ErrorReport, ShowsABoxOnceAndCountsItsRepeatsInTheLog) {
-  std::string path = TempFolder() + "/log.htm";
+  const temp_test::TempFolder tempFolder("log");
+  const std::string path = tempFolder.Path() + "/log.htm";
   Log().Open(path, false);
   Platform::RecordedMessageBoxes boxes;
   Platform::SetMessageBoxes(&boxes);

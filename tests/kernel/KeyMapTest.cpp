@@ -48,7 +48,8 @@ TEST(KeyMap, SlotsComeFromTheFirstCharacterOfTheKey) {
 }
 
 TEST(KeyMap, AMissingFileIsLoggedAndLeavesNoScripts) {
-  std::string folder = temp_test::MakeTempFolder("keys");
+  const temp_test::TempFolder tempFolder("keys");
+  const std::string folder = tempFolder.Path();
   Log().Open(folder + "/log.htm", false);
   Platform::RecordedMessageBoxes boxes;
   Platform::SetMessageBoxes(&boxes);

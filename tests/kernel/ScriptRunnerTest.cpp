@@ -44,13 +44,14 @@ class ScriptRunnerTest : public ::testing::Test {
     return value;
   }
   std::string WriteScript(const std::string& name, const std::string& text) {
-    const std::string path = temp_test::MakeTempFolder("lua") + "/" + name;
+    const std::string path = scripts_.Path() + "/" + name;
     FILE* file = fopen(path.c_str(), "w");
     fputs(text.c_str(), file);
     fclose(file);
     return path;
   }
 
+  temp_test::TempFolder scripts_{"lua"};
   ScriptRunner runner_;
   int top_ = 0;
 };

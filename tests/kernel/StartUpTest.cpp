@@ -21,7 +21,7 @@ namespace {
 class StartUpFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = temp_test::MakeTempFolder("start");
+    root_ = tempFolder_.Path();
     game_ = root_ + "/game";
     home_ = root_ + "/xdg";
     Files::CreateFolderPath(game_);
@@ -50,6 +50,7 @@ class StartUpFolder : public ::testing::Test {
     return contents;
   }
 
+  temp_test::TempFolder tempFolder_{"start"};
   std::string root_, game_, home_, savedFolder_, savedXdg_;
   bool hadXdg_ = false;
   Platform::RecordedMessageBoxes boxes_;

@@ -28,7 +28,7 @@ std::string Nested(int depth, const std::string& open = "<a>", const std::string
 class XmlLimits : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = temp_test::MakeTempFolder("xmllimits");
+    folder_ = tempFolder_.Path();
     ResetShownErrorReports();
     ResetBoundedNumberLog();
     Boxes().clear();
@@ -41,6 +41,7 @@ class XmlLimits : public ::testing::Test {
   static std::vector<Platform::RecordedMessageBoxes::Box>& Boxes() {
     return Platform::DefaultRecordedMessageBoxes().boxes;
   }
+  temp_test::TempFolder tempFolder_{"xmllimits"};
   std::string folder_;
 };
 

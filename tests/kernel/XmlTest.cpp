@@ -17,7 +17,7 @@ namespace {
 class LoadXmlFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = temp_test::MakeTempFolder("xml");
+    folder_ = tempFolder_.Path();
     ResetShownErrorReports();
     Boxes().clear();
   }
@@ -29,6 +29,7 @@ class LoadXmlFileTest : public ::testing::Test {
   static std::vector<Platform::RecordedMessageBoxes::Box>& Boxes() {
     return Platform::DefaultRecordedMessageBoxes().boxes;
   }
+  temp_test::TempFolder tempFolder_{"xml"};
   std::string folder_;
 };
 

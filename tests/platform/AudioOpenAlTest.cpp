@@ -18,14 +18,12 @@
 
 namespace {
 
-std::string MakeTempFolder() { return temp_test::MakeTempFolder("audio"); }
-
 using tone_test::WriteTone;
 
 class OpenAlAudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = MakeTempFolder();
+    folder_ = tempFolder_.Path();
     WriteTone(folder_ + "/tone.wav", 440.0f, 1.0f, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     WriteTone(folder_ + "/tone.ogg", 660.0f, 1.0f, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
     WriteTone(folder_ + "/blip.wav", 440.0f, 0.05f, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
@@ -33,6 +31,7 @@ class OpenAlAudioTest : public ::testing::Test {
 
   bool Open() { return device_->Init(); }
 
+  temp_test::TempFolder tempFolder_{"audio"};
   std::string folder_;
   std::unique_ptr<Platform::AudioDevice> device_ = Platform::CreateOpenAlAudioDevice();
 };

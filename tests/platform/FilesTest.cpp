@@ -11,10 +11,9 @@
 
 namespace {
 
-std::string MakeFilesTestFolder() { return temp_test::MakeTempFolder("files"); }
-
 TEST(Files, ResolvesWindowsPathsCaseInsensitively) {
-  std::string root = MakeFilesTestFolder();
+  const temp_test::TempFolder tempFolder("files");
+  const std::string root = tempFolder.Path();
   ASSERT_TRUE(Files::CreateFolderPath(root + "/Textures/Local"));
   ASSERT_TRUE(Files::WriteFileAtomically(root + "/Textures/Local/Cur_Normal.png", "x"));
   EXPECT_EQ(Files::ResolvePath(root + "\\textures\\.\\local\\cur_normal.png"),
@@ -24,7 +23,8 @@ TEST(Files, ResolvesWindowsPathsCaseInsensitively) {
 }
 
 TEST(Files, AtomicWriteReplacesAndKeepsOldFileOnFailure) {
-  std::string root = MakeFilesTestFolder();
+  const temp_test::TempFolder tempFolder("files");
+  const std::string root = tempFolder.Path();
   std::string path = root + "/GameInfo.xml";
   ASSERT_TRUE(Files::WriteFileAtomically(path, "old"));
   ASSERT_TRUE(Files::WriteFileAtomically(path, "new"));

@@ -10,7 +10,8 @@
 #include "platform/TempFolderTestSupport.h"
 
 TEST(InstanceLock, OnlyOneHolderAtATime) {
-  std::string root = temp_test::MakeTempFolder("lock");
+  const temp_test::TempFolder tempFolder("lock");
+  const std::string root = tempFolder.Path();
   std::string path = root + "/deep/folder/Glimmerwood.lock";
   Platform::InstanceLock first, second;
   ASSERT_TRUE(first.Acquire(path));
@@ -23,7 +24,8 @@ TEST(InstanceLock, OnlyOneHolderAtATime) {
 
 // The holder names itself in the file; a second start tells it to raise its window.
 TEST(InstanceLock, ASecondStartAsksTheHolderToRaiseItsWindow) {
-  std::string root = temp_test::MakeTempFolder("lock");
+  const temp_test::TempFolder tempFolder("lock");
+  const std::string root = tempFolder.Path();
   std::string path = root + "/Glimmerwood.lock";
   EXPECT_FALSE(Platform::InstanceLock::NotifyHolder(path));  // no file
   Platform::InstanceLock holder;

@@ -33,7 +33,8 @@ std::string WriteWav(const std::string& path, uint32_t rate, uint16_t channels) 
 }
 
 TEST(SoundFileTest, RatesOutsideEightToOneHundredNinetyTwoKilohertzAreRefused) {
-  const std::string folder = temp_test::MakeTempFolder("soundfile");
+  const temp_test::TempFolder tempFolder("soundfile");
+  const std::string folder = tempFolder.Path();
   const struct {
     uint32_t rate;
     uint16_t channels;
@@ -63,7 +64,8 @@ TEST(SoundFileTest, RatesOutsideEightToOneHundredNinetyTwoKilohertzAreRefused) {
 // The header read without a decoder says what the decoder says, for Ogg Vorbis (read by
 // hand) and the rest.
 TEST(SoundFileTest, SampleHeadersAgreeWithTheDecoder) {
-  const std::string folder = temp_test::MakeTempFolder("soundheader");
+  const temp_test::TempFolder tempFolder("soundheader");
+  const std::string folder = tempFolder.Path();
   tone_test::WriteTone(folder + "/tone.ogg", 660.0f, 1.5f, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
   tone_test::WriteTone(folder + "/tone.wav", 440.0f, 0.5f, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   std::ofstream(folder + "/notvorbis.ogg", std::ios::binary) << "OggS" + std::string(80, '\0');

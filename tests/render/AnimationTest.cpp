@@ -19,7 +19,7 @@ class Animations : public RecordingDevice {
  protected:
   void SetUp() override {
     RecordingDevice::SetUp();
-    folder = MakeTempFolder() + "/";
+    folder = tempFolder.Path() + "/";
     WriteBytes(folder + "sheet256.tga", TgaFile(Flat(256, 256, 1, 2, 3), 32));
     WriteBytes(folder + "sheet192x96.tga", TgaFile(Flat(192, 96, 1, 2, 3), 32));
   }
@@ -42,6 +42,7 @@ class Animations : public RecordingDevice {
                 "fps=\"10\" " + playback);
   }
 
+  temp_test::TempFolder tempFolder{"render"};
   ResourceManager resources;
   std::string folder;
 };

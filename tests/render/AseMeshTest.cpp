@@ -14,7 +14,6 @@
 
 namespace {
 
-using render_test::MakeTempFolder;
 using render_test::WriteBytes;
 
 // One MESH block: a triangle per face of the given corners, moved along x by shift, texture
@@ -79,7 +78,7 @@ class AseMeshTest : public render_test::RecordingDevice {
  protected:
   void SetUp() override {
     RecordingDevice::SetUp();
-    folder = MakeTempFolder();
+    folder = tempFolder.Path();
   }
   std::string Write(const std::string& name, const std::string& text) {
     WriteBytes(folder + "/" + name, text);
@@ -91,6 +90,7 @@ class AseMeshTest : public render_test::RecordingDevice {
     return v;
   }
 
+  temp_test::TempFolder tempFolder{"render"};
   std::string folder;
 };
 

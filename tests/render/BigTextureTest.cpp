@@ -14,13 +14,14 @@ class BigTextures : public RecordingDevice {
  protected:
   void SetUp() override {
     RecordingDevice::SetUp();
-    folder = MakeTempFolder() + "/";
+    folder = tempFolder.Path() + "/";
   }
   std::unique_ptr<BigTexture> FromXml(const std::string& xml) {
     TiXmlDocument doc;
     doc.Parse(xml.c_str());
     return std::unique_ptr<BigTexture>(CreateBigTextureFromElement(doc.RootElement()));
   }
+  temp_test::TempFolder tempFolder{"render"};
   std::string folder;
 };
 

@@ -223,7 +223,8 @@ namespace {
 class FramePieceResourceTest : public render_test::RecordingDevice {};
 
 TEST_F(FramePieceResourceTest, PieceComesFromTheResourceListsWithLinearFiltering) {
-  const std::string folder = render_test::MakeTempFolder();
+  const temp_test::TempFolder tempFolder("render");
+  const std::string folder = tempFolder.Path();
   render_test::WritePng(folder + "/piece.png", render_test::Flat(8, 8, 0, 200, 255, 255),
                         PNG_COLOR_TYPE_RGBA);
   TiXmlDocument list;

@@ -41,7 +41,7 @@ class EffectTest : public particle_test::SeededRandom {
  protected:
   void SetUp() override {
     SeededRandom::SetUp();
-    folder = render_test::MakeTempFolder();
+    folder = tempFolder.Path();
     render_test::WriteBytes(folder + "/particles.xml", kParticles);
     render_test::WriteBytes(folder + "/effects.xml", kEffects);
     render_test::WriteBytes(folder + "/versioned.xml", kVersionedEffects);
@@ -70,6 +70,7 @@ class EffectTest : public particle_test::SeededRandom {
     return -1.0f;
   }
 
+  temp_test::TempFolder tempFolder{"render"};
   std::string folder;
   ParticleLibrary library;
   EffectManager manager;
@@ -238,7 +239,8 @@ TEST(EffectObserverHookTest, TheObserverAdvancesTheProgramsEffects) {
 namespace {
 
 TEST(EffectScriptTest, ScriptsLoadParticleAndEffectFiles) {
-  const std::string folder = render_test::MakeTempFolder();
+  const temp_test::TempFolder tempFolder("render");
+  const std::string folder = tempFolder.Path();
   render_test::WriteBytes(folder + "/p.xml", R"(<P><ParticleSystem name="ScriptDust"
       numOfParticles="2"/></P>)");
   render_test::WriteBytes(folder + "/e.xml", R"(<E><Effect name="ScriptGlow">

@@ -106,7 +106,8 @@ TEST_F(EffectWindow, GeneratedEffectsRunAndDraw) {
 TEST_F(EffectWindow, PageMeshMorphsInPerspective) {
   std::string text;
   ASSERT_TRUE(Files::ReadWholeFile("meshes/page.ase", text));
-  const std::string folder = render_test::MakeTempFolder();
+  const temp_test::TempFolder tempFolder("render");
+  const std::string folder = tempFolder.Path();
   render_test::WriteBytes(folder + "/page.ase", text);
   AseMesh page;
   ASSERT_TRUE(page.Load(folder + "/page.ase"));

@@ -181,7 +181,8 @@ TEST(FieldGenerators, TwoRunsWriteTheSameFiles) {
   for (const auto& run : runs) {
     std::map<std::string, std::string> results[2];
     for (auto& result : results) {
-      const std::string folder = MakeTempFolder() + "/";
+      const temp_test::TempFolder tempFolder("render");
+      const std::string folder = tempFolder.Path() + "/";
       result = Generate(tools + run[0] + " " + folder + run[1], folder);
     }
     ASSERT_FALSE(results[0].empty()) << run[0] << run[1];

@@ -15,7 +15,8 @@ TEST_F(FrameBlending, TheFirstFrameAfterAModeSwitchBlendsWithTheCursorOnAndOff) 
   RenderDeviceHooks hooks;
   Texture2D half;
   Upload(half, Flat(4, 4, 255, 255, 255, 128));
-  std::string folder = MakeTempFolder() + "/";
+  const temp_test::TempFolder tempFolder("render");
+  const std::string folder = tempFolder.Path() + "/";
   WriteBytes(folder + "cur.tga", TgaFile(Flat(8, 8, 255, 255, 255, 255), 32));
   std::unique_ptr<Engine::Picture> cursor = hooks.LoadCursorPicture(folder + "cur.tga");
   ASSERT_NE(nullptr, cursor);

@@ -15,7 +15,7 @@ using namespace render_test;
 class ImageFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = MakeTempFolder() + "/";
+    folder = tempFolder.Path() + "/";
     SetJpegPairs(false);
     ResetShownErrorReports();
     Boxes().clear();
@@ -29,6 +29,7 @@ class ImageFiles : public ::testing::Test {
     const uint8_t* p = ImageScratch().Data();
     return std::vector<uint8_t>(p, p + size_t(image.width) * image.height * 4);
   }
+  temp_test::TempFolder tempFolder{"render"};
   std::string folder;
 };
 

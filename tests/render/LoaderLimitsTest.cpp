@@ -101,8 +101,9 @@ class PictureLimits : public RecordingDevice {
  protected:
   void SetUp() override {
     RecordingDevice::SetUp();
-    folder = MakeTempFolder() + "/";
+    folder = tempFolder.Path() + "/";
   }
+  temp_test::TempFolder tempFolder{"render"};
   std::string folder;
 };
 

@@ -222,7 +222,8 @@ TEST(ParticlePointCloudTest, MissingFileIsSilentAndBadFileIsReported) {
   EXPECT_FALSE(cloud.Load("/nonexistent/glimmer/cloud.bin"));
   EXPECT_TRUE(Platform::DefaultRecordedMessageBoxes().boxes.empty());
 
-  const std::string folder = render_test::MakeTempFolder();
+  const temp_test::TempFolder tempFolder("render");
+  const std::string folder = tempFolder.Path();
   render_test::WriteBytes(folder + "/bad.cloud", CloudBytes(1, {{1, 1}}, 1000));
   EXPECT_FALSE(cloud.Load(folder + "/bad.cloud"));
   EXPECT_EQ(1u, Platform::DefaultRecordedMessageBoxes().boxes.size());

@@ -176,7 +176,8 @@ TEST_F(ParticleReplayTest, LoadingAndRunningTheShippedEffectsDrawAsRecorded) {
 }
 
 TEST_F(ParticleReplayTest, UnusualEmittersAndSpawnPlacesDrawAsRecorded) {
-  const std::string folder = render_test::MakeTempFolder();
+  const temp_test::TempFolder tempFolder("render");
+  const std::string folder = tempFolder.Path();
   render_test::WriteBytes(folder + "/systems.xml", kReplaySystems);
   render_test::WriteBytes(folder + "/effects.xml", kReplayEffects);
   library.LoadParticles(folder + "/systems.xml");

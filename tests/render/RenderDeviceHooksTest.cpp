@@ -17,7 +17,8 @@ class NoSurface : public Platform::GlSurface {
 };
 
 TEST_F(RecordingDevice, KernelFrameHooksDriveTheDeviceAndDrawTheCursor) {
-  std::string folder = MakeTempFolder() + "/";
+  const temp_test::TempFolder tempFolder("render");
+  const std::string folder = tempFolder.Path() + "/";
   WriteBytes(folder + "cur.tga", TgaFile(Flat(20, 30, 9, 9, 9, 200), 32));
   RenderDeviceHooks hooks;
   NoSurface surface;

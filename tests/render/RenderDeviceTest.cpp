@@ -13,7 +13,6 @@
 
 namespace {
 
-using render_test::MakeTempFolder;
 using render_test::RecordingDevice;
 
 size_t CountOf(const std::string& text, const std::string& part) {
@@ -196,7 +195,8 @@ TEST_F(RecordingDevice, BindOfATextureWithNothingToUploadIsReportedOncePerTextur
   Texture first, second;
   first.id = "first";
   second.id = "second";
-  const std::string logPath = MakeTempFolder() + "/log.htm";
+  const temp_test::TempFolder tempFolder("render");
+  const std::string logPath = tempFolder.Path() + "/log.htm";
   Log().Open(logPath, true);
   for (int frame = 0; frame < 3; ++frame) first.Bind();
   std::string log;

@@ -17,8 +17,6 @@
 
 namespace render_test {
 
-inline std::string MakeTempFolder() { return temp_test::MakeTempFolder("render"); }
-
 // The program's device on a fresh recording back end, created windowed; error boxes start
 // empty.
 class RecordingDevice : public ::testing::Test {

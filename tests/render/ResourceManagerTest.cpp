@@ -36,7 +36,7 @@ class Resources : public RecordingDevice {
  protected:
   void SetUp() override {
     RecordingDevice::SetUp();
-    folder = MakeTempFolder() + "/";
+    folder = tempFolder.Path() + "/";
     for (const char* name : {"a", "b", "c", "d"})
       WriteBytes(folder + name + ".tga", TgaFile(Flat(8, 4, 1, 2, 3), 32));
     WriteBytes(folder + "big.tga", TgaFile(Flat(300, 20, 1, 2, 3), 32));
@@ -70,6 +70,7 @@ class Resources : public RecordingDevice {
   SteppingClock clock;
   Platform::RecordingAudioDevice audio;
   Sound::SoundSystemImpl sound{&audio};
+  temp_test::TempFolder tempFolder{"render"};
   ResourceManager resources;
   std::string folder;
   int progress = 0;

@@ -40,7 +40,7 @@ class SoundSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
     oldFolder_ = Files::CurrentFolder();
-    folder_ = temp_test::MakeTempFolder("sound");
+    folder_ = tempFolder_.Path();
     ASSERT_TRUE(Files::CreateFolderPath(folder_ + "/sound"));
     WriteSilentWav(folder_ + "/sound/click.wav", 22050);
     WriteSilentWav(folder_ + "/sound/Click2.wav", 11025);
@@ -77,6 +77,7 @@ class SoundSystemTest : public ::testing::Test {
     return text;
   }
 
+  temp_test::TempFolder tempFolder_{"sound"};
   std::string oldFolder_, folder_;
   RecordingAudioDevice device_;
   Sound::SoundSystemImpl sound_{&device_};

@@ -50,7 +50,8 @@ void PlayFor(Sound::SoundSystemImpl& sound, double seconds) {
 
 TEST(SoundWaveOutput, TwoTracksCrossFade) {
   std::string oldFolder = Files::CurrentFolder();
-  std::string folder = temp_test::MakeTempFolder("wave");
+  const temp_test::TempFolder tempFolder("wave");
+  const std::string folder = tempFolder.Path();
   ASSERT_TRUE(Files::CreateFolderPath(folder + "/sound"));
   WriteTone(folder + "/sound/low.wav", 440.0f, 1.0f, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   WriteTone(folder + "/sound/high.ogg", 660.0f, 1.0f, SF_FORMAT_OGG | SF_FORMAT_VORBIS);

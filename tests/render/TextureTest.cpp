@@ -16,8 +16,9 @@ class TextureFiles : public RecordingDevice {
  protected:
   void SetUp() override {
     RecordingDevice::SetUp();
-    folder = MakeTempFolder() + "/";
+    folder = tempFolder.Path() + "/";
   }
+  temp_test::TempFolder tempFolder{"render"};
   std::string folder;
 };
 

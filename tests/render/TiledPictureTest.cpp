@@ -30,7 +30,7 @@ class TiledPictureTest : public GlDeviceTest {
   void SetUp() override {
     GlDeviceTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    folder = MakeTempFolder();
+    folder = tempFolder.Path();
     // Every pixel differs from its neighbours, so a tile one pixel off would show.
     Picture p = Gradient(200, 150);
     for (int y = 0; y < p.height; ++y)
@@ -41,7 +41,6 @@ class TiledPictureTest : public GlDeviceTest {
   void TearDown() override {
     if (device.IsCreated()) device.End2D();
     GlDeviceTest::TearDown();
-    if (!folder.empty()) std::system(("rm -rf '" + folder + "'").c_str());
   }
 
   std::vector<uint8_t> Frame(const std::function<void(int, int)>& draw) {
@@ -66,6 +65,7 @@ class TiledPictureTest : public GlDeviceTest {
     return differing;
   }
 
+  temp_test::TempFolder tempFolder{"render"};
   std::string folder;
 };
 

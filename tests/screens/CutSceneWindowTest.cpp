@@ -13,6 +13,7 @@
 
 #include "kernel/ScriptRunner.h"
 #include "platform/Files.h"
+#include "platform/TempFolderTestSupport.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "render/Texture.h"
@@ -60,7 +61,8 @@ class CutSceneWindow : public ::testing::Test {
       }
     GetRenderDevice().UploadTextureFrom(h, bgra.data());
     SetLayerResources(&pictures);
-    const std::string base = "/tmp/glimmer_cutscene_" + std::to_string(getpid());
+    const temp_test::TempFolder tempFolder("cutscene");
+    const std::string base = tempFolder.Path() + "/scene";
     Files::WriteFileAtomically(base + ".xml", kSet);
     Files::WriteFileAtomically(base + ".lua",
                                "function AnimationInit() end function AnimationReset() end "
@@ -72,8 +74,6 @@ class CutSceneWindow : public ::testing::Test {
     widget->setFile = base + ".xml";
     widget->scriptFile = base + ".lua";
     widget->AcceptMessage(Message("Upload"));
-    std::remove((base + ".xml").c_str());
-    std::remove((base + ".lua").c_str());
   }
   static void TearDownTestSuite() {
     delete widget;

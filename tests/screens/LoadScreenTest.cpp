@@ -19,6 +19,7 @@
 #include "kernel/MessageManager.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "platform/TempFolderTestSupport.h"
 #include "render/RecordingRenderBackend.h"
 #include "render/RenderDevice.h"
 #include "screens/LoadScreen.h"
@@ -228,23 +229,20 @@ TEST_F(LoadScreenTest, ShineIsAWedgeOfNineteenSlices) {
 class InEmptyFolder {
  public:
   InEmptyFolder() {
-    char pattern[] = "/tmp/glimmer_splashes_XXXXXX";
-    root_ = mkdtemp(pattern);
     char* old = getcwd(nullptr, 0);
     old_ = old ? old : ".";
     std::free(old);
-    const std::string game = root_ + "/game";
+    const std::string game = root_.Path() + "/game";
     mkdir(game.c_str(), 0700);
     EXPECT_EQ(chdir(game.c_str()), 0);
   }
   ~InEmptyFolder() {
     EXPECT_EQ(chdir(old_.c_str()), 0);
-    rmdir((root_ + "/game").c_str());
-    rmdir(root_.c_str());
   }
 
  private:
-  std::string root_, old_;
+  temp_test::TempFolder root_{"splashes"};
+  std::string old_;
 };
 
 TEST(Splashes, EachPictureFadesInStandsAndFadesOut) {

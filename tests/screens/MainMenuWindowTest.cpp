@@ -20,6 +20,7 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
+#include "platform/TempFolderTestSupport.h"
 #include "render/Effects.h"
 #include "support/GameFolderDevice.h"
 #include "render/RenderDevice.h"
@@ -58,10 +59,10 @@ class MainMenuWindow : public ::testing::Test {
     GetParticleLibrary().LoadEffects("MainMenuEffects.xml");
     GetResourceManager().UploadResourceGroup("MainMenu");
     GetResourceManager().UploadResourceGroup("BooksLayerRes");
-    const std::string layers = "/tmp/glimmer_mainmenu_layers_" + std::to_string(getpid()) + ".xml";
+    const temp_test::TempFolder tempFolder("mainmenu");
+    const std::string layers = tempFolder.Path() + "/layers.xml";
     Files::WriteFileAtomically(layers, kLayers);
     Core::GetGUIManager().LoadLayers(layers);
-    std::remove(layers.c_str());
     if (!GetGameInfo().AddNewPlayer("Title tester")) GetGameInfo().setActivePlayer("Title tester");
     Random::SetOverride(nullptr);
     Random::Seed(9);

@@ -109,7 +109,7 @@ class PresentationTest : public ::testing::Test {
     Stub::Updates().clear();
     Stub::Draws().clear();
     // A folder of its own: the test processes run side by side and write the same names.
-    folder = temp_test::MakeTempFolder("presentation");
+    folder = tempFolder.Path();
   }
   void TearDown() override {
     SetFaerie(nullptr);
@@ -119,8 +119,6 @@ class PresentationTest : public ::testing::Test {
     Core::GetMessageManager().ClearAll();
     device.ClearFonts();
     device.SetBackend(nullptr);
-    if (folder.rfind("/tmp/glimmer_presentation_", 0) == 0)
-      std::system(("rm -rf '" + folder + "'").c_str());
   }
 
   // Loads the presentation's layer and the target layers named (each with a stub of the
@@ -186,6 +184,7 @@ class PresentationTest : public ::testing::Test {
   std::unique_ptr<Texture2D> cursor;
   RecordingFaerie faerie;
   Presentation* presentation = nullptr;
+  temp_test::TempFolder tempFolder{"presentation"};
   std::string folder;
 };
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/TempFolderTestSupport.h"
 #include "support/RealProgramSupport.h"
 
 namespace real_program {
@@ -107,8 +108,7 @@ class Game {
   using seconds = std::chrono::seconds;
 
   Game() {
-    char pattern[] = "/tmp/glimmer_journey_XXXXXX";
-    root_ = mkdtemp(pattern);
+    root_ = rootFolder_.Path();
     folder_ = root_ + "/game";
     Shell("cp -r '" GLIMMER_GAME_DIR "' '" + folder_ + "'");
     Shell("cp -r '" GLIMMER_GAME_DIR "/../screenbranding' '" + root_ + "/' 2>/dev/null");
@@ -119,12 +119,12 @@ class Game {
     Files::WriteFileAtomically(folder_ + "/settings.ini",
                                "path=.\nversion=1\nsplashes=0\njpegpairs=0\nshareddata=0\nfps=20\n");
   }
+  // The program ends before its folder goes.
   ~Game() {
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    if (!::testing::Test::HasFailure()) RemoveInBackground(root_);
   }
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
@@ -288,6 +288,7 @@ class Game {
   const std::string& Folder() const { return folder_; }
 
  private:
+  temp_test::TempFolder rootFolder_{"journey"};
   std::string root_, folder_;
   pid_t pid_ = 0;
 };

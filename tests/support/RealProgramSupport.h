@@ -31,11 +31,6 @@ inline std::string Capture(const std::string& command) {
 }
 
 inline bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
-// Removes a test's folder behind its back: on a busy disk deleting a game folder's thousand
-// files takes seconds that no test needs to wait for (nothing holds the test's output open).
-inline void RemoveInBackground(const std::string& folder) {
-  Shell("rm -rf '" + folder + "' >/dev/null 2>&1 </dev/null &");
-}
 
 // Gives the window the keyboard focus and keeps the pointer over it (without a window
 // manager an inactive window draws nothing). A window found by its title may not be mapped

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,20 +18,33 @@
 #include <thread>
 
 #include "platform/Files.h"
+#include "platform/TempFolderTestSupport.h"
 #include "support/RealProgramSupport.h"
 
 namespace real_program {
 
 // Held while a test moves the one pointer of the display, so that window tests running side
 // by side on one display do not click into each other. The lock is the display's own: tests
-// on X servers of their own (as ctest runs them) never wait for each other.
+// on X servers of their own (as ctest runs them) never wait for each other. Its file goes
+// with its holder; a waiter that then holds a file no longer named tries again with a new one.
 class DisplayPointerLock {
  public:
-  DisplayPointerLock() : fd_(open(LockFile().c_str(), O_RDWR | O_CREAT, 0644)) {
-    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  DisplayPointerLock() : path_(LockFile()) {
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+      fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      if (fd_ < 0) return;
+      struct stat held, named;
+      if (flock(fd_, LOCK_EX) == 0 && fstat(fd_, &held) == 0 && stat(path_.c_str(), &named) == 0 &&
+          held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        return;
+      close(fd_);
+      fd_ = -1;
+    }
   }
   ~DisplayPointerLock() {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ < 0) return;
+    unlink(path_.c_str());  // while still held: no one can lock the file under this name
+    close(fd_);
   }
   DisplayPointerLock(const DisplayPointerLock&) = delete;
   DisplayPointerLock& operator=(const DisplayPointerLock&) = delete;
@@ -40,17 +54,18 @@ class DisplayPointerLock {
     std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     for (char& c : display)
       if (c == '/') c = '_';
-    return "/tmp/glimmer_display_pointer" + display + ".lock";
+    const char* base = std::getenv("TMPDIR");
+    return std::string(base && *base ? base : "/tmp") + "/glimmer_display_pointer" + display + ".lock";
   }
-  int fd_;
+  std::string path_;
+  int fd_ = -1;
 };
 
 class ScriptedGame {
  public:
   // `script`: a file of the built game folder; `prelude`: lines run before it.
   explicit ScriptedGame(const std::string& script, const std::string& prelude = "") {
-    char gamePattern[] = "/tmp/glimmer_game_XXXXXX";
-    folder_ = mkdtemp(gamePattern);
+    folder_ = gameFolder_.Path();
     const std::string game = GLIMMER_GAME_DIR;
     if (DIR* dir = opendir(game.c_str())) {
       while (dirent* entry = readdir(dir)) {
@@ -63,8 +78,7 @@ class ScriptedGame {
     std::string start;
     Files::ReadWholeFile(game + "/" + script, start);
     Files::WriteFileAtomically(folder_ + "/start.lua", prelude + start);
-    char runPattern[] = "/tmp/glimmer_game_run_XXXXXX";
-    run_ = mkdtemp(runPattern);
+    run_ = runFolder_.Path();
     // The lowest frame-rate limit spares the processor for the scenarios running beside it.
     Files::WriteFileAtomically(
         run_ + "/settings.ini", "path=" + folder_ + "\nversion=1\nsplashes=0\njpeg=0\nshared=1\nfps=20\n");
@@ -72,16 +86,12 @@ class ScriptedGame {
     dataFolder = folder_ + "/xdg/Quillmoor Studios/Glimmerwood";
   }
   // Ends the program on every way out of the test (a failed assertion included): a
-  // program left running keeps the test runner's output and locks open.
+  // program left running keeps the test runner's output and locks open. Its folders go after.
   ~ScriptedGame() {
     int status = 0;
     if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == 0) {
       kill(pid_, SIGKILL);
       waitpid(pid_, &status, 0);
-    }
-    if (!keep_) {
-      RemoveInBackground(folder_);
-      RemoveInBackground(run_);
     }
   }
   ScriptedGame(const ScriptedGame&) = delete;
@@ -163,8 +173,6 @@ class ScriptedGame {
     pid_ = -1;
     return status;
   }
-  // Keeps the folders for a look after a failure.
-  void Keep() { keep_ = true; }
   const std::string& RunFolder() const { return run_; }
   // The window's X id, as xdotool writes it.
   const std::string& WindowId() const { return window_; }
@@ -172,9 +180,9 @@ class ScriptedGame {
   std::string dataFolder;
 
  private:
+  temp_test::TempFolder gameFolder_{"game"}, runFolder_{"game_run"};
   std::string folder_, run_, output_, window_;
   pid_t pid_ = -1;
-  bool keep_ = false;
 };
 
 }  // namespace real_program

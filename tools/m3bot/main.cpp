@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <tinyxml.h>
+#include <unistd.h>
 
 #include "BotFairy.h"
 #include "Match3Bot.h"
@@ -177,15 +178,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options.levels.empty()) options.levels = fs::absolute(options.levels).string();
-  char scratch[] = "/tmp/m3bot-XXXXXX";
-  if (!mkdtemp(scratch) || !Files::SetCurrentFolder(options.game)) {
+  if (!Files::SetCurrentFolder(options.game)) {
     std::fprintf(stderr, "m3bot: no game folder %s\n", options.game.c_str());
+    return 2;
+  }
+  // The bot player's data and log: a folder of the run's own in $TMPDIR, removed at the end.
+  const char* temp = std::getenv("TMPDIR");
+  std::string scratch = std::string(temp && *temp ? temp : "/tmp") + "/glimmer_m3bot_" +
+                        std::to_string(getpid()) + "_XXXXXX";
+  if (!mkdtemp(&scratch[0])) {
+    std::fprintf(stderr, "m3bot: cannot make %s\n", scratch.c_str());
     return 2;
   }
   Platform::SetMessageBoxes(nullptr);  // reports are recorded and logged, never shown
   GameInfo& info = GetGameInfo();
   info.SetDataFolder(scratch);
-  Log().Open(std::string(scratch) + "/log.htm", true);
+  Log().Open(scratch + "/log.htm", true);
   info.LoadGameInfo();
   MakeBotPlayer();
 
