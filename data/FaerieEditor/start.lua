@@ -7,6 +7,9 @@ LoadResource("EffectsResource.xml")
 LoadParticles("Particles.xml")
 LoadEffects("Effects.xml")
 LoadResource("Resources\\Common.xml")
+-- The editor's own spacing of the list font first (the first definition of a font wins):
+-- its "Animation:" label must end before the animation's name begins.
+LoadResource("FaerieEditor\\FaerieEditorFonts.xml")
 LoadResource("EditorResource.xml")
 StartInitFaerie()
 LoadFaerieAnimations("animations.xml")

@@ -234,12 +234,14 @@ std::string FrameAnimation::FrameFileName(int index) const {
          format;
 }
 
-void FrameAnimation::Upload() {
+void FrameAnimation::Upload(const std::function<void()>& afterEachPicture) {
   for (int i = 0; i < keys; ++i) {
     Texture2D& frame = *frames[size_t(i)];
-    if (!frame.Load(FrameFileName(i))) continue;
-    frame.linearFilter = 1;
-    frame.Upload(true);
+    if (frame.Load(FrameFileName(i))) {
+      frame.linearFilter = 1;
+      frame.Upload(true);
+    }
+    if (afterEachPicture) afterEachPicture();
   }
 }
 

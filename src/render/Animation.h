@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,8 +72,9 @@ class FrameAnimation {
   FrameAnimation(const std::string& path, const std::string& prefix, const std::string& format,
                  int keys, int start, int step);
 
-  // Loads and uploads every picture (a missing one stays unloaded, reported by the loader).
-  void Upload();
+  // Loads and uploads every picture (a missing one stays unloaded, reported by the loader);
+  // afterEachPicture, when given, runs after each one, loaded or not.
+  void Upload(const std::function<void()>& afterEachPicture = {});
   // Releases every picture; Upload brings them back.
   void Release();
   std::string FrameFileName(int index) const;

@@ -242,8 +242,13 @@ void ResourceManager::LoadFrameAnimations(const TiXmlElement* section) {
     ReadBoolAttribute(e, "upload", upload);
     NameObject(*animation, id, entry.group, *this);
     entry.resource = std::move(animation);
-    auto placed = frameAnimations_.emplace(id, std::move(entry)).first;
-    if (upload) UploadEntry(placed->second);
+    ResourceEntry<FrameAnimation>& placed =
+        frameAnimations_.emplace(id, std::move(entry)).first->second;
+    if (upload && !placed.loaded) {
+      placed.loaded = true;
+      // Each picture is a load-bar step: an animation of many pictures is a long load.
+      placed.resource->Upload([this] { Progress(); });
+    }
   }
 }
 

@@ -93,8 +93,9 @@ class ResourceManager {
   // Releases and frees every resource of every kind; the maps are empty afterwards.
   void ReleaseAll();
 
-  // Called after each font, texture and uploaded 2D texture entry (the load screen's
-  // progress step). Default: nothing.
+  // Called after each font, texture and uploaded 2D texture entry and after each picture of
+  // a frame animation uploaded by its entry (the load screen's progress step). Default:
+  // nothing.
   void SetProgressCallback(std::function<void()> callback) { progress_ = std::move(callback); }
   // Receives the ticks of each group or single upload and release. Default: the running
   // application's frame timer correction.

@@ -177,7 +177,7 @@ void FullScreenAndBack(bool withWindowManager) {
   EXPECT_EQ(600, back.height);
   ASSERT_TRUE(ClickViewUntil(game, window, 400, 424, "Options: closed")) << game.Output();
   int wx = 0, wy = 0;
-  ViewMapping(window).ToWindow(400, 566, wx, wy);  // Quit
+  ViewMapping(window).ToWindow(135, 566, wx, wy);  // Quit
   EXPECT_EQ(game.QuitBy(window, wx, wy), 0) << game.Output();
 }
 

@@ -133,5 +133,19 @@ TEST_F(ShippedFaerie, IdleVariantsLeaveAndRejoinIdlesFirstPose) {
   }
 }
 
+// The editor draws "Animation:" at x 20 and the animation's name at x 80, in "arial" as its
+// start script defines it (the editor's own definition first: the first one of a font wins).
+TEST_F(ShippedFaerie, TheEditorsAnimationLabelEndsBeforeTheName) {
+  const FontMap fonts = device.fontMap;
+  device.fontMap.Clear();
+  GetResourceManager().Load("FaerieEditor\\FaerieEditorFonts.xml");
+  GetResourceManager().Load("EditorResource.xml");
+  const int label = device.fontMap.FontTextWidth("Animation:", "arial");
+  const int blank = device.fontMap.SpaceWidth("arial");
+  device.fontMap = fonts;
+  EXPECT_GT(label, 0);
+  EXPECT_LE(20 + label + blank, 80) << "the label runs into the name";
+}
+
 }  // namespace
 }  // namespace faerie_test

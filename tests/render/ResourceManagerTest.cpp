@@ -78,10 +78,13 @@ class Resources : public RecordingDevice {
 };
 
 TEST_F(Resources, SectionsAreReadInTheirFixedOrderWhateverTheFileSays) {
+  for (const char* name : {"x00", "x01"})
+    WriteBytes(folder + name + ".tga", TgaFile(Flat(8, 4, 1, 2, 3), 32));
   LoadList(
       "<Resources>"
       "<FrameAnimations><animation id=\"fa\" path=\"FOLDER/\" prefix=\"x\" format=\"tga\" "
-      "keys=\"0\" group=\"Menu\"/></FrameAnimations>"
+      "keys=\"2\" group=\"Menu\"/><animation id=\"later\" path=\"FOLDER/\" prefix=\"x\" "
+      "format=\"tga\" keys=\"2\" upload=\"false\"/></FrameAnimations>"
       "<Animations><animation id=\"spin\" texture=\"#sheet\"><frames width=\"32\" height=\"32\" "
       "count=\"4\"/><playback fps=\"8\"/></animation></Animations>"
       "<Sounds><track id=\"Theme\" path=\"theme.ogg\" tag=\"Music\" useSoundVolume=\"true\"/>"
@@ -101,9 +104,11 @@ TEST_F(Resources, SectionsAreReadInTheirFixedOrderWhateverTheFileSays) {
   EXPECT_EQ(1u, resources.BigTextures().size());
   EXPECT_NE(nullptr, resources.GetFrameAnimation("fa"));
   EXPECT_EQ("Menu", resources.FrameAnimations().at("fa").group);
-  // Progress: the texture, the uploaded 2D texture and the big texture; not the font
-  // without a name, the 2D texture left unloaded, sounds or animations.
-  EXPECT_EQ(3, progress);
+  // Progress: the texture, the uploaded 2D texture, the big texture and each picture of the
+  // uploaded frame animation; not the font without a name, the 2D texture or the frame
+  // animation left unloaded, sounds or sprite animations.
+  EXPECT_TRUE(resources.GetFrameAnimation("fa")->frames[1]->IsUploaded());
+  EXPECT_EQ(5, progress);
 
   ASSERT_EQ(1u, sound.Samples().size());
   EXPECT_EQ("Click", sound.Samples()[0].name);

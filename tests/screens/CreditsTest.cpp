@@ -3,10 +3,15 @@
 // and a screen without labels or background.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "SideScreensTestSupport.h"
+#include "kernel/Xml.h"
+#include "platform/Files.h"
 #include "platform/Random.h"
+#include "render/BitmapFont.h"
+#include "render/ResourceManager.h"
 #include "screens/Credits.h"
 
 namespace {
@@ -174,6 +179,61 @@ TEST_F(CreditsTest, WithoutLabelsOrBackgroundOnlyTheLightsShow) {
   auto missing = MakeCredits(R"(<Label time="2" text="Nowhere"/>)");
   EXPECT_EQ(Letters(*missing), 0);
   missing->Update(3.0f);
+}
+
+// The shipped labels in the shipped fonts: each has its veil, and its letters land on the
+// veil's solid middle (a 512 x 256 picture round (400, 300)), clear of the study's crystal
+// ball right of x 575.
+TEST_F(CreditsTest, ShippedLettersLandOnTheirVeilClearOfTheCrystalBall) {
+  WithMenu();
+  const std::string before = Files::CurrentFolder();
+  ASSERT_TRUE(Files::SetCurrentFolder(GLIMMER_GAME_DIR));
+  const FontMap fonts = device.fontMap;
+  device.fontMap.Clear();
+  for (const char* font : {"Windsor36", "Windsor72"})
+    device.RegisterFont(BitmapFont(font, false, 1.0f));
+  Core::GetGUIManager().LoadText("SideScreensTexts.xml");
+  GetResourceManager().Load("SideScreensResource.xml");
+  TiXmlDocument layers;
+  ASSERT_TRUE(LoadXmlFile(layers, "Layers\\SideScreens.xml"));
+  const TiXmlElement* shipped = nullptr;
+  for (const TiXmlElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer;
+       layer = layer->NextSiblingElement("Layer"))
+    if (const TiXmlElement* controls = layer->FirstChildElement("Controls"))
+      if (controls->FirstChildElement("Credits"))
+        shipped = controls->FirstChildElement("Credits");
+  ASSERT_NE(shipped, nullptr);
+
+  for (const TiXmlElement* label = shipped->FirstChildElement("Label"); label;
+       label = label->NextSiblingElement("Label")) {
+    const std::string id = label->Attribute("text") ? label->Attribute("text") : "";
+    TiXmlElement alone("Credits");
+    alone.InsertEndChild(*label);
+    Credits credits("C", alone);
+    ASSERT_EQ(credits.Labels().size(), 1u);
+    const std::string image = label->Attribute("image") ? label->Attribute("image") : "";
+    EXPECT_TRUE(image == "#CreditsVeil" && GetResourceManager().FindTexture2D("CreditsVeil"))
+        << id << " without its veil";
+    // Where the letters come to rest: their flights' last keys and their cells' sizes.
+    float left = 800.0f, right = 0.0f, bottom = 600.0f, top = 0.0f;
+    for (const CreditsParticle& p : credits.Particles()) {
+      if (!p.letter) continue;
+      const float x = p.flightX.getGlobalFrame(1.0f), y = p.flightY.getGlobalFrame(1.0f);
+      left = std::min(left, x);
+      right = std::max(right, x + 2.0f * p.halfWidth);
+      bottom = std::min(bottom, y);
+      top = std::max(top, y + 2.0f * p.halfHeight);
+    }
+    ASSERT_LT(left, right) << id << " has no letters";
+    EXPECT_GE(left, 225.0f) << id;
+    EXPECT_LE(right, 575.0f) << id;
+    EXPECT_GE(bottom, 216.0f) << id;
+    EXPECT_LE(top, 384.0f) << id;
+  }
+
+  GetResourceManager().ReleaseAll();
+  device.fontMap = fonts;
+  Files::SetCurrentFolder(before);
 }
 
 TEST(CreditsFlight, ProgressBelowZeroStaysAtTheFirstKey) {

@@ -6,7 +6,10 @@
 #include <cmath>
 
 #include "CutSceneTestSupport.h"
+#include "gui/GUIManager.h"
+#include "platform/Files.h"
 #include "platform/Random.h"
+#include "render/BitmapFont.h"
 #include "render/ParticleEffect.h"
 #include "screens/FinalScreen.h"
 
@@ -87,6 +90,24 @@ TEST_F(FinalScreenTest, TheEpilogueScrollRestartsAfterTwoMinutesAndOnReset) {
   screen->Update(30.0f);
   screen->AcceptMessage(Message("Reset"));
   EXPECT_FLOAT_EQ(screen->scrollPhase, 0.0f);
+}
+
+// The shipped epilogue in its shipped font keeps a margin inside the black panel (x 515 to
+// 800, its inner gold edge at about 522 and 790), centred on 657 as the screen draws it.
+TEST_F(FinalScreenTest, TheShippedEpilogueKeepsAMarginInsideItsPanel) {
+  const std::string before = Files::CurrentFolder();
+  ASSERT_TRUE(Files::SetCurrentFolder(GLIMMER_GAME_DIR));
+  const FontMap fonts = device.fontMap;
+  device.fontMap.Clear();
+  device.RegisterFont(BitmapFont("Windsor18", false, 1.0f));
+  Core::GetGUIManager().LoadText("MultTexts.xml");
+  const FormattedText* epilogue = FindFormattedText("Epilogue");
+  ASSERT_NE(epilogue, nullptr);
+  EXPECT_GT(epilogue->width, 0);
+  EXPECT_GE(657 - epilogue->width / 2, 522 + 20);
+  EXPECT_LE(657 + epilogue->width / 2, 790 - 20);
+  device.fontMap = fonts;
+  Files::SetCurrentFolder(before);
 }
 
 TEST_F(FinalScreenTest, AnyPressOrKeyPostsContinueAndThePressIsNotTaken) {

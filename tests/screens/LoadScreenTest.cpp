@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -13,14 +14,26 @@
 #include <unistd.h>
 
 #include "gameinfo/GameInfo.h"
+#include "gui/GUIManager.h"
+#include "gui/GuiEngineHooks.h"
 #include "gui/LoadProgress.h"
+#include "gui/Screen.h"
 #include "gui/WidgetFactory.h"
 #include "kernel/Application.h"
+#include "kernel/EngineServices.h"
+#include "kernel/Input.h"
 #include "kernel/MessageManager.h"
+#include "kernel/StartupSettings.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Headless.h"
+#include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "platform/TempFolderTestSupport.h"
+#include "kernel/Xml.h"
+#include "render/BitmapFont.h"
 #include "render/RecordingRenderBackend.h"
+#include "render/ResourceManager.h"
 #include "render/RenderDevice.h"
 #include "screens/LoadScreen.h"
 
@@ -175,6 +188,76 @@ TEST_F(LoadScreenTest, QuickProgressThenClickToStart) {
   EXPECT_EQ(fresh.mode, 0);
 }
 
+// The element of the given name among the children of the given kind, or null.
+const TiXmlElement* ChildNamed(const TiXmlElement* parent, const char* kind, const char* name,
+                               const char* key = "name") {
+  for (const TiXmlElement* e = parent ? parent->FirstChildElement(kind) : nullptr; e;
+       e = e->NextSiblingElement(kind))
+    if (const char* value = e->Attribute(key))
+      if (std::string(value) == name) return e;
+  return nullptr;
+}
+
+// The profile screen follows the click-to-start picture for a new player; its "Quit" must
+// not lie where the player's second click on the click-to-start line lands.
+TEST_F(LoadScreenTest, TheProfileScreensQuitLiesClearOfTheClickToStartLine) {
+  const std::string before = Files::CurrentFolder();
+  ASSERT_TRUE(Files::SetCurrentFolder(GLIMMER_GAME_DIR));
+  const FontMap fonts = device.fontMap;
+  device.RegisterFont(BitmapFont("Windsor36", false, 1.0f));
+  Core::GetGUIManager().LoadText("Texts.xml");
+
+  // The line at its largest (the pulse at its peak), as drawn: every quad below the shine.
+  LoadScreenWidget screen("LoadScreen");
+  screen.AcceptMessage(Message("SetMode", "0"));
+  for (int i = 0; i < 50; ++i) screen.Update(0.1f);
+  screen.clock = 3.14159f / 8.0f;
+  device.Flush();
+  recorder->draws.clear();
+  screen.Draw();
+  device.Flush();
+  float left = 800.0f, right = 0.0f, top = 0.0f;
+  for (const auto& draw : recorder->draws)
+    for (const DrawVertex& v : draw.vertices)
+      if (v.y < 150.0f) {
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        top = std::max(top, v.y);
+      }
+  ASSERT_LT(left, right) << "no click-to-start line drawn";
+
+  // "Quit" as the profile layer makes it, with its picture from the shared list.
+  TiXmlDocument common, menus;
+  ASSERT_TRUE(LoadXmlFile(common, "Resources\\Common.xml"));
+  ASSERT_TRUE(LoadXmlFile(menus, "Layers\\Menus.xml"));
+  const TiXmlElement* picture = ChildNamed(
+      common.RootElement()->FirstChildElement("Textures2D"), "texture2D", "button_normal", "id");
+  ASSERT_NE(picture, nullptr);
+  TiXmlElement list("Resources");
+  list.InsertEndChild(TiXmlElement("Textures2D"))->InsertEndChild(*picture);
+  GetResourceManager().LoadElement(&list);
+  const TiXmlElement* profiles = ChildNamed(menus.RootElement(), "Layer", "Profiles");
+  ASSERT_NE(profiles, nullptr);
+  const TiXmlElement* quitElement =
+      ChildNamed(profiles->FirstChildElement("Controls"), "Button", "Quit");
+  ASSERT_NE(quitElement, nullptr);
+  RegisterGuiFactories();
+  std::unique_ptr<Widget> quit = WidgetFactory::Create(*quitElement);
+  ASSERT_NE(quit, nullptr);
+  const IntRect r = quit->hitRect;
+  EXPECT_GT(r.width, 0);
+  const bool apart = r.x + r.width < left || r.x > right || r.y > top;
+  EXPECT_TRUE(apart) << "Quit at " << r.x << ".." << r.x + r.width << " x " << r.y << ".."
+                     << r.y + r.height << ", the line at " << left << ".." << right
+                     << " x 0.." << top;
+
+  quit.reset();
+  GetResourceManager().ReleaseAll();
+  Core::DestroyGUIManager();  // the texts go with it
+  device.fontMap = fonts;
+  Files::SetCurrentFolder(before);
+}
+
 TEST_F(LoadScreenTest, ThePlainPictureLeavesTheDeviceOnceTheClickToStartPictureCoversIt) {
   auto tile = std::make_unique<Texture2D>();
   tile->image.width = tile->image.height = 4;
@@ -283,6 +366,110 @@ TEST(Splashes, AClickCutsAPictureShortButNotAFade) {
   EXPECT_EQ(splashes.VeilAlpha(), 127);
   splashes.Update(0.25f);
   EXPECT_EQ(splashes.current, 1);
+}
+
+// The application's own splash loop on the headless window system, with the program's GUI
+// and the branding layer file: each frame lasts 1/60 s of a fake clock, and a click is put
+// into the window's event queue at a chosen frame.
+class SplashLoop : public Engine::GuiHooks {
+ public:
+  // Frames drawn until the splash layer ended the loop, for a click at clickFrame (-1: none).
+  int FramesWithClickAt(int clickFrame) {
+    Platform::HeadlessWindowSystem system;
+    Platform::FakeClock clock;
+    Platform::SetClock(&clock);
+    events_ = &system.events;
+    clock_ = &clock;
+    clickFrame_ = clickFrame;
+    frames_ = 0;
+    Mouse() = MouseState();
+    Engine::SetGuiHooks(this);
+    Engine::SetRenderHooks(&render_);
+    {
+      Application app(system, false);
+      EXPECT_FALSE(app.isSplash());
+    }
+    Engine::ResetHooks();
+    real_.DestroyLayers();
+    Mouse() = MouseState();
+    Platform::SetClock(nullptr);
+    return frames_;
+  }
+
+  void LoadLayers(const std::string& fileName) override { real_.LoadLayers(fileName); }
+  bool HasLayer(const std::string& name) override { return real_.HasLayer(name); }
+  void PushLayer(const std::string& name) override { real_.PushLayer(name); }
+  void ProcessMessages() override { real_.ProcessMessages(); }
+  void UpdateLayers(float dt) override { real_.UpdateLayers(dt); }
+  void DrawScreen() override {
+    real_.DrawScreen();
+    if (frames_++ == clickFrame_) {
+      for (Platform::Event::Type type :
+           {Platform::Event::Type::ButtonDown, Platform::Event::Type::ButtonUp}) {
+        Platform::Event click = Platform::Event::Of(type);
+        click.x = 400;
+        click.y = 300;
+        events_->Push(click);
+      }
+    }
+    clock_->AdvanceSeconds(1.0 / 60.0);
+  }
+  bool SendWidgetMessage(const std::string& layer, const std::string& widget,
+                         const std::string& message) override {
+    return real_.SendWidgetMessage(layer, widget, message);
+  }
+  void DispatchMouseMove(int x, int y) override { real_.DispatchMouseMove(x, y); }
+  void DispatchMouseDown(int x, int y) override { real_.DispatchMouseDown(x, y); }
+  void DispatchMouseUp(int x, int y) override { real_.DispatchMouseUp(x, y); }
+  void DispatchDoubleClick(int x, int y) override { real_.DispatchDoubleClick(x, y); }
+  void DispatchKeyPress(int code) override { real_.DispatchKeyPress(code); }
+
+ private:
+  // Frames end without a real device; the widgets draw on the test's recording device.
+  struct NoFrames : Engine::RenderHooks {
+    void CreateDevice(Platform::GlSurface&) override {}
+    void LogDriverInfo() override {}
+    void BeginFrame(uint32_t, float) override {}
+    void Present() override {}
+    void Release() override {}
+  };
+
+  Engine::GuiHooks& real_ = GuiEngineHooks();
+  NoFrames render_;
+  Platform::ScriptedEventSource* events_ = nullptr;
+  Platform::FakeClock* clock_ = nullptr;
+  int clickFrame_ = -1;
+  int frames_ = 0;
+};
+
+// The click goes the whole road of the start-up: window event, the application's mouse,
+// the splash layer's widget, which cuts the standing picture short; a click during a fade
+// changes nothing. Three pictures: the second fades out at 7 s, the third stands from 8 s.
+TEST_F(LoadScreenTest, AClickDuringTheSplashLoopCutsTheStandingPictureShort) {
+  InEmptyFolder folder;  // no branding pictures: each turn shows black, timed the same
+  RegisterGuiFactories();
+  RegisterScreenFactories();
+  Platform::RecordedMessageBoxes boxes;
+  Platform::SetMessageBoxes(&boxes);
+  Files::WriteFileAtomically("KeyMap.xml", "<KeyMap/>");
+  Files::WriteFileAtomically("Splashes.xml",
+                             "<Layers><Layer name=\"Splashes\"><Controls>"
+                             "<SplashesWidget name=\"Splashes\"/></Controls></Layer></Layers>");
+  const int wanted = GetStartupSettings().splashPictureCount;
+  GetStartupSettings().splashPictureCount = 3;
+
+  SplashLoop loop;
+  const int whole = loop.FramesWithClickAt(-1);
+  // Three pictures and the load screen's fade: 11.5 s, and a frame more at each fade's end.
+  EXPECT_NEAR(whole, 690, 10);
+  EXPECT_EQ(loop.FramesWithClickAt(7 * 60 + 15), whole) << "a click during a fade is lost";
+  // At 8.5 s: the third picture fades out at once instead of at 10.5 s.
+  EXPECT_NEAR(loop.FramesWithClickAt(8 * 60 + 30), whole - 2 * 60, 3);
+
+  GetStartupSettings().splashPictureCount = wanted;
+  Platform::SetMessageBoxes(nullptr);
+  std::remove("KeyMap.xml");
+  std::remove("Splashes.xml");
 }
 
 TEST(ScreenFactories, LayerFilesMakeBothScreens) {

@@ -348,6 +348,17 @@ void DrawScoresFrame(Canvas& canvas) {
     GoldText(canvas, "Hall of Fame", Face::Display, 40, w / 2, 30, 0.9);
 }
 
+// The dusk behind a credits label: a dark night-blue plate with wide soft edges, so that the
+// light letters read over the study's bright rays and its crystal ball, and no edge shows.
+void DrawCreditsVeil(Canvas& canvas) {
+    cairo_t* cr = canvas.Context();
+    const double w = canvas.Width(), h = canvas.Height(), margin = 44;
+    RoundedRect(cr, margin, margin, w - 2 * margin, h - 2 * margin, (h - 2 * margin) / 2);
+    SetColour(cr, palette::kNightDeep, 0.86);
+    cairo_fill(cr);
+    canvas.Blur(30);
+}
+
 }  // namespace
 
 std::vector<PictureEntry> SidePictures() {
@@ -382,6 +393,7 @@ std::vector<PictureEntry> SidePictures() {
         {h + "HelpPageDiff2.png", 175, 170, [](Canvas& c) { DrawPageDifference(c, true); }},
         {"textures/hiscores/HighscoresFrame.png", 680, 400, DrawScoresFrame},
         {"textures/credits/CreditsLight.png", 64, 64, [](Canvas& c) { SoftLight(c, palette::kGlowWarm, 0.25); }},
+        {"textures/credits/CreditsVeil.png", 512, 256, DrawCreditsVeil},
         {"textures/Map/water.jpg", 256, 256, DrawWater},
     };
 }
