@@ -2,12 +2,18 @@
 -- from the title screen, after a match-3 level, or inside a bonus level. Each way
 -- cross-fades into "BooksLayer", sends "Init" (before anything that activates
 -- "z_Continue") and then its view message, and prints a line tests wait for.
+--
+-- At the fade's midpoint no layer is current yet, and what is queued then for a layer's
+-- handler is dropped when the book menu becomes the screen: a message whose handling posts
+-- for the book menu's handler (the fairy's block over the menu, her reminder) is sent at the
+-- fade's end, when the book menu is the current layer.
 
 local function BooksWidget()
   return GUI:getLayer("BooksLayer"):getWidget("Books")
 end
 
-local function EnterBooks(viewMessage, line)
+-- readyMessage (optional): sent to the widget once the fade has ended.
+local function EnterBooks(viewMessage, line, readyMessage)
   _G.BooksCrossHandler = function()
     local books = BooksWidget()
     -- The player may have changed since the last visit: their books' pictures.
@@ -16,15 +22,20 @@ local function EnterBooks(viewMessage, line)
     books:AcceptMessage(Message(viewMessage))
     print(line)
   end
-  CrossFadeTo("BooksLayer", "BooksCrossHandler", "BooksReady")
+  _G.BooksReadyHandler = function()
+    if readyMessage then BooksWidget():AcceptMessage(Message(readyMessage)) end
+    BooksReady()
+  end
+  CrossFadeTo("BooksLayer", "BooksCrossHandler", "BooksReadyHandler")
 end
 
 function BooksReady()
   print("Books ready")
 end
 
+-- The fairy's reminder of a pending hidden-object level comes with the view.
 function EnterBooksFromMainMenu()
-  EnterBooks("InitViewFromMainMenu", "Books: entered from the title screen")
+  EnterBooks("InitViewFromMainMenu", "Books: entered from the title screen", "UpdateHints")
 end
 
 -- The view is built for the level just finished, so no "UpdateView" comes first.
@@ -32,17 +43,11 @@ function EnterBooksAfterLevel()
   EnterBooks("RunCompleteLevelProcess", "Books: entered after a level")
 end
 
--- After a won hidden-object level: the book menu, and the fairy brings the key to the lock.
+-- After a won hidden-object level: the book menu, and the fairy brings the key to the lock
+-- (her flight blocks the menu).
 function EnterBooksAfterISpyLevel()
-  _G.BooksCrossHandler = function()
-    local books = BooksWidget()
-    gameInfo:UploadBooksAndBonus()
-    books:AcceptMessage(Message("Init"))
-    books:AcceptMessage(Message("InitViewFromMainMenu"))
-    books:AcceptMessage(Message("DestroyLockAfterISpy"))
-    print("Books: entered after a hidden-object level")
-  end
-  CrossFadeTo("BooksLayer", "BooksCrossHandler", "BooksReady")
+  EnterBooks("InitViewFromMainMenu", "Books: entered after a hidden-object level",
+             "DestroyLockAfterISpy")
 end
 
 function EnterBooksInBonusLevel()

@@ -55,6 +55,8 @@ local function FlyInDone()
   local books = GUI:getLayer("BooksLayer"):getWidget("Books")
   books:AcceptMessage(Message("Init"))
   books:AcceptMessage(Message("InitViewFromMainMenu"))
+  -- The fairy's reminder of a pending hidden-object level (a new player's first guidance).
+  books:AcceptMessage(Message("UpdateHints"))
   LeaveMainMenu()
   print("Books: entered from the title screen")
 end

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -110,6 +111,15 @@ class Books : public Widget {
   void StartBookFade(int book, bool fadingOut);
   // The pointer in the view (y up), as the application has it now.
   static Point PointerInView();
+
+  // ---- The presentation ----
+  // The presentation plays the menu through its own messages and updates (breaking every
+  // lock, freezing the focus, opening a book). The menu as it stood is kept aside at its
+  // first message and given back as soon as anything else uses the widget while the
+  // presentation's layer is not the current one.
+  void BeginTour();
+  void EndTourIfLeft();
+  static bool IsTourMessage(const Message& message);
 
   // ---- Action queue and level-completion view ----
   // Fills the queue of the scene on the open book and starts it.
@@ -291,6 +301,29 @@ class Books : public Widget {
   Handle<Widget> Self() { return GetHandle(); }
   // Runs on the book menu (or over it, with the hint box).
   static bool OnBooksLayer();
+
+  // What the presentation changes, as it was before it began.
+  struct TourSnapshot {
+    struct BookPose {
+      bool available = false, unlocking = false;
+      float unlockProgress = 0.0f, fade = 1.0f, openProgress = 0.0f, lift = 0.0f;
+      float glowTimer = 0.0f;
+    };
+    std::vector<BookPose> books;
+    int bookState = 0, openBook = -1, focusedBook = -1;
+    bool focusTracking = true;
+    float flightProgress = 0.0f;
+    openbook::FlightPath flightPath;
+    int bookmarkMode = 3;
+    float bookmarkSwing = 0.0f;
+    std::array<float, 4> bookmarkHighlight{};
+    int pageInBook = 0, selectedBookmark = 0;
+    int nextCard = 0, nextLayers = 0, shownCard = 0, shownLayers = 0;
+    bool lastLayerAppear = false;
+    float lastLayerAppearClock = 0.0f, lastLayerAppearSpeed = 0.0f;
+    float appearScale = 1.0f;
+  };
+  std::optional<TourSnapshot> tour_;
 
   std::set<std::string> reportedMissing_;
 };

@@ -35,6 +35,7 @@ void RotateZ(RenderDevice& device, float degrees) {
 }  // namespace
 
 void Books::Draw() {
+  EndTourIfLeft();
   DrawMenuSteps();
   DrawEffectsAndPieces();
   DrawDarkMask();

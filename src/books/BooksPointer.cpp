@@ -113,6 +113,7 @@ void Books::HoverBookmarkAt(const Point& p) {
 }
 
 bool Books::MouseDown(const Point& p) {
+  EndTourIfLeft();
   if (blocked) return false;
   const bool rightButton = Mouse().button == 1;
   if (bookState == 0 && !rightButton)

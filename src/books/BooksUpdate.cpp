@@ -25,6 +25,7 @@ void FadeOutSnake(float seconds) {
 }  // namespace
 
 void Books::Update(float dt) {
+  EndTourIfLeft();
   const bool onMenu = Core::GetScreen().GetCurrentLayerName() == "BooksLayer";
   if (bookState != 0 || !onMenu)
     FadeOutSnake(1.0f);
@@ -166,6 +167,10 @@ void Books::EnableMenuButtons(bool enable) {
 void Books::HideFaerie() { GetFaerie().Hide(false, false); }
 
 void Books::AcceptMessage(const Message& m) {
+  if (IsTourMessage(m))
+    BeginTour();
+  else
+    EndTourIfLeft();
   if (MessageEnds(m)) return;
   if (HoldCloseBook(m) || WaitCheck(m)) return;
   if (m.is("InitViewFromMainMenu")) {

@@ -1,7 +1,8 @@
 // The book menu played through the real program's window: a returning player flies in from
-// the title screen, rests on a book and reads its tip, opens it, turns a page, closes it and
-// goes back; and the scenes the menu plays after a level: the key of a won hidden-object
-// level carried to its lock, and the page written after a won match-3 level. Test key
+// the title screen, rests on a book and reads its tip, opens it, turns a page, closes it,
+// watches the key of the second book's won hidden-object level fly to its lock (the menu
+// takes no press meanwhile) and goes back; and the scenes the menu plays after a level: the
+// first key carried to its lock, and the page written after a won match-3 level. Test key
 // scripts (tests/app/BookMenuKeyMap.xml, the game folder's KeyMap.xml here) stand in for the
 // won levels.
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ class BookMenu : public GameRun {
 
 TEST(BookMenu, OpensABookTurnsAPageClosesItAndGoesBack) {
   GLIMMER_REQUIRE_WINDOW();
-  BookMenu menu(5, 1, false);
+  BookMenu menu(5, 2, false);
   ASSERT_NO_FATAL_FAILURE(menu.Enter());
   // The start button shows in the centre ring, through the menu's window over it (which
   // covers its rim).
@@ -88,9 +89,20 @@ TEST(BookMenu, OpensABookTurnsAPageClosesItAndGoesBack) {
   ASSERT_TRUE(menu.ClickUntilLogged(kContinueX, kContinueY, "Books: book 0 is back"))
       << menu.game.Output();
   EXPECT_GT(menu.Shot("book-back"), 50);
-  // Escape goes back to the title screen.
-  ASSERT_TRUE(menu.game.WaitForOutput("MainMenu ready", 2, seconds(20),
+  // The fire book's hidden-object level was won: while the fairy carries its key, the start
+  // button takes no press.
+  menu.Key("K");
+  ASSERT_TRUE(menu.Logged("Books: the key of book 1 flies", seconds(20))) << menu.game.Output();
+  ASSERT_TRUE(menu.game.WaitForLog("Books: the lock of book 1 breaks", seconds(20),
+                                   real_program::Every(milliseconds(400), [&] {
+                                     menu.Click(real_program::at::kBooksPlay);
+                                   })))
+      << menu.game.Output();
+  EXPECT_EQ(0, menu.game.Occurrences("Books: start the next match-3 level")) << menu.game.Output();
+  // Her words close with a click beside them; Escape goes back to the title screen.
+  ASSERT_TRUE(menu.game.WaitForOutput("MainMenu ready", 2, seconds(30),
                                       real_program::Every(milliseconds(3000), [&] {
+                                        menu.Click(real_program::at::kBooksBeside);
                                         menu.Key("Escape");
                                       })))
       << menu.game.Output();

@@ -1,6 +1,7 @@
 // The presentation of the play modes through the real program's window: the fairy on the
 // title screen offers it, a yes plays all its steps, and the end leads back to the title
-// screen with the player's record exactly as before; a no closes it at once.
+// screen with the player's record exactly as before and the book menu the player's again (the
+// show broke every lock and froze the menu's focus); a no closes it at once.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,13 +26,14 @@ using std::chrono::seconds;
 constexpr int kTalkX = 273, kTalkY = 564;  // the title screen's fairy medallion
 constexpr int kYesX = 453, kYesY = 201;    // the question's "Yes"
 constexpr int kNoX = 580, kNoY = 201;      // and its "No"
-constexpr int kTimeScale = 3;
+constexpr int kBook0X = 195, kBook0Y = 150;  // the earth book on the book menu
+constexpr int kTimeScale = 4;
 
-// A returning player at the chapter of card 6, two hidden-object levels won, who has heard
-// the book menu's stories.
+// A returning player at the chapter of card 6 (a match-3 level: the book menu opens on its
+// books), two hidden-object levels won, who has heard the book menu's stories.
 PlayerSpec Player() {
   PlayerSpec player;
-  player.level = 34;
+  player.level = 33;
   player.completedHiddenObjectLevels = 2;
   player.shownHints = {"BooksFaerieSit6"};
   return player;
@@ -81,9 +83,12 @@ class Presentation : public GameRun {
           ".png' 2>/dev/null");
     return colours;
   }
-  void ExpectRecordUnchangedAndQuit() {
+  void ExpectRecordUnchanged() {
     EXPECT_EQ(recordBefore, PlayerRecord(ReadText(game.Folder() + "/GameInfo.xml")));
     EXPECT_FALSE(Files::FileExists(game.Folder() + "/Tester_state.bin"));
+  }
+  void ExpectRecordUnchangedAndQuit() {
+    ExpectRecordUnchanged();
     ASSERT_NO_FATAL_FAILURE(ExitFromTitle());
     ExpectCleanLog();
   }
@@ -120,7 +125,17 @@ TEST(Presentation, YesPlaysEveryStepAndLeavesTheProfileAsItWas) {
   ASSERT_TRUE(show.game.WaitForOutput("MainMenu ready", 2, seconds(30), [] {}))
       << show.game.Output();
   show.Shot("back-at-title");
-  ASSERT_NO_FATAL_FAILURE(show.ExpectRecordUnchangedAndQuit());
+  show.ExpectRecordUnchanged();
+  // The book menu is the player's again: the earth book opens on a click.
+  ASSERT_NO_FATAL_FAILURE(show.TitleToBooks());
+  ASSERT_TRUE(show.ClickUntilLogged({kBook0X, kBook0Y}, "Books: book 0 opens")) << show.game.Output();
+  ASSERT_TRUE(show.game.WaitForOutput("MainMenu ready", 3, seconds(20),
+                                      real_program::Every(milliseconds(3000), [&] {
+                                        show.Key("Escape");
+                                      })))
+      << show.game.Output();
+  ASSERT_NO_FATAL_FAILURE(show.ExitFromTitle());
+  show.ExpectCleanLog();
 }
 
 TEST(Presentation, NoClosesItAtOnce) {

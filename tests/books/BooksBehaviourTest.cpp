@@ -345,6 +345,64 @@ TEST_F(BooksBehaviour, TheViewFollowsTheLevel) {
   EXPECT_EQ(2, b.reachedBooks);
 }
 
+// The presentation breaks every lock, freezes the focus on the last book and opens the third;
+// once it is over (the title screen's fly-in draws the menu, the menu is entered), the menu is
+// the player's again: the first book takes the focus under the pointer and opens on a click.
+TEST_F(BooksBehaviour, AfterThePresentationTheMenuIsThePlayersAgain) {
+  GetGameInfo().setLevel(33);
+  GetGameInfo().ActivePlayer()->variables.setInt(PlayerVar::kCompleteISpyLevels, 2);
+  Books& b = Make();
+  b.AcceptMessage(Message("Init"));
+  b.AcceptMessage(Message("InitViewFromMainMenu"));
+  Core::GetGUIManager().LoadLayers(LayerFile("tour.xml", R"(<Layer name="Presentation"/><Layer name="MainMenu"/>)"));
+  auto showOn = [](const char* layer) {
+    Core::GetScreen().Reset();
+    Core::GetScreen().pushLayer(Core::GetGUIManager().getLayer(layer));
+  };
+
+  showOn("Presentation");
+  for (int step = 0; step <= 5; ++step) {
+    b.AcceptMessage(Message("PresentationUpdate", step));
+    b.Update(0.1f);
+    b.AcceptMessage(Message("DrawPresentation"));
+  }
+  EXPECT_FALSE(b.focusTracking);
+  b.AcceptMessage(Message("StartCardsPresentation"));
+  for (int step = 0; step <= 5; ++step) {
+    b.AcceptMessage(Message("Book3DScale", 300 + step));
+    b.AcceptMessage(Message("CardsPresentationUpdate", step));
+    b.Update(0.1f);
+  }
+  b.Draw();  // the differences step draws the menu behind its card
+  EXPECT_EQ(1, b.bookState);
+  EXPECT_TRUE(b.books[3].available);
+
+  // The title screen's fly-in draws the menu: already the player's.
+  showOn("MainMenu");
+  b.AcceptMessage(Message("Draw"));
+  EXPECT_EQ(0, b.bookState);
+  EXPECT_EQ(-1, b.openBook);
+  EXPECT_FLOAT_EQ(1.0f, b.appearScale);
+  EXPECT_TRUE(b.pieces.empty());
+  for (int i = 0; i < kBookCount; ++i) {
+    EXPECT_EQ(i < 2, b.books[i].available) << i;
+    EXPECT_FLOAT_EQ(1.0f, b.books[i].fade) << i;
+    EXPECT_FALSE(b.bookGlow[i].IsAlive()) << i;
+  }
+
+  showOn("BooksLayer");
+  b.AcceptMessage(Message("Init"));
+  b.AcceptMessage(Message("InitViewFromMainMenu"));
+  PointAt(InBook(0).x, InBook(0).y);
+  Run(0.1f);
+  EXPECT_EQ(0, b.focusedBook);
+  EXPECT_EQ(2, b.tipKind);  // "OpenedBookTip1", not the last book's locked tip
+  b.MouseDown(InBook(0));
+  EXPECT_TRUE(b.bookMoving);
+  RunUntilState(2);
+  EXPECT_EQ(0, b.openBook);
+}
+
 TEST_F(BooksBehaviour, FairyHintsOfTheMenu) {
   Books& b = Make();
   struct Case {

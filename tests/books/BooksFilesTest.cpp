@@ -2,9 +2,12 @@
 // derived names and lock positions, and what incomplete files do.
 #include <tinyxml.h>
 
+#include <regex>
+
 #include "BooksTestSupport.h"
 #include "books/BooksFiles.h"
 #include "kernel/HtmlLog.h"
+#include "support/PngFileSupport.h"
 
 namespace books_test {
 namespace {
@@ -140,6 +143,53 @@ TEST_F(BooksFilesTest, IncompleteListsAreReportedAndNeverIndexedPast) {
     icons += "<IconButton buttonId=\"" + std::to_string(i % 16) +
              "\" texId=\"0\" angle=\"0\"><Position/><ProgressPos/></IconButton>";
   EXPECT_EQ(16u, Icons(icons).size());
+}
+
+// The generated picture of a resource id that a resource list of the data folder declares.
+png_file::Pixels PictureOf(const std::string& id) {
+  for (const char* list : {"BooksResource.xml", "Resources/Common.xml"}) {
+    const std::string text = ReadText(std::string(GLIMMER_SOURCE_DATA_DIR "/") + list);
+    std::smatch found;
+    if (!std::regex_search(text, found, std::regex("id=\"" + id + "\" path=\"([^\"]+)\"")))
+      continue;
+    std::string path = found[1].str();
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return png_file::ReadPng(std::string(GLIMMER_GAME_DIR "/") + path);
+  }
+  ADD_FAILURE() << "no resource " << id;
+  return {};
+}
+
+// Mean colourfulness (HSV saturation) of the picture's opaque pixels.
+double Saturation(const png_file::Pixels& picture) {
+  double sum = 0.0;
+  int count = 0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const uint8_t* p = picture.At(x, y);
+      if (p[3] < 200) continue;
+      const int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
+      sum += high ? double(high - low) / high : 0.0;
+      ++count;
+    }
+  return count ? sum / count : 0.0;
+}
+
+// While the open book's continue button takes no press it shows a picture of its own, a
+// grey one, not the enabled button's.
+TEST(ContinueButton, LooksOffWhileItTakesNoPress) {
+  const std::string layers = ReadText(GLIMMER_SOURCE_DATA_DIR "/Layers/Books.xml");
+  std::smatch state;
+  ASSERT_TRUE(std::regex_search(
+      layers, state,
+      std::regex("<Button name=\"z_Continue\">[\\s\\S]*?<state normal=\"#(\\w+)\"[^>]*deactive=\"#(\\w+)\"")));
+  const png_file::Pixels enabled = PictureOf(state[1].str());
+  const png_file::Pixels off = PictureOf(state[2].str());
+  ASSERT_GT(enabled.width, 0);
+  ASSERT_EQ(enabled.width, off.width);
+  ASSERT_EQ(enabled.height, off.height);
+  EXPECT_LT(Saturation(off), Saturation(enabled) * 0.6)
+      << Saturation(off) << " against " << Saturation(enabled);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "BooksTestSupport.h"
 #include "gameinfo/Player.h"
+#include "gui/HintWidget.h"
+#include "render/BitmapFont.h"
 #include "gui/Screen.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/Faerie.h"
@@ -742,6 +744,45 @@ TEST_F(BooksScene, WithNoWonLevelNoLockBreaksAndTheWandIsRestored) {
   EXPECT_TRUE(b.pieces.empty());
   for (const BookElement& book : b.books) EXPECT_FALSE(book.available);
   EXPECT_FLOAT_EQ(0.7f, faerie.WandBone().appearances[1].extentU);
+}
+
+
+// Story 6 shows the open page: while the fairy points from the gutter at the page's story,
+// her bubble ("BookMessage6_1b", the game's text in the game's font) opens on her left, over
+// the cover's inside, and leaves the right page's title and story line, which begin at
+// x 470, to be read. Her head stands up to 20 px to either side of her place (she arrives
+// flying to the left, then turns to point).
+TEST_F(BooksScene, StorySixShowsThePagesStoryBesideItsBubble) {
+  class PosedFaerie : public RecordingFaerie {
+   public:
+    Position GetHeadPosition() const override { return head; }
+    Position head;
+  } posed;
+  ASSERT_TRUE(Files::SetCurrentFolder(GLIMMER_GAME_DIR));
+  GetGameInfo().LoadHintMessages("HintMessages.xml");
+  device.RegisterFont(BitmapFont("Interface18", false, 1.0f));
+  ASSERT_TRUE(Files::SetCurrentFolder(folder));
+  SetFaerie(&posed);
+  posed.SetPosition(420.0f, 330.0f);  // her place in the story for that bubble
+  for (float headX : {-20.0f, -5.0f, 0.0f, 5.0f, 20.0f}) {
+    posed.head = Faerie::Position{headX, 80.0f};
+    HintWidget hint("Hint");
+    Message show("Show", "BookMessage6_1b");
+    show.getVariables().setBool("LeftToRightOrient", false);
+    hint.AcceptMessage(show);
+    ASSERT_TRUE(hint.frame.IsShown());
+    const int width = hint.frame.width;
+    EXPECT_GE(width, 250);  // laid out in the game's font
+    // The box spans px - 15 to px + width + 177 on her right, px - width - 177 to px + 15
+    // on her left.
+    const bool onHerRight = hint.frame.getOrientation();
+    const int left = onHerRight ? hint.x - 15 : hint.x - width - 177;
+    const int right = onHerRight ? hint.x + width + 177 : hint.x + 15;
+    EXPECT_FALSE(onHerRight) << headX;
+    EXPECT_GE(left, 0) << headX;
+    EXPECT_LE(right, 470) << headX << ": the bubble covers the page's title and story line";
+  }
+  SetFaerie(&faerie);
 }
 
 }  // namespace

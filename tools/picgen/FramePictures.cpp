@@ -181,8 +181,11 @@ void DrawCaptionButton(Canvas& canvas, Look look, const char* caption, double fo
     cairo_set_source_rgba(cr, 0.02, 0.0, 0.08, 0.85);
     cairo_fill(cr);
     TextPath(cr, caption, cx, cy);
-    const Rgb ink = look == Look::Active ? Hex(0xFFF8DC) : look == Look::Pressed ? Hex(0xE8C878)
-                                                                                  : Hex(0xF6DFA0);
+    // An inactive caption is a dull grey, so the button reads as one that takes no press.
+    const Rgb ink = look == Look::Active     ? Hex(0xFFF8DC)
+                    : look == Look::Pressed  ? Hex(0xE8C878)
+                    : look == Look::Inactive ? Hex(0x7E7A88)
+                                             : Hex(0xF6DFA0);
     SetColour(cr, ink);
     cairo_fill(cr);
 }

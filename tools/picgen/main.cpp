@@ -90,6 +90,9 @@ const std::vector<PictureEntry> kScreenPictures = {
     {"textures/Books/BooksBackNormal.png", kBooksButtonWidth, kBooksButtonHeight, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "Back", 17); }},
     {"textures/Books/BooksBackActive.png", kBooksButtonWidth, kBooksButtonHeight, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "Back", 17); }},
     {"textures/Books/BooksBackPressed.png", kBooksButtonWidth, kBooksButtonHeight, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "Back", 17); }},
+    // The open book's continue button while it takes no press (its other looks are the hint
+    // box's).
+    {"textures/Books/BooksContinueInactive.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Inactive, "Continue", 16); }},
     {"textures/gui/BonusMenuNormal.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Normal, "Menu", 17); }},
     {"textures/gui/BonusMenuActive.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Active, "Menu", 17); }},
     {"textures/gui/BonusMenuPressed.png", 124, 36, [](Canvas& c) { DrawCaptionButton(c, Look::Pressed, "Menu", 17); }},

@@ -1,0 +1,111 @@
+// The book menu's ways in (data/Layers/Books.lua, and the title screen's fly-in of
+// data/Layers/MainMenu.lua) against stand-ins of the objects they drive: which messages the
+// widget gets at a cross-fade's midpoint and which once the fade has ended. At the midpoint
+// no layer is current, and what a message's handling queues for the layer's handler is
+// dropped when the book menu becomes the screen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kernel/LuaInclude.h"
+#include "kernel/ScriptRunner.h"
+
+namespace {
+
+// Every call the scripts make is one entry of `calls`; the fade's handlers are kept by name.
+const char* const kStandIns = R"(
+calls = {}
+local function note(text) calls[#calls + 1] = text end
+gameInfo = {}
+function gameInfo:UploadBooksAndBonus() end
+function gameInfo:NoSavedStates() return true end
+function gameInfo:isWelcomeBack() return true end
+function gameInfo:getName() return "Tester" end
+function gameInfo:getLevel() return 0 end
+function Message(name, data)
+  return { name = name, data = data,
+           is = function(self, n, d) return self.name == n and (d == nil or self.data == d) end }
+end
+local function widget(name)
+  return { AcceptMessage = function(self, m) note(name .. " " .. m.name) end }
+end
+GUI = { getLayer = function(self, name)
+  return { name = name, getWidget = function(self, w) return widget(w) end } end }
+Screen = { pushLayer = function(self, layer) note("push " .. layer.name) end,
+           popLayer = function() note("pop") end,
+           Clear = function() note("clear") end }
+function UploadResourceGroup() end
+function ReleaseResourceGroup() end
+print = function(text) note(text) end
+fade = {}
+function CrossFadeTo(layer, cross, ending) fade = { layer = layer, cross = cross, ending = ending } end
+function Calls()
+  local all = ""
+  for i, text in ipairs(calls) do all = all .. (i > 1 and "; " or "") .. text end
+  calls = {}
+  return all
+end
+)";
+
+class BooksScript : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runner_.CreateState();
+    ASSERT_TRUE(runner_.DoString(kStandIns));
+    ASSERT_TRUE(runner_.DoFile(GLIMMER_SOURCE_DATA_DIR "/Layers/Books.lua"));
+    ASSERT_TRUE(runner_.DoFile(GLIMMER_SOURCE_DATA_DIR "/Layers/MainMenu.lua"));
+  }
+  // Runs the Lua code, then answers the calls it made.
+  std::string Run(const std::string& code) {
+    EXPECT_TRUE(runner_.DoString("result = nil " + code + " result = Calls()")) << code;
+    return Global("result");
+  }
+  std::string Global(const std::string& name) {
+    lua_State* L = runner_.State();
+    lua_getglobal(L, name.c_str());
+    const std::string text = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_pop(L, 1);
+    return text;
+  }
+
+  ScriptRunner runner_;
+};
+
+TEST_F(BooksScript, WhatPostsForTheMenuIsSentOnceTheFadeHasEnded) {
+  struct Case {
+    const char* entry;
+    const char* midpoint;
+    const char* end;
+  } cases[] = {
+      {"EnterBooksFromMainMenu",
+       "Books Init; Books InitViewFromMainMenu; Books: entered from the title screen",
+       "Books UpdateHints; Books ready"},
+      {"EnterBooksAfterLevel",
+       "Books Init; Books RunCompleteLevelProcess; Books: entered after a level",
+       "Books ready"},
+      {"EnterBooksAfterISpyLevel",
+       "Books Init; Books InitViewFromMainMenu; Books: entered after a hidden-object level",
+       "Books DestroyLockAfterISpy; Books ready"},
+      {"EnterBooksInBonusLevel",
+       "Books Init; Books InitViewForInBonusLevelState; Books: entered inside a bonus level",
+       "Books ready"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ("", Run(std::string(c.entry) + "()")) << c.entry;
+    ASSERT_TRUE(runner_.DoString("fadeLayer = fade.layer"));
+    EXPECT_EQ("BooksLayer", Global("fadeLayer")) << c.entry;
+    EXPECT_EQ(c.midpoint, Run("_G[fade.cross]()")) << c.entry;
+    EXPECT_EQ(c.end, Run("_G[fade.ending]()")) << c.entry;
+  }
+}
+
+// The fly-in needs no fade: the book menu is the screen before its view is set up, and the
+// fairy's reminder of a pending hidden-object level follows the view.
+TEST_F(BooksScript, TheFlyInFromTheTitleScreenAsksForTheReminder) {
+  EXPECT_EQ(
+      "zMenu StopStarting; clear; push BooksLayer; Books Init; Books InitViewFromMainMenu; "
+      "Books UpdateHints; Books: entered from the title screen",
+      Run("MainMenuHandler(Message('Start'))"));
+}
+
+}  // namespace
