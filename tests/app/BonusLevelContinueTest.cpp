@@ -1,9 +1,11 @@
 // A differences level left halfway and continued, played by real input on the real program's
 // window: a returning player at level 14 flies from the title screen into the book menu,
-// which starts the bonus level of card 2; two differences found, the in-game menu's "Leave"
-// saves the level and returns to the title screen; the program quits. At the next start the
-// continue offer resumes the level with those two found: the remaining ones complete it, and
-// the player's table holds the level's row.
+// which starts the bonus level of card 2; the first find's lit mark brings the fairy's remark,
+// whose bubble is closed; a second difference found, the in-game menu's "Leave" saves the
+// level and returns to the title screen; the program quits. At the next start the title
+// screen's fairy offers the presentation, which is declined (its differences play on the
+// level's widget all the same); then the continue offer resumes the level with those two
+// found: the remaining ones complete it, and the player's table holds the level's row.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,6 +25,10 @@ using real_program::PlayerSpec;
 using real_program::WindowPoint;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
+
+constexpr WindowPoint kTitleTalk{273, 564};  // the title screen's fairy medallion
+constexpr WindowPoint kAskNo{580, 201};      // her question's "No"
+constexpr const char* kOk = "textures/gui/OkNormal.png";  // a bubble's "Ok"
 
 // Window points of the card's differences on the left copy.
 std::vector<WindowPoint> CardPoints(int card) {
@@ -64,15 +70,29 @@ TEST(BonusLevelContinue, ALevelLeftHalfwayIsContinuedWithItsFindsAndCompleted) {
       << game.Output();
   ASSERT_TRUE(game.WaitUntil([&] { return CopiesInPlace(run.window); }, seconds(30), [] {}))
       << "the copies never came to their places";
-  ASSERT_NO_FATAL_FAILURE(Find(run, {points[0], points[1]}));
+  ASSERT_NO_FATAL_FAILURE(Find(run, {points[0]}));
+  // The first lit mark: the fairy flies to the marks and remarks on it; "Ok" sends her away.
+  ASSERT_TRUE(game.WaitForLog("Hint: BonusLevelHint3 opens", seconds(20), [] {})) << game.Output();
+  const auto ok = run.WaitForPicture(kOk, seconds(10));
+  ASSERT_TRUE(ok) << "no Ok on the remark's bubble";
+  ASSERT_TRUE(game.WaitUntil([&] { return !run.FindPicture(kOk); }, seconds(20),
+                             real_program::Every(milliseconds(2500), [&] { run.Click(*ok); })))
+      << "the remark's bubble stays";
+  ASSERT_NO_FATAL_FAILURE(Find(run, {points[1]}));
   // Escape asks for the in-game menu; "Leave" saves the level and goes to the title screen.
   ASSERT_NO_FATAL_FAILURE(run.OpenInGameMenu("BonusLevel: menu opened"));
   ASSERT_NO_FATAL_FAILURE(run.LeaveToTitle("BonusLevel: left the level"));
   ASSERT_NO_FATAL_FAILURE(run.ExitFromTitle());
   EXPECT_TRUE(Files::FileExists(game.Folder() + "/Tester_state.bin"));
 
-  // The next start: the continue offer resumes the level with the two found.
+  // The next start: the presentation is offered and declined; the continue offer resumes
+  // the level with the two found.
   ASSERT_NO_FATAL_FAILURE(run.StartToTitle());
+  const int titles = game.Occurrences("MainMenu ready");
+  ASSERT_TRUE(game.ClickUntil(run.window, kTitleTalk.x, kTitleTalk.y, "Presentation: the fairy asks"))
+      << game.Output();
+  ASSERT_TRUE(game.ClickUntil(run.window, kAskNo.x, kAskNo.y, "Presentation: closed")) << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("MainMenu ready", titles + 1, seconds(30), [] {})) << game.Output();
   ASSERT_TRUE(game.ClickUntil(run.window, real_program::at::kTitleStart.x, real_program::at::kTitleStart.y,
                               "MainMenu: offers the saved game"))
       << game.Output();
