@@ -64,6 +64,17 @@ local function OpenBonusLevelMenu()
   print("BonusLevel: menu opened")
 end
 
+-- While the fairy's bubble stands over the level, the level's menu button (which the bubble
+-- lets through) queues its press for the bubble's layer: it is passed on.
+local hintHandler = HintHandler
+function HintHandler(message)
+  if gameInfo:getCurrentScreen() == "BonusLevel" and message:is("1_BonusExit", "press") then
+    OpenBonusLevelMenu()
+    return
+  end
+  if hintHandler then hintHandler(message) end
+end
+
 local function CloseBonusLevelMenu()
   menuOverBonusLevel = false
   Screen:popLayer()
