@@ -3,7 +3,9 @@
 -- on the card's chapter, and the card's level started over it, as the book menu starts it
 -- after the chapter's last match-3 level. The card is BonusCard when a line before this
 -- script sets it, else 0. When the card is back in the book, the book menu goes on as
--- usual (or, with BonusQuitAfterReturn set, the program ends). No key of the game opens it.
+-- usual (or, with BonusQuitAfterReturn set, the program ends). There is no title screen
+-- here: the in-game menu's "Leave" saves the level and ends the program, and so does the
+-- book menu's way back to the title. No key of the game opens it.
 GUI:LoadText("Texts.xml")
 LoadResource("EffectsResource.xml")
 LoadParticles("Particles.xml")
@@ -28,6 +30,12 @@ GUI:LoadLayers("Layers\\BonusLevel.xml")
 LoadResource("BooksResource.xml")
 GUI:LoadText("BooksTexts.xml")
 GUI:LoadLayers("Layers\\Books.xml")
+
+function LeaveBonusLevelToTitle()
+  print("BonusLevelView: left")
+  CloseApplication()
+end
+GoToMainMenu = LeaveBonusLevelToTitle
 
 local card = BonusCard or 0
 if not gameInfo:isPlayerExist("Developer") then gameInfo:AddNewPlayer("Developer") end

@@ -18,11 +18,17 @@ end
 -- at once.
 local menuOverBonusLevel = false
 
+-- Where "Leave" goes once the level is saved: the title screen. A start script that loads
+-- no title screen puts its own way here.
+function LeaveBonusLevelToTitle()
+  CrossFadeTo("MainMenu", "GameLeftToTitle", "MainMenuReady")
+end
+
 local function LeaveBonusLevel()
   gameInfo:SaveState()
   gameInfo:MenuInGameExit()
   print("BonusLevel: left the level")
-  CrossFadeTo("MainMenu", "GameLeftToTitle", "MainMenuReady")
+  LeaveBonusLevelToTitle()
 end
 
 -- The continue-game offer's way into an interrupted bonus level: the book menu is built
@@ -58,6 +64,17 @@ local function OpenBonusLevelMenu()
   print("BonusLevel: menu opened")
 end
 
+-- While the fairy's bubble stands over the level, the level's menu button (which the bubble
+-- lets through) queues its press for the bubble's layer: it is passed on.
+local hintHandler = HintHandler
+function HintHandler(message)
+  if gameInfo:getCurrentScreen() == "BonusLevel" and message:is("1_BonusExit", "press") then
+    OpenBonusLevelMenu()
+    return
+  end
+  if hintHandler then hintHandler(message) end
+end
+
 local function CloseBonusLevelMenu()
   menuOverBonusLevel = false
   Screen:popLayer()
@@ -88,6 +105,14 @@ function BonusLevelHandler(message)
   elseif message:is("BonusLevelCardsShown") then
     -- A new level greets; the first card has its help instead.
     if message:getIntegerParam() ~= 0 then SendToBonusLevel("FaerieBonusLevelStart") end
+  elseif message:is("BonusLevelMarkLit") then
+    -- The first mark lit while differences are still hidden: the fairy remarks on it, unless
+    -- the player has found more meanwhile (her bubble would stop a quick player's clicks).
+    local counts = message:getVariables()
+    if message:getIntegerParam() == 1 and counts:getInt("Hidden") > 0 and
+        counts:getInt("Flying") == 0 then
+      SendToBonusLevel("FaerieBonusLevelProgress")
+    end
   elseif message:is("FirstDiff") then
     -- The help's pointers, sent by the fairy's steps while she speaks.
     SendToBonusLevel("FirstDiff")

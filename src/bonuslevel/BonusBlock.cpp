@@ -1,11 +1,22 @@
 #include "bonuslevel/BonusBlock.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "bonuslevel/FlameFlight.h"
 #include "kernel/ByteReader.h"
 #include "kernel/ByteWriter.h"
 
 namespace {
+
+// The view the level plays in: every point of a block lies on it.
+constexpr int kViewWidth = 800, kViewHeight = 600;
+// Spark positions (view pixels) and speeds (pixels a second) stay within this.
+constexpr float kSparkRoom = 10000.0f;
+// A spark's phase grows by its age each second: it cannot pass this in its life.
+constexpr float kSparkMaxPhase = kSparkLife * kSparkLife;
+// The flame speed grows from its start by half a unit a second of a flight of under two.
+constexpr float kFlameMaxSpeed = 2.0f;
 
 void WriteSpark(ByteWriter& out, const Spark& s) {
   for (float value : {s.x, s.y, s.z, s.targetX, s.targetY, s.zero, s.vx, s.vy, s.phase, s.time,
@@ -13,21 +24,62 @@ void WriteSpark(ByteWriter& out, const Spark& s) {
     out.Float(value);
 }
 
-bool ReadSpark(ByteReader& in, Spark& s) {
-  for (float* value : {&s.x, &s.y, &s.z, &s.targetX, &s.targetY, &s.zero, &s.vx, &s.vy,
-                       &s.phase, &s.time, &s.alpha})
-    if (!in.Float(*value) || !std::isfinite(*value)) return false;
+// A float of the block held to [lo, hi]; only a value that is no number fails.
+bool ReadBounded(ByteReader& in, float lo, float hi, float& out) {
+  float value = 0.0f;
+  if (!in.Float(value) || !std::isfinite(value)) return false;
+  out = std::clamp(value, lo, hi);
   return true;
 }
 
-bool ReadPoint(ByteReader& in, Point& p) {
+bool ReadSpark(ByteReader& in, Spark& s) {
+  const struct {
+    float* value;
+    float lo, hi;
+  } fields[] = {
+      {&s.x, -kSparkRoom, kSparkRoom},      {&s.y, -kSparkRoom, kSparkRoom},
+      {&s.z, -1.0f, 1.0f},                  {&s.targetX, -kSparkRoom, kSparkRoom},
+      {&s.targetY, -kSparkRoom, kSparkRoom}, {&s.zero, 0.0f, 0.0f},
+      {&s.vx, -kSparkRoom, kSparkRoom},     {&s.vy, -kSparkRoom, kSparkRoom},
+      {&s.phase, 0.0f, kSparkMaxPhase},     {&s.time, 0.0f, kSparkLife},
+      {&s.alpha, 0.0f, 1.0f},
+  };
+  for (const auto& field : fields)
+    if (!ReadBounded(in, field.lo, field.hi, *field.value)) return false;
+  return true;
+}
+
+// A point of the view.
+bool ReadViewPoint(ByteReader& in, Point& p) {
   int32_t x = 0, y = 0;
   if (!in.Int(x) || !in.Int(y)) return false;
-  p = Point(x, y);
+  p = Point(std::clamp(x, 0, kViewWidth), std::clamp(y, 0, kViewHeight));
   return true;
 }
 
-bool FiniteFloat(ByteReader& in, float& out) { return in.Float(out) && std::isfinite(out); }
+bool ReadFlame(ByteReader& in, BonusFlameRecord& f) {
+  return ReadBounded(in, FlameFlightController::kStartPhase, FlameFlightController::kArrivalPhase,
+                     f.phase) &&
+         ReadBounded(in, FlameFlightController::kStartSpeed, kFlameMaxSpeed, f.speed) &&
+         ReadViewPoint(in, f.start1) && ReadViewPoint(in, f.start2) && ReadViewPoint(in, f.target);
+}
+
+// Every find launches one flame pair, which either flies or has arrived; a card whose pairs
+// have all arrived was completed and left behind. A block that says otherwise can never be
+// completed.
+std::string Contradiction(const BonusBlock& b) {
+  const auto finds = std::count_if(b.differences.begin(), b.differences.end(),
+                                   [](const BonusDifferenceRecord& d) { return d.found; });
+  if (b.flightsLaunched != finds)
+    return std::to_string(b.flightsLaunched) + " flame pairs launched for " +
+           std::to_string(finds) + " finds";
+  if (b.flightsArrived + static_cast<int32_t>(b.flames.size()) != b.flightsLaunched)
+    return std::to_string(b.flightsArrived) + " arrived and " + std::to_string(b.flames.size()) +
+           " flying of " + std::to_string(b.flightsLaunched) + " flame pairs";
+  if (b.flightsArrived == static_cast<int32_t>(b.differences.size()))
+    return "the card is complete already";
+  return "";
+}
 
 }  // namespace
 
@@ -77,8 +129,8 @@ bool DecodeBonusBlock(const std::string& bytes, int cardCount,
   uint8_t guard = 0;
   int32_t sparkCount = 0;
   if (!in.Int(b.flightsLaunched) || !in.Int(b.flightsArrived) ||
-      !FiniteFloat(in, b.newestMarkFade) || !FiniteFloat(in, b.veil) || !in.Byte(guard) ||
-      !FiniteFloat(in, b.plateAlpha) || !in.Int(sparkCount)) {
+      !ReadBounded(in, 0.0f, 1.0f, b.newestMarkFade) || !ReadBounded(in, 0.0f, 1.0f, b.veil) ||
+      !in.Byte(guard) || !ReadBounded(in, 0.0f, 1.0f, b.plateAlpha) || !in.Int(sparkCount)) {
     error = "the block ends early";
     return false;
   }
@@ -110,7 +162,8 @@ bool DecodeBonusBlock(const std::string& bytes, int cardCount,
   b.differences.resize(size_t(card.differences));
   for (BonusDifferenceRecord& d : b.differences) {
     uint8_t found = 0;
-    if (!in.Byte(found) || found > 1 || !FiniteFloat(in, d.fadeTimer)) {
+    // The timer runs from 1 down to just below 0 once the difference is found.
+    if (!in.Byte(found) || found > 1 || !ReadBounded(in, -1.0f, 1.0f, d.fadeTimer)) {
       error = "a difference's record is broken";
       return false;
     }
@@ -129,12 +182,13 @@ bool DecodeBonusBlock(const std::string& bytes, int cardCount,
   }
   b.flames.resize(size_t(flameCount));
   for (BonusFlameRecord& f : b.flames) {
-    if (!FiniteFloat(in, f.phase) || !FiniteFloat(in, f.speed) || !ReadPoint(in, f.start1) ||
-        !ReadPoint(in, f.start2) || !ReadPoint(in, f.target)) {
+    if (!ReadFlame(in, f)) {
       error = "a flame's record is broken";
       return false;
     }
   }
+  error = Contradiction(b);
+  if (!error.empty()) return false;
   block = std::move(b);
   return true;
 }

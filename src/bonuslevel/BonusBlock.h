@@ -54,8 +54,10 @@ struct BonusCardLimits {
 
 // Reads a block for a card list of cardCount cards; limits gives a card's numbers. Nothing
 // of the block is trusted: a wrong tag, a card outside the list, counts beyond the card's
-// limits, found counts beyond its differences, numbers that are no numbers, a short block or
-// bytes after its end all make it fail with the reason in error.
+// limits, counts that contradict each other (flame pairs launched, arrived and flying against
+// the finds, or a card complete already), numbers that are no numbers, a short block or bytes
+// after its end all make it fail with the reason in error. Every number is held to the range
+// the level uses.
 bool DecodeBonusBlock(const std::string& bytes, int cardCount,
                       const std::function<BonusCardLimits(int card)>& limits, BonusBlock& block,
                       std::string& error);

@@ -130,6 +130,10 @@ void BonusLevel::AcceptMessage(const Message& m) {
     left_ = true;
     // The card is left: its flames in the air count nothing any more.
     ResetCardState();
+    // The store has sent the fairy away: an errand of hers cut short here must not hold
+    // back the next level's start, and a show that ran before is over.
+    fairyBusy_ = false;
+    presentation_ = false;
     return;
   }
   if (m.is("Pause")) {
@@ -198,6 +202,8 @@ void BonusLevel::Init() {
   for (const Handle<Widget>& button : {hintButton_, exitButton_})
     if (Widget* w = button.Get()) w->visible = false;
   state_ = kPlaying;
+  // A real level begins: what a presentation played before counts for nothing here.
+  presentation_ = false;
 }
 
 void BonusLevel::InitPresentation() {
@@ -359,6 +365,15 @@ void BonusLevel::FlamePairArrived(int cardSerial) {
   if (flightsLaunched_ > n) return;
   ++flightsArrived_;
   newestMarkFade_ = 0.0f;
+  // The layer's script has the fairy remark on the player's progress: it is told how many
+  // marks are lit, how many differences are still hidden and how many pairs still fly. Not
+  // while her help leads the player, whose steps a remark would cut off.
+  if (!presentation_ && helpStep_ == 0) {
+    Message lit("BonusLevelMarkLit", flightsArrived_);
+    lit.getVariables().setInt("Hidden", n - flightsLaunched_);
+    lit.getVariables().setInt("Flying", flightsLaunched_ - flightsArrived_);
+    Core::GetMessageManager().putMessage(lit);
+  }
   if (flightsArrived_ == n && state_ == kPlaying) StartCompleteLevelProcess();
 }
 

@@ -18,13 +18,10 @@ constexpr int kResumeInBonusLevel = 3;
 BonusBlock BonusLevel::MakeBlock() {
   BonusBlock block;
   block.card = current_;
-  block.flightsLaunched = flightsLaunched_;
-  block.flightsArrived = flightsArrived_;
   block.newestMarkFade = newestMarkFade_;
   block.veil = veil_;
   block.drawGuard = drawGuard_;
   block.plateAlpha = plateAlpha_;
-  block.sparks = sparks_;
   if (Card* card = CurrentCard()) {
     for (Difference& d : card->differences) {
       // A block of the presentation keeps nothing found.
@@ -32,9 +29,15 @@ BonusBlock BonusLevel::MakeBlock() {
       block.differences.push_back({d.found, d.fadeTimer});
     }
   }
+  // Nothing found, nothing launched: the presentation's finds are not the player's.
+  if (presentation_) return block;
+  block.flightsLaunched = flightsLaunched_;
+  block.flightsArrived = flightsArrived_;
+  block.sparks = sparks_;
   for (const FlameFlightController* flame : Flames()) {
-    // Only the pairs of the card shown now and still in flight.
-    if (flame->CardSerial() != cardSerial_ || flame->Phase() >= 1.0f) continue;
+    // The pairs of the card shown now that have not reported their arrival yet: one whose
+    // flight ended this frame reports it in the next, and does so after loading too.
+    if (flame->CardSerial() != cardSerial_) continue;
     block.flames.push_back(
         {flame->Phase(), flame->Speed(), flame->Start1(), flame->Start2(), flame->Target()});
   }
@@ -52,6 +55,8 @@ BonusCardLimits BonusLevel::LimitsOf(int card) const {
 }
 
 void BonusLevel::ApplyBlock(const BonusBlock& block) {
+  // The player's own level continues, whatever a presentation played on this widget before.
+  presentation_ = false;
   LoadCard(block.card);
   ResetCardState();
   StartHelp();

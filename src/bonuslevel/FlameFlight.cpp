@@ -7,10 +7,6 @@
 
 namespace {
 
-// The flames show this long before they fly (the phase starts at -1.25).
-constexpr float kStartPhase = -1.25f;
-constexpr float kFlamesAppear = -0.2f;
-
 void ThreeKeys(SplinePath<float>& spline, float from, float middle, float to) {
   for (float value : {from, middle, to}) spline.addKey(value, value);
   spline.CalculateGradient(false);

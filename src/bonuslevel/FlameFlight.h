@@ -40,6 +40,13 @@ class FlameOwner {
 class FlameFlightController : public IController {
  public:
   static constexpr const char* kName = "BonusLevelFlame";
+  // The phase runs from its start, through the flames' hovering from kFlamesAppear and the
+  // flight from 0, to the arrival at 1.
+  static constexpr float kStartPhase = -1.25f;
+  static constexpr float kFlamesAppear = -0.2f;
+  static constexpr float kArrivalPhase = 1.0f;
+  // The speed of the phase at the flight's start; it grows as the flames fly.
+  static constexpr float kStartSpeed = 0.25f;
 
   // The paths run from each start through a random point of the screen's middle to the
   // target.
@@ -70,7 +77,7 @@ class FlameFlightController : public IController {
   Handle<FlameOwner> owner_;
   int cardSerial_;
   Point start1_, start2_, target_;
-  float speed_ = 0.25f;
+  float speed_ = kStartSpeed;
   SplinePath<float> x1_, y1_, x2_, y2_;
   Handle<ParticleEffect> flame1_, flame2_;
   bool flamesMade_ = false;

@@ -1,9 +1,11 @@
 // A differences level left halfway and continued, played by real input on the real program's
 // window: a returning player at level 14 flies from the title screen into the book menu,
-// which starts the bonus level of card 2; two differences found, the in-game menu's "Leave"
-// saves the level and returns to the title screen; the program quits. At the next start the
-// continue offer resumes the level with those two found: the remaining ones complete it, and
-// the player's table holds the level's row.
+// which starts the bonus level of card 2; the first find's lit mark brings the fairy's
+// remark; while her bubble is open, the level's menu button opens the in-game menu, whose
+// "Leave" saves the level and returns to the title screen; the program quits. At the next
+// start the title screen's fairy offers the presentation, which is declined (its differences
+// play on the level's widget all the same); then the continue offer resumes the level with
+// its find: the remaining ones complete it, and the player's table holds the level's row.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,6 +25,11 @@ using real_program::PlayerSpec;
 using real_program::WindowPoint;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
+
+constexpr WindowPoint kTitleTalk{273, 564};  // the title screen's fairy medallion
+constexpr WindowPoint kLevelMenu{81, 39};    // the level's menu button
+constexpr const char* kOk = "textures/gui/OkNormal.png";  // a bubble's "Ok"
+constexpr const char* kNo = "textures/gui/NoNormal.png";  // and "No"
 
 // Window points of the card's differences on the left copy.
 std::vector<WindowPoint> CardPoints(int card) {
@@ -64,15 +71,29 @@ TEST(BonusLevelContinue, ALevelLeftHalfwayIsContinuedWithItsFindsAndCompleted) {
       << game.Output();
   ASSERT_TRUE(game.WaitUntil([&] { return CopiesInPlace(run.window); }, seconds(30), [] {}))
       << "the copies never came to their places";
-  ASSERT_NO_FATAL_FAILURE(Find(run, {points[0], points[1]}));
-  // Escape asks for the in-game menu; "Leave" saves the level and goes to the title screen.
-  ASSERT_NO_FATAL_FAILURE(run.OpenInGameMenu("BonusLevel: menu opened"));
+  ASSERT_NO_FATAL_FAILURE(Find(run, {points[0]}));
+  // The first lit mark: the fairy flies to the marks and remarks on it in her bubble.
+  ASSERT_TRUE(game.WaitForLog("Hint: BonusLevelHint3 opens", seconds(20), [] {})) << game.Output();
+  ASSERT_TRUE(run.WaitForPicture(kOk, seconds(10))) << "no Ok on the remark's bubble";
+  // The level's menu button works over the bubble; "Leave" saves the level and goes to the
+  // title screen.
+  ASSERT_TRUE(game.ClickUntil(run.window, kLevelMenu.x, kLevelMenu.y, "BonusLevel: menu opened"))
+      << game.Output();
   ASSERT_NO_FATAL_FAILURE(run.LeaveToTitle("BonusLevel: left the level"));
   ASSERT_NO_FATAL_FAILURE(run.ExitFromTitle());
   EXPECT_TRUE(Files::FileExists(game.Folder() + "/Tester_state.bin"));
 
-  // The next start: the continue offer resumes the level with the two found.
+  // The next start: the presentation is offered and declined; the continue offer resumes
+  // the level with its find.
   ASSERT_NO_FATAL_FAILURE(run.StartToTitle());
+  const int titles = game.Occurrences("MainMenu ready");
+  ASSERT_TRUE(game.ClickUntil(run.window, kTitleTalk.x, kTitleTalk.y, "Presentation: the fairy asks"))
+      << game.Output();
+  // Her bubble takes presses once it has opened.
+  const auto no = run.WaitForPicture(kNo, seconds(10));
+  ASSERT_TRUE(no) << "no No on her question";
+  ASSERT_TRUE(game.ClickUntil(run.window, no->x, no->y, "Presentation: closed")) << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("MainMenu ready", titles + 1, seconds(30), [] {})) << game.Output();
   ASSERT_TRUE(game.ClickUntil(run.window, real_program::at::kTitleStart.x, real_program::at::kTitleStart.y,
                               "MainMenu: offers the saved game"))
       << game.Output();
@@ -82,13 +103,16 @@ TEST(BonusLevelContinue, ALevelLeftHalfwayIsContinuedWithItsFindsAndCompleted) {
   ASSERT_TRUE(game.WaitForOutput("BonusLevel ready", seconds(30))) << game.Output();
   ASSERT_TRUE(game.WaitUntil([&] { return CopiesInPlace(run.window); }, seconds(30), [] {}))
       << "the continued level does not show its copies";
-  // Only the differences not found before are left: finding them completes the card, and
-  // the completed level's row is written into the player's table.
-  ASSERT_NO_FATAL_FAILURE(Find(run, std::vector<WindowPoint>(points.begin() + 2, points.end())));
+  // Only the differences not found before are left: clicked in turn (again while the level
+  // has not counted them all), they complete the card, and the completed level's row is
+  // written into the player's table.
+  const std::vector<WindowPoint> left(points.begin() + 1, points.end());
   const std::string tablePath = game.Folder() + "/Log/BonusLevelLog_Tester.csv";
   const std::regex row("\r\n2;[0-9]+;0;\r\n3;0;0;\r\n");
   ASSERT_TRUE(game.WaitUntil([&] { return std::regex_search(real_program::ReadText(tablePath), row); },
-                             seconds(20), [] {}))
+                             seconds(30), real_program::Every(milliseconds(8000), [&] {
+                               for (const WindowPoint& p : left) run.Click(p);
+                             })))
       << real_program::ReadText(tablePath) << game.Output();
   EXPECT_NE(game.LogText().find("BonusLevel: a difference found, " + std::to_string(points.size()) + " of " +
                                 std::to_string(points.size())),

@@ -32,7 +32,8 @@ BonusBlock Sample() {
   spark.x = 10.0f;
   spark.alpha = 0.75f;
   block.sparks = {spark, spark, spark};
-  block.differences = {{true, 0.5f}, {false, 1.0f}};
+  // Both found: one pair has arrived, the other flies.
+  block.differences = {{true, 0.5f}, {true, 0.75f}};
   block.flames = {{-0.5f, 0.25f, Point(480, 130), Point(106, 130), Point(400, 112)}};
   return block;
 }
@@ -63,8 +64,8 @@ TEST(BonusBlock, IsWrittenFieldByFieldLittleEndianAndReadBackAlike) {
   ASSERT_EQ(3u, read.sparks.size());
   EXPECT_FLOAT_EQ(0.75f, read.sparks[2].alpha);
   ASSERT_EQ(2u, read.differences.size());
-  EXPECT_TRUE(read.differences[0].found);
-  EXPECT_FALSE(read.differences[1].found);
+  EXPECT_TRUE(read.differences[1].found);
+  EXPECT_FLOAT_EQ(0.75f, read.differences[1].fadeTimer);
   ASSERT_EQ(1u, read.flames.size());
   EXPECT_FLOAT_EQ(-0.5f, read.flames[0].phase);
   EXPECT_EQ(106, read.flames[0].start2.x);
@@ -117,6 +118,100 @@ TEST(BonusBlock, BadBlocksAreRefusedWithAReason) {
     EXPECT_FALSE(error.empty()) << c.what;
     EXPECT_EQ(2, out.card) << c.what;
   }
+}
+
+// Counts that no play can leave behind: such a block could never be completed.
+TEST(BonusBlock, BlocksWhoseCountsContradictEachOtherAreRefused) {
+  const struct {
+    const char* what;
+    void (*change)(BonusBlock&);
+  } cases[] = {
+      {"every mark lit and nothing found (a presentation's finds)",
+       [](BonusBlock& b) {
+         b.flightsArrived = 2;
+         b.flames.clear();
+         b.differences = {{false, 1.0f}, {false, 1.0f}};
+       }},
+      {"more arrivals than finds",
+       [](BonusBlock& b) {
+         b.flightsArrived = 1;
+         b.flightsLaunched = 1;
+         b.flames.clear();
+         b.differences = {{false, 1.0f}, {false, 1.0f}};
+       }},
+      {"finds that launched no flames",
+       [](BonusBlock& b) {
+         b.flightsLaunched = 1;
+         b.flames.clear();
+       }},
+      {"a launched pair neither flying nor arrived", [](BonusBlock& b) { b.flames.clear(); }},
+      {"more pairs flying than launched", [](BonusBlock& b) { b.flames.push_back(b.flames[0]); }},
+      {"the card complete already",
+       [](BonusBlock& b) {
+         b.flightsArrived = 2;
+         b.flames.clear();
+       }},
+  };
+  for (const auto& c : cases) {
+    BonusBlock block = Sample();
+    c.change(block);
+    BonusBlock out;
+    std::string error;
+    EXPECT_FALSE(Decode(block.Encode(), out, error)) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+  }
+}
+
+// Finite numbers far outside what the level uses are held to its ranges as they are read.
+TEST(BonusBlock, EveryNumberIsHeldToTheRangeTheLevelUses) {
+  BonusBlock block = Sample();
+  block.newestMarkFade = -1e30f;
+  block.veil = 1e30f;
+  block.plateAlpha = -3.0f;
+  Spark& spark = block.sparks[0];
+  spark.x = 1e30f;
+  spark.y = -1e30f;
+  spark.z = 5.0f;
+  spark.targetX = -1e30f;
+  spark.zero = 7.0f;
+  spark.vx = 1e30f;
+  spark.phase = -1.0f;
+  spark.time = 1e9f;
+  spark.alpha = 1e30f;
+  block.differences[0].fadeTimer = -1e30f;
+  block.differences[1].fadeTimer = 1e30f;
+  BonusFlameRecord& flame = block.flames[0];
+  flame.phase = -1e30f;
+  flame.speed = 1e30f;
+  flame.start1 = Point(-100000, 2000000000);
+  flame.target = Point(900, -5);
+
+  BonusBlock read;
+  std::string error;
+  ASSERT_TRUE(Decode(block.Encode(), read, error)) << error;
+  EXPECT_FLOAT_EQ(0.0f, read.newestMarkFade);
+  EXPECT_FLOAT_EQ(1.0f, read.veil);
+  EXPECT_FLOAT_EQ(0.0f, read.plateAlpha);
+  const Spark& s = read.sparks[0];
+  EXPECT_FLOAT_EQ(10000.0f, s.x);
+  EXPECT_FLOAT_EQ(-10000.0f, s.y);
+  EXPECT_FLOAT_EQ(1.0f, s.z);
+  EXPECT_FLOAT_EQ(-10000.0f, s.targetX);
+  EXPECT_FLOAT_EQ(0.0f, s.zero);
+  EXPECT_FLOAT_EQ(10000.0f, s.vx);
+  EXPECT_FLOAT_EQ(0.0f, s.phase);
+  EXPECT_FLOAT_EQ(kSparkLife, s.time);
+  EXPECT_FLOAT_EQ(1.0f, s.alpha);
+  EXPECT_FLOAT_EQ(-1.0f, read.differences[0].fadeTimer);
+  EXPECT_FLOAT_EQ(1.0f, read.differences[1].fadeTimer);
+  const BonusFlameRecord& f = read.flames[0];
+  EXPECT_FLOAT_EQ(-1.25f, f.phase);
+  EXPECT_FLOAT_EQ(2.0f, f.speed);
+  EXPECT_EQ(Point(0, 600), f.start1);
+  EXPECT_EQ(Point(800, 0), f.target);
+  // Numbers within the ranges come through as written.
+  EXPECT_EQ(Point(106, 130), f.start2);
+  EXPECT_FLOAT_EQ(10.0f, read.sparks[1].x);
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "BonusLevelFixture.h"
+#include "bonuslevel/BonusLevelBindings.h"
 #include "field/PresetFaerieSupport.h"
 #include "gameinfo/Player.h"
+#include "gui/GuiEngineHooks.h"
+#include "kernel/ScriptRunner.h"
 
 namespace {
 
@@ -152,6 +155,98 @@ TEST_F(BonusFairy, AHintWithEverythingFoundOnlyCountsAndAFindEndsAnErrand) {
   EXPECT_EQ(1, level->HintCount());
   EXPECT_FALSE(level->IsFairyBusy());
   EXPECT_TRUE(faerie.calls.empty());
+}
+
+// Leaving through the in-game menu while she greets: the store sends her away, and the next
+// level of the run starts with its flight, its greeting and its saved-game marker.
+TEST_F(BonusFairy, ALevelLeftDuringAnErrandLetsTheNextLevelStart) {
+  Playing(1);
+  Send("FaerieBonusLevelStart");
+  ASSERT_TRUE(level->IsFairyBusy());
+  Send("ResetByMenuInGameExit");
+  EXPECT_FALSE(level->IsFairyBusy());
+  GetGameInfo().setSavedInfo(3);
+  Send("Init");
+  level->AcceptMessage(Message("StartLevel", 1));
+  EXPECT_EQ(BonusLevel::kAppearing, level->GetState());
+  EXPECT_EQ(2, GetGameInfo().getSavedInfo());
+  Core::GetMessageManager().ClearAll();
+  Run(6.0f);
+  EXPECT_EQ(1, QueuedCount("BonusLevelCardsShown"));
+  EXPECT_EQ(3, GetGameInfo().getSavedInfo());
+}
+
+// The first lit mark of a level with differences still hidden brings the fairy's remark:
+// the level tells its layer's script of every lit mark, and the script sends the remark.
+TEST_F(BonusFairy, TheFirstLitMarkBringsTheFairysRemark) {
+  const auto litMarks = [] {
+    std::vector<std::string> lit;
+    for (const Message& m : Core::GetMessageManager().Immediate())
+      if (m.is("BonusLevelMarkLit")) {
+        VariableSet counts = m.getVariables();
+        lit.push_back(std::to_string(m.getIntegerParam()) + " lit, " +
+                      std::to_string(counts.getInt("Hidden")) + " hidden, " +
+                      std::to_string(counts.getInt("Flying")) + " flying");
+      }
+    return lit;
+  };
+  Playing(1);
+  Core::GetMessageManager().ClearAll();
+  level->MouseDown(kDotOnA);
+  Run(3.0f);
+  level->MouseDown(kFarOnA);
+  Run(3.0f);
+  // Both found before the first pair arrives.
+  Playing(1);
+  level->MouseDown(kDotOnA);
+  Run(1.0f);
+  level->MouseDown(kFarOnA);
+  Run(3.0f);
+  EXPECT_EQ((std::vector<std::string>{"1 lit, 1 hidden, 0 flying", "2 lit, 0 hidden, 0 flying",
+                                      "1 lit, 0 hidden, 1 flying", "2 lit, 0 hidden, 0 flying"}),
+            litMarks());
+
+  // Not while the help leads: a level on the first card continued with a pair in flight by a
+  // player whose help resumes.
+  Playing(0);
+  level->MouseDown(kDotOnA);
+  Send("SaveState");
+  Variables().setInt(PlayerVar::kBonusLevelHelp, 1);
+  Send("LoadState");
+  ASSERT_EQ(1, level->HelpStep());
+  Core::GetMessageManager().ClearAll();
+  Run(3.0f);
+  EXPECT_EQ(1, level->FlightsArrived());
+  EXPECT_TRUE(litMarks().empty());
+  // Nor in the presentation.
+  Make();
+  level->AcceptMessage(Message("StartLevel", "Presentation", 0));
+  Send("InitPresentation");
+  Core::GetMessageManager().ClearAll();
+  level->MouseDown(kDotOnA);
+  Run(3.0f);
+  EXPECT_EQ(1, level->FlightsArrived());
+  EXPECT_TRUE(litMarks().empty());
+
+  // The layer's script: the remark for the first mark only, and only while some are hidden.
+  AddGuiLuaBindings();
+  AddBonusLevelLuaBindings();
+  GetScriptRunner().CreateState();
+  GetScriptRunner().RegisterBindings();
+  ASSERT_TRUE(GetScriptRunner().DoFile(GLIMMER_SOURCE_DATA_DIR "/Layers/BonusLevel.lua"));
+  const struct {
+    int lit, hidden, flying;
+    int remarks;
+  } cases[] = {{1, 3, 0, 1}, {2, 2, 0, 0}, {1, 0, 0, 0}, {1, 2, 1, 0}};
+  for (const auto& c : cases) {
+    Journal().clear();
+    Message lit("BonusLevelMarkLit", c.lit);
+    lit.getVariables().setInt("Hidden", c.hidden);
+    lit.getVariables().setInt("Flying", c.flying);
+    ASSERT_TRUE(GetScriptRunner().CallLuaFunction("BonusLevelHandler", lit));
+    EXPECT_EQ(c.remarks, Count(Journal(), "BonusLevel.FaerieBonusLevelProgress:"))
+        << c.lit << " lit, " << c.hidden << " hidden, " << c.flying << " flying";
+  }
 }
 
 }  // namespace

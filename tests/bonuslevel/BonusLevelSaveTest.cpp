@@ -3,7 +3,9 @@
 // keeps nothing found; a completed level writes its row of the player's table.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "BonusLevelFixture.h"
 #include "bonuslevel/BonusBlock.h"
@@ -99,13 +101,63 @@ TEST_F(BonusLevelSave, ABadFileChangesNothingAndStaysAsItWas) {
   EXPECT_FALSE(level->LoadStateFrom(folder + "/nobody_state.bin"));
 }
 
-TEST_F(BonusLevelSave, LoadStateWithoutASaveStartsTheChaptersCardAfresh) {
-  Make();
-  Send("Init");
-  Send("LoadState");
-  // The player stands at level 4: the first chapter's card flies in.
-  EXPECT_EQ(BonusLevel::kAppearing, level->GetState());
-  EXPECT_EQ(0, level->CurrentCardIndex());
+// A saved game that cannot be continued never traps the player: the card starts afresh.
+TEST_F(BonusLevelSave, LoadStateWithoutAUsableSaveStartsTheChaptersCardAfresh) {
+  // Card 1 with every mark lit and nothing found, as a presentation's finds left it.
+  BonusBlock contradictory;
+  contradictory.card = 1;
+  contradictory.flightsLaunched = contradictory.flightsArrived = 2;
+  contradictory.differences = {{false, 1.0f}, {false, 1.0f}};
+  const struct {
+    const char* what;
+    std::string bytes;  // empty: no saved game
+  } cases[] = {{"no saved game", ""}, {"counts that contradict each other", contradictory.Encode()}};
+  const std::string saved = GetGameInfo().SavedGamePath(GetGameInfo().getName());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(saved.c_str());
+    if (!c.bytes.empty()) ASSERT_TRUE(Files::WriteFileAtomically(saved, c.bytes));
+    Make();
+    Send("Init");
+    Send("LoadState");
+    // The player stands at level 4: the first chapter's card flies in.
+    EXPECT_EQ(BonusLevel::kAppearing, level->GetState());
+    EXPECT_EQ(0, level->CurrentCardIndex());
+    EXPECT_EQ(0, level->FlightsArrived());
+    EXPECT_EQ(2, GetGameInfo().getSavedInfo());
+  }
+  std::remove(saved.c_str());
+}
+
+// The road of a returning player: a level left halfway; at the next start the title
+// screen's presentation plays its differences on the same widget; then the saved level is
+// continued, left again at once and continued after another start. Each time it goes on
+// as the player left it, and its last find completes it.
+TEST_F(BonusLevelSave, ALevelContinuedAfterThePresentationIsThePlayersAgain) {
+  const std::vector<std::string> ways[] = {{"Init", "LoadState"}, {"LoadState"}};
+  for (const std::vector<std::string>& way : ways) {
+    SCOPED_TRACE(way.front());
+    ASSERT_NO_FATAL_FAILURE(LeaveHalfway());
+    Send("SaveState");
+    Fresh();
+    level->AcceptMessage(Message("StartLevel", "Presentation", 0));
+    Send("InitPresentation");
+    level->MouseDown(kDotOnA);
+    for (const std::string& message : way) Send(message);
+    EXPECT_FALSE(level->IsPresentation());
+    EXPECT_EQ(2, level->FlightsLaunched());
+    EXPECT_EQ(1, level->FlightsArrived());
+    // Leaving writes the level as it stands.
+    Send("SaveState");
+    Send("ResetByMenuInGameExit");
+    ListeningLevel& bonus = Fresh();
+    Send("LoadState");
+    EXPECT_EQ(BonusLevel::kPlaying, bonus.GetState());
+    EXPECT_EQ(1, bonus.FlightsArrived());
+    EXPECT_GT(RunUntil([&] { return bonus.IsCompleting(); }, 4.0f), 0.0f);
+    EXPECT_EQ(5, GetGameInfo().getLevel());
+    GetGameInfo().setLevel(4);
+  }
 }
 
 TEST_F(BonusLevelSave, AFailedWriteIsReportedAndLeavesThePlaceAsItWas) {

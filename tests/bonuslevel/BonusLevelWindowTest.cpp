@@ -24,18 +24,10 @@ using real_program::SolutionPoints;
 using real_program::Shell;
 using std::chrono::seconds;
 
-TEST(BonusLevelWindow, ARobotFindsEveryDifferenceAndTheCardGoesBackIntoTheBook) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  if (!Shell("command -v xdotool >/dev/null")) GTEST_SKIP() << "no xdotool";
-  const std::vector<std::pair<int, int>> points = SolutionPoints(0);
-  ASSERT_GE(points.size(), 6u);
-  const std::string shots = GLIMMER_BINARY_DIR "/bonuslevel-shots";
-  Shell("mkdir -p '" + shots + "'");
-
-  ScriptedGame game("BonusLevelView/start.lua", "BonusCard = 0\nBonusQuitAfterReturn = true\n");
-  // The route's player has been through the first card's help: the fairy stays away.
-  ASSERT_TRUE(Files::CreateFolderPath(game.dataFolder));
-  ASSERT_TRUE(Files::WriteFileAtomically(game.dataFolder + "/GameInfo.xml", R"(<?xml version="1.0" encoding="windows-1251" ?>
+// The view's player has been through the first card's help: the fairy stays away.
+bool WriteDeveloper(const ScriptedGame& game) {
+  return Files::CreateFolderPath(game.dataFolder) &&
+         Files::WriteFileAtomically(game.dataFolder + "/GameInfo.xml", R"(<?xml version="1.0" encoding="windows-1251" ?>
 <root>
   <GameInfo />
   <Players>
@@ -45,17 +37,45 @@ TEST(BonusLevelWindow, ARobotFindsEveryDifferenceAndTheCardGoesBackIntoTheBook) 
   </Players>
   <ActivePlayer name="Developer" />
 </root>
-)"));
-  ASSERT_TRUE(game.Start()) << "no window appeared";
-  ASSERT_TRUE(game.WaitForLine("BonusLevelView: card 0 started", seconds(60))) << game.Output();
-  bool inPlace = false;
-  for (int tick = 0; tick < 60 && !inPlace; ++tick) {
+)");
+}
+
+// Waits until the card's copies lie in their places; a picture of the flight on the way.
+bool WaitForCopies(ScriptedGame& game, const std::string& flightShot) {
+  for (int tick = 0; tick < 60; ++tick) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     if (tick % 2) game.Focus();
-    if (tick == 2) game.Screenshot(shots + "/1-flight.png");
-    inPlace = CopiesInPlace(game.WindowId());
+    if (tick == 2) game.Screenshot(flightShot);
+    if (CopiesInPlace(game.WindowId())) return true;
   }
-  ASSERT_TRUE(inPlace) << "the copies never came to their places";
+  return false;
+}
+
+// Does the action every second and a half until the program has printed the text.
+template <class Action>
+bool RepeatUntilPrinted(ScriptedGame& game, const std::string& text, Action action) {
+  for (int tick = 0; tick < 20; ++tick) {
+    if (game.Output().find(text) != std::string::npos) return true;
+    game.Focus();
+    action();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  }
+  return game.Output().find(text) != std::string::npos;
+}
+
+TEST(BonusLevelWindow, ARobotFindsEveryDifferenceAndTheCardGoesBackIntoTheBook) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  if (!Shell("command -v xdotool >/dev/null")) GTEST_SKIP() << "no xdotool";
+  const std::vector<std::pair<int, int>> points = SolutionPoints(0);
+  ASSERT_GE(points.size(), 6u);
+  const std::string shots = GLIMMER_BINARY_DIR "/bonuslevel-shots";
+  Shell("mkdir -p '" + shots + "'");
+
+  ScriptedGame game("BonusLevelView/start.lua", "BonusCard = 0\nBonusQuitAfterReturn = true\n");
+  ASSERT_TRUE(WriteDeveloper(game));
+  ASSERT_TRUE(game.Start()) << "no window appeared";
+  ASSERT_TRUE(game.WaitForLine("BonusLevelView: card 0 started", seconds(60))) << game.Output();
+  ASSERT_TRUE(WaitForCopies(game, shots + "/1-flight.png")) << "the copies never came to their places";
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   game.Screenshot(shots + "/2-playing.png");
   {
@@ -77,6 +97,30 @@ TEST(BonusLevelWindow, ARobotFindsEveryDifferenceAndTheCardGoesBackIntoTheBook) 
   // Level 4 (the first chapter's differences level) raised once.
   EXPECT_NE(std::string::npos, store.find("name=\"Level\" type=\"int\" value=\"5\"")) << store;
   EXPECT_EQ(std::string::npos, game.Log().find("ERROR")) << game.Log();
+}
+
+// Without a title screen to go back to, the in-game menu's "Leave" saves the level and ends
+// the program.
+TEST(BonusLevelWindow, LeaveInTheViewSavesTheLevelAndEndsTheProgram) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  if (!Shell("command -v xdotool >/dev/null")) GTEST_SKIP() << "no xdotool";
+  const std::string shots = GLIMMER_BINARY_DIR "/bonuslevel-shots";
+  Shell("mkdir -p '" + shots + "'");
+  ScriptedGame game("BonusLevelView/start.lua", "BonusCard = 0\n");
+  ASSERT_TRUE(WriteDeveloper(game));
+  ASSERT_TRUE(game.Start()) << "no window appeared";
+  ASSERT_TRUE(game.WaitForLine("BonusLevelView: card 0 started", seconds(60))) << game.Output();
+  ASSERT_TRUE(WaitForCopies(game, shots + "/leave-1-flight.png"))
+      << "the copies never came to their places";
+  ASSERT_TRUE(RepeatUntilPrinted(game, "BonusLevel: menu opened", [&] { game.Key("Escape"); }))
+      << game.Output();
+  game.Screenshot(shots + "/leave-2-menu.png");
+  ASSERT_TRUE(RepeatUntilPrinted(game, "BonusLevelView: left", [&] { game.Click(400, 380); }))
+      << game.Output();
+  EXPECT_EQ(0, game.WaitForExit(seconds(20)));
+  EXPECT_TRUE(Files::FileExists(game.dataFolder + "/Developer_state.bin"));
+  // No report on the way (a fade to a screen that is not there would be one).
+  EXPECT_EQ(std::string::npos, game.Log().find("Color = Red")) << game.Log();
 }
 
 }  // namespace
