@@ -234,7 +234,8 @@ void HintWidget::Show(const Message& message, bool fromQueue) {
   };
   // The bubble stays on the screen. A little short of room, it is pushed inside and its tail
   // still reaches the fairy; far short, it opens on her other side when that has more room
-  // (and is pushed inside from there when neither side has enough).
+  // (and is pushed inside from there when neither side has enough). Its tail is always at
+  // its foot, so a bubble too high for the screen is pushed down.
   bool side = leftToRight;
   Point p = place(side);
   const int overflow = OverflowAt(p.x, side);
@@ -242,19 +243,27 @@ void HintWidget::Show(const Message& message, bool fromQueue) {
     side = !side;
     p = place(side);
   }
-  const int left = side ? p.x - kBoxTailSide : p.x - frame.width - kBoxFarSide;
-  const int right = side ? p.x + frame.width + kBoxFarSide : p.x + kBoxTailSide;
+  const IntRect box = BubbleRectAt(p.x, p.y, side);
+  const int left = box.x, right = box.x + box.width;
   if (right > kScreenWidth) p.x -= std::min(right - kScreenWidth, left);
   else if (left < 0) p.x += std::min(-left, kScreenWidth - right);
+  const int bottom = box.y, top = box.y + box.height;
+  if (top > kScreenHeight) p.y -= std::min(top - kScreenHeight, bottom);
+  else if (bottom < 0) p.y += std::min(-bottom, kScreenHeight - top);
   frame.SetOrientation(side);
-  const int px = p.x, py = p.y;
-  SetRect(IntRect(px, py, width, height));
+  SetRect(IntRect(p.x, p.y, width, height));
+}
+
+IntRect HintWidget::BubbleRectAt(int px, int py, bool toRight) const {
+  const int wide = frame.width + kBoxTailSide + kBoxFarSide;
+  const int high = frame.height + frame.extraHeight + kBoxBelowTail + kBoxAboveText;
+  const int left = toRight ? px - kBoxTailSide : px - frame.width - kBoxFarSide;
+  return IntRect(left, py - kBoxBelowTail, wide, high);
 }
 
 int HintWidget::OverflowAt(int px, bool toRight) const {
-  const int left = toRight ? px - kBoxTailSide : px - frame.width - kBoxFarSide;
-  const int right = toRight ? px + frame.width + kBoxFarSide : px + kBoxTailSide;
-  return std::max(0, -left) + std::max(0, right - kScreenWidth);
+  const IntRect box = BubbleRectAt(px, 0, toRight);
+  return std::max(0, -box.x) + std::max(0, box.x + box.width - kScreenWidth);
 }
 
 void HintWidget::Hide() {

@@ -35,6 +35,8 @@ class HintWidget : public Widget {
   void AcceptMessage(const Message& message) override;
 
   void SetButtonSet(bool okOnlySet, bool onlyShowSet, bool yesNoSet);
+  // Where the open bubble lies on the screen as it is placed now.
+  IntRect BubbleRect() const { return BubbleRectAt(x, y, frame.getOrientation()); }
 
   float time = 0.0f;
   bool boxShown = false;
@@ -75,11 +77,16 @@ class HintWidget : public Widget {
   void SetButtonVisible(const char* elementName, bool on);
   void SetButtonVisible(TextureButtonElement* button, bool on);
   void PlaceButtons();
-  // How far the bubble placed at px on that side would reach past the screen's edges. Drawn
-  // with its tail at px, the box spans px - 15 to px + width + 177 on the right side and
-  // px - width - 177 to px + 15 on the left (the frame's pieces, DialogFrame::Draw).
+  // The screen rectangle the open bubble covers with its tail at (px, py) on that side.
+  // Drawn with its tail at px, the box spans px - 15 to px + width + 177 on the right side
+  // and px - width - 177 to px + 15 on the left; from py - 74 up to py + height + 54, where
+  // height counts the room for the buttons (the frame's pieces, DialogFrame::Draw).
+  IntRect BubbleRectAt(int px, int py, bool toRight) const;
+  // How far the bubble placed at px on that side would reach past the screen's left and
+  // right edges.
   int OverflowAt(int px, bool toRight) const;
-  static constexpr int kBoxTailSide = 15, kBoxFarSide = 177, kScreenWidth = 800;
+  static constexpr int kBoxTailSide = 15, kBoxFarSide = 177, kBoxBelowTail = 74, kBoxAboveText = 54;
+  static constexpr int kScreenWidth = 800, kScreenHeight = 600;
   static constexpr int kPushInsideAtMost = 80;
   void ShowNextQueuedOrFinish();
   static Layer* PrevLayer();

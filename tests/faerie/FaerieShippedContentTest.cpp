@@ -1,7 +1,8 @@
 // The fairy's shipped content played by the fairy herself: her files load without a report,
 // every preset and animation the screens name plays, the pointing poses hold their wand tip
 // on a target near the screen's edge without leaving the screen, and the idle variants
-// leave and rejoin Idle's first pose.
+// leave and rejoin Idle's first pose; and every bubble of the game's hint files, laid out with
+// the generated fonts, stays wholly on the screen wherever she speaks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,11 @@
 
 #include "FaerieTestSupport.h"
 #include "RequiredFaerieNames.h"
+#include "gameinfo/GameInfo.h"
+#include "gui/GUIManager.h"
+#include "gui/GuiTextures.h"
+#include "gui/HintWidget.h"
+#include "gui/Screen.h"
 #include "render/ResourceManager.h"
 
 namespace faerie_test {
@@ -145,6 +151,66 @@ TEST_F(ShippedFaerie, TheEditorsAnimationLabelEndsBeforeTheName) {
   device.fontMap = fonts;
   EXPECT_GT(label, 0);
   EXPECT_LE(20 + label + blank, 80) << "the label runs into the name";
+}
+
+// Where the screens put her when a bubble opens: the tour's question, the main menu, the
+// hidden-object tutorial's stops and its key and realm talks, the book menu's key deliveries,
+// stories and reminders, the energy tour, the bonus tips and a lost life on the field; and the
+// corners of the screen, since the field's tips point at any chip.
+const Point kWhereSheSpeaks[] = {
+    {250, 300}, {330, 92},  {350, 300}, {280, 50},  {150, 330}, {500, 150}, {614, 366},
+    {450, 130}, {130, 100}, {530, 420}, {237, 405}, {638, 405}, {638, 115}, {237, 115},
+    {365, 395}, {100, 100}, {635, 185}, {440, 300}, {85, 360},  {140, 430}, {425, 330},
+    {290, 350}, {400, 350}, {550, 350}, {500, 175}, {300, 175}, {355, 130}, {60, 450},
+    {350, 270}, {300, 300}, {300, 350}, {20, 20},   {780, 20},  {20, 560},  {780, 560}, {400, 560},
+};
+
+TEST_F(ShippedFaerie, EveryHintBubbleStaysOnTheScreenWhereverSheSpeaks) {
+  // The fonts, the frame and the buttons as the game loads them.
+  SetGuiTextureFinder(nullptr);
+  GetResourceManager().Load("Resources\\Common.xml");
+  std::vector<std::string> ids;
+  for (const char* file : {"HintMessages.xml", "ISpyHintMessages.xml", "FieldHints.xml"}) {
+    GetGameInfo().LoadHintMessages(file);
+    TiXmlDocument document;
+    ASSERT_TRUE(document.LoadFile(file)) << file;
+    for (const TiXmlElement* e = document.RootElement()->FirstChildElement("Message"); e;
+         e = e->NextSiblingElement("Message"))
+      ids.push_back(e->Attribute("id"));
+  }
+  ASSERT_GT(ids.size(), 100u);
+  Core::GetGUIManager().LoadLayers(
+      LayerFile("hint.xml", R"(<Layer name="Hint"><Controls><HintWidget name="Hint"/></Controls></Layer>)"));
+  auto* hint = dynamic_cast<HintWidget*>(LayerWidget("Hint", "Hint"));
+  ASSERT_NE(hint, nullptr);
+  Core::GetScreen().pushLayer(Core::GetGUIManager().getLayer("Hint"));
+  faerie->Show(true, true);
+  Run(0.5f);
+
+  for (const Point& at : kWhereSheSpeaks) {
+    faerie->SetPosition(float(at.x), float(at.y));
+    for (bool toRight : {true, false}) {
+      for (const std::string& id : ids) {
+        hint->AcceptMessage(Message("Reset"));
+        Message show("Show", id);
+        show.getVariables().setBool("LeftToRightOrient", toRight);
+        hint->AcceptMessage(show);
+        hint->Update(0.25f);  // open, at full size
+        ASSERT_TRUE(hint->boxShown) << id;
+        Vertices();
+        hint->Draw();
+        Box box;
+        for (const DrawVertex& v : Vertices()) box.Add(v.x, v.y);
+        const IntRect placed = hint->BubbleRect();
+        const bool inside = box.left >= 0.0f && box.right <= 800.0f && box.bottom >= 0.0f &&
+                            box.top <= 600.0f && placed.x >= 0 && placed.y >= 0 &&
+                            placed.x + placed.width <= 800 && placed.y + placed.height <= 600;
+        EXPECT_TRUE(inside) << id << " with her at (" << at.x << ", " << at.y << "), asked "
+                            << (toRight ? "right" : "left") << ": drawn " << box.left << ".."
+                            << box.right << " x " << box.bottom << ".." << box.top;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -176,39 +176,55 @@ TEST_F(HintWidgetTest, BubbleSitsBesideTheFairysHeadAndKeepsItsSide) {
 
 // A bubble never runs off the screen: a little short of room on its side it is pushed inside,
 // far short it opens on the other side of the fairy, pushed inside from there when neither
-// side has room. The side asked for is kept for the next.
+// side has room; too high or too low it is pushed inside. The side asked for is kept for the
+// next.
 TEST_F(HintWidgetTest, ABubbleWithoutRoomOnItsSideOpensOnTheOtherOrIsPushedInside) {
   const int width = hint->frame.minWidth;  // "Hello" is narrower than the frame's least width
   struct Case {
-    float fairyX;
+    float fairyX, fairyY;
     bool asked;
     bool opens;
-    int x;
+    int x, y;
   };
   const Case cases[] = {
-      {380.0f, true, true, 400},           // room on the right
-      {600.0f, true, false, 560},          // none on the right: opens left of her
-      {150.0f, false, true, 170},          // none on the left: opens right of her
-      {400.0f, false, false, 377},         // 17 px short on the left: pushed inside
-      {430.0f, true, true, 423},           // 27 px short on the right: pushed inside
-      {470.0f, true, true, 423},           // 67 px short: still pushed inside
-      {500.0f, true, false, 460},          // 97 px short: opens left of her
-      {790.0f, true, false, 750},          // near the right edge
-      {-100.0f, false, true, 15},          // off the left edge: pushed inside on the right
+      {380.0f, 300.0f, true, true, 400, 325},    // room on the right
+      {600.0f, 300.0f, true, false, 560, 325},   // none on the right: opens left of her
+      {150.0f, 300.0f, false, true, 170, 325},   // none on the left: opens right of her
+      {400.0f, 300.0f, false, false, 377, 325},  // 17 px short on the left: pushed inside
+      {430.0f, 300.0f, true, true, 423, 325},    // 27 px short on the right: pushed inside
+      {470.0f, 300.0f, true, true, 423, 325},    // 67 px short: still pushed inside
+      {500.0f, 300.0f, true, false, 460, 325},   // 97 px short: opens left of her
+      {790.0f, 300.0f, true, false, 750, 325},   // near the right edge
+      {-100.0f, 300.0f, false, true, 15, 325},   // off the left edge: pushed inside on the right
+      {380.0f, 480.0f, true, true, 400, 482},    // 23 px too high: pushed down
+      {600.0f, 590.0f, true, false, 560, 482},   // at the top, short on the right too
+      {380.0f, 20.0f, false, false, 377, 74},    // 29 px too low, 37 short on the left: pushed up and right
   };
   for (const Case& c : cases) {
     hint->AcceptMessage(Message("Reset"));
-    faerie.SetPosition(c.fairyX, 300.0f);
+    faerie.SetPosition(c.fairyX, c.fairyY);
     Message show("Show", "Ok");
     show.getVariables().setBool("LeftToRightOrient", c.asked);
     hint->AcceptMessage(show);
-    EXPECT_EQ(c.opens, hint->frame.getOrientation()) << c.fairyX;
-    EXPECT_EQ(c.x, hint->x) << c.fairyX;
-    const int left = c.opens ? hint->x - 15 : hint->x - width - 177;
-    const int right = c.opens ? hint->x + width + 177 : hint->x + 15;
-    EXPECT_GE(left, 0) << c.fairyX;
-    EXPECT_LE(right, 800) << c.fairyX;
-    EXPECT_EQ(c.asked, hint->leftToRight) << c.fairyX;
+    const std::string at = std::to_string(c.fairyX) + ", " + std::to_string(c.fairyY);
+    EXPECT_EQ(c.opens, hint->frame.getOrientation()) << at;
+    EXPECT_EQ(Point(c.x, c.y), Point(hint->x, hint->y)) << at;
+    EXPECT_EQ(c.asked, hint->leftToRight) << at;
+    // What is drawn of the open bubble lies where its rectangle says, on the screen.
+    Step(0.25f);
+    Vertices();
+    hint->Draw();
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (const DrawVertex& v : Vertices()) {
+      left = std::min(left, v.x), right = std::max(right, v.x);
+      bottom = std::min(bottom, v.y), top = std::max(top, v.y);
+    }
+    const IntRect box = hint->BubbleRect();
+    EXPECT_EQ(IntRect(int(left), int(bottom), int(right - left), int(top - bottom)), box) << at;
+    EXPECT_GE(box.x, 0) << at;
+    EXPECT_GE(box.y, 0) << at;
+    EXPECT_LE(box.x + box.width, 800) << at;
+    EXPECT_LE(box.y + box.height, 600) << at;
   }
   // Its buttons follow the side it opened on.
   hint->AcceptMessage(Message("Reset"));
