@@ -9,6 +9,7 @@
 #include "kernel/Xml.h"
 #include "kernel/XmlNumbers.h"
 #include "platform/Cp1251.h"
+#include "platform/Files.h"
 
 const char* const kDifferencesFolder = ".\\textures\\BonusLevels\\Differences\\";
 
@@ -60,7 +61,7 @@ void ForRun(const TiXmlElement* parent, const char* firstName, Visit visit) {
     visit(e);
 }
 
-// The patches read so far, by file name, with what was made of each.
+// The patches read so far, by resolved file name, with what was made of each.
 using LoadedPatches = std::map<std::string, Difference>;
 
 void ReadCardDifferences(const TiXmlElement* cardElement, const std::string& fileName, Card& card,
@@ -78,14 +79,15 @@ void ReadCardDifferences(const TiXmlElement* cardElement, const std::string& fil
     using NumberLimits::kCoordinate;
     difference.x = BoundedIntAttribute(e, "x", -kCoordinate, kCoordinate, 0);
     difference.y = BoundedIntAttribute(e, "y", -kCoordinate, kCoordinate, 0);
-    const auto known = loaded.find(difference.texture);
+    const std::string file = Files::ResolvePath(kDifferencesFolder + difference.texture);
+    const auto known = loaded.find(file);
     if (known != loaded.end()) {
       difference.picture = known->second.picture;
       difference.mask = known->second.mask;
       difference.width = known->second.width;
       difference.height = known->second.height;
     } else if (LoadDifferencePicture(difference)) {
-      Difference& patch = loaded[difference.texture];
+      Difference& patch = loaded[file];
       patch.picture = difference.picture;
       patch.mask = difference.mask;
       patch.width = difference.width;

@@ -11,6 +11,7 @@
 #include "kernel/HtmlLog.h"
 #include "kernel/Xml.h"
 #include "kernel/XmlNumbers.h"
+#include "platform/Files.h"
 #include "render/Texture.h"
 
 namespace {
@@ -127,8 +128,9 @@ void ISpyScene::ReadTextures(const TiXmlElement* resources, const std::string& l
     int alphaLimit = 0;
     ReadIntAttribute(e, "alphaLimit", alphaLimit);
     alphaLimit = alphaLimit <= 0 ? kDefaultAlphaLimit : std::min(alphaLimit, 255);
-    // Each file is read once: later entries share its texture (or its failure).
-    auto [known, first] = loaded.try_emplace({path, alphaLimit});
+    // Each file is read once, however its name is spelt: later entries share its texture
+    // (or its failure).
+    auto [known, first] = loaded.try_emplace({Files::ResolvePath(path), alphaLimit});
     if (first) {
       auto texture = std::make_shared<Texture2D>(path, true, alphaLimit);
       if (texture->image.IsLoaded()) {

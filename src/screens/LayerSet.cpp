@@ -11,6 +11,7 @@
 #include "kernel/Faerie.h"
 #include "kernel/Xml.h"
 #include "kernel/XmlNumbers.h"
+#include "platform/Files.h"
 #include "render/Animation.h"
 #include "render/Effects.h"
 #include "render/ParticleEffect.h"
@@ -317,7 +318,7 @@ std::unique_ptr<LayerObject> CreateLayerObject(const TiXmlElement& element, Laye
     } else if (texture && texture[0] != '\0') {
       t->textureName = texture;
       t->hasTexture = true;
-      std::shared_ptr<LayerPictureFile>& file = files[t->textureName];
+      std::shared_ptr<LayerPictureFile>& file = files[Files::ResolvePath(t->textureName)];
       if (!file) file = std::make_shared<LayerPictureFile>();
       t->file = file;
     } else {

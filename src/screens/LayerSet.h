@@ -180,7 +180,7 @@ class LayerSet {
 
   std::string name;
   std::vector<std::unique_ptr<AnimLayer>> layers;
-  LayerPictureFiles pictureFiles;  // by file name
+  LayerPictureFiles pictureFiles;  // by resolved file name
 };
 
 // The object an element of a layer describes; null for another element name, an element

@@ -175,8 +175,9 @@ TEST_F(Loader, WhatThePlayerFoundComesBack) {
 TEST_F(Loader, EntriesNamingOnePictureShareItAndCountsFarBeyondALevelAreRefused) {
   const auto levelWith = [](int textures, int pictures) {
     std::string level = "<Level><Resources>";
-    for (int i = 0; i < textures; ++i)
-      level += "<texture2D id=\"t" + std::to_string(i) + "\" path=\"block.tga\"/>";
+    for (int i = 0; i < textures; ++i)  // spelt two ways
+      level += "<texture2D id=\"t" + std::to_string(i) + "\" path=\"" +
+               (i % 2 ? ".\\block.tga" : "block.tga") + "\"/>";
     level += "<texture2D id=\"ell\" path=\"ell.tga\" alphaLimit=\"0\"/></Resources><objects>";
     for (int i = 0; i < pictures; ++i)
       level += "<picture textureId=\"t" + std::to_string(i % textures) + "\" x=\"10\" y=\"10\" objectId=\"p" +

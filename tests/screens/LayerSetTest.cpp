@@ -134,7 +134,7 @@ TEST_F(LayerSetTest, ObjectsNamingOnePictureFileShareItWhileAnyOfThemShows) {
   auto set = LoadSet(R"(<Layer name="A">
       <Texture name="F1" texture="x-64x32.png"/>
       <Texture name="F2" texture="x-64x32.png"/>
-      <Texture name="F3" texture="x-64x32.png"/>
+      <Texture name="F3" texture=".\x-64x32.png"/>
       <Texture name="G" texture="y-8x8.png"/>
     </Layer>
     <Layer name="B"><Texture name="F" texture="x-64x32.png"/></Layer>)");
@@ -148,7 +148,7 @@ TEST_F(LayerSetTest, ObjectsNamingOnePictureFileShareItWhileAnyOfThemShows) {
   EXPECT_NE(fileOf(a, "F1"), fileOf(a, "G"));
   a.Draw();
   EXPECT_EQ(resources.Take(), (std::vector<std::string>{"load x-64x32.png", "load y-8x8.png"}));
-  EXPECT_FLOAT_EQ(a.getObject("F3")->x, 32.0f);
+  EXPECT_FLOAT_EQ(a.getObject("F3")->x, 32.0f);  // spelt another way, the same file
   b.Draw();
   EXPECT_TRUE(resources.Take().empty()) << "already loaded";
   EXPECT_FLOAT_EQ(b.getObject("F")->y, 16.0f);
