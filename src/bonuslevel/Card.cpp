@@ -2,9 +2,14 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <map>
+
 #include "kernel/ErrorReport.h"
 #include "kernel/Xml.h"
+#include "kernel/XmlNumbers.h"
 #include "platform/Cp1251.h"
+#include "platform/Files.h"
 
 const char* const kDifferencesFolder = ".\\textures\\BonusLevels\\Differences\\";
 
@@ -56,7 +61,11 @@ void ForRun(const TiXmlElement* parent, const char* firstName, Visit visit) {
     visit(e);
 }
 
-void ReadCardDifferences(const TiXmlElement* cardElement, const std::string& fileName, Card& card) {
+// The patches read so far, by resolved file name, with what was made of each.
+using LoadedPatches = std::map<std::string, Difference>;
+
+void ReadCardDifferences(const TiXmlElement* cardElement, const std::string& fileName, Card& card,
+                         LoadedPatches& loaded) {
   // The list is made to its size once.
   const TiXmlElement* list = cardElement->FirstChildElement("Differences");
   size_t count = 0;
@@ -67,10 +76,43 @@ void ReadCardDifferences(const TiXmlElement* cardElement, const std::string& fil
       return;
     Difference& difference = card.differences.emplace_back();
     ReadStringAttribute(e, "texture", difference.texture);
-    ReadIntAttribute(e, "x", difference.x);
-    ReadIntAttribute(e, "y", difference.y);
-    if (!LoadDifferencePicture(difference)) card.differences.pop_back();
+    using NumberLimits::kCoordinate;
+    difference.x = BoundedIntAttribute(e, "x", -kCoordinate, kCoordinate, 0);
+    difference.y = BoundedIntAttribute(e, "y", -kCoordinate, kCoordinate, 0);
+    const std::string file = Files::ResolvePath(kDifferencesFolder + difference.texture);
+    const auto known = loaded.find(file);
+    if (known != loaded.end()) {
+      difference.picture = known->second.picture;
+      difference.mask = known->second.mask;
+      difference.width = known->second.width;
+      difference.height = known->second.height;
+    } else if (LoadDifferencePicture(difference)) {
+      Difference& patch = loaded[file];
+      patch.picture = difference.picture;
+      patch.mask = difference.mask;
+      patch.width = difference.width;
+      patch.height = difference.height;
+    } else {
+      card.differences.pop_back();
+    }
   });
+}
+
+// Counted before anything is loaded: every difference decodes a picture.
+bool CountsFit(const TiXmlElement* root, const std::string& fileName) {
+  int cards = 0, mostDifferences = 0;
+  ForRun(root, "Card", [&](const TiXmlElement* e) {
+    ++cards;
+    int differences = 0;
+    ForRun(e->FirstChildElement("Differences"), "Difference", [&](const TiXmlElement*) { ++differences; });
+    mostDifferences = std::max(mostDifferences, differences);
+  });
+  if (cards <= kMaxCards && mostDifferences <= kMaxCardDifferences) return true;
+  ReportCardError(W("Файл ") + fileName + W(": больше ") +
+                  std::to_string(cards > kMaxCards ? kMaxCards : kMaxCardDifferences) +
+                  (cards > kMaxCards ? W(" карточек") : W(" отличий у карточки")) +
+                  W("; карточки не загружены"));
+  return false;
 }
 
 }  // namespace
@@ -118,8 +160,8 @@ bool LoadCardFile(Card& card, const std::string& fileName, ResourceManager& reso
     if (!HasAttributes(e, {"texture2D"}, fileName)) return;
     CardLayer layer;
     layer.picture = GetCardPicture(e->Attribute("texture2D"), resources);
-    ReadIntAttribute(e, "x", layer.x);
-    ReadIntAttribute(e, "y", layer.y);
+    layer.x = BoundedIntAttribute(e, "x", -NumberLimits::kCoordinate, NumberLimits::kCoordinate, 0);
+    layer.y = BoundedIntAttribute(e, "y", -NumberLimits::kCoordinate, NumberLimits::kCoordinate, 0);
     ReadStringAttribute(e, "effect", layer.effect);
     ReadStringAttribute(e, "emitter", layer.emitter);
     card.layers.push_back(std::move(layer));
@@ -132,13 +174,15 @@ void ReadDifferences(const std::string& fileName, ResourceManager& resources,
   TiXmlDocument document;
   if (!LoadXmlFile(document, fileName)) return;
   const TiXmlElement* root = document.RootElement();
+  if (!CountsFit(root, fileName)) return;
+  LoadedPatches loaded;
   ForRun(root, "Card", [&](const TiXmlElement* e) {
     if (!HasAttributes(e, {"name", "fileName"}, fileName)) return;
     Card card;
     card.name = e->Attribute("name");
     card.fileName = e->Attribute("fileName");
     LoadCardFile(card, card.fileName, resources);
-    ReadCardDifferences(e, fileName, card);
+    ReadCardDifferences(e, fileName, card, loaded);
     // Such a card would never complete; the level then ends once its cards have appeared.
     if (card.differences.empty()) ReportCardError(W("У карточки ") + card.name + W(" нет отличий"));
     cards.push_back(std::move(card));

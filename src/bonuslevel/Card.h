@@ -40,8 +40,9 @@ class HitMask {
 struct Difference {
   std::string texture;                 // file name under the differences folder
   // Decoded once at reading for the mask and the size; uploaded from its file when first
-  // drawn (or when its level starts), no pixel copy kept.
-  std::unique_ptr<Texture2D> picture;
+  // drawn (or when its level starts), no pixel copy kept. Differences naming the same file
+  // share it.
+  std::shared_ptr<Texture2D> picture;
   int x = 0, y = 0;                    // lower-left corner relative to a copy's corner
   int width = 0, height = 0;           // the picture's image size
   HitMask mask;
@@ -80,10 +81,15 @@ struct Card {
 // The folder of the patch pictures.
 extern const char* const kDifferencesFolder;
 
+// The most cards a list and differences a card may have: a few times the game's own.
+constexpr int kMaxCards = 64;
+constexpr int kMaxCardDifferences = 50;
+
 // Reads the card list (root, then the first "Card" and every following sibling whatever its
 // name). Cards, differences and layers that lack a required attribute, patches that do not
 // load or are larger than the mask, and cards without differences are reported; the first
-// three are skipped.
+// three are skipped. A list with more cards, or a card with more differences, than the
+// limits is reported and gives no cards. Differences naming one file share its picture.
 void ReadDifferences(const std::string& fileName, ResourceManager& resources,
                      std::vector<Card>& cards);
 // Reads a card file into the card's background and layers. False when the file does not

@@ -9,6 +9,7 @@
 #include "kernel/ErrorReport.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/Xml.h"
+#include "kernel/XmlNumbers.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 
@@ -21,6 +22,9 @@ const char kLevelFile[] = "level.xml";
 const char kBonusLetters[] = "BHCVURLD";
 const int kChapterStyles[16] = {8, 11, 10, 9, 15, 13, 12, 14, 7, 6, 4, 5, 2, 1, 0, 3};
 const char* const kReceiverElements[4] = {"Water", "Air", "Ground", "Fire"};
+// Numbers of a level are cells, lengths in cells and counts on a field of at most
+// kMaxCells a side; a receiver's timer runs at most this many seconds.
+constexpr float kMaxReceiverSeconds = 36000.0f;
 
 void LogLevelProblem(const std::string& levelName, const std::string& problem) {
   Log().Print(W("Уровень ") + levelName + ": " + problem);
@@ -191,9 +195,7 @@ void GameField::LoadLevel(const std::string& name) {
     std::vector<int> bonusValues;
     if (const TiXmlElement* info = level->FirstChildElement("BonusInfo")) {
       for (const TiXmlElement* b = info->FirstChildElement("Bonus"); b; b = b->NextSiblingElement("Bonus")) {
-        int value = 0;
-        ReadIntAttribute(b, "r", value);
-        bonusValues.push_back(value);
+        bonusValues.push_back(BoundedIntAttribute(b, "r", 0, kMaxCells, 0));
       }
     }
     // 7.
@@ -284,9 +286,7 @@ void GameField::LoadLevel(const std::string& name) {
           LogLevelProblem(name, W("больше 200 столбцов в Musor, лишние пропущены"));
           break;
         }
-        int max = 0;
-        ReadIntAttribute(column, "max", max);
-        columnRubbishMax[c] = max;
+        columnRubbishMax[c] = BoundedIntAttribute(column, "max", 0, kMaxCells, 0);
       }
     } else {
       for (int c = 0; c < columnCount && c < kMaxCells; ++c) columnRubbishMax[c] = 0;
@@ -296,9 +296,9 @@ void GameField::LoadLevel(const std::string& name) {
       checkPoints.clear();
       for (const TiXmlElement* p = points->FirstChildElement("Point"); p; p = p->NextSiblingElement("Point")) {
         CheckPoint point;
-        ReadIntAttribute(p, "x", point.x);
-        ReadIntAttribute(p, "y", point.y);
-        ReadIntAttribute(p, "r", point.r);
+        point.x = BoundedIntAttribute(p, "x", 0, kMaxCells - 1, 0);
+        point.y = BoundedIntAttribute(p, "y", 0, kMaxCells - 1, 0);
+        point.r = BoundedIntAttribute(p, "r", 0, kMaxCells, 0);
         checkPoints.push_back(point);
       }
     }
@@ -320,7 +320,7 @@ void GameField::LoadLevel(const std::string& name) {
       r.height = std::clamp(rect.height, 0, EnergyReceiver::kMaxSide);
       if (r.width != rect.width || r.height != rect.height)
         LogLevelProblem(name, W("размер приёмника вне 0..5, ограничен"));
-      ReadIntAttribute(e, "cameraSens", r.cameraSens);
+      r.cameraSens = BoundedIntAttribute(e, "cameraSens", 0, kMaxCells, 0);
       r.effect = r.effects->CreateEffect(std::string("ReceiverEffect") + kReceiverElements[element]);
       if (r.effect) {
         r.effect->x = 0;
@@ -328,8 +328,9 @@ void GameField::LoadLevel(const std::string& name) {
         r.effect->Reset();
       }
       const TiXmlElement* uv = e->FirstChildElement("UV");
-      ReadIntAttribute(uv, "u", r.uvColumn);
-      ReadIntAttribute(uv, "v", r.uvRow);
+      // A cell of the receivers picture: its place there is 44 times the number.
+      r.uvColumn = BoundedIntAttribute(uv, "u", 0, kMaxCells, 0);
+      r.uvRow = BoundedIntAttribute(uv, "v", 0, kMaxCells, 0);
       UpdateReceiverUV(r);
       if (const TiXmlElement* map = e->FirstChildElement("Map")) {
         int k = 0;
@@ -351,7 +352,8 @@ void GameField::LoadLevel(const std::string& name) {
         for (int column = 0; column < r.width; ++column)
           for (int row = 0; row < r.height; ++row) r.map[column * EnergyReceiver::kMaxSide + row] = 15;
       }
-      ReadFloatAttribute(e->FirstChildElement("Timer"), "initTime", r.initTime);
+      r.initTime = BoundedFloatAttribute(e->FirstChildElement("Timer"), "initTime", 0.0f,
+                                         kMaxReceiverSeconds, r.initTime);
       r.timeLeft = r.initTime;
       receivers.push_back(std::move(r));
     }

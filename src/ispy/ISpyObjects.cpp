@@ -8,6 +8,7 @@
 #include "ispy/ISpyActions.h"
 #include "ispy/ISpyPictureData.h"
 #include "kernel/Xml.h"
+#include "kernel/XmlNumbers.h"
 #include "render/ParticleEffect.h"
 
 // ---- ISpyPicture ----
@@ -100,8 +101,8 @@ float ISpyRegion::Pulse(float t) const {
 // ---- ISpyEffectObject ----
 
 ISpyEffectObject::ISpyEffectObject(const TiXmlElement& element) {
-  ReadIntAttribute(&element, "x", x);
-  ReadIntAttribute(&element, "y", y);
+  x = BoundedIntAttribute(&element, "x", -NumberLimits::kCoordinate, NumberLimits::kCoordinate, 0);
+  y = BoundedIntAttribute(&element, "y", -NumberLimits::kCoordinate, NumberLimits::kCoordinate, 0);
   ReadStringAttribute(&element, "effectId", effectId);
   std::string dead;
   needDead = ReadStringAttribute(&element, "needDead", dead) && dead == "true";

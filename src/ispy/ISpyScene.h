@@ -21,13 +21,19 @@ struct Player;
 // restores what the player found before; ClearScene releases them.
 class ISpyScene : public Widget {
  public:
-  using TextureMap = std::map<std::string, std::unique_ptr<Texture2D>>;
+  // Entries that name the same picture file (with the same alpha limit) share one texture.
+  using TextureMap = std::map<std::string, std::shared_ptr<Texture2D>>;
   using PictureList = std::vector<std::unique_ptr<ISpyPictureData>>;
   using SplitItemList = std::vector<std::pair<std::string, std::unique_ptr<ISpySplitItem>>>;
   using RegionMap = std::map<std::string, std::unique_ptr<ISpyRegion>>;
 
   explicit ISpyScene(const std::string& name);
   ~ISpyScene() override;
+
+  // The most texture and picture entries a level file may have: a few times the largest
+  // level's. A file with more is refused whole.
+  static constexpr int kMaxTextureEntries = 200;
+  static constexpr int kMaxPictureEntries = 400;
 
   // The whole load, after the scene is cleared; the found items and regions of the active
   // player (none while no profile is active) come back as they were left. Answers whether

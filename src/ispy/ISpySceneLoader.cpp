@@ -3,21 +3,64 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "gameinfo/GameInfo.h"
 #include "gameinfo/Player.h"
 #include "ispy/ISpyScene.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/Xml.h"
+#include "kernel/XmlNumbers.h"
+#include "platform/Files.h"
 #include "render/Texture.h"
 
 namespace {
 
 constexpr int kDefaultAlphaLimit = 16;
+// Turns of a picture, in degrees either way.
+constexpr float kMaxAngle = 3600.0f;
+
+// A picture's zoom: a mirror is allowed, a zoom too small to see is none (nothing drawn,
+// nothing hit), and the hit test's 1 / zoom stays within the screen's scale.
+float ReadZoom(const TiXmlElement* element, const char* name) {
+  const float zoom =
+      BoundedFloatAttribute(element, name, -NumberLimits::kMaxScale, NumberLimits::kMaxScale, 1.0f);
+  return std::fabs(zoom) < NumberLimits::kMinScale ? 0.0f : zoom;
+}
 
 void LogLine(const std::string& file, const TiXmlElement* element, const std::string& text) {
   const std::string where = element ? "line " + IntToString(element->Row()) + ": " : "";
   Log().WriteError(file, where + text);
+}
+
+// Counts the named children, stopping once past limit.
+int CountChildren(const TiXmlElement* parent, const char* name, int limit) {
+  int count = 0;
+  if (!parent) return 0;
+  for (const TiXmlElement* e = parent->FirstChildElement(name); e && count <= limit;
+       e = e->NextSiblingElement(name))
+    ++count;
+  return count;
+}
+
+// A level asking for far more pictures than any the game ships is refused before one is
+// read: each entry may load a screen-sized picture.
+bool EntryCountsFit(const TiXmlElement& root, const std::string& levelFile) {
+  const struct {
+    const char* part;
+    const char* entry;
+    int limit;
+  } parts[] = {{"Resources", "texture2D", ISpyScene::kMaxTextureEntries},
+               {"objects", "picture", ISpyScene::kMaxPictureEntries}};
+  for (const auto& part : parts) {
+    if (CountChildren(root.FirstChildElement(part.part), part.entry, part.limit) <= part.limit)
+      continue;
+    LogLine(levelFile, root.FirstChildElement(part.part),
+            std::string("more than ") + IntToString(part.limit) + " \"" + part.entry +
+                "\" entries; the level is not loaded");
+    return false;
+  }
+  return true;
 }
 
 // The attribute map of a picture: the element's own three first, then the attributes of
@@ -52,6 +95,7 @@ bool ISpyScene::LoadLevel(const std::string& levelFile, const std::string& actio
     LogLine(levelRead ? actionsFile : levelFile, nullptr, "not read; the level is not loaded");
     return false;
   }
+  if (!EntryCountsFit(*level.RootElement(), levelFile)) return false;
   ReadLevel(*level.RootElement(), levelFile);
   ReadActions(*actions.RootElement(), actionsFile);
   const TiXmlElement* hints = level.RootElement()->FirstChildElement("hints");
@@ -72,6 +116,8 @@ void ISpyScene::ReadLevel(const TiXmlElement& root, const std::string& levelFile
 
 void ISpyScene::ReadTextures(const TiXmlElement* resources, const std::string& levelFile) {
   if (!resources) return;
+  // Loaded pictures by file and alpha limit, for the entries that name one again.
+  std::map<std::pair<std::string, int>, std::shared_ptr<Texture2D>> loaded;
   for (const TiXmlElement* e = resources->FirstChildElement("texture2D"); e;
        e = e->NextSiblingElement("texture2D")) {
     std::string id, path;
@@ -82,16 +128,24 @@ void ISpyScene::ReadTextures(const TiXmlElement* resources, const std::string& l
     int alphaLimit = 0;
     ReadIntAttribute(e, "alphaLimit", alphaLimit);
     alphaLimit = alphaLimit <= 0 ? kDefaultAlphaLimit : std::min(alphaLimit, 255);
-    auto texture = std::make_unique<Texture2D>(path, true, alphaLimit);
-    if (!texture->image.IsLoaded()) {
+    // Each file is read once, however its name is spelt: later entries share its texture
+    // (or its failure).
+    auto [known, first] = loaded.try_emplace({Files::ResolvePath(path), alphaLimit});
+    if (first) {
+      auto texture = std::make_shared<Texture2D>(path, true, alphaLimit);
+      if (texture->image.IsLoaded()) {
+        texture->Upload(true);
+        texture->linearFilter = 1;
+        known->second = std::move(texture);
+      }
+    }
+    if (!known->second) {
       LogLine(levelFile, e, "the picture \"" + path + "\" did not load; texture \"" + id +
                                 "\" is skipped");
       continue;
     }
-    texture->Upload(true);
-    texture->linearFilter = 1;
     // A repeated id replaces (and releases) the earlier texture: no picture refers to it yet.
-    textures[id] = std::move(texture);
+    textures[id] = known->second;
   }
 }
 
@@ -107,11 +161,12 @@ void ISpyScene::ReadPictures(const TiXmlElement* objectsElement, const std::stri
       continue;
     }
     auto record = std::make_unique<ISpyPictureData>();
-    ReadIntAttribute(e, "x", record->x);
-    ReadIntAttribute(e, "y", record->y);
-    record->angle = FloatAttributeOr(e, "angle", 0.0f);
-    record->xZoom = FloatAttributeOr(e, "xZoom", 1.0f);
-    record->yZoom = FloatAttributeOr(e, "yZoom", 1.0f);
+    using NumberLimits::kCoordinate;
+    record->x = BoundedIntAttribute(e, "x", -kCoordinate, kCoordinate, 0);
+    record->y = BoundedIntAttribute(e, "y", -kCoordinate, kCoordinate, 0);
+    record->angle = BoundedFloatAttribute(e, "angle", -kMaxAngle, kMaxAngle, 0.0f);
+    record->xZoom = ReadZoom(e, "xZoom");
+    record->yZoom = ReadZoom(e, "yZoom");
     ReadIntAttribute(e, "alpha", record->alpha);
     record->alpha = std::clamp(record->alpha, 0, 255);
     std::string mode;
@@ -228,9 +283,9 @@ void ISpyScene::ReadHints(const TiXmlElement* hints) {
     region.nameId.clear();
     ReadStringAttribute(e, "textId", region.textId);
     ReadStringAttribute(e, "nameId", region.nameId);
-    region.hintX = region.hintY = 0;
-    ReadIntAttribute(e, "x", region.hintX);
-    ReadIntAttribute(e, "y", region.hintY);
+    using NumberLimits::kCoordinate;
+    region.hintX = BoundedIntAttribute(e, "x", -kCoordinate, kCoordinate, 0);
+    region.hintY = BoundedIntAttribute(e, "y", -kCoordinate, kCoordinate, 0);
   }
 }
 

@@ -5,13 +5,21 @@
 #include "ispy/ISpyObjects.h"
 #include "ispy/ISpyPictureData.h"
 #include "kernel/Xml.h"
+#include "kernel/XmlNumbers.h"
 #include "render/RenderDevice.h"
 #include "render/Texture.h"
 
 void ISpySplitItem::AddPiece(ISpyPicture* object, ISpyPictureData* record) {
   if (!object || !record) return;
-  pieces.push_back(Piece{object, StringToInt(record->AttributeOr("offsetx")),
-                         StringToInt(record->AttributeOr("offsety"))});
+  // Offsets within the screen's range, as the level's other positions.
+  const auto offset = [record](const char* name) {
+    const std::string* text = record->Attribute(name);  // a missing one is logged at loading
+    return text ? BoundedInt(*text, -NumberLimits::kCoordinate, NumberLimits::kCoordinate, 0,
+                             "\"" + std::string(name) + "\" of picture \"" +
+                                 record->AttributeOr("objectId") + "\"")
+                : 0;
+  };
+  pieces.push_back(Piece{object, offset("offsetx"), offset("offsety")});
   if (record->texture) record->texture->CollectOpaquePixels();
 }
 

@@ -78,15 +78,19 @@ class NumberCursor {
   const char* p_;
 };
 
-// Rotation of v about a unit axis by an angle, right-handed.
-Vec3 RotateAbout(const Vec3& v, const Vec3& axis, float angle) {
+// The matrix that turns a vector about an axis by an angle, right-handed; false for a zero
+// axis, which turns nothing.
+bool RotationAbout(const Vec3& axis, float angle, double r[3][3]) {
   const Vec3 k = Vec3Normalize(axis);
-  if (k.x == 0.0f && k.y == 0.0f && k.z == 0.0f) return v;
-  const float c = std::cos(angle);
-  const float s = std::sin(angle);
-  const Vec3 cross = Vec3Cross(k, v);
-  const float dot = Vec3Dot(k, v);
-  return v * c + cross * s + k * (dot * (1.0f - c));
+  if (k.x == 0.0f && k.y == 0.0f && k.z == 0.0f) return false;
+  const double c = std::cos(double(angle));
+  const double s = std::sin(double(angle));
+  const double x = k.x, y = k.y, z = k.z, t = 1.0 - c;
+  const double rows[3][3] = {{c + t * x * x, t * x * y - s * z, t * x * z + s * y},
+                             {t * x * y + s * z, c + t * y * y, t * y * z - s * x},
+                             {t * x * z - s * y, t * y * z + s * x, c + t * z * z}};
+  std::memcpy(r, rows, sizeof rows);
+  return true;
 }
 
 // ---- little-endian cache fields ----
@@ -117,6 +121,7 @@ void AseMesh::Clear() {
   keys_.clear();
   building_ = AseFrame();
   blocks_.clear();
+  turn_ = NormalTurn();
   drawFaces_ = 0;
 }
 
@@ -166,12 +171,30 @@ bool AseMesh::Load(const std::string& path) {
   return drawFaces_ > 0;
 }
 
-void AseMesh::LightCorner(const Vec3& normal, int& faceCounter, int& cornerCounter) {
-  Vec3 n = normal;
+void AseMesh::FoldRotationKeys() {
   const size_t used = std::min(keys_.size(), frames_.size() + 1);
-  for (size_t k = 0; k < used; ++k)
-    if (keys_[k].type == 1)
-      n = RotateAbout(n, Vec3(keys_[k].x, keys_[k].y, keys_[k].z), -keys_[k].angle);
+  for (; turn_.folded < used; ++turn_.folded) {
+    const AseRotationKey& key = keys_[turn_.folded];
+    double r[3][3];
+    if (key.type != 1 || !RotationAbout(Vec3(key.x, key.y, key.z), -key.angle, r)) continue;
+    double product[3][3];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        product[i][j] = r[i][0] * turn_.m[0][j] + r[i][1] * turn_.m[1][j] + r[i][2] * turn_.m[2][j];
+    std::memcpy(turn_.m, product, sizeof product);
+    turn_.turns = true;
+  }
+}
+
+void AseMesh::LightCorner(const Vec3& normal, int& faceCounter, int& cornerCounter) {
+  FoldRotationKeys();
+  Vec3 n = normal;
+  if (turn_.turns) {
+    const double (&m)[3][3] = turn_.m;
+    n = Vec3(float(m[0][0] * normal.x + m[0][1] * normal.y + m[0][2] * normal.z),
+             float(m[1][0] * normal.x + m[1][1] * normal.y + m[1][2] * normal.z),
+             float(m[2][0] * normal.x + m[2][1] * normal.y + m[2][2] * normal.z));
+  }
   // Normals longer than 1 would push the grey past white.
   const float d = std::min(1.0f, std::max(0.0f, Vec3Dot(n, light_)));
   const uint8_t grey = static_cast<uint8_t>(120 + static_cast<int>(d * 135.0f));

@@ -69,13 +69,26 @@ class AseMesh {
   // different face counts are cut to the smallest).
   bool Validate(std::string& error);
   void LightCorner(const Vec3& normal, int& faceCounter, int& cornerCounter);
+  // Folds the rotation samples a corner of the frame being read uses into turn_ (each
+  // sample once in a parse).
+  void FoldRotationKeys();
   void CreateDrawingMesh();
+
+  // The product of the rotation samples folded so far: a corner's normal is turned by the
+  // first min(samples, frames read + 1) of them in order, a count that only grows while the
+  // text is read, so each sample joins the product once instead of once per corner.
+  struct NormalTurn {
+    double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    size_t folded = 0;
+    bool turns = false;  // false while every folded sample left normals as they are
+  };
 
   std::vector<AseFrame> frames_;
   std::vector<AseRotationKey> keys_;
   AseFrame building_;
   std::unique_ptr<Mesh> mesh_;
   std::vector<int32_t> blocks_;
+  NormalTurn turn_;
   Vec3 light_{0.0f, 0.0f, 1.0f};
   int drawFaces_ = 0;
 };

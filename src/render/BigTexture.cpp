@@ -25,6 +25,10 @@ bool BigTexture::Load(const std::string& path) {
   int width = image.width, height = image.height;
   size_t bpp = size_t(image.bytesPerPixel);
   if (chunkWidth <= 0 || chunkHeight <= 0) return false;
+  // A chunk larger than the picture would only hold padding: 64 MiB for a 1-pixel picture
+  // asking for 4096 x 4096.
+  chunkWidth = std::min(chunkWidth, std::max(kMinChunkSize, NextPowerOfTwo(width)));
+  chunkHeight = std::min(chunkHeight, std::max(kMinChunkSize, NextPowerOfTwo(height)));
   columns = width / chunkWidth + (width % chunkWidth ? 1 : 0);
   rows = height / chunkHeight + (height % chunkHeight ? 1 : 0);
 

@@ -22,6 +22,7 @@ class BigTexture {
 
   BigTexture() = default;
   // Loads the picture and cuts it into chunks; false (no chunks) when it cannot be read.
+  // Chunk sides larger than the picture's (rounded up to a power of two) come down to it.
   bool Load(const std::string& path);
   void Upload();
   void Release();

@@ -299,9 +299,10 @@ void RenderDevice::EmitQuad(float l, float b, float r, float t, const float uv[8
   AddQuad(v, pixels);
 }
 
+// Edges are summed as floats: a corner far off the screen plus a size stays a number.
 void RenderDevice::DrawRect(int x, int y, int w, int h) {
   const float uv[8] = {0, 0, 1, 0, 0, 1, 1, 1};
-  EmitQuad(float(x), float(y), float(x + w), float(y + h), uv);
+  EmitQuad(float(x), float(y), float(x) + float(w), float(y) + float(h), uv);
 }
 
 void RenderDevice::DrawRect(const IntRect& r) { DrawRect(r.x, r.y, r.width, r.height); }
@@ -309,7 +310,7 @@ void RenderDevice::DrawRect(const IntRect& r) { DrawRect(r.x, r.y, r.width, r.he
 void RenderDevice::DrawRectRegion(const IntRect& r, float uLeft, float uRight, float vBottom,
                                   float vTop) {
   const float uv[8] = {uLeft, vBottom, uRight, vBottom, uLeft, vTop, uRight, vTop};
-  EmitQuad(float(r.x), float(r.y), float(r.x + r.width), float(r.y + r.height), uv);
+  EmitQuad(float(r.x), float(r.y), float(r.x) + float(r.width), float(r.y) + float(r.height), uv);
 }
 
 void RenderDevice::DrawRectUV(float x, float y, float w, float h, float u, float v) {
@@ -319,7 +320,7 @@ void RenderDevice::DrawRectUV(float x, float y, float w, float h, float u, float
 
 void RenderDevice::DrawColouredRect(int x, int y, int w, int h, float u, float v) {
   const float uv[8] = {0, 0, u, 0, 0, v, u, v};
-  EmitQuad(float(x), float(y), float(x + w), float(y + h), uv);
+  EmitQuad(float(x), float(y), float(x) + float(w), float(y) + float(h), uv);
 }
 
 void RenderDevice::DrawRectInset(float x, float y, float w, float h, float e) {

@@ -10,6 +10,8 @@
 #include "kernel/ErrorReport.h"
 #include "kernel/Faerie.h"
 #include "kernel/Xml.h"
+#include "kernel/XmlNumbers.h"
+#include "platform/Files.h"
 #include "render/Animation.h"
 #include "render/Effects.h"
 #include "render/ParticleEffect.h"
@@ -88,10 +90,13 @@ void LayerObject::DrawPicture(Texture2D& picture, bool mirrorH, bool mirrorV) co
 
 // ---------------------------------------------------------------- texture
 
+LayerPictureFile::LayerPictureFile() : texture(std::make_unique<Texture2D>()) {}
+LayerPictureFile::~LayerPictureFile() = default;
+
 void TextureObject::Draw() {
   RenderDevice& device = GetRenderDevice();
   if (additive) device.SetBlendMode(2);
-  Texture2D* picture = named ? texture : fileTexture.get();
+  Texture2D* picture = named ? texture : (file ? file->texture.get() : nullptr);
   if (hasTexture) {
     if (picture && picture->imageWidth > 0) DrawPicture(*picture, mirrorH, mirrorV);
   } else {
@@ -121,10 +126,10 @@ void TextureObject::OnShow() {
     if (texture) GetLayerResources().UploadGroup(texture->group);
     return;
   }
-  if (!fileTexture) fileTexture = std::make_unique<Texture2D>();
-  GetLayerResources().LoadPicture(*fileTexture, textureName);
-  x = float(fileTexture->imageWidth) / 2.0f;
-  y = float(fileTexture->imageHeight) / 2.0f;
+  if (!file) file = std::make_shared<LayerPictureFile>();
+  if (file->showing++ == 0) GetLayerResources().LoadPicture(*file->texture, textureName);
+  x = float(file->texture->imageWidth) / 2.0f;
+  y = float(file->texture->imageHeight) / 2.0f;
 }
 
 void TextureObject::OnHide() {
@@ -133,8 +138,8 @@ void TextureObject::OnHide() {
   if (!hasTexture) return;
   if (named) {
     if (texture) GetLayerResources().ReleaseGroup(texture->group);
-  } else if (fileTexture) {
-    GetLayerResources().ReleasePicture(*fileTexture);
+  } else if (file && file->showing > 0 && --file->showing == 0) {
+    GetLayerResources().ReleasePicture(*file->texture);
   }
 }
 
@@ -290,15 +295,16 @@ bool Required(const TiXmlElement& element, const char* attribute) {
 
 }  // namespace
 
-std::unique_ptr<LayerObject> CreateLayerObject(const TiXmlElement& element) {
+std::unique_ptr<LayerObject> CreateLayerObject(const TiXmlElement& element, LayerPictureFiles& files) {
   const char* name = element.Attribute("name");
   if (!name) return nullptr;
   const std::string kind = element.Value();
   std::unique_ptr<LayerObject> object;
   if (kind == "Texture") {
     auto t = std::make_unique<TextureObject>();
-    ReadFloatAttribute(&element, "width", t->width);
-    ReadFloatAttribute(&element, "height", t->height);
+    const float maxSide = float(NumberLimits::kSize);  // of a plain rectangle
+    t->width = BoundedFloatAttribute(&element, "width", -maxSide, maxSide, 0.0f);
+    t->height = BoundedFloatAttribute(&element, "height", -maxSide, maxSide, 0.0f);
     const char* texture = element.Attribute("texture");
     if (texture && texture[0] == '#') {
       t->texture = GetLayerResources().FindTexture(texture);
@@ -312,6 +318,9 @@ std::unique_ptr<LayerObject> CreateLayerObject(const TiXmlElement& element) {
     } else if (texture && texture[0] != '\0') {
       t->textureName = texture;
       t->hasTexture = true;
+      std::shared_ptr<LayerPictureFile>& file = files[Files::ResolvePath(t->textureName)];
+      if (!file) file = std::make_shared<LayerPictureFile>();
+      t->file = file;
     } else {
       if (!Required(element, "width") || !Required(element, "height")) return nullptr;
       t->x = t->width / 2.0f;
@@ -334,17 +343,15 @@ std::unique_ptr<LayerObject> CreateLayerObject(const TiXmlElement& element) {
   } else if (kind == "Symbol") {
     if (!Required(element, "startFrame")) return nullptr;
     auto s = std::make_unique<SymbolObject>();
-    ReadIntAttribute(&element, "startFrame", s->startFrame);
+    s->startFrame = BoundedIntAttribute(&element, "startFrame", 0, NumberLimits::kSize, 0);
     s->sheet = GetLayerResources().FindTexture("#ReceiversSymbols");
     object = std::move(s);
   } else if (kind == "Faerie") {
     if (!Required(element, "x") || !Required(element, "y")) return nullptr;
     auto f = std::make_unique<FaerieObject>();
-    int px = 0, py = 0;
-    ReadIntAttribute(&element, "x", px);
-    ReadIntAttribute(&element, "y", py);
-    f->x = float(px);
-    f->y = float(py);
+    using NumberLimits::kCoordinate;
+    f->x = float(BoundedIntAttribute(&element, "x", -kCoordinate, kCoordinate, 0));
+    f->y = float(BoundedIntAttribute(&element, "y", -kCoordinate, kCoordinate, 0));
     object = std::move(f);
   } else {
     return nullptr;
@@ -355,10 +362,10 @@ std::unique_ptr<LayerObject> CreateLayerObject(const TiXmlElement& element) {
 
 // ---------------------------------------------------------------- layers
 
-void AnimLayer::LoadObjects(const TiXmlElement& element) {
+void AnimLayer::LoadObjects(const TiXmlElement& element, LayerPictureFiles& files) {
   for (const TiXmlElement* child = element.FirstChildElement(); child;
        child = child->NextSiblingElement()) {
-    if (std::unique_ptr<LayerObject> object = CreateLayerObject(*child))
+    if (std::unique_ptr<LayerObject> object = CreateLayerObject(*child, files))
       objects.push_back(std::move(object));
   }
 }
@@ -391,13 +398,41 @@ LayerObject* AnimLayer::getObject(const std::string& wanted) const {
   return nullptr;
 }
 
+namespace {
+
+// Whether the set keeps to the limits; the first count beyond them is reported.
+bool LayerCountsFit(const TiXmlElement& set) {
+  int layers = 0;
+  for (const TiXmlElement* layer = set.FirstChildElement("Layer"); layer;
+       layer = layer->NextSiblingElement("Layer")) {
+    if (++layers > LayerSet::kMaxLayers) {
+      LogError("mults.xml: more than " + std::to_string(LayerSet::kMaxLayers) +
+               " layers; the layer set is not loaded");
+      return false;
+    }
+    int objects = 0;
+    for (const TiXmlElement* child = layer->FirstChildElement(); child;
+         child = child->NextSiblingElement()) {
+      if (++objects <= LayerSet::kMaxLayerObjects) continue;
+      LogError(std::string("mults.xml: layer \"") + (layer->Attribute("name") ? layer->Attribute("name") : "") +
+               "\" has more than " + std::to_string(LayerSet::kMaxLayerObjects) +
+               " objects; the layer set is not loaded");
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void LayerSet::Load(const TiXmlElement& element) {
   if (const char* setName = element.Attribute("name")) name = setName;
+  if (!LayerCountsFit(element)) return;
   for (const TiXmlElement* child = element.FirstChildElement("Layer"); child;
        child = child->NextSiblingElement("Layer")) {
     auto layer = std::make_unique<AnimLayer>();
     if (const char* layerName = child->Attribute("name")) layer->name = layerName;
-    layer->LoadObjects(*child);
+    layer->LoadObjects(*child, pictureFiles);
     layers.push_back(std::move(layer));
   }
 }

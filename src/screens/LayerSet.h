@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,16 @@ class LayerObject {
   void DrawPicture(Texture2D& picture, bool mirrorH, bool mirrorV) const;
 };
 
+// A picture file of a layer set, shared by the objects that name it: loaded while one of
+// them shows, released when the last hides.
+struct LayerPictureFile {
+  LayerPictureFile();
+  ~LayerPictureFile();
+  std::unique_ptr<Texture2D> texture;
+  int showing = 0;  // objects shown
+};
+using LayerPictureFiles = std::map<std::string, std::shared_ptr<LayerPictureFile>>;
+
 // A picture: "#id" of the resource lists (its group follows the layer's visibility), a
 // picture file (loaded while shown) or, without "texture", an untextured rectangle.
 class TextureObject : public LayerObject {
@@ -71,7 +82,7 @@ class TextureObject : public LayerObject {
   void OnHide() override;
 
   Texture2D* texture = nullptr;
-  std::unique_ptr<Texture2D> fileTexture;  // the picture-file kind owns its texture
+  std::shared_ptr<LayerPictureFile> file;  // the picture-file kind's picture
   bool mirrorH = false, mirrorV = false;
   float width = 0.0f, height = 0.0f;
   std::string textureName;
@@ -140,7 +151,8 @@ class FaerieObject : public LayerObject {
 // scale. Showing and hiding take effect at its next draw.
 class AnimLayer {
  public:
-  void LoadObjects(const TiXmlElement& element);
+  // Objects naming a picture file already in files share it; new files are added.
+  void LoadObjects(const TiXmlElement& element, LayerPictureFiles& files);
   void Draw();
   // The first object of that name; null when there is none.
   LayerObject* getObject(const std::string& name) const;
@@ -156,15 +168,22 @@ class AnimLayer {
 // The cut-scenes' layers as "mults.xml" gives them.
 class LayerSet {
  public:
-  // The set's name and its "Layer" children; layers read before are kept.
+  // The most layers a set and objects a layer may have: a few times the shipped scenes'.
+  static constexpr int kMaxLayers = 40;
+  static constexpr int kMaxLayerObjects = 64;
+
+  // The set's name and its "Layer" children; layers read before are kept. A set with more
+  // layers, or a layer with more objects, than the limits is reported and adds nothing.
   void Load(const TiXmlElement& element);
   // The first layer of that name; null when there is none.
   AnimLayer* getLayer(const std::string& name) const;
 
   std::string name;
   std::vector<std::unique_ptr<AnimLayer>> layers;
+  LayerPictureFiles pictureFiles;  // by resolved file name
 };
 
 // The object an element of a layer describes; null for another element name, an element
 // without "name" and one without a required attribute (reported).
-std::unique_ptr<LayerObject> CreateLayerObject(const TiXmlElement& element);
+// A picture-file object takes the file's entry in files (made when missing).
+std::unique_ptr<LayerObject> CreateLayerObject(const TiXmlElement& element, LayerPictureFiles& files);

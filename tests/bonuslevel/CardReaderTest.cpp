@@ -171,6 +171,67 @@ TEST_F(CardReader, BadPatchesAndCardsWithoutDifferencesAreReported) {
     EXPECT_NE(std::string::npos, reports.find(expected)) << expected;
 }
 
+TEST_F(CardReader, DifferencesNamingOneFileShareItsPicture) {
+  WriteText("card.xml", "<Card><background texture2D='bg.png'/></Card>");
+  WriteText("Differences.xml",
+            "<Cards><Card name='one' fileName='card.xml'><Differences>"
+            "<Difference texture='dot.png' x='5' y='7'/><Difference texture='far.png' x='0' y='0'/>"
+            "<Difference texture='dot.png' x='2147483647' y='-2147483648'/></Differences></Card>"
+            "<Card name='two' fileName='card.xml'><Differences>"
+            "<Difference texture='.\\dot.png' x='1' y='1'/></Differences></Card></Cards>");
+  const std::vector<Card> cards = Read();
+  ASSERT_EQ(2u, cards.size());
+  ASSERT_EQ(3u, cards[0].differences.size());
+  const Difference& first = cards[0].differences[0];
+  for (const Difference* again : {&cards[0].differences[2], &cards[1].differences[0]}) {
+    EXPECT_EQ(first.picture, again->picture);
+    EXPECT_EQ(12, again->width);
+    EXPECT_EQ(10, again->height);
+    EXPECT_TRUE(again->mask.Bit(1, 1));  // the same mask as the first
+    EXPECT_EQ(first.mask.ByteCount(), again->mask.ByteCount());
+  }
+  EXPECT_NE(first.picture, cards[0].differences[1].picture);
+  // Places beyond the screen's range read as 0.
+  EXPECT_EQ(0, cards[0].differences[2].x);
+  EXPECT_EQ(0, cards[0].differences[2].y);
+}
+
+TEST_F(CardReader, ListsFarBeyondTheGamesAreReportedAndGiveNoCards) {
+  WriteText("card.xml", "<Card><background texture2D='bg.png'/></Card>");
+  const auto list = [](int cards, int differences) {
+    std::string text = "<Cards>";
+    for (int c = 0; c < cards; ++c) {
+      text += "<Card name='c" + std::to_string(c) + "' fileName='card.xml'><Differences>";
+      for (int d = 0; d < differences; ++d) text += "<Difference texture='dot.png' x='1' y='1'/>";
+      text += "</Differences></Card>";
+    }
+    return text + "</Cards>";
+  };
+  const struct {
+    int cards, differences;
+    const char* reported;  // nullptr: read
+  } cases[] = {
+      {kMaxCards, 1, nullptr},
+      {1, kMaxCardDifferences, nullptr},
+      {kMaxCards + 1, 1, " карточек; карточки не загружены"},
+      {2, kMaxCardDifferences + 1, " отличий у карточки; карточки не загружены"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cards) + " x " + std::to_string(c.differences));
+    Boxes().clear();
+    WriteText("Differences.xml", list(c.cards, c.differences));
+    const std::vector<Card> cards = Read();
+    if (!c.reported) {
+      EXPECT_EQ(size_t(c.cards), cards.size());
+      EXPECT_EQ(size_t(c.differences), cards.back().differences.size());
+      EXPECT_EQ("", Reports());
+      continue;
+    }
+    EXPECT_TRUE(cards.empty());
+    EXPECT_NE(std::string::npos, Reports().find(W(c.reported))) << Reports();
+  }
+}
+
 TEST_F(CardReader, MissingListLeavesNoCards) {
   EXPECT_TRUE(Read().empty());
   EXPECT_NE(std::string::npos, Reports().find("Differences.xml"));

@@ -279,6 +279,44 @@ TEST_F(FieldTest, OversizedPartsAreCutAndLogged) {
   EXPECT_EQ(1, Occurrences(LogText(), W("неизвестный символ '?'")));
 }
 
+TEST_F(FieldTest, NumbersBeyondTheFieldAreReadAsTheirFallback) {
+  // Each number is a cell, a length in cells or a count on the field (the receiver's picture
+  // cell is multiplied by the cell size): beyond the field it reads as 0.
+  for (const char* value : {"2147483647", "-2147483648", "1e30", "nan", "inf", "201", "-1"}) {
+    const std::string v = value;
+    const std::string extra =
+        "<BonusInfo><Bonus r=\"" + v + "\"/></BonusInfo><Musor><Column max=\"" + v +
+        "\"/></Musor><CheckPoints><Point x=\"" + v + "\" y=\"" + v + "\" r=\"" + v +
+        "\"/></CheckPoints>";
+    const std::string receiver =
+        "<EnergyReceiver cameraSens=\"" + v + "\"><Rect x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>"
+        "<UV u=\"" + v + "\" v=\"" + v + "\"/><Timer initTime=\"" + v + "\"/></EnergyReceiver>";
+    GameField& field = FieldWithLevel({"B0"}, receiver, extra);
+    ASSERT_EQ(1u, field.receivers.size()) << value;
+    const EnergyReceiver& r = field.receivers[0];
+    EXPECT_EQ(0, r.uvColumn) << value;
+    EXPECT_EQ(0, r.uvRow) << value;
+    EXPECT_EQ(0, r.cameraSens) << value;
+    EXPECT_EQ(v == "201" ? 201.0f : 0.0f, r.initTime) << value;  // seconds, not cells
+    EXPECT_EQ(0, field.CellAt(0, 0)->bonusValue) << value;
+    EXPECT_EQ(0, field.columnRubbishMax[0]) << value;
+    ASSERT_EQ(1u, field.checkPoints.size()) << value;
+    EXPECT_EQ(0, field.checkPoints[0].x) << value;
+    EXPECT_EQ(0, field.checkPoints[0].r) << value;
+  }
+  // The largest the field can use still reads.
+  GameField& field = FieldWithLevel(
+      {"B0"},
+      "<EnergyReceiver cameraSens=\"200\"><Rect x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>"
+      "<UV u=\"200\" v=\"7\"/><Timer initTime=\"36000\"/></EnergyReceiver>",
+      "<BonusInfo><Bonus r=\"200\"/></BonusInfo>");
+  EXPECT_EQ(200, field.receivers[0].uvColumn);
+  EXPECT_EQ(7, field.receivers[0].uvRow);
+  EXPECT_EQ(200, field.receivers[0].cameraSens);
+  EXPECT_EQ(36000.0f, field.receivers[0].initTime);
+  EXPECT_EQ(200, field.CellAt(0, 0)->bonusValue);
+}
+
 TEST_F(FieldTest, ChipKindsBeyondTheTableAreDropped) {
   std::string chips;
   for (int i = 0; i < 34; ++i) chips += "<Chip n=\"" + std::to_string(i % 20) + "\"/>";

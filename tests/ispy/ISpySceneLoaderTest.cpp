@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "ISpyTestSupport.h"
 #include "render/Texture.h"
@@ -169,6 +170,89 @@ TEST_F(Loader, WhatThePlayerFoundComesBack) {
       EXPECT_EQ(0, Object("piece_1").picture->alpha) << c.name;
     }
   }
+}
+
+TEST_F(Loader, EntriesNamingOnePictureShareItAndCountsFarBeyondALevelAreRefused) {
+  const auto levelWith = [](int textures, int pictures) {
+    std::string level = "<Level><Resources>";
+    for (int i = 0; i < textures; ++i)  // spelt two ways
+      level += "<texture2D id=\"t" + std::to_string(i) + "\" path=\"" +
+               (i % 2 ? ".\\block.tga" : "block.tga") + "\"/>";
+    level += "<texture2D id=\"ell\" path=\"ell.tga\" alphaLimit=\"0\"/></Resources><objects>";
+    for (int i = 0; i < pictures; ++i)
+      level += "<picture textureId=\"t" + std::to_string(i % textures) + "\" x=\"10\" y=\"10\" objectId=\"p" +
+               std::to_string(i) + "\"/>";
+    return level + "</objects><hints/></Level>";
+  };
+  const struct {
+    int textures, pictures;
+    bool loads;
+  } cases[] = {
+      {ISpyScene::kMaxTextureEntries - 1, 300, true},
+      {ISpyScene::kMaxTextureEntries, 1, false},  // with "ell", one entry too many
+      {10, ISpyScene::kMaxPictureEntries + 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.textures) + " textures, " + std::to_string(c.pictures) + " pictures");
+    Write("level.xml", levelWith(c.textures, c.pictures));
+    Log().Open(folder + "/log.htm", true);
+    recorder->uploads.clear();
+    ASSERT_EQ(c.loads, Load());
+    if (!c.loads) {
+      EXPECT_TRUE(scene->textures.empty());
+      EXPECT_TRUE(scene->pictures.empty());
+      EXPECT_NE(std::string::npos, LogText().find("entries; the level is not loaded"));
+      continue;
+    }
+    ASSERT_EQ(size_t(c.textures + 1), scene->textures.size());
+    EXPECT_EQ(2u, recorder->uploads.size());  // block and ell, each once
+    for (int i = 1; i < c.textures; ++i)
+      EXPECT_EQ(scene->textures["t0"], scene->textures["t" + std::to_string(i)]);
+    EXPECT_NE(scene->textures["t0"], scene->textures["ell"]);
+    EXPECT_EQ(size_t(c.pictures), scene->pictures.size());
+  }
+  // A file that does not load is tried once, and every entry naming it is skipped.
+  std::string missing = "<Level><Resources>";
+  for (int i = 0; i < 3; ++i) missing += "<texture2D id=\"m" + std::to_string(i) + "\" path=\"none.tga\"/>";
+  Write("level.xml", missing + "</Resources><objects/><hints/></Level>");
+  ASSERT_TRUE(Load());
+  EXPECT_TRUE(scene->textures.empty());
+}
+
+TEST_F(Loader, NumbersBeyondTheScreensRangeReadAsTheirFallback) {
+  for (const char* value : {"2147483647", "-2147483648", "1e30", "nan", "inf", "10001"}) {
+    SCOPED_TRACE(value);
+    const std::string v = value;
+    WriteLevelWith(R"(x="100" y="100" angle="0" xZoom="1" yZoom="1")",
+                   "x=\"" + v + "\" y=\"" + v + "\" angle=\"" + v + "\" xZoom=\"" + v +
+                       "\" yZoom=\"" + v + "\"");
+    std::string level;
+    ASSERT_TRUE(Files::ReadWholeFile(folder + "/level.xml", level));
+    for (const char* from : {R"(offsetx="-8")", R"(x="410" y="320")"}) {
+      const std::string name = std::string(from).substr(0, std::string(from).find('='));
+      const std::string to = name == "offsetx" ? "offsetx=\"" + v + "\"" : "x=\"" + v + "\" y=\"" + v + "\"";
+      level.replace(level.find(from), std::strlen(from), to);
+    }
+    Write("level.xml", level);
+    ASSERT_TRUE(Load());
+    const ISpyPictureData& back = *Object("back").picture;
+    EXPECT_EQ(0, back.x);
+    EXPECT_EQ(0, back.y);
+    EXPECT_EQ(0.0f, back.angle);
+    EXPECT_EQ(1.0f, back.xZoom);
+    EXPECT_EQ(-2, back.left);  // the 4 x 4 block about (0, 0)
+    EXPECT_EQ(0, scene->splitItems[0].second->pieces[0].offsetX);
+    EXPECT_EQ(0, Door().hintX);
+    EXPECT_EQ(0, Door().hintY);
+    EXPECT_TRUE(PictureHitTest(back, Point(0, 0)));
+    scene->Draw();
+  }
+  // A zoom too small to see draws and hits nothing; a mirror is kept.
+  WriteLevelWith(R"(xZoom="1" yZoom="1" alpha="255")", R"(xZoom="0.001" yZoom="-1" alpha="255")");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(0.0f, Object("back").picture->xZoom);
+  EXPECT_EQ(-1.0f, Object("back").picture->yZoom);
+  EXPECT_FALSE(PictureHitTest(*Object("back").picture, Point(100, 100)));
 }
 
 TEST_F(Loader, BadFilesAreReportedAndLoadSafely) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,39 @@ TEST(SoundFileTest, SampleHeadersAgreeWithTheDecoder) {
   Platform::SoundFileInfo info;
   EXPECT_FALSE(Platform::ReadSampleHeader(folder + "/notvorbis.ogg", info));
   EXPECT_FALSE(Platform::ReadSampleHeader(folder + "/missing.ogg", info));
+}
+
+// Ogg Vorbis files whose headers are damaged (the decoder gives up while opening them) are
+// refused by every reader, as samples and as streams.
+TEST(SoundFileTest, DamagedOggVorbisHeadersAreRefused) {
+  const std::string folder = temp_test::MakeTempFolder("damagedogg");
+  tone_test::WriteTone(folder + "/tone.ogg", 660.0f, 0.5f, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+  std::string bytes;
+  {
+    std::ifstream in(folder + "/tone.ogg", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const size_t codebook = bytes.find("BCV");  // the first codebook's sync pattern
+  ASSERT_NE(std::string::npos, codebook);
+  std::string badCodebook = bytes;
+  badCodebook[codebook] = 'X';
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"cut.ogg", bytes.substr(0, 120)}, {"codebook.ogg", badCodebook}};
+  Platform::RecordingAudioDevice device;
+  device.Init();
+  for (const auto& c : cases) {
+    const std::string path = folder + "/" + c.name;
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    Platform::SoundFileInfo info;
+    EXPECT_FALSE(Platform::ReadSoundFileInfo(path, info)) << c.name;
+    std::vector<short> pcm;
+    EXPECT_FALSE(Platform::DecodeSampleFile(path, info, pcm)) << c.name;
+    EXPECT_TRUE(pcm.empty()) << c.name;
+    EXPECT_EQ(0u, device.CreateStream(path)) << c.name;
+    EXPECT_EQ(0u, device.LoadSample(path, 1)) << c.name;
+  }
 }
 
 }  // namespace

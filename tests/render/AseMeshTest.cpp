@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -252,6 +255,71 @@ TEST_F(AseMeshTest, GeneratedPageCurlsFromFlatToUpright) {
   bool curled = false;  // mid-turn the free edge lags behind the spine's angle
   for (const DrawVertex& v : At(page, 0.5f)) curled = curled || (v.x > 200.0f && v.z > 50.0f);
   EXPECT_TRUE(curled);
+}
+
+// The rotation samples' lighting worked out the plain way: every corner's normal turned by
+// each sample it uses in turn (the first min(samples, frame + 1), the leading unused key
+// counted), then lit from +z.
+std::vector<std::vector<uint8_t>> TurnedGreys(const std::string& text,
+                                              const std::vector<AseRotationKey>& samples) {
+  std::vector<std::vector<uint8_t>> greys;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t at = line.find_first_not_of('\t');
+    if (line.compare(at, 7, "*MESH {") == 0) greys.emplace_back();
+    if (line.compare(at, 18, "*MESH_VERTEXNORMAL") != 0) continue;
+    int index = 0;
+    Vec3 n;
+    std::sscanf(line.c_str() + at + 18, "%d %f %f %f", &index, &n.x, &n.y, &n.z);
+    const size_t frame = greys.size() - 1;
+    const size_t used = std::min(samples.size() + 1, frame + 1) - 1;
+    for (size_t k = 0; k < used; ++k) {
+      const Vec3 axis = Vec3Normalize(Vec3(samples[k].x, samples[k].y, samples[k].z));
+      if (axis == Vec3()) continue;
+      const float c = std::cos(-samples[k].angle), s = std::sin(-samples[k].angle);
+      n = n * c + Vec3Cross(axis, n) * s + axis * (Vec3Dot(axis, n) * (1.0f - c));
+    }
+    const float d = std::min(1.0f, std::max(0.0f, n.z));
+    greys.back().push_back(uint8_t(120 + int(d * 135.0f)));
+  }
+  return greys;
+}
+
+TEST_F(AseMeshTest, RotationSamplesLightTheGeneratedPageAsEachTurnInOrderWould) {
+  std::string text;
+  ASSERT_TRUE(Files::ReadWholeFile(std::string(GLIMMER_GAME_DIR) + "/meshes/page.ase", text));
+  const std::vector<AseRotationKey> samples = {
+      {1, 1.0f, 0.0f, 0.0f, 0.3f},   {1, 0.0f, 1.0f, 0.0f, -0.7f}, {1, 0.0f, 0.0f, 0.0f, 2.0f},
+      {1, 0.3f, -0.5f, 0.8f, 1.1f},  {1, 0.0f, 0.0f, 1.0f, 0.9f},  {1, -2.0f, 1.0f, 0.5f, 0.25f},
+      {1, 1.0f, 1.0f, 0.0f, -1.4f},  {1, 0.2f, 0.9f, -0.1f, 0.6f},
+  };
+  std::string track = "\t*TM_ANIMATION {\n\t\t*CONTROL_ROT_TRACK {\n";
+  char line[160];
+  for (const AseRotationKey& key : samples) {
+    std::snprintf(line, sizeof line, "\t\t\t*CONTROL_ROT_SAMPLE 0\t%.4f\t%.4f\t%.4f\t%.4f\n", key.x,
+                  key.y, key.z, key.angle);
+    track += line;
+  }
+  track += "\t\t}\n\t}\n";
+  const size_t animation = text.find("\t*MESH_ANIMATION {");
+  ASSERT_NE(std::string::npos, animation);
+  text.insert(animation, track);
+
+  AseMesh page;
+  std::string error;
+  ASSERT_TRUE(page.ParseText(text, error)) << error;
+  const std::vector<std::vector<uint8_t>> expected = TurnedGreys(text, samples);
+  ASSERT_EQ(expected.size(), page.Frames().size());
+  ASSERT_GT(expected.size(), samples.size() / 2);  // later frames use more samples
+  int differing = 0;
+  for (size_t f = 0; f < expected.size(); ++f) {
+    const std::vector<AseFace>& faces = page.Frames()[f].faces;
+    ASSERT_EQ(expected[f].size(), 3 * faces.size()) << f;
+    for (size_t corner = 0; corner < expected[f].size(); ++corner)
+      differing += expected[f][corner] != faces[corner / 3].colours[corner % 3][0];
+  }
+  EXPECT_EQ(0, differing);
 }
 
 // ---- binary meshes ----

@@ -48,6 +48,29 @@ TEST_F(BigTextures, GridWithIgnoredCells) {
   EXPECT_EQ(nullptr, FromXml("<bigtexture chunkWidth=\"128\"/>"));
 }
 
+TEST_F(BigTextures, ChunksAreNoLargerThanThePictureNeeds) {
+  const struct {
+    int width, height;
+    const char* chunks;  // the resource entry's attributes
+    int chunkWidth, chunkHeight;
+    size_t count;
+  } cases[] = {
+      {1, 1, "chunkWidth=\"4096\" chunkHeight=\"2147483647\"", 16, 16, 1},
+      {300, 20, "chunkWidth=\"4096\" chunkHeight=\"4096\"", 512, 32, 1},
+      {300, 20, "chunkWidth=\"128\"", 128, 32, 3},
+      {800, 600, "", 256, 256, 12},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(folder + "p.tga", TgaFile(Flat(c.width, c.height, 1, 2, 3), 32));
+    auto big = FromXml("<bigtexture path=\"" + folder + "p.tga\" " + c.chunks + "/>");
+    ASSERT_NE(nullptr, big);
+    EXPECT_EQ(c.chunkWidth, big->chunkWidth) << c.width << " " << c.chunks;
+    EXPECT_EQ(c.chunkHeight, big->chunkHeight) << c.width << " " << c.chunks;
+    ASSERT_EQ(c.count, big->chunks.size()) << c.width << " " << c.chunks;
+    EXPECT_EQ(size_t(c.chunkWidth) * c.chunkHeight * 4, big->chunks[0].pixels.size());
+  }
+}
+
 TEST_F(BigTextures, ChunksHoldTheirPartOfThePictureAndPadding) {
   WriteBytes(folder + "g.tga", TgaFile(Gradient(20, 17), 32));
   auto big =

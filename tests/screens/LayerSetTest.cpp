@@ -130,6 +130,82 @@ TEST_F(LayerSetTest, HidingAndShowingTakeEffectAtTheNextDraw) {
   EXPECT_FLOAT_EQ(file->x, 32.0f) << "a file picture shown again is centred again";
 }
 
+TEST_F(LayerSetTest, ObjectsNamingOnePictureFileShareItWhileAnyOfThemShows) {
+  auto set = LoadSet(R"(<Layer name="A">
+      <Texture name="F1" texture="x-64x32.png"/>
+      <Texture name="F2" texture="x-64x32.png"/>
+      <Texture name="F3" texture=".\x-64x32.png"/>
+      <Texture name="G" texture="y-8x8.png"/>
+    </Layer>
+    <Layer name="B"><Texture name="F" texture="x-64x32.png"/></Layer>)");
+  AnimLayer& a = *set->layers[0];
+  AnimLayer& b = *set->layers[1];
+  auto fileOf = [](AnimLayer& layer, const char* name) {
+    return dynamic_cast<TextureObject*>(layer.getObject(name))->file.get();
+  };
+  EXPECT_EQ(fileOf(a, "F1"), fileOf(a, "F3"));
+  EXPECT_EQ(fileOf(a, "F1"), fileOf(b, "F"));
+  EXPECT_NE(fileOf(a, "F1"), fileOf(a, "G"));
+  a.Draw();
+  EXPECT_EQ(resources.Take(), (std::vector<std::string>{"load x-64x32.png", "load y-8x8.png"}));
+  EXPECT_FLOAT_EQ(a.getObject("F3")->x, 32.0f);  // spelt another way, the same file
+  b.Draw();
+  EXPECT_TRUE(resources.Take().empty()) << "already loaded";
+  EXPECT_FLOAT_EQ(b.getObject("F")->y, 16.0f);
+  a.isVisible = false;
+  a.Draw();
+  EXPECT_EQ(resources.Take(), (std::vector<std::string>{"release picture"})) << "B still shows x";
+  b.isVisible = false;
+  b.Draw();
+  EXPECT_EQ(resources.Take(), (std::vector<std::string>{"release picture"}));
+  a.isVisible = true;
+  a.Draw();
+  EXPECT_EQ(resources.Take(), (std::vector<std::string>{"load x-64x32.png", "load y-8x8.png"}));
+}
+
+TEST_F(LayerSetTest, SetsWithFarMoreLayersOrObjectsThanTheScenesAreRefused) {
+  const auto layers = [](int count, int objects) {
+    std::string body;
+    for (int i = 0; i < count; ++i) {
+      body += "<Layer name=\"L" + std::to_string(i) + "\">";
+      for (int k = 0; k < objects; ++k)
+        body += "<Texture name=\"T" + std::to_string(k) + "\" texture=\"f" + std::to_string(k) + "-4x4.png\"/>";
+      body += "</Layer>";
+    }
+    return body;
+  };
+  const struct {
+    int layers, objects;
+    const char* reported;  // nullptr: loads
+  } cases[] = {
+      {LayerSet::kMaxLayers, 2, nullptr},
+      {2, LayerSet::kMaxLayerObjects, nullptr},
+      {LayerSet::kMaxLayers + 1, 1, "layers; the layer set is not loaded"},
+      {2, LayerSet::kMaxLayerObjects + 1, "objects; the layer set is not loaded"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.layers) + " x " + std::to_string(c.objects));
+    auto set = LoadSet(layers(c.layers, c.objects));
+    if (!c.reported) {
+      EXPECT_EQ(size_t(c.layers), set->layers.size());
+      EXPECT_EQ(size_t(c.objects), set->layers.back()->objects.size());
+      continue;
+    }
+    EXPECT_TRUE(set->layers.empty());
+    EXPECT_NE(LogText().find(c.reported), std::string::npos);
+  }
+  // Numbers beyond the window's scale read as their fallback.
+  auto odd = LoadSet(R"(<Layer name="A">
+      <Texture name="Plain" width="1e30" height="nan"/>
+      <Symbol name="Sym" startFrame="2147483647"/>
+      <Faerie name="Fairy" x="-2147483648" y="inf"/></Layer>)");
+  AnimLayer& a = *odd->layers[0];
+  EXPECT_FLOAT_EQ(dynamic_cast<TextureObject*>(a.getObject("Plain"))->width, 0.0f);
+  EXPECT_EQ(dynamic_cast<SymbolObject*>(a.getObject("Sym"))->startFrame, 0);
+  EXPECT_FLOAT_EQ(a.getObject("Fairy")->x, 0.0f);
+  EXPECT_FLOAT_EQ(a.getObject("Fairy")->y, 0.0f);
+}
+
 TEST_F(LayerSetTest, InvisibleObjectsAreNotDrawnButAdvanceExceptEffects) {
   auto set = LoadSet(R"(<Layer name="A">
       <Texture name="Prop" texture="#Prop"/>
