@@ -87,7 +87,8 @@ TEST(SoundFileTest, SampleHeadersAgreeWithTheDecoder) {
 // Ogg Vorbis files whose headers are damaged (the decoder gives up while opening them) are
 // refused by every reader, as samples and as streams.
 TEST(SoundFileTest, DamagedOggVorbisHeadersAreRefused) {
-  const std::string folder = temp_test::MakeTempFolder("damagedogg");
+  const temp_test::TempFolder owner("damagedogg");
+  const std::string& folder = owner.Path();
   tone_test::WriteTone(folder + "/tone.ogg", 660.0f, 0.5f, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
   std::string bytes;
   {
