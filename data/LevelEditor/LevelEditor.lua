@@ -98,7 +98,7 @@ end
 function EditorListHandler(message)
   for tab = 1, 16 do
     if message:is("Tab" .. tab, "press") then
-      GUI:getLayer("EditorList"):getWidget("RyushkaSelect"):AcceptMessage(Message("SelectTab", tab))
+      GUI:getLayer("EditorList"):getWidget("ZRyushkaSelect"):AcceptMessage(Message("SelectTab", tab))
       print("LevelEditor: tab " .. tab)
       return
     end

@@ -139,7 +139,7 @@ void GameField::PrepareFirstLevelChain() {
 
 void GameField::RebuildCellTable() {
   for (Chip& chip : chips) cells[chip.column + 1][chip.row + 1] = &chip;
-  if (cellTableRebuilds == 0) BuildEdgePieces();
+  if (cellTableRebuilds == 0) BuildScopeDecals();
   cellTableRebuilds = (cellTableRebuilds + 1) % 100;
 }
 
@@ -156,7 +156,7 @@ void CountRubbishPerColumn(GameField& field) {
 // What follows the dealing in both starts: decoration, per-level state, the copy of the
 // dealt chips, the rubbish counts and the energy's colours.
 void PrepareDealtLevel(GameField& field) {
-  field.BuildEdgePieces();
+  field.BuildScopeDecals();
   field.PrepareLevel();
   field.levelRunning = true;
   field.ResetCellCounters();

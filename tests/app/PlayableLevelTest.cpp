@@ -9,7 +9,9 @@
 // the fairy's hints switched off.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +41,9 @@ TestLevel Level(const std::string& name, int seconds) {
 // right of the flight's end: the points lie on their cells in both.
 const std::vector<std::pair<int, int>> kChain = {{301, 279}, {345, 279}, {389, 279}};
 constexpr real_program::WindowPoint kBeside{200, 450};
+// Left of the field and well away from the wise tip's bubble, which opens low beside the
+// fairy.
+constexpr real_program::WindowPoint kAwayFromTheTip{120, 250};
 
 // The game in a folder with the test levels (level 1 is "il2", level 2 "il3" with the given
 // timer) and the returning player.
@@ -72,8 +77,33 @@ TEST(PlayableLevel, AChainWinsTheLevelAndTheNextOneStarts) {
   // take them away.
   ASSERT_TRUE(game.WaitForLog("Hint: WISE_TIP", seconds(30), [] {})) << game.Output();
   EXPECT_GT(played.Colours("statistics"), 50) << "the statistics look blank";
+  // The tip's bubble leaves the statistics' last rows ("Level points", "Total score")
+  // readable: hardly a pixel there has the bubble's fill, read inside it left of its text
+  // once it has stopped changing (the bubble has faded in).
+  auto channels = [](unsigned long p) { return std::array<int, 3>{{int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)}}; };
+  std::vector<unsigned long> lastRows;
+  unsigned long lastInside = 0;
+  int underTheBubble = 0;
+  ASSERT_TRUE(game.WaitUntil(
+      [&] {
+        const std::vector<unsigned long> inside = real_program::GrabWindow(played.window, 250, 420, 1, 1);
+        lastRows = real_program::GrabWindow(played.window, 330, 305, 200, 67);
+        if (inside.empty() || lastRows.empty()) return false;
+        const bool steady = inside[0] == lastInside;
+        lastInside = inside[0];
+        const std::array<int, 3> fill = channels(inside[0]);
+        if (!steady || fill[2] < fill[0] + 30) return false;  // the bubble is not up yet
+        underTheBubble = 0;
+        for (unsigned long p : lastRows) {
+          const std::array<int, 3> c = channels(p);
+          if (std::abs(c[0] - fill[0]) + std::abs(c[1] - fill[1]) + std::abs(c[2] - fill[2]) <= 12) ++underTheBubble;
+        }
+        return true;
+      },
+      seconds(10), [] {}));
+  EXPECT_LT(underTheBubble, static_cast<int>(lastRows.size()) / 20) << "the wise tip covers the statistics";
   ASSERT_TRUE(game.WaitForOutput("Books: entered after a level", seconds(60),
-                                 real_program::Every(milliseconds(2500), [&] { played.Click(kBeside); })))
+                                 real_program::Every(milliseconds(2500), [&] { played.Click(kAwayFromTheTip); })))
       << game.Output();
   // The book menu writes the won level's page; its continue button closes the book, and the
   // start button plays on.

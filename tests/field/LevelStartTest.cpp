@@ -185,12 +185,22 @@ TEST_F(FieldTest, DemoLevelsCycleThroughTheNames) {
   EXPECT_TRUE(field.controllers.empty());
 }
 
-TEST_F(FieldTest, RebuildingTheCellTablePointsEveryCellAtItsChip) {
+TEST_F(FieldTest, RebuildingTheCellTablePointsEveryCellAtItsChipAndNowAndThenRedecorates) {
   GameField& field = FieldWithLevel({"e0", "00"});
+  // Empty positions with a cell below them get a decal.
+  field.scopeCases[2] = {3};
+  field.scopeMasks[2] = 64 + 16 + 8 + 2;
   FillGrid<Chip*>(field.cells, field.noCell);
   field.RebuildCellTable();
   for (const Chip& chip : field.chips) EXPECT_EQ(&chip, field.CellAt(chip.column, chip.row));
   EXPECT_EQ(1, field.cellTableRebuilds);
+  // The first rebuild decorates, and then every hundredth.
+  EXPECT_FALSE(field.scopeDecals.empty());
+  field.scopeDecals.clear();
+  for (int call = 2; call <= 100; ++call) field.RebuildCellTable();
+  EXPECT_TRUE(field.scopeDecals.empty());
+  field.RebuildCellTable();
+  EXPECT_FALSE(field.scopeDecals.empty());
 }
 
 TEST_F(FieldTest, ScoreGoesToTheLevelAndThePlayer) {

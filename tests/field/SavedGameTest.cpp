@@ -1,6 +1,7 @@
 // The level in progress in the player's saved game: the layout of the file, what a load
 // restores and re-derives, and damaged files, which never reach the field.
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <set>
 
@@ -214,6 +215,51 @@ TEST_F(SavedGameTest, EnergyStillWaitingIsRestoredWithoutANewSeed) {
   // The loaded particle spreads from its record: no slot of the grid names it.
   EXPECT_EQ(-1, loaded.particleGrid.ParticleIndex(seed.subColumn + 1, seed.subRow + 1));
   EXPECT_EQ(1, loaded.particleCursor);
+}
+
+// Where the decals around the field stand: (x, y, quarter turns) of each, sorted.
+std::vector<std::array<int, 3>> DecalPlaces(const GameField& field) {
+  std::vector<std::array<int, 3>> places;
+  for (const ScopeDecal& d : field.scopeDecals) places.push_back({{d.x, d.y, d.quarterTurns}});
+  std::sort(places.begin(), places.end());
+  return places;
+}
+
+TEST_F(SavedGameTest, AStartedAndAContinuedLevelAreDecoratedAlikeAndTheNextLevelByItsOwnShape) {
+  // One decal kind on every empty position with a cell on one side only.
+  Write("scope.xml",
+        "<Scope><Situation code=\"x0x00x1x\" canRotate=\"true\"><Element id=\"3\"/></Situation></Scope>");
+  Write("LevelMap.xml",
+        "<LevelMap><Level number=\"1\" levelName=\"wide\"/><Level number=\"2\" levelName=\"tall\"/></LevelMap>");
+  GetGameInfo().LoadGameInfo();
+  levelXml = LevelXml("wide", {"0000", "e000"}, field_test::ReceiverXml(3, 1, 1, 1)) +
+             LevelXml("tall", {"0", "0", "0", "e"}, field_test::ReceiverXml(0, 3, 1, 1));
+  auto started = [&](int level) -> GameField& {
+    GetGameInfo().setLevel(level);
+    GameField& field = FreshField();
+    field.StartLevel();
+    Manager().FlushPending();
+    Manager().DeleteAll();
+    return field;
+  };
+  PlayAtLevel(1);
+  GameField& fresh = started(1);
+  const auto wide = DecalPlaces(fresh);
+  ASSERT_FALSE(wide.empty());
+  SavedBytes(fresh);
+
+  GameField& continued = FreshField();
+  ASSERT_TRUE(continued.LoadState(path()));
+  EXPECT_EQ(wide, DecalPlaces(continued));
+
+  // The next level, started on the field that continued the first.
+  GetGameInfo().setLevel(2);
+  continued.StartLevel();
+  Manager().FlushPending();
+  Manager().DeleteAll();
+  ASSERT_EQ("tall", continued.levelName);
+  EXPECT_EQ(DecalPlaces(started(2)), DecalPlaces(continued));
+  EXPECT_NE(wide, DecalPlaces(continued));
 }
 
 // One of every kind the saved game can re-create, each made as the game makes it.

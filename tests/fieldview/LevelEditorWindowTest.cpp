@@ -1,15 +1,18 @@
 // The level editor in the real program and a real (virtual) X window, from its own start
 // script: il1 saved under a new name without a question, an existing name asked about,
 // the copy deleted again so that "level.xml" holds what it held, a decoration from the
-// palette saved with il1, and a rectangle picked on a sheet the script hands the picker.
+// palette (its chosen tab highlighted over the tab buttons) saved with il1, and a rectangle
+// picked on a sheet the script hands the picker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include <tinyxml.h>
 
+#include "support/PngFileSupport.h"
 #include "support/ScriptedGameSupport.h"
 
 namespace {
@@ -27,6 +30,15 @@ std::string PrintedLevels(const std::string& path) {
   printer.SetStreamPrinting();
   document.RootElement()->Accept(&printer);
   return printer.CStr();
+}
+
+// Red plus green of the 3 x 3 pixels round (x, y): the gold of the tab highlight raises it
+// over the violet tab buttons.
+int Warmth(const png_file::Pixels& shot, int x, int y) {
+  int sum = 0;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) sum += shot.At(x + dx, y + dy)[0] + shot.At(x + dx, y + dy)[1];
+  return sum / 9;
 }
 
 int Count(const std::string& text, const std::string& what) {
@@ -83,6 +95,19 @@ TEST(LevelEditorWindow, SaveAsACopyDeleteItAndAddADecoration) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   game.Click(160, 18);
   ASSERT_TRUE(game.WaitForLine("LevelEditor: palette", seconds(20)));
+  // The chosen tab (the first) pulses gold over its button; the second tab's button stays
+  // plain. A few shots catch the pulse away from its dark moment.
+  int brightest = -1000;
+  game.Focus();
+  for (int shot = 0; shot < 6 && brightest <= 40; ++shot) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(170));
+    const std::string file = game.RunFolder() + "/palette.png";
+    ASSERT_TRUE(game.Screenshot(file));
+    const png_file::Pixels pixels = png_file::ReadPng(file);
+    ASSERT_EQ(800, pixels.width);
+    brightest = std::max(brightest, Warmth(pixels, 36, 24) - Warmth(pixels, 76, 24));
+  }
+  EXPECT_GT(brightest, 40) << "the chosen tab shows no highlight";
   game.Click(150, 202);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   game.Click(728, 468);
