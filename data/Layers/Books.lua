@@ -12,12 +12,23 @@ local function BooksWidget()
   return GUI:getLayer("BooksLayer"):getWidget("Books")
 end
 
+-- Set once a press leaves the book menu. The fairy's block over the menu arrives a frame
+-- after her talk begins: a press in between has left the menu already, and her talk is then
+-- cut short instead of blocking the next screen.
+local leavingBooks = false
+
+-- Every way into the book menu calls it.
+function BooksEntered()
+  leavingBooks = false
+end
+
 -- readyMessage (optional): sent to the widget once the fade has ended.
 local function EnterBooks(viewMessage, line, readyMessage)
   _G.BooksCrossHandler = function()
     local books = BooksWidget()
     -- The player may have changed since the last visit: their books' pictures.
     gameInfo:UploadBooksAndBonus()
+    BooksEntered()
     books:AcceptMessage(Message("Init"))
     books:AcceptMessage(Message(viewMessage))
     print(line)
@@ -60,11 +71,13 @@ local function CardOfLevel(level)
 end
 
 local function StartCard(card)
+  leavingBooks = true
   print("Books: start the bonus level " .. card)
   StartBonusLevel(card)
 end
 
 local function StartNextLevel()
+  leavingBooks = true
   local level = gameInfo:getLevel()
   if level % 5 == 4 then
     -- The book's own queue starts a differences level; the button only stands in for it.
@@ -86,6 +99,7 @@ function BooksHandler(message)
     books:AcceptMessage(Message("CloseBook"))
   elseif message:is("1_BackToMenu", "press") then
     print("Books: back to the title screen")
+    leavingBooks = true
     GoToMainMenu()
   elseif message:is("1_LevelStart", "press") then
     StartNextLevel()
@@ -99,7 +113,11 @@ function BooksHandler(message)
     print("Books: the story is told")
     PlayFinale()
   elseif message:is("PushFaerieBlockFade") or message:is("post:PushFaerieBlockFade") then
-    Screen:pushLayer(GUI:getLayer("FaerieBlockFade"))
+    if leavingBooks then
+      HideFaerie()
+    else
+      Screen:pushLayer(GUI:getLayer("FaerieBlockFade"))
+    end
   end
 end
 

@@ -53,6 +53,7 @@ local function FlyInDone()
   Screen:Clear()
   Screen:pushLayer(GUI:getLayer("BooksLayer"))
   local books = GUI:getLayer("BooksLayer"):getWidget("Books")
+  if BooksEntered then BooksEntered() end
   books:AcceptMessage(Message("Init"))
   books:AcceptMessage(Message("InitViewFromMainMenu"))
   -- The fairy's reminder of a pending hidden-object level (a new player's first guidance).

@@ -86,7 +86,7 @@ TEST(BookMenu, OpensABookTurnsAPageClosesItAndGoesBack) {
       << menu.game.Output();
   std::this_thread::sleep_for(milliseconds(1200));
   EXPECT_GT(menu.Shot("turned-page"), 50);
-  ASSERT_TRUE(menu.ClickUntilLogged(kContinueX, kContinueY, "Books: book 0 is back"))
+  ASSERT_TRUE(menu.ClickUntilLogged(kContinueX, kContinueY, "Books: book 0 is back", seconds(40)))
       << menu.game.Output();
   EXPECT_GT(menu.Shot("book-back"), 50);
   // The fire book's hidden-object level was won: while the fairy carries its key, the start

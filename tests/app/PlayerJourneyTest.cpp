@@ -174,11 +174,7 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   // click beside it); the start button plays the prologue before the first book's level.
   ASSERT_TRUE(game.ClickUntil(window, at::kTitleStart.x, at::kTitleStart.y, "Books: entered from the title screen"))
       << game.Output();
-  ASSERT_TRUE(game.WaitForOutput("Mult: scene 1 plays", seconds(60),
-                                 real_program::Every(milliseconds(2500), [&] {
-                                   real_program::Click(window, at::kBooksBeside.x, at::kBooksBeside.y);
-                                   real_program::Click(window, at::kBooksPlay.x, at::kBooksPlay.y);
-                                 })))
+  ASSERT_TRUE(game.ClickInBooksUntil(window, at::kBooksPlay, "Mult: scene 1 plays", seconds(60)))
       << game.Output();
   ASSERT_TRUE(game.WaitForOutput("Mult ready", seconds(20))) << game.Output();
   ASSERT_TRUE(game.ClickUntil(window, 400, 300, "Mult: scene 1 skipped")) << game.Output();

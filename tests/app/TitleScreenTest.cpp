@@ -32,7 +32,7 @@ TEST(TitleScreen, FliesIntoTheBookMenuAndOffersTheSavedPlaceAtTheNextStart) {
 
   ASSERT_NO_FATAL_FAILURE(run.TitleToBooks());
   EXPECT_NE(game.Output().find("MainMenu: flies into the book menu"), std::string::npos);
-  ASSERT_TRUE(game.ClickUntil(run.window, at::kBooksBack.x, at::kBooksBack.y, "MainMenu ready")) << game.Output();
+  ASSERT_TRUE(game.ClickInBooksUntil(run.window, at::kBooksBack, "MainMenu ready")) << game.Output();
 
   // The player's place is the book menu now: the next start asks first.
   ASSERT_TRUE(game.ClickUntil(run.window, at::kTitleStart.x, at::kTitleStart.y, "MainMenu: offers the saved game"))
@@ -41,7 +41,7 @@ TEST(TitleScreen, FliesIntoTheBookMenuAndOffersTheSavedPlaceAtTheNextStart) {
   EXPECT_NE(game.Output().find("MainMenu: continues the saved game (StartInBooksSavedGame)"),
             std::string::npos)
       << game.Output();
-  ASSERT_TRUE(game.ClickUntil(run.window, at::kBooksBack.x, at::kBooksBack.y, "MainMenu ready")) << game.Output();
+  ASSERT_TRUE(game.ClickInBooksUntil(run.window, at::kBooksBack, "MainMenu ready")) << game.Output();
   ASSERT_NO_FATAL_FAILURE(run.ExitFromTitle());
   run.ExpectCleanLog();
 }

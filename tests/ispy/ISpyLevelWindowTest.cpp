@@ -95,7 +95,7 @@ class ISpyRun {
     ASSERT_TRUE(game.ReachTitle(window)) << game.Output();
     ASSERT_TRUE(game.ClickUntil(window, at::kTitleStart.x, at::kTitleStart.y, "Books: entered from the title screen"))
         << game.Output();
-    ASSERT_TRUE(game.ClickUntil(window, at::kBooksPlay.x, at::kBooksPlay.y, line)) << game.Output();
+    ASSERT_TRUE(game.ClickInBooksUntil(window, at::kBooksPlay, line)) << game.Output();
     ASSERT_TRUE(game.WaitForOutput("ISpyLevel ready", seconds(30))) << game.Output();
   }
   // Clicks the point until the log has the line (a piece revealed by actions shows late; a

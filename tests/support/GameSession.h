@@ -211,6 +211,17 @@ class Game {
                          Every(std::chrono::milliseconds(3000), [&] { Click(window, x, y); }));
   }
 
+  // The same in the book menu: each time a press beside it first, since a fairy's bubble
+  // over the menu (a new player's reminder of the first hidden-object level) closes with it.
+  bool ClickInBooksUntil(const std::string& window, WindowPoint point, const std::string& text,
+                         seconds limit = seconds(40)) {
+    const int times = Occurrences(text) + 1;
+    return WaitForOutput(text, times, limit, Every(std::chrono::milliseconds(2500), [&] {
+                           Click(window, at::kBooksBeside.x, at::kBooksBeside.y);
+                           Click(window, point.x, point.y);
+                         }));
+  }
+
   // Clicks the point (a quit button), again every second while the program runs (a click
   // during a fade is lost), and answers its exit status; -1 when it did not end in time (it
   // is killed then).
