@@ -71,8 +71,7 @@ void GameField::Construct() {
     bonusChargedTexts.push_back(FindFormattedText(Numbered("Bonus", n, "Charged")));
     bonusCompletedTexts.push_back(FindFormattedText(Numbered("Bonus", n, "Completed")));
   }
-  // 9.
-  BuildEffectRecords();
+  // 9. (The effect records are the particles' drawing's own; nothing to build here.)
   // 10.
   recTreeGlowTexture = Resource("#RecTreeGlow");
   for (int n = 1; n <= 5; ++n) recTreeTextures[n - 1] = Resource(Numbered("#RecTree", n));
@@ -133,7 +132,6 @@ void GameField::Construct() {
   // 18.
   currentField = this;
   LoadChipColors();
-  LoadGamePanel();
   selectedBonus = -1;
   // 19.
   energyPartTexture = Resource("#EnergyPart", true);

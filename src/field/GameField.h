@@ -37,8 +37,7 @@ class Texture2D;
 // The match-3 level: one widget that holds the whole state of a level and that every part
 // of the match-3 code reads and writes directly. The members below stand in groups in a
 // fixed order; the comment of each group names the file whose code gives it behaviour.
-// The operations are declared in the same way, one block per source file (see
-// notes/field-layout.md for the map).
+// The operations are declared in the same way, one block per source file.
 //
 // The field is big (the particle sub-grid alone is 16 MB): it lives on the heap, made once
 // by the widget factory, and nothing of it is allocated per frame. Never construct one on
@@ -174,8 +173,6 @@ class GameField : public Widget {
   FieldParticle* ParticleAt(int i, int j);
   // Makes `blockedParticle` on a chip of its own at (-1, -1), sub-position (0, 0).
   void CreateBlockedParticle();
-  // The records of the field's effect lists.
-  void BuildEffectRecords();
   // Takes the next free slot of the ring for sub-position (i, j); only while fewer than
   // 4000 particles live.
   FieldParticle* SpawnParticle(int subColumn, int subRow);
@@ -407,7 +404,6 @@ class GameField : public Widget {
   void UpdateFaerieHead(float dt);
   void UpdateSourceAccent(float dt);
   // fieldview/BonusPanel.cpp
-  void LoadGamePanel();
   // The level's slots: one per five levels, at most four.
   void RebuildBonusSlots();
   // A chain of that kind and length was removed: charges its slot. Virtual so that tests

@@ -26,9 +26,6 @@ Texture2D* SlotTexture(int slot, const char* role) {
 
 }  // namespace
 
-// The slots' positions are fixed; the panel file's values are never read by anything.
-void GameField::LoadGamePanel() {}
-
 void GameField::RebuildBonusSlots() {
   bonusSlots.clear();
   const int n = std::min(GetGameInfo().getLevel() / 5, 4);

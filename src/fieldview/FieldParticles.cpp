@@ -103,5 +103,3 @@ void GameField::ResetTimedEvents() {
   }
 }
 
-// The effect records come with the particles' drawing.
-void GameField::BuildEffectRecords() {}

@@ -177,7 +177,10 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
   ASSERT_TRUE(game.ClickInBooksUntil(window, at::kBooksPlay, "Mult: scene 1 plays", seconds(60)))
       << game.Output();
   ASSERT_TRUE(game.WaitForOutput("Mult ready", seconds(20))) << game.Output();
-  ASSERT_TRUE(game.ClickUntil(window, 400, 300, "Mult: scene 1 skipped")) << game.Output();
+  // A press meant for the book menu may have skipped the scene already.
+  ASSERT_TRUE(game.Occurrences("Mult: scene 1 skipped") > 0 ||
+              game.ClickUntil(window, 400, 300, "Mult: scene 1 skipped"))
+      << game.Output();
   // The earth hidden-object level, its tutorial's first words over it.
   ASSERT_TRUE(game.WaitForOutput("ISpyLevel: the level of realm 0 starts", seconds(30))) << game.Output();
   ASSERT_TRUE(game.WaitForOutput("ISpyLevel ready", seconds(30))) << game.Output();

@@ -171,7 +171,7 @@ TEST_F(LevelEndTest, TheLoseSequenceShrinksTellsAndHandsOnToARestart) {
   EXPECT_EQ(0.5f, jobs[2].endMessageAt);
   EXPECT_EQ(&field, jobs[2].endMessageTarget.Get());
 
-  field.AcceptMessage(jobs[2].endMessage);
+  field.AcceptMessage(Message(jobs[2].endMessage));  // a copy: the call empties her list
   EXPECT_EQ(0, field.blockCount);
   EXPECT_FALSE(faerie.IsShown());
   EXPECT_TRUE(Queued("RestartLevel"));
