@@ -7,25 +7,21 @@
 
 #include <string>
 
-#include "kernel/LuaInclude.h"
-#include "kernel/ScriptRunner.h"
+#include "support/LuaStandInSupport.h"
 
 namespace {
 
 // Every call the scripts make is one entry of `calls`; the fade's handlers are kept by name.
 const char* const kStandIns = R"(
-calls = {}
-local function note(text) calls[#calls + 1] = text end
 gameInfo = {}
 function gameInfo:UploadBooksAndBonus() end
 function gameInfo:NoSavedStates() return true end
 function gameInfo:isWelcomeBack() return true end
 function gameInfo:getName() return "Tester" end
 function gameInfo:getLevel() return 0 end
-function Message(name, data)
-  return { name = name, data = data,
-           is = function(self, n, d) return self.name == n and (d == nil or self.data == d) end }
-end
+function gameInfo:NeedStartISpyLevel() return false end
+function EnterGameLevel() note("enter level") end
+function HideFaerie() note("hide fairy") end
 local function widget(name)
   return { AcceptMessage = function(self, m) note(name .. " " .. m.name) end }
 end
@@ -39,36 +35,14 @@ function ReleaseResourceGroup() end
 print = function(text) note(text) end
 fade = {}
 function CrossFadeTo(layer, cross, ending) fade = { layer = layer, cross = cross, ending = ending } end
-function Calls()
-  local all = ""
-  for i, text in ipairs(calls) do all = all .. (i > 1 and "; " or "") .. text end
-  calls = {}
-  return all
-end
 )";
 
-class BooksScript : public ::testing::Test {
+class BooksScript : public lua_stand_in::ScriptTest {
  protected:
   void SetUp() override {
-    runner_.CreateState();
-    ASSERT_TRUE(runner_.DoString(kStandIns));
-    ASSERT_TRUE(runner_.DoFile(GLIMMER_SOURCE_DATA_DIR "/Layers/Books.lua"));
-    ASSERT_TRUE(runner_.DoFile(GLIMMER_SOURCE_DATA_DIR "/Layers/MainMenu.lua"));
+    ASSERT_NO_FATAL_FAILURE(Load(kStandIns, {GLIMMER_SOURCE_DATA_DIR "/Layers/Books.lua",
+                                             GLIMMER_SOURCE_DATA_DIR "/Layers/MainMenu.lua"}));
   }
-  // Runs the Lua code, then answers the calls it made.
-  std::string Run(const std::string& code) {
-    EXPECT_TRUE(runner_.DoString("result = nil " + code + " result = Calls()")) << code;
-    return Global("result");
-  }
-  std::string Global(const std::string& name) {
-    lua_State* L = runner_.State();
-    lua_getglobal(L, name.c_str());
-    const std::string text = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
-    lua_pop(L, 1);
-    return text;
-  }
-
-  ScriptRunner runner_;
 };
 
 TEST_F(BooksScript, WhatPostsForTheMenuIsSentOnceTheFadeHasEnded) {
@@ -106,6 +80,19 @@ TEST_F(BooksScript, TheFlyInFromTheTitleScreenAsksForTheReminder) {
       "zMenu StopStarting; clear; push BooksLayer; Books Init; Books InitViewFromMainMenu; "
       "Books UpdateHints; Books: entered from the title screen",
       Run("MainMenuHandler(Message('Start'))"));
+}
+
+// The fairy's block over the menu comes a frame after her talk begins. A press on the start
+// button in between has left the menu: her talk is cut short instead of blocking the next
+// screen. The next visit is blocked as before.
+TEST_F(BooksScript, APressThatLeavesBeforeTheFairysBlockCutsHerTalkShort) {
+  Run("EnterBooksFromMainMenu() _G[fade.cross]()");
+  EXPECT_EQ("push FaerieBlockFade", Run("BooksHandler(Message('post:PushFaerieBlockFade'))"));
+  EXPECT_EQ("Books: start the next match-3 level; enter level; hide fairy",
+            Run("BooksHandler(Message('1_LevelStart', 'press'))"
+                " BooksHandler(Message('post:PushFaerieBlockFade'))"));
+  Run("MainMenuHandler(Message('Start'))");  // back by the title screen's fly-in
+  EXPECT_EQ("push FaerieBlockFade", Run("BooksHandler(Message('PushFaerieBlockFade'))"));
 }
 
 }  // namespace

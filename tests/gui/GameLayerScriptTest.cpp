@@ -5,15 +5,12 @@
 
 #include <string>
 
-#include "kernel/LuaInclude.h"
-#include "kernel/ScriptRunner.h"
+#include "support/LuaStandInSupport.h"
 
 namespace {
 
 // Every call the script makes is one line of `calls`; the player's level is `level`.
 const char* const kStandIns = R"(
-calls = {}
-local function note(text) calls[#calls + 1] = text end
 level = 0
 menuOnScreen = false
 gameInfo = {}
@@ -24,10 +21,6 @@ function gameInfo:PushMenuInGame() menuOnScreen = true note("push menu") end
 function gameInfo:PopMenuInGame() menuOnScreen = false note("pop menu") end
 function gameInfo:MenuInGameExit() menuOnScreen = false note("exit menu") end
 function gameInfo:SaveState() note("save") end
-function Message(name, data)
-  return { name = name, data = data,
-           is = function(self, n, d) return self.name == n and (d == nil or self.data == d) end }
-end
 local field = { AcceptMessage = function(self, m) note("field " .. m.name) end }
 GUI = { getLayer = function(self, name)
   return { name = name, getWidget = function() return field end } end }
@@ -38,33 +31,11 @@ function CrossFadeTo(layer, cross) note("fade " .. layer .. " " .. cross) end
 print = function(text) note(text) end
 function EnterBooksAfterLevel() note("books after a level") end
 function NoteLevel() calls[#calls + 1] = tostring(level) end
-function Calls()
-  local all = ""
-  for i, text in ipairs(calls) do all = all .. (i > 1 and "; " or "") .. text end
-  calls = {}
-  return all
-end
 )";
 
-class GameLayerScript : public ::testing::Test {
+class GameLayerScript : public lua_stand_in::ScriptTest {
  protected:
-  void SetUp() override {
-    runner_.CreateState();
-    ASSERT_TRUE(runner_.DoString(kStandIns));
-    ASSERT_TRUE(runner_.DoFile(GLIMMER_SOURCE_DATA_DIR "/Layers/Game.lua"));
-  }
-  // Runs the Lua code, then answers the calls it made.
-  std::string Run(const std::string& code) {
-    EXPECT_TRUE(runner_.DoString("result = nil " + code + " result = Calls()")) << code;
-    EXPECT_TRUE(runner_.DoString("assert(type(result) == 'string')"));
-    lua_State* L = runner_.State();
-    lua_getglobal(L, "result");
-    const std::string calls = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
-    lua_pop(L, 1);
-    return calls;
-  }
-
-  ScriptRunner runner_;
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Load(kStandIns, {GLIMMER_SOURCE_DATA_DIR "/Layers/Game.lua"})); }
 };
 
 // After a won level (the field has raised the level already) the book menu plays the
