@@ -138,8 +138,10 @@ int main() {
   std::printf("  fly-in       %6.2f ms a frame, %ld allocations a frame (book menu behind)\n",
               flyIn.milliseconds, flyIn.allocationsPerFrame);
   std::printf("  (aim: under 4 ms a frame, no allocation)\n");
+  // Back at rest: the fly-in left the rays grown.
   menu.starting = false;
   menu.startPhase = 0.0f;
+  menu.rayScale = 1.0f;
   const std::pair<const char*, std::function<void()>> pieces[] = {
       {"empty frame", [] {}},
       {"update", [&menu] { menu.Update(kStep); }},
