@@ -75,11 +75,11 @@ bool DrawRoundHidden(const IntRect& rect, const TextureRegion& region, int textu
 
 HiddenArea::HiddenArea(const IntRect& screenRect) {
   RenderDevice& device = GetRenderDevice();
-  const bool plain2D =
+  // The world transform may move the menu (a layer's place): the tests map through it.
+  const bool screen2D =
       device.GetTransform(TransformKind::Projection) == Matrix::OrthoLH(800.0f, 600.0f, -100.0f, 100.0f) &&
-      device.GetTransform(TransformKind::World) == Matrix::Translation(-400.0f, -300.0f, 0.0f) &&
       device.GetViewport() == Viewport();
-  g_hidden = plain2D ? screenRect : IntRect();
+  g_hidden = screen2D ? screenRect : IntRect();
 }
 
 HiddenArea::~HiddenArea() { g_hidden = IntRect(); }

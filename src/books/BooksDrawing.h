@@ -27,7 +27,8 @@ void NormalBlending();
 // pixels. While one is set, the pictures and veils above leave it out: a rectangle wholly
 // inside is not drawn, and one that maps texels onto pixels one to one under a plain
 // translation is drawn only round it (the same texels on the same pixels, so the picture is
-// unchanged). It is set only under the full-screen 2D set-up, for the lifetime of the object.
+// unchanged). It is set only under the full-screen 2D projection, for the lifetime of the
+// object.
 class HiddenArea {
  public:
   explicit HiddenArea(const IntRect& screenRect);
