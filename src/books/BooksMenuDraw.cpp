@@ -181,9 +181,9 @@ void Books::DrawClosedBook(int index) {
   device.PushMatrix();
   device.ScaleXYZ(light.w + 1.75f, light.w + 2.5f, 1.0f);
   const IntRect haloRect(-128, -128, 256, 256);
-  if (Texture2D* halo = bookLight.get(); halo && !bookdraw::Hidden(haloRect)) {
+  if (Texture2D* halo = bookLight.get()) {
     halo->Bind();
-    device.DrawRect(haloRect);
+    if (!bookdraw::Hidden(haloRect)) device.DrawRect(haloRect);
   }
   device.PopMatrix();
   device.SetWhite();
