@@ -1,6 +1,7 @@
 // Milliseconds of the book menu on the real device with the game folder's art: a frame of
 // the menu (motes, four books each with its glow, the marker, the dark mask), a frame of the
-// open book with about 150 glowing flying letters while a page turns, one page texture made
+// open book with about 150 glowing flying letters while a page turns (with the menu behind it
+// drawn only where it shows, and drawn whole for comparison), one page texture made
 // (title and letters written into the page picture) and the story scrambles of the sixteen
 // pages. Run it under xvfb-run on machines without a display (Mesa's software renderer).
 // Each figure comes twice: wall-clock milliseconds and the process's CPU milliseconds (the
@@ -99,7 +100,7 @@ int main() {
   books.lettersPending = true;
   books.flyingLetters.clear();
   for (int page = 0; books.flyingLetters.size() < 150 && page < kPageCount; ++page)
-    for (const FlyingLetter& letter : books.pageLetters[page][0]) books.flyingLetters.push_back(letter);
+    for (const FlyingLetter& letter : books.PageLetters(page)[0]) books.flyingLetters.push_back(letter);
   for (FlyingLetter& letter : books.flyingLetters) {
     letter.state = FlyingLetter::kGlowing;
     letter.clock = 0.5f;
@@ -107,9 +108,14 @@ int main() {
   }
   // The letters glow from their clock on: hold them at the top of their pulse.
   const size_t letters = books.flyingLetters.size();
-  const Timing open = TimeFrames(books, [&books] {
+  auto holdLetters = [&books] {
     for (FlyingLetter& letter : books.flyingLetters) letter.clock = 0.5f - kStep * 0.5f;
-  });
+  };
+  // The same frame with the whole menu drawn under the book, for comparison.
+  books.leaveOutHiddenMenu = false;
+  const Timing openWholeMenu = TimeFrames(books, holdLetters);
+  books.leaveOutHiddenMenu = true;
+  const Timing open = TimeFrames(books, holdLetters);
 
   const int pages = 20;
   const Stopwatch pageWatch;
@@ -126,8 +132,10 @@ int main() {
     std::printf("bench_books: %s %.2f ms (CPU %.2f ms)%s\n", what, t.wall, t.cpu, note.c_str());
   };
   print("menu frame", menu, " (32 motes, 4 books with glows, marker, dark mask)");
-  print("open book frame", open,
-        " (" + std::to_string(letters) + " glowing letters, a page turning, the menu behind)");
+  const std::string openNote =
+      " (" + std::to_string(letters) + " glowing letters, a page turning, the menu behind";
+  print("open book frame", open, openNote + " where it shows)");
+  print("open book frame", openWholeMenu, openNote + " drawn whole)");
   print("MakePageTexture", pageTexture, " a page");
   print("PreparePageTexts", prepare, " (16 pages, 5 versions each)");
   return 0;

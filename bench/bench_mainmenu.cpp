@@ -70,7 +70,7 @@ constexpr const char* kLayers = R"(<Layers>
 </Layers>)";
 
 struct Figures {
-  double milliseconds = 0.0;
+  double milliseconds = 0.0, cpuMilliseconds = 0.0;
   long allocationsPerFrame = 0;
 };
 
@@ -78,7 +78,7 @@ struct Figures {
 // frames of warm-up.
 Figures TimeFrames(int warmUp, int frames, const std::function<void()>& body) {
   const bench::FrameFigures f = bench::TimeFrames(warmUp, frames, body, &bench::allocations);
-  return {f.median, f.allocations / frames};
+  return {f.median, f.cpu, f.allocations / frames};
 }
 
 // The whole title screen a frame, at rest or held halfway through the fly-in.
@@ -128,18 +128,35 @@ int main() {
     books->AcceptMessage(Message("Init"));
     books->AcceptMessage(Message("InitViewFromMainMenu"));
   }
-  menu.realmTimer = 0.0f;  // a realm burst runs during the measured frames
+  // The same realm burst runs from its start during each run at rest.
+  auto startBurst = [&menu] {
+    menu.realmEffects.FinishAll();
+    GetEffectManager().Update(0.0f);
+    Random::Seed(7);
+    menu.realmTimer = 0.0f;
+  };
+  startBurst();
   const Figures rest = TimeMenu(menu, false);
+  // The same without the cheaper drawing of the study and the front, for comparison.
+  startBurst();
+  menu.cheaperPixels = false;
+  const Figures restPlain = TimeMenu(menu, false);
+  menu.cheaperPixels = true;
   const Figures flyIn = TimeMenu(menu, true);
 
-  std::printf("bench_mainmenu (%d frames, median):\n", kFrames);
-  std::printf("  at rest      %6.2f ms a frame, %ld allocations a frame\n", rest.milliseconds,
-              rest.allocationsPerFrame);
-  std::printf("  fly-in       %6.2f ms a frame, %ld allocations a frame (book menu behind)\n",
-              flyIn.milliseconds, flyIn.allocationsPerFrame);
+  std::printf("bench_mainmenu (%d frames, median; CPU: the process's, renderer threads included):\n",
+              kFrames);
+  std::printf("  at rest      %6.2f ms a frame (CPU %6.2f), %ld allocations a frame\n",
+              rest.milliseconds, rest.cpuMilliseconds, rest.allocationsPerFrame);
+  std::printf("  at rest      %6.2f ms a frame (CPU %6.2f) with the study blended and the front whole\n",
+              restPlain.milliseconds, restPlain.cpuMilliseconds);
+  std::printf("  fly-in       %6.2f ms a frame (CPU %6.2f), %ld allocations a frame (book menu behind)\n",
+              flyIn.milliseconds, flyIn.cpuMilliseconds, flyIn.allocationsPerFrame);
   std::printf("  (aim: under 4 ms a frame, no allocation)\n");
+  // Back at rest: the fly-in left the rays grown.
   menu.starting = false;
   menu.startPhase = 0.0f;
+  menu.rayScale = 1.0f;
   const std::pair<const char*, std::function<void()>> pieces[] = {
       {"empty frame", [] {}},
       {"update", [&menu] { menu.Update(kStep); }},

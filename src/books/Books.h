@@ -207,6 +207,9 @@ class Books : public Widget {
   bool queueBusy = false;
   bool closeBookHeld = false;
   float whiteVeil = 0.0f;
+  // The menu leaves out what the open book at rest covers (the picture is the same; off
+  // only to compare).
+  bool leaveOutHiddenMenu = true;
   bool resourcesUploaded = false;
   float revealProgress = 0.0f;
   int reachedBooks = 0;
@@ -252,6 +255,9 @@ class Books : public Widget {
   void DrawMenuSteps();
   // The open book where its flight has brought it, when a book is out.
   void DrawOpenBookInFlight();
+  // The screen rectangle the open book will cover with opaque pixels this frame (empty
+  // while it flies, opens, closes or is scaled).
+  IntRect MenuHiddenByOpenBook() const;
   void DrawIcons();
   void DrawIconShadows();
   void DrawMotes();

@@ -23,4 +23,21 @@ void Veil(uint32_t argb, const IntRect& rect);
 // the menu leaves behind.
 void NormalBlending();
 
+// A part of the screen (pixels, y up) that what is drawn afterwards covers with opaque
+// pixels. While one is set, the pictures and veils above leave it out: a rectangle wholly
+// inside is not drawn, and one that maps texels onto pixels one to one under a plain
+// translation is drawn only round it (the same texels on the same pixels, so the picture is
+// unchanged). It is set only under the full-screen 2D projection, for the lifetime of the
+// object.
+class HiddenArea {
+ public:
+  explicit HiddenArea(const IntRect& screenRect);
+  ~HiddenArea();
+  HiddenArea(const HiddenArea&) = delete;
+  HiddenArea& operator=(const HiddenArea&) = delete;
+};
+// Whether a rectangle drawn now, under the current world transform, lies wholly in the
+// hidden area.
+bool Hidden(const IntRect& rect);
+
 }  // namespace bookdraw

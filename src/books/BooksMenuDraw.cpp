@@ -18,6 +18,10 @@ namespace {
 
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
+// The screen rectangle that the open book, at rest in the middle, covers with opaque
+// pixels whatever its page, bookmarks or page turn: the covers and the page block.
+const IntRect kOpenBookCover(64, 64, 692, 472);
+
 uint32_t Grey(int level) {
   const uint32_t g = static_cast<uint32_t>(std::clamp(level, 0, 255));
   return 0xFF000000u | g << 16 | g << 8 | g;
@@ -36,10 +40,13 @@ void RotateZ(RenderDevice& device, float degrees) {
 
 void Books::Draw() {
   EndTourIfLeft();
-  DrawMenuSteps();
-  DrawEffectsAndPieces();
-  DrawDarkMask();
-  DrawFlightVeil();
+  {
+    const bookdraw::HiddenArea underTheBook(MenuHiddenByOpenBook());
+    DrawMenuSteps();
+    DrawEffectsAndPieces();
+    DrawDarkMask();
+    DrawFlightVeil();
+  }
   DrawOpenBookInFlight();
   SendDrawLayerAppear();
   DrawWhiteVeil();
@@ -78,6 +85,15 @@ void Books::DrawMenuSteps() {
   DrawMotes();
   DrawClosedBooks();
   DrawMarker();
+}
+
+IntRect Books::MenuHiddenByOpenBook() const {
+  if (!leaveOutHiddenMenu || openBook < 0 || openBook >= static_cast<int>(books.size()))
+    return IntRect();
+  // Only the book at rest: flown in, open and at its own size.
+  if (flightProgress < 1.0f || books[openBook].openProgress < 1.0f || appearScale != 1.0f)
+    return IntRect();
+  return kOpenBookCover;
 }
 
 void Books::DrawOpenBookInFlight() {
@@ -133,8 +149,9 @@ void Books::DrawMotes() {
     device.Translate(Vec3(x, y, 0.0f));
     RotateZ(device, 5.0f * mote.t);
     device.Scale(bookmenu::MoteScale(mote, opacity));
-    device.DrawRect(-(picture->imageWidth / 2), -(picture->imageHeight / 2), picture->paddedWidth,
-                    picture->paddedHeight);
+    const IntRect rect(-(picture->imageWidth / 2), -(picture->imageHeight / 2),
+                       picture->paddedWidth, picture->paddedHeight);
+    if (!bookdraw::Hidden(rect)) device.DrawRect(rect);
     device.PopMatrix();
   }
   device.SetBlendMode(0);
@@ -163,9 +180,10 @@ void Books::DrawClosedBook(int index) {
   device.SetColorWord(BlackWithAlpha(light.a2));
   device.PushMatrix();
   device.ScaleXYZ(light.w + 1.75f, light.w + 2.5f, 1.0f);
+  const IntRect haloRect(-128, -128, 256, 256);
   if (Texture2D* halo = bookLight.get()) {
     halo->Bind();
-    device.DrawRect(-128, -128, 256, 256);
+    if (!bookdraw::Hidden(haloRect)) device.DrawRect(haloRect);
   }
   device.PopMatrix();
   device.SetWhite();

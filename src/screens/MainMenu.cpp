@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "gameinfo/GameInfo.h"
 #include "gui/GUIManager.h"
@@ -64,6 +65,33 @@ std::unique_ptr<Texture2D> OwnedPicture(const std::string& fileName, bool linear
 }
 
 GuiTexture NamedPicture(const std::string& name) { return GetGuiTexture(name, true); }
+
+// The portal behind the emblem: the only part of the study's picture that is not opaque.
+const IntRect kPortal(344, 282, 112, 138);
+// The front picture is wholly clear in its middle (a texel to spare round it): rows
+// [bottom, top) are clear from left to right.
+struct ClearBand {
+  int bottom, top, left, right;
+};
+constexpr ClearBand kFrontClearBands[] = {
+    {106, 150, 213, 587}, {150, 450, 176, 624}, {450, 500, 219, 581}};
+
+// Whether the world transform moves the 2D set-up by whole pixels and nothing else: a
+// picture at its texture size then lands texel for pixel, and any part of it drawn alone
+// shows the same texels on the same pixels.
+bool TexelForPixel(const RenderDevice& device) {
+  const Matrix& m = device.GetTransform(TransformKind::World);
+  return m == Matrix::Translation(m.m[3][0], m.m[3][1], m.m[3][2]) &&
+         m.m[3][0] == std::floor(m.m[3][0]) && m.m[3][1] == std::floor(m.m[3][1]);
+}
+
+// The part r of a picture drawn at its texture size at (0, 0).
+void DrawPicturePart(const Texture2D& picture, const IntRect& r) {
+  if (r.width <= 0 || r.height <= 0) return;
+  const float w = float(picture.paddedWidth), h = float(picture.paddedHeight);
+  GetRenderDevice().DrawRectRegion(r, float(r.x) / w, float(r.x + r.width) / w, float(r.y) / h,
+                                   float(r.y + r.height) / h);
+}
 
 }  // namespace
 
@@ -286,11 +314,54 @@ void MainMenu::DrawBooksBehind(const FlyInCurves& c) {
   device.PopMatrix();
 }
 
+void MainMenu::DrawStudy() {
+  Texture2D* picture = backgroundPicture.texture;
+  RenderDevice& device = GetRenderDevice();
+  if (!picture || !cheaperPixels || !TexelForPixel(device)) {
+    DrawPictureAt(picture, 0, 0);
+    return;
+  }
+  device.BindTexture(*picture);
+  // Round the portal the picture is opaque: copied without blending, the same pixels.
+  const uint32_t blending = device.GetRenderState(RenderState::AlphaBlendEnable);
+  device.SetAlphaBlend(false);
+  const int W = picture->paddedWidth, H = picture->paddedHeight;
+  const int portalTop = kPortal.y + kPortal.height, portalRight = kPortal.x + kPortal.width;
+  DrawPicturePart(*picture, IntRect(0, 0, W, kPortal.y));
+  DrawPicturePart(*picture, IntRect(0, portalTop, W, H - portalTop));
+  DrawPicturePart(*picture, IntRect(0, kPortal.y, kPortal.x, kPortal.height));
+  DrawPicturePart(*picture, IntRect(portalRight, kPortal.y, W - portalRight, kPortal.height));
+  device.SetAlphaBlend(true);
+  DrawPicturePart(*picture, kPortal);
+  device.SetRenderState(RenderState::AlphaBlendEnable, blending);
+}
+
+void MainMenu::DrawFront() {
+  Texture2D* picture = frontPicture.texture;
+  if (!picture || !cheaperPixels || !TexelForPixel(GetRenderDevice())) {
+    DrawPictureAt(picture, 0, 0);
+    return;
+  }
+  GetRenderDevice().BindTexture(*picture);
+  // Its clear middle is left out: rows below and above the bands whole, each band round
+  // its clear span.
+  const int W = picture->paddedWidth, H = picture->paddedHeight;
+  const int first = kFrontClearBands[0].bottom;
+  const int last = kFrontClearBands[std::size(kFrontClearBands) - 1].top;
+  DrawPicturePart(*picture, IntRect(0, 0, W, first));
+  DrawPicturePart(*picture, IntRect(0, last, W, H - last));
+  for (const ClearBand& band : kFrontClearBands) {
+    const int rows = band.top - band.bottom;
+    DrawPicturePart(*picture, IntRect(0, band.bottom, band.left, rows));
+    DrawPicturePart(*picture, IntRect(band.right, band.bottom, W - band.right, rows));
+  }
+}
+
 void MainMenu::DrawScene(const FlyInCurves& c) {
   RenderDevice& device = GetRenderDevice();
   device.PushMatrix();
   ScaleAbout(device, 12.0f * c.r + 1.0f, kSceneCentreX, kSceneCentreY);
-  DrawPictureAt(backgroundPicture.texture, 0, 0);
+  DrawStudy();
   windAnimation.Draw();
   if (handPicture.texture) {
     device.PushMatrix();
@@ -325,7 +396,7 @@ void MainMenu::DrawInterface(const FlyInCurves& c, bool withFlames) {
   for (Widget* widget : interfaceWidgets) DrawOwnedWidget(widget);
   device.SetBlendMode(0);
   device.SetWhite();
-  DrawPictureAt(frontPicture.texture, 0, 0);
+  DrawFront();
   if (withFlames) {
     candleFlames.DrawAll();
     device.SetBlendMode(0);

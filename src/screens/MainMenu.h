@@ -115,6 +115,9 @@ class MainMenu : public PointerlessWidget {
   float realmTimer = 0.0f;
   float interfaceShown = 1.0f;
   float interfaceSpeed = 0.0f;
+  // At rest the study's opaque picture is copied without blending and the front's clear
+  // middle is left out (the picture is the same; off only to compare).
+  bool cheaperPixels = true;
 
   bool Initialised() const { return initialised_; }
 
@@ -129,6 +132,8 @@ class MainMenu : public PointerlessWidget {
   // The steps of Draw; the background leaves the flames out and the group when hidden.
   void DrawBooksBehind(const FlyInCurves& c);
   void DrawScene(const FlyInCurves& c);
+  void DrawStudy();
+  void DrawFront();
   void DrawInterface(const FlyInCurves& c, bool withFlames);
   void DrawFlash(const FlyInCurves& c);
   void DrawWelcome();

@@ -1,6 +1,7 @@
 // The book menu on the real device with the generated art, fonts and texts of the game
 // folder, read back from a hidden window: the dark mask by level, the progress marker, the
-// open book's page pixels landing one to one, the left page, and the veils.
+// open book's page pixels landing one to one, the left page, the menu left out under the
+// open book, and the veils.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -83,6 +84,13 @@ class BooksWindow : public ::testing::Test {
     glReadBuffer(GL_BACK);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return Rgb{rgba[0], rgba[1], rgba[2]};
+  }
+  // The whole view, RGBA rows from the bottom.
+  static std::vector<uint8_t> View() {
+    std::vector<uint8_t> rgba(size_t(800) * 600 * 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
   }
   // The mean brightness of a square round (x, y).
   static int Brightness(int x, int y, int half = 20) {
@@ -205,6 +213,44 @@ TEST_F(BooksWindow, TheOpenBookShowsItsPageTexelForPixelAndItsLeftPage) {
   // The inside of the cover, mirrored back, shows its parchment left of the spine.
   EXPECT_GT(Brightness(411 - 170, 300, 10), 450);
   b.openBook = -1;
+}
+
+TEST_F(BooksWindow, UnderTheOpenBookTheMenuIsLeftOutWithoutChangingAPixel) {
+  // Every book, at rest and while a page turns, over a menu with its dark mask, a lifted
+  // book and its halo, motes and icons round the book's edges.
+  ShowLevel(25, 0.5f);
+  Books& b = *books;
+  b.lettersPending = true;
+  for (int book = 0; book < 4; ++book) {
+    b.FlyAndOpenBook(book);
+    b.flightProgress = 1.0f;
+    b.books[size_t(book)].openProgress = 1.0f;
+    b.bookState = 1;
+    b.bookmarkMode = 2;
+    b.bookmarkSwing = 1.0f;
+    b.focusedBook = (book + 1) % 4;
+    b.books[size_t(b.focusedBook)].lift = 1.0f;
+    b.StartLetters(book * 4, 2);
+    for (float phase : {-1.0f, 0.2f, 0.7f}) {
+      b.turning = phase >= 0.0f;
+      b.turnPhase = std::max(phase, 0.0f);
+      b.AdvanceClocks(0.4f);
+      b.leaveOutHiddenMenu = false;
+      Frame();
+      const std::vector<uint8_t> whole = View();
+      b.leaveOutHiddenMenu = true;
+      Frame();
+      const std::vector<uint8_t> leftOut = View();
+      size_t differing = 0;
+      for (size_t k = 0; k < whole.size(); ++k) differing += whole[k] != leftOut[k];
+      EXPECT_EQ(0u, differing) << "book " << book << ", turn " << phase;
+    }
+    b.books[size_t(b.focusedBook)].lift = 0.0f;
+  }
+  b.openBook = -1;
+  b.focusedBook = -1;
+  b.bookmarkMode = 3;
+  b.flyingLetters.clear();
 }
 
 TEST_F(BooksWindow, TheFlightAndWhiteVeilsBlendByTheirAlphas) {

@@ -1,6 +1,7 @@
 // The title screen on the real device with the game folder's art, read back from a hidden
 // window: the emblem fills the portal at rest, the zoomed scene shows the book menu through
-// the portal at the end of the fly-in, and the light rays take their colours from the table.
+// the portal at the end of the fly-in, the light rays take their colours from the table, and
+// the cheaper drawing of the study and the front leaves every pixel as it was.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -152,6 +153,27 @@ TEST_F(MainMenuWindow, AtTheEndOfTheFlyInTheBookMenuShowsThroughThePortal) {
   menu->booksWidget = books;
   const int without = Brightness(200, 150, 40) + Brightness(600, 450, 40);
   EXPECT_GT(withBooks, without + 60) << withBooks << " against " << without;
+}
+
+TEST_F(MainMenuWindow, TheCheaperStudyAndFrontLeaveEveryPixelAsItWas) {
+  auto view = [this](bool cheaper) {
+    menu->cheaperPixels = cheaper;
+    Frame([] { menu->Draw(); });
+    std::vector<uint8_t> rgba(size_t(800) * 600 * 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  };
+  // At rest, and over the book menu at the fly-in's first frame (the scene not yet zoomed).
+  for (bool starting : {false, true}) {
+    menu->starting = starting;
+    view(true);  // the fly-in's first frame sets the book menu's white veil
+    const std::vector<uint8_t> plain = view(false), cheaper = view(true);
+    size_t differing = 0;
+    for (size_t k = 0; k < plain.size(); ++k) differing += plain[k] != cheaper[k];
+    EXPECT_EQ(0u, differing) << (starting ? "starting" : "at rest");
+  }
+  menu->starting = false;
 }
 
 TEST_F(MainMenuWindow, RaysTakeTheirColourFromTheTable) {
