@@ -1,0 +1,46 @@
+// The cut-scenes' layer sets ("mults.xml"): the first layer set read, then every layer
+// shown, drawn, advanced, told the objects' commands and hidden again, as the scenes' script
+// drives them. The cut-scenes' pictures are loaded once per process.
+#include <tinyxml.h>
+
+#include "FuzzSupport.h"
+#include "kernel/Xml.h"
+#include "render/Effects.h"
+#include "render/ResourceManager.h"
+#include "screens/LayerSet.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = [] {
+    fuzz::Folder();
+    fuzz::InGameFolder inGame;
+    GetResourceManager().Load("Resources\\Common.xml");
+    GetResourceManager().Load("Resources\\Mult.xml");
+    GetParticleLibrary().LoadParticles("MultParticles.xml");
+    GetParticleLibrary().LoadEffects("MultEffects.xml");
+    return true;
+  }();
+  (void)ready;
+  fuzz::InGameFolder inGame;
+  const std::string path = fuzz::WriteInput(data, size, "mults.xml");
+  {
+    TiXmlDocument document;
+    LayerSet set;
+    if (LoadXmlFile(document, path) && document.RootElement())
+      if (const TiXmlElement* element = document.RootElement()->FirstChildElement("LayerSet")) set.Load(*element);
+    for (const auto& layer : set.layers) {
+      layer->isVisible = true;
+      layer->Draw();
+      for (const auto& object : layer->objects) {
+        object->Update(0.25f);
+        for (const char* command : {"WrapH", "WrapV", "Additive", "Alpha", "Reset", "Finish", "HandUp"})
+          object->Do(command);
+      }
+      layer->Draw();
+      layer->isVisible = false;
+      layer->Draw();
+    }
+  }
+  GetRenderDevice().Flush();
+  fuzz::ForgetReports();
+  return 0;
+}
