@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -329,7 +328,7 @@ class Books : public Widget {
     float lastLayerAppearClock = 0.0f, lastLayerAppearSpeed = 0.0f;
     float appearScale = 1.0f;
   };
-  std::optional<TourSnapshot> tour_;
+  std::unique_ptr<TourSnapshot> tour_;
 
   std::set<std::string> reportedMissing_;
 };

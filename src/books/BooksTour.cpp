@@ -24,7 +24,8 @@ bool Books::IsTourMessage(const Message& m) {
 
 void Books::BeginTour() {
   if (tour_) return;
-  TourSnapshot& s = tour_.emplace();
+  tour_ = std::make_unique<TourSnapshot>();
+  TourSnapshot& s = *tour_;
   for (const BookElement& book : books) {
     TourSnapshot::BookPose pose;
     pose.available = book.available;

@@ -38,6 +38,7 @@ constexpr WindowPoint kBooksPlay{400, 280};         // the book menu's "1_LevelS
 constexpr WindowPoint kBooksContinue{698, 517};     // "z_Continue" in the open book's pocket
 constexpr WindowPoint kBooksBack{400, 322};         // the book menu's "1_BackToMenu"
 constexpr WindowPoint kBooksBeside{400, 40};        // nothing of the book menu's
+constexpr WindowPoint kBooksCorner{40, 580};        // nor this, nor any bubble of the fairy's
 constexpr WindowPoint kMenuContinue{400, 240};      // the in-game menu's "Continue"
 constexpr WindowPoint kMenuLeave{400, 380};         // the in-game menu's "Leave"
 constexpr WindowPoint kPanelMenu{603, 578};         // the level panel's menu button
@@ -211,13 +212,14 @@ class Game {
                          Every(std::chrono::milliseconds(3000), [&] { Click(window, x, y); }));
   }
 
-  // The same in the book menu: each time a press beside it first, since a fairy's bubble
-  // over the menu (a new player's reminder of the first hidden-object level) closes with it.
+  // The same in the book menu: each time a press in a corner first, since a fairy's bubble
+  // over the menu (a new player's reminder of the first hidden-object level) closes with a
+  // press beside it (the reminder's first bubble covers the top of the screen).
   bool ClickInBooksUntil(const std::string& window, WindowPoint point, const std::string& text,
                          seconds limit = seconds(40)) {
     const int times = Occurrences(text) + 1;
     return WaitForOutput(text, times, limit, Every(std::chrono::milliseconds(2500), [&] {
-                           Click(window, at::kBooksBeside.x, at::kBooksBeside.y);
+                           Click(window, at::kBooksCorner.x, at::kBooksCorner.y);
                            Click(window, point.x, point.y);
                          }));
   }
