@@ -10,6 +10,7 @@
 #include "gui/Widget.h"
 #include "kernel/ControllerFactory.h"
 #include "kernel/Faerie.h"
+#include "kernel/FrameLog.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/Input.h"
 #include "kernel/ScriptRunner.h"
@@ -157,6 +158,7 @@ CrossFade::CrossFade(VariableSet& params) : IController("CrossFade varset") {
 }
 
 void CrossFade::Cross() {
+  FrameLog::Scope noted([&] { return "cross-fade midpoint to " + layers_[0]->GetName(); });
   FadeServices& services = GetFadeServices();
   crossed_ = true;
   Screen().ReleaseStackedLayerGroups();

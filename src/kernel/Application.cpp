@@ -9,6 +9,7 @@
 #include "kernel/CustomCursor.h"
 #include "kernel/EngineServices.h"
 #include "kernel/ErrorReport.h"
+#include "kernel/FrameLog.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/Input.h"
 #include "kernel/MessageManager.h"
@@ -61,6 +62,7 @@ Application::Application(Platform::WindowSystem& system, bool fullScreen) : syst
   if (const char* delay = std::getenv("GLIMMERWOOD_FRAME_DELAY_MS"))
     frameDelayMs_ = std::clamp(std::atoi(delay), 0, 1000);
   SeedRandom();
+  FrameLog::Get().EnableFromEnvironment();
   for (const char* name : kGuiTextVariables) Engine::Gui().SetTextVariable(name, "");
   Log().Write("Application start!", "Green");
   Engine::Gui().RegisterFactories();
@@ -198,26 +200,35 @@ void Application::Run() {
 void Application::Frame() {
   Engine::RenderHooks& render = Engine::Render();
   if (render.IsDeviceLost()) return;
+  FrameLog& frameLog = FrameLog::Get();
+  frameLog.FrameBegin();
   if (render.NeedsReset()) render.Reset();
   Engine::Gui().ProcessMessages();
   FlushPendingControllers();
+  frameLog.PhaseEnd("messages");
   float dt = timer_.Step();
   timer_.Start();
   Core::GetControllerManager().Update(dt);
   Engine::Sound().Update(dt);
   Engine::Gui().UpdateLayers(dt);
   FlushPendingControllers();
+  frameLog.PhaseEnd("update");
   render.BeginFrame(kClearColour, 1.0f);
   render.Begin2D();
   Engine::Gui().DrawScreen();
   DrawCursor();
   render.End2D();
   render.EndFrame();
+  frameLog.PhaseEnd("draw");
   render.Present();
+  frameLog.PhaseEnd("present");
   FlushPendingControllers();
   Core::GetMessageManager().DispatchDeferred();
+  frameLog.PhaseEnd("deferred");
   // Screens load their pictures inside frames; the decoding buffers go afterwards.
   Engine::Media().EndLoading();
+  frameLog.PhaseEnd("end loading");
+  frameLog.FrameEnd();
   if (FrameObserver()) FrameObserver()(*this);
   pacer_.FrameDone();
   if (frameDelayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(frameDelayMs_));

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "kernel/ErrorReport.h"
+#include "kernel/FrameLog.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/LuaBindings.h"
 #include "kernel/Xml.h"
@@ -115,6 +116,7 @@ bool ScriptRunner::CallLuaFunction(const std::string& name, const Message& messa
 
 bool ScriptRunner::Call(const std::string& name, const Message* message) {
   if (!state_) CreateState();
+  FrameLog::Scope noted([&] { return "script " + name; });
   StackGuard guard(state_);
   const std::string caption = W("LUA: Ошибка вызова [") + name + "]";
   lua_getglobal(state_, name.c_str());

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kernel/ErrorReport.h"
+#include "kernel/FrameLog.h"
 #include "kernel/FrameTimer.h"
 #include "kernel/Xml.h"
 #include "kernel/XmlNumbers.h"
@@ -258,6 +259,7 @@ TextureRef ResourceManager::GetResource(const std::string& name, bool linearFilt
     if (texture && linearFilter) texture->linearFilter = 1;
     return TextureRef::Borrowed(texture);
   }
+  FrameLog::Scope noted([&] { return "picture file " + name; });
   std::unique_ptr<Texture2D> texture(new Texture2D(name, false, 1));
   texture->Upload(true);
   if (linearFilter) texture->linearFilter = 1;
@@ -299,7 +301,7 @@ FrameAnimation* ResourceManager::GetFrameAnimation(const std::string& id) {
 }
 
 void ResourceManager::UploadResourceGroup(const std::string& group) {
-  Timed([&] {
+  Timed("upload group ", group, [&] {
     auto upload = [](auto& entry) { UploadEntry(entry); };
     ForGroup(textures_, group, upload);
     ForGroup(textures2D_, group, upload);
@@ -309,7 +311,7 @@ void ResourceManager::UploadResourceGroup(const std::string& group) {
 }
 
 void ResourceManager::ReleaseResourceGroup(const std::string& group) {
-  Timed([&] {
+  Timed("release group ", group, [&] {
     auto release = [](auto& entry) { ReleaseEntry(entry); };
     ForGroup(textures_, group, release);
     ForGroup(textures2D_, group, release);
@@ -319,7 +321,7 @@ void ResourceManager::ReleaseResourceGroup(const std::string& group) {
 }
 
 void ResourceManager::UploadResource(const std::string& id) {
-  Timed([&] {
+  Timed("upload ", id, [&] {
     auto upload = [](auto& entry) { UploadEntry(entry); };
     ForId(textures_, id, upload);
     ForId(textures2D_, id, upload);
@@ -329,6 +331,7 @@ void ResourceManager::UploadResource(const std::string& id) {
 }
 
 void ResourceManager::UploadOnBind(const std::string& id, const std::string& group) {
+  FrameLog::Scope noted([&] { return "on demand for " + id + ":"; });
   if (group == kSharedGroup)
     UploadResource(id);
   else
@@ -336,7 +339,7 @@ void ResourceManager::UploadOnBind(const std::string& id, const std::string& gro
 }
 
 void ResourceManager::ReleaseResource(const std::string& id) {
-  Timed([&] {
+  Timed("release ", id, [&] {
     auto release = [](auto& entry) { ReleaseEntry(entry); };
     ForId(textures_, id, release);
     ForId(textures2D_, id, release);
@@ -354,7 +357,9 @@ void ResourceManager::ReleaseAll() {
   ReleaseAndClear(textures_);
 }
 
-void ResourceManager::Timed(const std::function<void()>& work) {
+void ResourceManager::Timed(const char* what, const std::string& name,
+                            const std::function<void()>& work) {
+  FrameLog::Scope noted([&] { return what + name; });
   const Platform::Clock& clock = Platform::GetClock();
   const int64_t start = clock.Counter();
   work();

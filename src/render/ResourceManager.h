@@ -119,7 +119,8 @@ class ResourceManager {
   void LoadFrameAnimations(const TiXmlElement* section);
 
   // Runs work and hands its duration to the time correction.
-  void Timed(const std::function<void()>& work);
+  // The work, timed for the log; noted as what + name in the slow-frame log.
+  void Timed(const char* what, const std::string& name, const std::function<void()>& work);
   void Progress();
   Sound::SoundSystemImpl& SoundSystem();
 

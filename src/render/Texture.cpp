@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "kernel/FrameLog.h"
 #include "render/ImageFiles.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
@@ -62,6 +63,7 @@ bool Texture::UploadOnDemand() {
 }
 
 bool Texture::UploadAlone() {
+  FrameLog::Scope noted([&] { return "on demand alone " + (id.empty() ? sourcePath : id); });
   if (image.pixels && image.IsLoaded())
     return GetRenderDevice().UploadTextureFrom(*this, image.pixels);
   if (sourcePath.empty() || !GetRenderDevice().IsCreated()) return false;
