@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramDriving.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "gui/Screen.h"
@@ -50,16 +51,9 @@ int GlimmerwoodMain();
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using namespace program_bench;
 constexpr double kSlowFrameMs = 50.0;
 
-// A line of /proc/self/status in MiB (VmHWM: the peak resident size, VmRSS: now).
-double StatusMiB(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(key, 0) == 0) return std::strtod(line.c_str() + std::strlen(key), nullptr) / 1024.0;
-  return -1;
-}
 
 // The processor time of the process, the software renderer's threads included.
 double ProcessCpuMilliseconds() {
@@ -68,23 +62,6 @@ double ProcessCpuMilliseconds() {
   return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) * 1e-6;
 }
 
-std::string CurrentLayer() { return Core::GetScreen().GetCurrentLayerName(); }
-
-bool ClickToStartShown() {
-  Layer* layer = Core::GetGUIManager().getLayer("LoadScreen");
-  auto* screen = layer ? dynamic_cast<LoadScreenWidget*>(layer->getWidget("LoadScreen")) : nullptr;
-  return screen && screen->ShowsClickToStart();
-}
-
-void Click(Application& app, int x, int y) {
-  Platform::Event e = Platform::Event::Of(Platform::Event::Type::MouseMove);
-  e.x = x, e.y = y;
-  app.HandleEvent(e);
-  e.type = Platform::Event::Type::ButtonDown;
-  app.HandleEvent(e);
-  e.type = Platform::Event::Type::ButtonUp;
-  app.HandleEvent(e);
-}
 
 struct Stretch {
   const char* name;

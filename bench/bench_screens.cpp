@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramDriving.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "gui/Screen.h"
@@ -35,6 +36,7 @@ int GlimmerwoodMain();
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using namespace program_bench;
 
 double CpuSeconds() {
   rusage usage{};
@@ -43,32 +45,7 @@ double CpuSeconds() {
          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// A line of /proc/self/status in MiB (VmHWM: the peak resident size, VmRSS: now).
-double StatusMiB(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(key, 0) == 0) return std::strtod(line.c_str() + std::strlen(key), nullptr) / 1024.0;
-  return -1;
-}
 
-std::string CurrentLayer() { return Core::GetScreen().GetCurrentLayerName(); }
-
-bool ClickToStartShown() {
-  Layer* layer = Core::GetGUIManager().getLayer("LoadScreen");
-  auto* screen = layer ? dynamic_cast<LoadScreenWidget*>(layer->getWidget("LoadScreen")) : nullptr;
-  return screen && screen->ShowsClickToStart();
-}
-
-void Click(Application& app, int x, int y) {
-  Platform::Event e = Platform::Event::Of(Platform::Event::Type::MouseMove);
-  e.x = x, e.y = y;
-  app.HandleEvent(e);
-  e.type = Platform::Event::Type::ButtonDown;
-  app.HandleEvent(e);
-  e.type = Platform::Event::Type::ButtonUp;
-  app.HandleEvent(e);
-}
 
 struct ScreenStep {
   const char* name;

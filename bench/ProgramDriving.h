@@ -1,0 +1,46 @@
+#pragma once
+// Shared by the benchmarks that run the whole program in their own process and drive it
+// screen by screen: its memory, where it stands and a click into it.
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "gui/GUIManager.h"
+#include "gui/Layer.h"
+#include "gui/Screen.h"
+#include "kernel/Application.h"
+#include "platform/Events.h"
+#include "screens/LoadScreen.h"
+
+namespace program_bench {
+
+// A line of /proc/self/status in MiB (VmHWM: the peak resident size, VmRSS: now).
+inline double StatusMiB(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(key, 0) == 0) return std::strtod(line.c_str() + std::strlen(key), nullptr) / 1024.0;
+  return -1;
+}
+
+inline std::string CurrentLayer() { return Core::GetScreen().GetCurrentLayerName(); }
+
+inline bool ClickToStartShown() {
+  Layer* layer = Core::GetGUIManager().getLayer("LoadScreen");
+  auto* screen = layer ? dynamic_cast<LoadScreenWidget*>(layer->getWidget("LoadScreen")) : nullptr;
+  return screen && screen->ShowsClickToStart();
+}
+
+// A move to the point, a press and a release, as the window would give them.
+inline void Click(Application& app, int x, int y) {
+  Platform::Event e = Platform::Event::Of(Platform::Event::Type::MouseMove);
+  e.x = x, e.y = y;
+  app.HandleEvent(e);
+  e.type = Platform::Event::Type::ButtonDown;
+  app.HandleEvent(e);
+  e.type = Platform::Event::Type::ButtonUp;
+  app.HandleEvent(e);
+}
+
+}  // namespace program_bench
