@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "FuzzGameFiles.h"
 #include "FuzzSupport.h"
 #include "books/BooksFiles.h"
 #include "kernel/Xml.h"
@@ -11,13 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  static const bool ready = [] {
-    fuzz::Folder();
-    fuzz::InGameFolder inGame;
-    GetResourceManager().Load("Resources\\Common.xml");
-    GetResourceManager().Load("BooksResource.xml");
-    return true;
-  }();
+  static const bool ready = fuzz::LoadGameContent({"Resources\\Common.xml", "BooksResource.xml"});
   (void)ready;
   fuzz::InGameFolder inGame;
   const bool icons = data[0] % 2 == 1;

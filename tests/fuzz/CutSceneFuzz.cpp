@@ -3,6 +3,7 @@
 // drives them. The cut-scenes' pictures are loaded once per process.
 #include <tinyxml.h>
 
+#include "FuzzGameFiles.h"
 #include "FuzzSupport.h"
 #include "kernel/Xml.h"
 #include "render/Effects.h"
@@ -10,15 +11,8 @@
 #include "screens/LayerSet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = [] {
-    fuzz::Folder();
-    fuzz::InGameFolder inGame;
-    GetResourceManager().Load("Resources\\Common.xml");
-    GetResourceManager().Load("Resources\\Mult.xml");
-    GetParticleLibrary().LoadParticles("MultParticles.xml");
-    GetParticleLibrary().LoadEffects("MultEffects.xml");
-    return true;
-  }();
+  static const bool ready = fuzz::LoadGameContent(
+      {"Resources\\Common.xml", "Resources\\Mult.xml"}, "MultParticles.xml", "MultEffects.xml");
   (void)ready;
   fuzz::InGameFolder inGame;
   const std::string path = fuzz::WriteInput(data, size, "mults.xml");

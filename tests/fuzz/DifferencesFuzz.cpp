@@ -4,6 +4,7 @@
 // loaded once per process.
 #include <vector>
 
+#include "FuzzGameFiles.h"
 #include "FuzzSupport.h"
 #include "bonuslevel/Card.h"
 #include "render/ResourceManager.h"
@@ -20,13 +21,8 @@ void ReadLayers(const Card& card) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  static const bool ready = [] {
-    fuzz::Folder();
-    fuzz::InGameFolder inGame;
-    GetResourceManager().Load("Resources\\Common.xml");
-    GetResourceManager().Load("Resources\\BonusLevel.xml");
-    return true;
-  }();
+  static const bool ready =
+      fuzz::LoadGameContent({"Resources\\Common.xml", "Resources\\BonusLevel.xml"});
   (void)ready;
   fuzz::InGameFolder inGame;
   ResourceManager& resources = GetResourceManager();

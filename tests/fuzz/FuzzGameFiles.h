@@ -10,9 +10,24 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "render/Effects.h"
 #include "render/ImageFiles.h"
+#include "render/ResourceManager.h"
 
 namespace fuzz {
+
+// The game folder's resource lists and, when named, its particle and effect files, loaded
+// into the process's managers: once per process, by a caller that keeps the answer in a
+// static. Makes the private folder first.
+inline bool LoadGameContent(std::initializer_list<const char*> resourceLists,
+                            const char* particles = nullptr, const char* effects = nullptr) {
+  Folder();
+  InGameFolder inGame;
+  for (const char* list : resourceLists) GetResourceManager().Load(list);
+  if (particles) GetParticleLibrary().LoadParticles(particles);
+  if (effects) GetParticleLibrary().LoadEffects(effects);
+  return true;
+}
 
 // Copies the game folder's file (a path relative to it) into the private folder under the
 // same name; answers the copy's full path.

@@ -13,12 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   static const bool ready = [] {
-    fuzz::Folder();
+    fuzz::LoadGameContent({"Resources\\Common.xml", "ISpyResource.xml"}, "ISpyParticles.xml",
+                          "ISpyEffects.xml");
     fuzz::InGameFolder inGame;
-    GetResourceManager().Load("Resources\\Common.xml");
-    GetResourceManager().Load("ISpyResource.xml");
-    GetParticleLibrary().LoadParticles("ISpyParticles.xml");
-    GetParticleLibrary().LoadEffects("ISpyEffects.xml");
     fuzz::SmallSceneFolder();
     return true;
   }();

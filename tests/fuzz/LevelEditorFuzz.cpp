@@ -14,13 +14,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
-    fuzz::Folder();
+    fuzz::LoadGameContent({"Resources\\Common.xml", "FieldResource.xml", "EditorResource.xml"},
+                          "FieldParticles.xml", "FieldEffects.xml");
     fuzz::InGameFolder inGame;
-    GetResourceManager().Load("Resources\\Common.xml");
-    GetResourceManager().Load("FieldResource.xml");
-    GetResourceManager().Load("EditorResource.xml");
-    GetParticleLibrary().LoadParticles("FieldParticles.xml");
-    GetParticleLibrary().LoadEffects("FieldEffects.xml");
     fuzz::CopyGameFile("GameInfo.xml");
     fuzz::CopyGameFile("LevelMap.xml");
     GetGameInfo().SetDataFolder(fuzz::Folder());

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "FuzzGameFiles.h"
 #include "FuzzSupport.h"
 #include "field/GameField.h"
 #include "kernel/Xml.h"
@@ -35,15 +36,8 @@ void PlayAFewFrames(GameField& field) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = [] {
-    fuzz::Folder();
-    fuzz::InGameFolder inGame;
-    GetResourceManager().Load("Resources\\Common.xml");
-    GetResourceManager().Load("FieldResource.xml");
-    GetParticleLibrary().LoadParticles("FieldParticles.xml");
-    GetParticleLibrary().LoadEffects("FieldEffects.xml");
-    return true;
-  }();
+  static const bool ready = fuzz::LoadGameContent({"Resources\\Common.xml", "FieldResource.xml"},
+                                                  "FieldParticles.xml", "FieldEffects.xml");
   (void)ready;
   fuzz::InGameFolder inGame;
   Random::Seed(1);
