@@ -155,10 +155,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static std::unique_ptr<Platform::AudioDevice> audio = Platform::CreateOpenAlAudioDevice();
   Platform::SetAudioDevice(audio.get());
   Sound::GetSoundSystem().ReleaseAndInit();
-  if (const char* folder = fuzz::SeedFolderAsked()) {
-    MakeSeeds(folder);
-    std::exit(0);
-  }
+  fuzz::MakeSeedsWhenAsked(MakeSeeds);
   return 0;
 }
 

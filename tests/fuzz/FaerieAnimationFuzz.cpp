@@ -33,10 +33,7 @@ void MakeSeeds(const std::string& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (const char* folder = fuzz::SeedFolderAsked()) {
-    MakeSeeds(folder);
-    std::exit(0);
-  }
+  fuzz::MakeSeedsWhenAsked(MakeSeeds);
   return 0;
 }
 

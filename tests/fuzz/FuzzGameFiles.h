@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -40,6 +41,13 @@ inline std::string CopyGameFile(const std::string& name) {
 // A target whose input has no file in the game folder (a saved game, say) makes its own
 // seeds: run with GLIMMER_FUZZ_MAKE_SEEDS=<folder>, it writes them there and stops.
 inline const char* SeedFolderAsked() { return std::getenv("GLIMMER_FUZZ_MAKE_SEEDS"); }
+// When asked for seeds, writes them with make and ends the process.
+inline void MakeSeedsWhenAsked(void (*make)(const std::string& folder)) {
+  if (const char* folder = SeedFolderAsked()) {
+    make(folder);
+    std::exit(0);
+  }
+}
 
 // Writes one seed: the selector byte, then the bytes.
 inline void WriteSeed(const std::string& folder, const std::string& name, char selector,

@@ -173,10 +173,7 @@ void MakeSeeds(const std::string& folder) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   LoadSharedFiles();
-  if (const char* folder = fuzz::SeedFolderAsked()) {
-    MakeSeeds(folder);
-    std::exit(0);
-  }
+  fuzz::MakeSeedsWhenAsked(MakeSeeds);
   return 0;
 }
 
