@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "field/CellBonusKinds.h"
 #include "field/Destroyers.h"
 #include "field/FairyDirections.h"
 #include "field/FieldSound.h"
@@ -26,18 +27,14 @@ void Start(FieldController* controller) { Core::GetControllerManager().addContro
 
 float Rand() { return static_cast<float>(Random::Next()); }
 
-struct Flame {
-  int dx, dy, tile;
-};
-
-// One line bonus from the cell with its flames; its own column refilled at once when asked.
-void FireLines(GameField& field, int column, int row, int length, const char* sample, int tileA, int tileB,
-               std::initializer_list<Flame> flames, bool refillOwnColumn) {
-  FieldSound::Play(sample);
-  auto* line = new LineBonus(column, row, length, &field, tileA, tileB);
-  for (const Flame& f : flames) line->AddFlame(f.dx, f.dy, f.tile);
+// A cell bonus fires from its cell: its sound, its source picture and its flames, and its
+// own column refilled at once when its row asks.
+void FireCellBonus(GameField& field, int column, int row, int length, const CellBonusKind& bonus) {
+  FieldSound::Play(bonus.sample);
+  auto* line = new LineBonus(column, row, length, &field, bonus.sourceTileA, bonus.sourceTileB);
+  for (const CellBonusTile& flame : bonus.flames) line->AddFlame(flame.dx, flame.dy, flame.tile);
   Start(line);
-  if (refillOwnColumn) field.RefillColumn(column, true, 0.2f);
+  if (bonus.refillsOwnColumn) field.RefillColumn(column, true, 0.2f);
 }
 
 void AddLogEntry(GameField& field, int bonus, int column, int row, int column2, int row2) {
@@ -90,41 +87,7 @@ void GameField::DoLineBonus(int column, int row, int kind) {
   cell->pulseTime = 0;
   cell->bonusKind = -1;
   cell->noColour = false;
-  switch (kind) {
-    case 0: FireEightWayBonus(column, row, length); break;
-    case 1: FireHorizontalBonus(column, row, length); break;
-    case 2: FireCrossBonus(column, row, length); break;
-    case 3: FireVerticalBonus(column, row, length); break;
-    case 4: case 5: case 6: case 7: FireDirectionBonus(column, row, length, kind - 4); break;
-    default: break;
-  }
-}
-
-void GameField::FireEightWayBonus(int column, int row, int length) {
-  FireLines(*this, column, row, length, "CrossBonus", 25, 26,
-            {{0, 1, 27}, {1, 1, 28}, {1, 0, 29}, {1, -1, 30}, {0, -1, 31}, {-1, -1, 32}, {-1, 0, 33}, {-1, 1, 34}}, true);
-}
-
-void GameField::FireHorizontalBonus(int column, int row, int length) {
-  FireLines(*this, column, row, length, "LineBonus", 15, 20, {{-1, 0, 9}, {1, 0, 8}}, true);
-}
-
-void GameField::FireCrossBonus(int column, int row, int length) {
-  FireLines(*this, column, row, length, "CrossBonus", 5, 6, {{-1, 0, 9}, {1, 0, 8}, {0, 1, 7}, {0, -1, 10}}, true);
-}
-
-void GameField::FireVerticalBonus(int column, int row, int length) {
-  FireLines(*this, column, row, length, "LineBonus", 20, 21, {{0, 1, 7}, {0, -1, 10}}, false);
-}
-
-void GameField::FireDirectionBonus(int column, int row, int length, int direction) {
-  switch (direction) {
-    case 0: FireLines(*this, column, row, length, "CrossBonus", 5, 6, {{0, 1, 7}}, false); break;
-    case 1: FireLines(*this, column, row, length, "CrossBonus", 5, 6, {{1, 0, 8}}, true); break;
-    case 2: FireLines(*this, column, row, length, "CrossBonus", 5, 6, {{-1, 0, 9}}, true); break;
-    case 3: FireLines(*this, column, row, length, "CrossBonus", 5, 6, {{0, -1, 10}}, false); break;
-    default: break;
-  }
+  if (const CellBonusKind* bonus = FindCellBonusKind(kind)) FireCellBonus(*this, column, row, length, *bonus);
 }
 
 // ---------------------------------------------------------------- the bomb of a long chain

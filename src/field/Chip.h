@@ -48,7 +48,7 @@ struct Chip {
   float hitScale = 2.0f;                 // 18
   bool hitDone = false;                  // 19
   bool noColour = false;                 // 20 joins no chain, is not refilled
-  int32_t bonusKind = -1;                // 21 cell bonus B, H, C, V, U, R, L, D = 0..7
+  int32_t bonusKind = -1;                // 21 a row of kCellBonusKinds (CellBonusKinds.h), -1 none
   int32_t bonusValue = 3;                // 22
   float energyPhase = 0;                 // 23
   float energySpeed = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "field/CellBonusKinds.h"
 #include "field/FieldSound.h"
 #include "field/GameField.h"
 #include "field/SignalControllers.h"
@@ -413,12 +414,7 @@ void GameField::DrawBonusPicture(int n, float timer) {
   fieldTime = timer;
   // A caller outside the panel (the help screen) has its own texture bound.
   if (Texture2D* externs = squareExternsTexture.get()) GetRenderDevice().BindTexture(*externs);
-  switch (n) {
-    case 0: DrawBonusIcon0(0.0f); break;
-    case 1: DrawBonusIcon1(0.0f); break;
-    case 2: DrawBonusIcon2(0.0f); break;
-    case 3: DrawBonusIcon3(0.0f); break;
-    default: DrawBonusIconN(0.0f, n - 4); break;
-  }
+  // A number past the table shows the last kind.
+  DrawBonusIcon(std::min(n, kCellBonusKindCount - 1), 0.0f);
   fieldTime = clock;
 }

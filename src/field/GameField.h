@@ -312,11 +312,8 @@ class GameField : public Widget {
   void DrawChips(int layer);
   void DrawBonusTargetRings();
   void DrawBonusPictures();
-  void DrawBonusIcon0(float value);
-  void DrawBonusIcon1(float value);
-  void DrawBonusIcon2(float value);
-  void DrawBonusIcon3(float value);
-  void DrawBonusIconN(float value, int direction);
+  // The icon of a cell bonus kind (none for a kind outside the table), charged 0..1.
+  void DrawBonusIcon(int kind, float value);
   void DrawChainHighlight(const ChainCells& entries);
   // The links between the first `count` entries (every entry by default).
   void DrawChainArrows(float alpha, float speed, const ChainCells& entries,
@@ -423,12 +420,6 @@ class GameField : public Widget {
   virtual void ExplodeBomb(int column, int row, int radius, bool clearEarth,
                            const std::string& sample, const std::string& effect);
   virtual void DoLineBonus(int column, int row, int kind);
-  void FireEightWayBonus(int column, int row, int length);
-  void FireHorizontalBonus(int column, int row, int length);
-  void FireCrossBonus(int column, int row, int length);
-  void FireVerticalBonus(int column, int row, int length);
-  // direction 0 up, 1 right, 2 left, 3 down (the cell bonus kinds 4 to 7).
-  void FireDirectionBonus(int column, int row, int length, int direction);
   // The panel bonuses on targets the click handler checked (virtual, so that tests can
   // watch the aiming).
   virtual void DoSpadeBonus(int column, int row);

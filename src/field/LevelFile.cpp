@@ -3,6 +3,7 @@
 // and decorations.
 #include <algorithm>
 
+#include "field/CellBonusKinds.h"
 #include "field/GameField.h"
 #include "fieldview/Ryushka.h"
 #include "gameinfo/GameInfo.h"
@@ -19,7 +20,6 @@ using FieldGeometry::kMaxCells;
 namespace {
 
 const char kLevelFile[] = "level.xml";
-const char kBonusLetters[] = "BHCVURLD";
 const int kChapterStyles[16] = {8, 11, 10, 9, 15, 13, 12, 14, 7, 6, 4, 5, 2, 1, 0, 3};
 const char* const kReceiverElements[4] = {"Water", "Air", "Ground", "Fire"};
 // Numbers of a level are cells, lengths in cells and counts on a field of at most
@@ -41,13 +41,24 @@ struct CellCharacter {
   int bonusKind = -1;
 };
 
+constexpr char kPlain[] = "0123";
+constexpr char kIced[] = "4567";
+constexpr char kRubbish[] = "+mM-";
+constexpr char kIcedRubbish[] = "*nN#";
+constexpr char kOtherCharacters[] = ".Se";
+
+// A cell bonus letter that were also one of the other characters would never be read.
+constexpr bool BonusLettersStandApart() {
+  for (const char* set : {kPlain, kIced, kRubbish, kIcedRubbish, kOtherCharacters})
+    for (const char* c = set; *c; ++c)
+      if (CellBonusKindOfLetter(*c) >= 0) return false;
+  return true;
+}
+static_assert(BonusLettersStandApart(), "a cell bonus letter is taken by another cell character");
+
 // False for a character outside the table.
 bool ReadCellCharacter(char c, CellCharacter& out) {
   out = CellCharacter();
-  static const char kPlain[] = "0123";
-  static const char kIced[] = "4567";
-  static const char kRubbish[] = "+mM-";
-  static const char kIcedRubbish[] = "*nN#";
   if (c == '.') return true;
   out.cell = true;
   for (int level = 0; level < 4; ++level) {
@@ -67,23 +78,19 @@ bool ReadCellCharacter(char c, CellCharacter& out) {
     out.source = true;
     return true;
   }
-  for (int kind = 0; kind < 8; ++kind) {
-    if (c == kBonusLetters[kind]) {
-      out.bonusKind = kind;
-      return true;
-    }
-  }
+  out.bonusKind = CellBonusKindOfLetter(c);
+  if (out.bonusKind >= 0) return true;
   out.cell = false;
   return false;
 }
 
 // The character that writes a cell back.
 std::string CellCharacterOf(const Chip& chip) {
-  if (chip.bonusKind >= 0 && chip.bonusKind < 8) return std::string(1, kBonusLetters[chip.bonusKind]);
+  if (const CellBonusKind* bonus = FindCellBonusKind(chip.bonusKind)) return std::string(1, bonus->letter);
   if (chip.stone) return "S";
   if (chip.rubbishCell) {
     const int level = chip.wall >= 0 && chip.wall <= 2 ? chip.wall : 3;
-    return std::string(1, (chip.ice > 0 ? "*nN#" : "+mM-")[level]);
+    return std::string(1, (chip.ice > 0 ? kIcedRubbish : kRubbish)[level]);
   }
   return IntToString(chip.ice != 0 ? chip.wall + 4 : chip.wall);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "field/CellBonusKinds.h"
 #include "field/FieldController.h"
 #include "field/GameField.h"
 #include "gameinfo/GameInfo.h"
@@ -241,7 +242,7 @@ void ReadChips(Reader& in, SavedField& saved) {
     in.Check(slot == 0, which + " repeats a cell");
     slot = 1;
     in.Check(InRange(chip.kind, FieldGeometry::kNoKind, FieldGeometry::kRubbishKind) && InRange(chip.wall, 0, 3) &&
-                 InRange(chip.ice, 0, 3) && InRange(chip.bonusKind, -1, 7) && chip.energyPercent >= 0,
+                 InRange(chip.ice, 0, 3) && InRange(chip.bonusKind, -1, kCellBonusKindCount - 1) && chip.energyPercent >= 0,
              which + " holds a value out of range");
     for (int32_t quadrant : chip.energySideProgress) in.Check(quadrant >= 0, which + " holds a negative count");
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "field/CellBonusKinds.h"
 #include "field/GameField.h"
 #include "fieldview/FieldDrawing.h"
 #include "kernel/Input.h"
@@ -209,16 +210,7 @@ void GameField::DrawBonusPictures() {
     SetWhite(static_cast<int>(bonusPictures.alphas[e] * fieldAlpha));
     Push();
     Translate(bonusPictures.positions[e].x, bonusPictures.positions[e].y);
-    if (Bind(externs)) {
-      switch (bonusPictures.kinds[e]) {
-        case 0: DrawBonusIcon0(value); break;
-        case 1: DrawBonusIcon1(value); break;
-        case 2: DrawBonusIcon2(value); break;
-        case 3: DrawBonusIcon3(value); break;
-        case 4: case 5: case 6: case 7: DrawBonusIconN(value, bonusPictures.kinds[e] - 4); break;
-        default: break;
-      }
-    }
+    if (Bind(externs)) DrawBonusIcon(bonusPictures.kinds[e], value);
     if (bonusPictures.glows[e] > 0.1f && Bind(ray)) {
       Additive();
       const int y = static_cast<int>(255.0f * value);
@@ -246,64 +238,31 @@ void GameField::DrawBonusPictures() {
 
 namespace {
 
-struct Satellite {
-  int dx, dy, tile;
-};
-
-// Base, satellites pushed out from the centre by |sin(2t + i)| (2v + 3) + 2v + d (diagonal
-// ones by that times cos 45 on each axis), cap on top; all 44 x 44 squares on the current
-// texture.
-template <size_t N>
-void DrawBonusIcon(const Texture2D* texture, float t, float value, int base, const Satellite (&satellites)[N],
-                   float d, int cap) {
+// Base, satellites pushed out from the centre by |sin(2t + i)| (2v + 3) + 2v + spread
+// (diagonal ones by that times cos 45 on each axis), cap on top; all 44 x 44 squares on the
+// current texture.
+void DrawCellBonusIcon(const Texture2D* texture, float t, float value, const CellBonusKind& bonus) {
   if (!texture) return;
   const IntRect square(-22, -22, kCellSize, kCellSize);
-  DrawTile(*texture, base, square);
-  for (size_t i = 0; i < N; ++i) {
-    const Satellite& s = satellites[i];
-    float distance = std::fabs(std::sin(2.0f * t + i)) * (2.0f * value + 3.0f) + 2.0f * value + d;
+  DrawTile(*texture, bonus.iconBase, square);
+  for (int i = 0; i < bonus.iconSatellites.count; ++i) {
+    const CellBonusTile& s = bonus.iconSatellites.items[i];
+    float distance = std::fabs(std::sin(2.0f * t + static_cast<float>(i))) * (2.0f * value + 3.0f) + 2.0f * value +
+                     bonus.iconSpread;
     if (s.dx != 0 && s.dy != 0) distance *= std::cos(0.7853975f);
     Push();
     Translate(s.dx * distance, s.dy * distance);
     DrawTile(*texture, s.tile, square);
     Pop();
   }
-  DrawTile(*texture, cap, square);
+  DrawTile(*texture, bonus.iconCap, square);
 }
-
-constexpr Satellite kUp{0, 1, 0}, kDown{0, -1, 0}, kLeft{-1, 0, 0}, kRight{1, 0, 0};
-Satellite WithTile(Satellite s, int tile) { return {s.dx, s.dy, tile}; }
 
 }  // namespace
 
-void GameField::DrawBonusIcon0(float value) {
-  const Satellite satellites[] = {{0, 1, 27}, {1, 1, 28}, {1, 0, 29}, {1, -1, 30},
-                                  {0, -1, 31}, {-1, -1, 32}, {-1, 0, 33}, {-1, 1, 34}};
-  DrawBonusIcon(squareExternsTexture.get(), fieldTime, value, 25, satellites, 17.0f, 26);
-}
-
-void GameField::DrawBonusIcon1(float value) {
-  const Satellite satellites[] = {WithTile(kRight, 17), WithTile(kLeft, 18)};
-  DrawBonusIcon(squareExternsTexture.get(), fieldTime, value, 15, satellites, 13.0f, 16);
-}
-
-void GameField::DrawBonusIcon2(float value) {
-  const Satellite satellites[] = {WithTile(kUp, 7), WithTile(kRight, 8), WithTile(kLeft, 9),
-                                  WithTile(kDown, 10)};
-  DrawBonusIcon(squareExternsTexture.get(), fieldTime, value, 5, satellites, 13.0f, 6);
-}
-
-void GameField::DrawBonusIcon3(float value) {
-  const Satellite satellites[] = {WithTile(kUp, 22), WithTile(kDown, 23)};
-  DrawBonusIcon(squareExternsTexture.get(), fieldTime, value, 20, satellites, 13.0f, 21);
-}
-
-void GameField::DrawBonusIconN(float value, int direction) {
-  // U, R, L, D: the one satellite of that direction.
-  const Satellite byDirection[4] = {WithTile(kUp, 7), WithTile(kRight, 8), WithTile(kLeft, 9),
-                                    WithTile(kDown, 10)};
-  const Satellite satellites[] = {byDirection[std::clamp(direction, 0, 3)]};
-  DrawBonusIcon(squareExternsTexture.get(), fieldTime, value, 15, satellites, 13.0f, 16);
+void GameField::DrawBonusIcon(int kind, float value) {
+  if (const CellBonusKind* bonus = FindCellBonusKind(kind))
+    DrawCellBonusIcon(squareExternsTexture.get(), fieldTime, value, *bonus);
 }
 
 void GameField::DrawChainHighlight(const ChainCells& entries) {

@@ -2,6 +2,7 @@
 // level.
 #include <algorithm>
 
+#include "field/CellBonusKinds.h"
 #include "field/FairyDirections.h"
 #include "field/FieldController.h"
 #include "field/GameField.h"
@@ -336,10 +337,8 @@ bool GameField::ShowTip(int kind, int column, int row, bool interruptChain) {
     case 3: found = cellTip("THIS_IS_MUSOR", false, 3, 0, 22.0f, 11.0f); break;
     case 4: found = cellTip("THIS_IS_WALL", false, 4, 0, 22.0f, 22.0f); break;
     case 5:
-      for (int bonus : {2, 4, 5, 6, 7}) {
-        found = cellTip(bonus == 2 ? "THIS_IS_BONUS3" : "THIS_IS_BONUS1", false, 6, bonus, 11.0f, 11.0f);
-        if (found) break;
-      }
+      for (int bonus = 0; bonus < kCellBonusKindCount && !found; ++bonus)
+        if (const char* tip = kCellBonusKinds[bonus].tip) found = cellTip(tip, false, 6, bonus, 11.0f, 11.0f);
       break;
     case 7:
     case 8:

@@ -1,5 +1,6 @@
 #include "fieldview/FieldViewBindings.h"
 
+#include "field/CellBonusKinds.h"
 #include "field/Destroyers.h"
 #include "field/GameField.h"
 #include "field/SignalControllers.h"
@@ -124,9 +125,9 @@ void FieldViewEffect(const std::string& what) {
     field->chain.clear();
   } else if (what == "line") {
     const CellPos at = field->chain.empty() ? CellPos(2, 2) : field->chain.front();
-    auto* bonus = new LineBonus(at.column, at.row, 20, field, 15, 20);
-    bonus->AddFlame(-1, 0, 9);
-    bonus->AddFlame(1, 0, 8);
+    const CellBonusKind& horizontal = kCellBonusKinds[static_cast<int>(CellBonus::Horizontal)];
+    auto* bonus = new LineBonus(at.column, at.row, 20, field, horizontal.sourceTileA, horizontal.sourceTileB);
+    for (const CellBonusTile& flame : horizontal.flames) bonus->AddFlame(flame.dx, flame.dy, flame.tile);
     start(bonus);
   } else if (what == "captions") {
     start(new ShowTimeUp(field));
