@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "field/CellBonusKinds.h"
 #include "field/ControllerTestSupport.h"
 #include "field/Destroyers.h"
 #include "field/MovementControllers.h"
@@ -151,6 +152,43 @@ TEST_F(SavedGameTest, SaveLoadSaveGivesTheSameBytesAndTheLevelGoesOnWhereItWas) 
   EXPECT_EQ("DelaySendMessage", loaded.controllers[0]->getName());
   EXPECT_EQ("DelayDestroySquare", loaded.controllers[1]->getName());
   EXPECT_EQ(first, SavedBytes(loaded));
+}
+
+// Each kind of cell bonus by its letter: read from a level's Line, written back by the
+// editor and read again, and kept by the saved game.
+TEST_F(SavedGameTest, EveryCellBonusKindKeepsItsLetterThroughTheLevelFileAndTheSavedGame) {
+  std::vector<std::string> lines = HundredCells();
+  auto cellOf = [](int kind) { return CellPos{kind % 10, 8 - kind / 10}; };  // from the second Line on
+  for (int kind = 0; kind < kCellBonusKindCount; ++kind)
+    lines[static_cast<size_t>(1 + kind / 10)][static_cast<size_t>(kind % 10)] = kCellBonusKinds[kind].letter;
+  GameField& field = StartedField(11, lines);
+  auto expectKinds = [&](GameField& f, const char* where) {
+    for (int kind = 0; kind < kCellBonusKindCount; ++kind) {
+      const CellPos at = cellOf(kind);
+      EXPECT_EQ(kind, f.CellAt(at.column, at.row)->bonusKind) << kCellBonusKinds[kind].letter << " " << where;
+    }
+  };
+  expectKinds(field, "read");
+
+  const std::string first = SavedBytes(field);
+  GameField& loaded = FreshField();
+  ASSERT_TRUE(loaded.LoadState(path()));
+  expectKinds(loaded, "saved game");
+  EXPECT_EQ(first, SavedBytes(loaded));
+
+  GameField& rewritten = SaveAndReload(field, "rewritten");
+  expectKinds(rewritten, "written back");
+  std::string written;
+  TiXmlDocument document;
+  ASSERT_TRUE(LoadXmlFile(document, "level.xml"));
+  for (const TiXmlElement* level = document.RootElement()->FirstChildElement("Level"); level;
+       level = level->NextSiblingElement("Level")) {
+    if (std::string("rewritten") != level->Attribute("name")) continue;
+    for (const TiXmlElement* line = level->FirstChildElement("Line"); line; line = line->NextSiblingElement("Line"))
+      written += line->GetText() ? line->GetText() : "";
+  }
+  for (const CellBonusKind& bonus : kCellBonusKinds)
+    EXPECT_EQ(1, std::count(written.begin(), written.end(), bonus.letter)) << bonus.letter;
 }
 
 TEST_F(SavedGameTest, EnergyCountsAreReDerivedFromTheFullFlags) {
