@@ -110,7 +110,7 @@ Vec3 CellToPixel(int column, int row) {
 
 // ---- The field's controllers as a group ----
 
-void DrawFieldControllers(GameField& field, int pass) {
+void DrawFieldControllers(const GameField& field, int pass) {
   // A pass draws; it never adds or removes controllers, so the list stays put.
   for (int layer = 1; layer <= 3; ++layer)
     for (FieldController* controller : field.controllers) {

@@ -88,7 +88,7 @@ Vec3 CellToPixel(int column, int row);
 // ---- The field's controllers as a group ----
 // The passes over the field's list: pass 0 DrawUnderChips, 1 DrawOverChips, 2 DrawOverlay;
 // within a pass draw layers 1, 2, 3, each in list order.
-void DrawFieldControllers(GameField& field, int pass);
+void DrawFieldControllers(const GameField& field, int pass);
 // Pause, resume or finish by name, through the kernel's manager, every name in the list
 // (so every controller of such a name, whoever owns it). Finishing runs the manager's
 // Update(0), which deletes them at once; the field's controllers still waiting to start

@@ -32,6 +32,13 @@ bool FaerieHidden() { return !GetFaerie().IsShown(); }
 }  // namespace
 
 void GameField::Update(float dt) {
+  UpdateFrameSteps(dt);
+  // 32. Last, on every path: what this frame is drawn with and the next frame's update and
+  // input read back.
+  PrepareDrawing();
+}
+
+void GameField::UpdateFrameSteps(float dt) {
   if (!levelRunning) return;
   const bool quiet = playStarted && !levelWon && !paused && FaerieHidden() && !HintBoxOpen();
   // 1.-3. Idle time, the tips question, the strike sound's clock.
@@ -132,6 +139,27 @@ void GameField::Update(float dt) {
   // 30.-31. Refills of the columns whose ice broke, then the cell bonuses that filled.
   for (int column : pass.refills) RefillColumn(column, true, 0.0f);
   for (const CellPos& cell : pass.bonuses) DoLineBonus(cell.column, cell.row, CellAt(cell.column, cell.row)->bonusKind);
+}
+
+void GameField::PrepareDrawing() {
+  // The backdrop's parallax offset: the shallow water's bubbles rise from the foot of the
+  // backdrop as drawn, and a press over the deep water finds its fish there.
+  const float parallax = BackdropParallax(CurrentStyle());
+  drawOffsetX = parallax * scrollX;
+  drawOffsetY = parallax * scrollY;
+  // The share of the last receiver's time that the test tube shows; its bubbles rise to it.
+  tubeFraction = ShownTubeFraction();
+  // The open map shows the book's glow at its place, whatever point the map was opened with.
+  if (mapShown && mapTexture && bookGlow) bookGlow->x = bookGlow->y = 0.0f;
+  // The deep water draws its fish deepest first, and they move on in that order.
+  if (parallax != 1.0f)
+    std::stable_sort(fishes.begin(), fishes.end(),
+                     [](const auto& x, const auto& y) { return x->GetDepthKey() > y->GetDepthKey(); });
+}
+
+float GameField::ShownTubeFraction() const {
+  if (receivers.empty() || receivers.back().initTime <= 0.0f) return 0.0f;
+  return std::clamp(receivers.back().timeLeft / receivers.back().initTime, 0.0f, 1.0f);
 }
 
 void GameField::UpdateTail(float dt) {

@@ -13,6 +13,7 @@
 #include "field/FieldRecords.h"
 #include "field/FieldStyle.h"
 #include "field/FieldTypes.h"
+#include "fieldview/Ryushka.h"
 #include "gameinfo/DataElemMap.h"
 #include "gui/DialogElement.h"
 #include "gui/PopupFrame.h"
@@ -31,7 +32,6 @@ class LevelStatsPanel;
 class LevelTitleText;
 class LoseLifeText;
 class ParticleEffect;
-class Ryushka;
 class Texture2D;
 
 // The match-3 level: one widget that holds the whole state of a level and that every part
@@ -57,8 +57,9 @@ class GameField : public Widget {
   void MouseMove(const Point& p) override;
   // fieldview/FieldView.cpp: one more press and release at the same point.
   void MouseDoubleClick(const Point& p) override;
-  // fieldview/FieldDraw.cpp
+  // fieldview/FieldDraw.cpp: DrawFrame, which only reads the field.
   void Draw() override;
+  void DrawFrame() const;
   // FieldUpdate.cpp
   void Update(float dt) override;
   // FieldMessages.cpp
@@ -195,6 +196,13 @@ class GameField : public Widget {
     std::vector<CellPos> bonuses;
   };
   ChipPass UpdateChips(float dt);
+  // The numbered steps of Update; PrepareDrawing follows them on every path.
+  void UpdateFrameSteps(float dt);
+  // The backdrop's parallax offset, the tube's fraction and the fish's depth order, which
+  // the frame is drawn with and the next frame's update and input read.
+  void PrepareDrawing();
+  // The last receiver's share of its time, 0..1; 0 without a timed receiver.
+  float ShownTubeFraction() const;
   // Bubbles rising in the shallow-water styles, the fish and the decorations.
   void UpdateScenery(float dt);
   void UpdateTimeOutWarnings();
@@ -230,7 +238,7 @@ class GameField : public Widget {
   void AddSelectedRyushka();
   // "DrawBonus": bonus picture n (negative: none) at the current transform, animated at
   // the clock `timer`.
-  void DrawBonusPicture(int n, float timer);
+  void DrawBonusPicture(int n, float timer) const;
 
   // ---- The energy (EnergyFlow.cpp) ----
   // A particle of that energy at the sub-position, or a pending spawn while the pool is full.
@@ -297,54 +305,55 @@ class GameField : public Widget {
   struct SlotBlock {
     int column = 1, row = 1, columns = 0, rows = 0;
   };
-  void DrawBackdrop(float parallax);
-  void DrawRyushki(int fromLevel, int toLevel);
-  void DrawGround(const SlotBlock& block);
-  void DrawEnergyLayer(float alpha, bool withParticles);
-  void DrawEnergyHighlight(float alpha);
-  void DrawEdges(const SlotBlock& block);
-  void DrawWalls(const SlotBlock& block);
+  void DrawBackdrop(float parallax) const;
+  void DrawRyushki(int fromLevel, int toLevel) const;
+  void DrawGround(const SlotBlock& block) const;
+  void DrawEnergyLayer(float alpha, bool withParticles) const;
+  void DrawEnergyHighlight(float alpha) const;
+  void DrawEdges(const SlotBlock& block) const;
+  void DrawWalls(const SlotBlock& block) const;
   // The crack stages of a breaking wall or ice at value 0..1 on the square (-22, -22, 44,
   // 44), with the cracks' texture bound; the variant from the seed's remainder by 4.
-  void DrawCracks(float value, int variantSeed, const Color& colour);
-  void DrawScopeDecals();
-  void DrawStrata(const SlotBlock& block);
-  void DrawChips(int layer);
-  void DrawBonusTargetRings();
-  void DrawBonusPictures();
-  void DrawBonusIcon0(float value);
-  void DrawBonusIcon1(float value);
-  void DrawBonusIcon2(float value);
-  void DrawBonusIcon3(float value);
-  void DrawBonusIconN(float value, int direction);
-  void DrawChainHighlight(const ChainCells& entries);
+  void DrawCracks(float value, int variantSeed, const Color& colour) const;
+  void DrawScopeDecals() const;
+  void DrawStrata(const SlotBlock& block) const;
+  void DrawChips(int layer) const;
+  void DrawBonusTargetRings() const;
+  void DrawBonusPictures() const;
+  // The icons of the cell bonuses at the animation clock `clock` (the field's, or a caller's).
+  void DrawBonusIcon0(float value, float clock) const;
+  void DrawBonusIcon1(float value, float clock) const;
+  void DrawBonusIcon2(float value, float clock) const;
+  void DrawBonusIcon3(float value, float clock) const;
+  void DrawBonusIconN(float value, int direction, float clock) const;
+  void DrawChainHighlight(const ChainCells& entries) const;
   // The links between the first `count` entries (every entry by default).
   void DrawChainArrows(float alpha, float speed, const ChainCells& entries,
-                       size_t count = static_cast<size_t>(-1));
-  void DrawReceivers();
-  void DrawReceiver(const EnergyReceiver& receiver);
-  void DrawReceiverGlow();
-  void DrawRevealStrip(float fade, int alpha, Texture2D* texture, int x, int y);
+                       size_t count = static_cast<size_t>(-1)) const;
+  void DrawReceivers() const;
+  void DrawReceiver(const EnergyReceiver& receiver) const;
+  void DrawReceiverGlow() const;
+  void DrawRevealStrip(float fade, int alpha, Texture2D* texture, int x, int y) const;
   // A quad of four corners (lower-left, lower-right, upper-left, upper-right) with a colour
   // each, with the bound texture; nothing when every alpha is 0.
   void DrawQuad4(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Color& c0,
                  const Color& c1, const Color& c2, const Color& c3, float uLeft, float uRight,
-                 float vBottom, float vTop);
-  void DrawFirstLevelDemo();
-  void DrawOverlays();
+                 float vBottom, float vTop) const;
+  void DrawFirstLevelDemo() const;
+  void DrawOverlays() const;
   // The running controllers' pass (0 under the chips, 1 over them, 2 the overlay) for their
   // draw layers 1, 2, 3 (fieldview/ControllerPasses.cpp, a seam of the controllers).
-  void DrawControllerPass(int pass);
+  void DrawControllerPass(int pass) const;
 
   // ---- Panel, test tube and map (fieldview/PanelAndMap.cpp) ----
-  void DrawPanel();
-  void DrawBonusSlots();
-  // The test-tube timer at fraction (0 empty .. 1 full); kept in `tubeFraction`.
-  void DrawProbirka(float fraction);
-  void DrawMapScreen();
-  void DrawMap(int x, int y);
-  void DrawMapQuads(const std::vector<MapQuad>& quads);
-  void DrawTipArrow();
+  void DrawPanel() const;
+  void DrawBonusSlots() const;
+  // The test-tube timer at fraction (0 empty .. 1 full).
+  void DrawProbirka(float fraction) const;
+  void DrawMapScreen() const;
+  void DrawMap(int x, int y) const;
+  void DrawMapQuads(const std::vector<MapQuad>& quads) const;
+  void DrawTipArrow() const;
   // The direction (0 up, 1 right, 2 down, 3 left) of the map's arrow at the energy source.
   int MapSourceDirection() const;
   void ResetTubeBubbles();
@@ -383,7 +392,7 @@ class GameField : public Widget {
   // ends, restarts or is left while they play.
   void FadeOutLevelTracks();
   // The first-level demonstration's ghost pointer and mouse pictures.
-  void DrawDemoPointer();
+  void DrawDemoPointer() const;
   // True when the event is done (shown, shown before, or cannot apply); false: try again.
   bool ShowLevelWiseTip(TimedEvent& event);
   // The tutorial tip of a kind (0..13); true when the fairy was sent out with it. column and
@@ -493,11 +502,13 @@ class GameField : public Widget {
   float bubbleTimer = 0;
   // The energised colour chip nearest the level's first check point, (-1, -1) before any.
   CellPos cameraMark{-1, -1};
-  // 12. The drawing's per-frame batch of bonus pictures.
-  BonusPictureBatch bonusPictures;
-  // 13. The field's five lists of running particle effects, in drawing order.
-  std::array<EffectList, 5> effectLists;
-  // 14. Mode, drawing offset and the energy settings of "FieldSettings.xml".
+  // 12. Art state: the drawing's per-frame batch of bonus pictures (its own scratch).
+  mutable BonusPictureBatch bonusPictures;
+  // 13. The field's five lists of running particle effects, in drawing order. Mutable: the
+  // const drawing draws them, which marks each effect drawn for the effect manager.
+  mutable std::array<EffectList, 5> effectLists;
+  // 14. Mode, the backdrop's parallax offset (PrepareDrawing) and the energy settings of
+  // "FieldSettings.xml".
   int32_t modeValue = 0;
   float modeScale = 1.0f;
   float drawOffsetX = 0;
@@ -611,6 +622,8 @@ class GameField : public Widget {
   // 25. Receivers and decorations.
   std::vector<EnergyReceiver> receivers;
   std::vector<std::unique_ptr<Ryushka>> ryushki;
+  // The camera the decorations are given (each on joining the field): this field's scroll.
+  const RyushkaCamera ryushkaCamera{scrollX, scrollY, fieldViewX, fieldViewY};
   // 26. Energy source and start.
   int32_t energySourceColumn = 0;
   int32_t energySourceRow = 0;
@@ -652,16 +665,17 @@ class GameField : public Widget {
   float ringAlpha = 0;
   std::array<BonusChipLight, 4> bonusChipLight{};
   // 31. The map overlay (FieldInput.cpp, fieldview/PanelAndMap.cpp).
-  EffectList mapEffects;
+  mutable EffectList mapEffects;  // drawn as effectLists
   EffectList mapOverEffects;
   ParticleEffect* bookGlow = nullptr;  // owned by mapEffects
   float mapFade = 0;
   float mapFadeSpeed = 1.0f;
-  DialogElementList mapButtons;
+  // The buttons and the tool tip frame draw through non-const calls of the GUI.
+  mutable DialogElementList mapButtons;
   FormattedText* mapButtonTip = nullptr;  // the text resource's, not owned
-  DialogElementList closeMapButtons;
+  mutable DialogElementList closeMapButtons;
   std::array<std::vector<MapQuad>, 3> mapQuads;  // cells, edges, energy cells
-  // The test-tube timer: its bubbles, the fraction last drawn, the warning's pulse; the
+  // The test-tube timer: its bubbles, the fraction shown, the warning's pulse; the
   // panel's chapter and level texts.
   std::vector<TubeBubble> tubeBubbles;
   float tubeFraction = 0;
@@ -738,7 +752,7 @@ class GameField : public Widget {
   int32_t score = 0;
   int32_t shownScore = 0;
   float scoreGlowPhase = 0;
-  PopupFrame loseLifeFrame;
+  mutable PopupFrame loseLifeFrame;  // drawn as mapButtons
   std::vector<FormattedText*> bonusChargedTexts;    // text resources, not owned
   std::vector<FormattedText*> bonusCompletedTexts;
   // 41. Bounding box of the non-empty columns and rows; right and top exclusive.
@@ -797,7 +811,7 @@ class GameField : public Widget {
 // Seconds since the last "ChipKnock": many chips landing together knock once per 0.1 s.
 extern float knockSoundTimer;
 
-// The most recently constructed field (the decorations reach the field through it);
+// The most recently constructed field (the script bindings reach the field through it);
 // cleared by the destructor of the field it points to.
 extern GameField* currentField;
 

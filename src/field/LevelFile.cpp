@@ -363,6 +363,7 @@ void GameField::LoadLevel(const std::string& name) {
       for (const TiXmlElement* e = list->FirstChildElement(); e; e = e->NextSiblingElement()) {
         if (std::unique_ptr<Ryushka> ryushka = RyushkaFactory(*e)) {
           ryushka->UploadTextures();
+          ryushka->camera = &ryushkaCamera;
           ryushki.push_back(std::move(ryushka));
         }
       }
@@ -552,7 +553,10 @@ void GameField::ClearRyushki() {
 }
 
 void GameField::AddRyushka(std::unique_ptr<Ryushka> ryushka) {
-  if (ryushka) ryushki.push_back(std::move(ryushka));
+  if (ryushka) {
+    ryushka->camera = &ryushkaCamera;
+    ryushki.push_back(std::move(ryushka));
+  }
   editorSelectedRyushka = ryushki.size();
 }
 

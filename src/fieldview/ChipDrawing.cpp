@@ -55,7 +55,7 @@ int ChipLayerOf(const Chip& cell) {
 // glints, ice), each visit in the cells' order, so that the device sends each texture's
 // quads together instead of switching textures cell by cell. Only the 4-pixel margins of
 // stones and ice covers over a neighbour can stack differently from a cell-by-cell order.
-void GameField::DrawChips(int layer) {
+void GameField::DrawChips(int layer) const {
   RenderDevice& device = Device();
   Texture2D* chipsAtlas = chipsTexture.get();
   Texture2D* externs = squareExternsTexture.get();
@@ -65,7 +65,7 @@ void GameField::DrawChips(int layer) {
   auto forEachCell = [&](auto&& draw) {
     for (int s = c; s < c + nc; ++s)
       for (int q = r; q < r + nr; ++q) {
-        Chip& cell = *CellAt(s - 1, q - 1);
+        const Chip& cell = *CellAt(s - 1, q - 1);
         if (&cell == noCell) continue;
         if (cell.noColour && cell.bonusKind < 0) continue;
         if (cell.kind < 0 && cell.bonusKind < 0 && !cell.stone) continue;
@@ -94,7 +94,7 @@ void GameField::DrawChips(int layer) {
 
   // 1. The bonus pictures queued, the highlights and the gems.
   const bool atlas = Bind(chipsAtlas);
-  forEachCell([&](Chip& cell) {
+  forEachCell([&](const Chip& cell) {
     const Vec3 centre(cell.position.x + 22.0f, cell.position.y + 22.0f, 0.0f);
     if (cell.stone) return;
     if (cell.bonusKind >= 0 || cell.pulse)
@@ -121,7 +121,7 @@ void GameField::DrawChips(int layer) {
   });
   // 2. Stones and rubbish.
   if (externs && Bind(externs))
-    forEachCell([&](Chip& cell) {
+    forEachCell([&](const Chip& cell) {
       if (!cell.stone && !(isChip(cell) && cell.kind == FieldGeometry::kRubbishKind)) return;
       SetWhite(cellAlpha(cell));
       Push();
@@ -138,7 +138,7 @@ void GameField::DrawChips(int layer) {
   if (atlas && Bind(chipsAtlas)) {
     Additive();
     SetWhite(ShimmerAlpha(t, fieldAlpha));
-    forEachCell([&](Chip& cell) {
+    forEachCell([&](const Chip& cell) {
       if (!isGem(cell) || !cell.wobbling) return;
       Push();
       toGem(cell);
@@ -150,7 +150,7 @@ void GameField::DrawChips(int layer) {
   // 4. The glints of the gems under the pointer.
   if (Bind(chipsBlikTexture.get())) {
     Additive();
-    forEachCell([&](Chip& cell) {
+    forEachCell([&](const Chip& cell) {
       if (!isGem(cell) || !cell.hover) return;
       SetWhite(cellAlpha(cell));
       const int frame = static_cast<int>(20.0f * cell.hoverTime);
@@ -166,7 +166,7 @@ void GameField::DrawChips(int layer) {
   // 5. Ice and its cracks, on the cell's square where the chip stands.
   Texture2D* ice = iceTexture.get();
   if (ice && Bind(ice))
-    forEachCell([&](Chip& cell) {
+    forEachCell([&](const Chip& cell) {
       if (cell.ice <= 0) return;
       SetWhite(cellAlpha(cell));
       Push();
@@ -184,7 +184,7 @@ void GameField::DrawChips(int layer) {
   SetOpaqueWhite();
 }
 
-void GameField::DrawBonusTargetRings() {
+void GameField::DrawBonusTargetRings() const {
   if (selectedBonus != 2) return;
   if (bonusTargetColumn >= 0)
     DrawPieceRing(kCellSize * bonusTargetColumn + 22, kCellSize * bonusTargetRow + 22, 23, fieldTime);
@@ -197,7 +197,7 @@ void GameField::DrawBonusTargetRings() {
   SetOpaqueWhite();
 }
 
-void GameField::DrawBonusPictures() {
+void GameField::DrawBonusPictures() const {
   RenderDevice& device = Device();
   Texture2D* externs = squareExternsTexture.get();
   Texture2D* ray = rayTexture.get();
@@ -211,11 +211,11 @@ void GameField::DrawBonusPictures() {
     Translate(bonusPictures.positions[e].x, bonusPictures.positions[e].y);
     if (Bind(externs)) {
       switch (bonusPictures.kinds[e]) {
-        case 0: DrawBonusIcon0(value); break;
-        case 1: DrawBonusIcon1(value); break;
-        case 2: DrawBonusIcon2(value); break;
-        case 3: DrawBonusIcon3(value); break;
-        case 4: case 5: case 6: case 7: DrawBonusIconN(value, bonusPictures.kinds[e] - 4); break;
+        case 0: DrawBonusIcon0(value, t); break;
+        case 1: DrawBonusIcon1(value, t); break;
+        case 2: DrawBonusIcon2(value, t); break;
+        case 3: DrawBonusIcon3(value, t); break;
+        case 4: case 5: case 6: case 7: DrawBonusIconN(value, bonusPictures.kinds[e] - 4, t); break;
         default: break;
       }
     }
@@ -276,37 +276,37 @@ Satellite WithTile(Satellite s, int tile) { return {s.dx, s.dy, tile}; }
 
 }  // namespace
 
-void GameField::DrawBonusIcon0(float value) {
+void GameField::DrawBonusIcon0(float value, float clock) const {
   const Satellite satellites[] = {{0, 1, 27}, {1, 1, 28}, {1, 0, 29}, {1, -1, 30},
                                   {0, -1, 31}, {-1, -1, 32}, {-1, 0, 33}, {-1, 1, 34}};
-  DrawBonusIcon(squareExternsTexture.get(), fieldTime, value, 25, satellites, 17.0f, 26);
+  DrawBonusIcon(squareExternsTexture.get(), clock, value, 25, satellites, 17.0f, 26);
 }
 
-void GameField::DrawBonusIcon1(float value) {
+void GameField::DrawBonusIcon1(float value, float clock) const {
   const Satellite satellites[] = {WithTile(kRight, 17), WithTile(kLeft, 18)};
-  DrawBonusIcon(squareExternsTexture.get(), fieldTime, value, 15, satellites, 13.0f, 16);
+  DrawBonusIcon(squareExternsTexture.get(), clock, value, 15, satellites, 13.0f, 16);
 }
 
-void GameField::DrawBonusIcon2(float value) {
+void GameField::DrawBonusIcon2(float value, float clock) const {
   const Satellite satellites[] = {WithTile(kUp, 7), WithTile(kRight, 8), WithTile(kLeft, 9),
                                   WithTile(kDown, 10)};
-  DrawBonusIcon(squareExternsTexture.get(), fieldTime, value, 5, satellites, 13.0f, 6);
+  DrawBonusIcon(squareExternsTexture.get(), clock, value, 5, satellites, 13.0f, 6);
 }
 
-void GameField::DrawBonusIcon3(float value) {
+void GameField::DrawBonusIcon3(float value, float clock) const {
   const Satellite satellites[] = {WithTile(kUp, 22), WithTile(kDown, 23)};
-  DrawBonusIcon(squareExternsTexture.get(), fieldTime, value, 20, satellites, 13.0f, 21);
+  DrawBonusIcon(squareExternsTexture.get(), clock, value, 20, satellites, 13.0f, 21);
 }
 
-void GameField::DrawBonusIconN(float value, int direction) {
+void GameField::DrawBonusIconN(float value, int direction, float clock) const {
   // U, R, L, D: the one satellite of that direction.
   const Satellite byDirection[4] = {WithTile(kUp, 7), WithTile(kRight, 8), WithTile(kLeft, 9),
                                     WithTile(kDown, 10)};
   const Satellite satellites[] = {byDirection[std::clamp(direction, 0, 3)]};
-  DrawBonusIcon(squareExternsTexture.get(), fieldTime, value, 15, satellites, 13.0f, 16);
+  DrawBonusIcon(squareExternsTexture.get(), clock, value, 15, satellites, 13.0f, 16);
 }
 
-void GameField::DrawChainHighlight(const ChainCells& entries) {
+void GameField::DrawChainHighlight(const ChainCells& entries) const {
   if (entries.empty()) return;
   RenderDevice& device = Device();
   Texture2D* chipsAtlas = chipsTexture.get();
@@ -359,7 +359,7 @@ void GameField::DrawChainHighlight(const ChainCells& entries) {
   AlphaBlending();
 }
 
-void GameField::DrawChainArrows(float alpha, float speed, const ChainCells& entries, size_t count) {
+void GameField::DrawChainArrows(float alpha, float speed, const ChainCells& entries, size_t count) const {
   const size_t n = std::min(count, entries.size());
   if (n < 2) return;
   Texture2D* arrows = arrowsTexture.get();

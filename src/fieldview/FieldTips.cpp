@@ -448,7 +448,7 @@ void GameField::UpdateFirstLevelDemo(float dt) {
   }
 }
 
-void GameField::DrawDemoPointer() {
+void GameField::DrawDemoPointer() const {
   using namespace field_draw;
   const HintWidgetState& box = HintBox();
   if (box.shownHintId != "FIRST_LEVEL_START" || !box.hintOnScreen) return;
