@@ -71,12 +71,6 @@ bool FieldController::LoadCells(ByteReader& in, std::vector<CellPos>& cells) con
 
 // ---- Curves and vectors ----
 
-void SetCurveKeys(SplinePath<float>& curve, std::initializer_list<float> keys) {
-  curve.Clear();
-  for (float k : keys) curve.addKey(k);
-  curve.CalculateGradient(false);
-}
-
 float EaseInOut(float t) {
   return std::clamp(0.5f - 0.5f * std::cos(3.14159f * t), 0.0f, 1.0f);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "field/FieldTypes.h"
+#include "fieldview/CurveKeys.h"
 #include "kernel/ByteReader.h"
 #include "kernel/ByteWriter.h"
 #include "kernel/Controller.h"
@@ -80,8 +81,6 @@ Vec3 RandomDirection(float r, float* angle = nullptr);
 // The angle of (x, y) in radians by the quadrant rule (no division by zero at x = 0).
 float VectorAngle(float x, float y);
 Vec3 PolarToXY(float angle, float r);
-// A curve through the keys (each key's value is also its tangent), gradients computed.
-void SetCurveKeys(SplinePath<float>& curve, std::initializer_list<float> keys);
 // The field-space point of a cell's lower-left corner.
 Vec3 CellToPixel(int column, int row);
 

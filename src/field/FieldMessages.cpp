@@ -406,16 +406,3 @@ void GameField::AddSelectedRyushka() {
     return;
   }
 }
-
-void GameField::DrawBonusPicture(int n, float timer) const {
-  if (n < 0) return;
-  // A caller outside the panel (the help screen) has its own texture bound.
-  if (Texture2D* externs = squareExternsTexture.get()) GetRenderDevice().BindTexture(*externs);
-  switch (n) {
-    case 0: DrawBonusIcon0(0.0f, timer); break;
-    case 1: DrawBonusIcon1(0.0f, timer); break;
-    case 2: DrawBonusIcon2(0.0f, timer); break;
-    case 3: DrawBonusIcon3(0.0f, timer); break;
-    default: DrawBonusIconN(0.0f, n - 4, timer); break;
-  }
-}

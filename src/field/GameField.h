@@ -151,7 +151,7 @@ class GameField : public Widget {
   void UpdateScoreCounter(float dt);
   void ReleaseStyleTextures();
 
-  // ---- Statistics and distance grids (fieldview/LevelStatistics.cpp) ----
+  // ---- Statistics and distance grids (LevelStatistics.cpp) ----
   void ResetStatistics();
   // The statistics of one removed chain of n cells (switch).
   void CountRemovedChain(int cells);
@@ -162,11 +162,11 @@ class GameField : public Widget {
   // False when the text holds fewer than the 21 fields of a row.
   static bool ParseStatisticsRow(DataElemMap& row, const std::string& text);
   static std::string FormatStatisticsRow(DataElemMap& row);
-  // Play log (fieldview/PlayLog.cpp)
+  // Play log (PlayLog.cpp)
   void WriteLevelLog(const std::string& logLevelName);
   static std::string FormatHex4(int32_t value);
 
-  // ---- Particle pool (fieldview/FieldParticles.cpp) ----
+  // ---- Particle pool (ParticlePool.cpp) ----
   void ResetParticles();
   // The pool as ResetParticles leaves it, unless it is there already.
   void EnsureParticlePool();
@@ -236,9 +236,6 @@ class GameField : public Widget {
   void TakeChipSetFromSelecter();
   // "RyushkaSelected": the decoration chosen in the editor's list, placed mid-view.
   void AddSelectedRyushka();
-  // "DrawBonus": bonus picture n (negative: none) at the current transform, animated at
-  // the clock `timer`.
-  void DrawBonusPicture(int n, float timer) const;
 
   // ---- The energy (EnergyFlow.cpp) ----
   // A particle of that energy at the sub-position, or a pending spawn while the pool is full.
@@ -340,9 +337,14 @@ class GameField : public Widget {
                  const Color& c1, const Color& c2, const Color& c3, float uLeft, float uRight,
                  float vBottom, float vTop) const;
   void DrawFirstLevelDemo() const;
+  // The first-level demonstration's ghost pointer and mouse pictures.
+  void DrawDemoPointer() const;
+  // "DrawBonus": bonus picture n (negative: none) at the current transform, animated at
+  // the clock `timer`.
+  void DrawBonusPicture(int n, float timer) const;
   void DrawOverlays() const;
   // The running controllers' pass (0 under the chips, 1 over them, 2 the overlay) for their
-  // draw layers 1, 2, 3 (fieldview/ControllerPasses.cpp, a seam of the controllers).
+  // draw layers 1, 2, 3 (ControllerPasses.cpp, a seam of the controllers).
   void DrawControllerPass(int pass) const;
 
   // ---- Panel, test tube and map (fieldview/PanelAndMap.cpp) ----
@@ -356,11 +358,12 @@ class GameField : public Widget {
   void DrawTipArrow() const;
   // The direction (0 up, 1 right, 2 down, 3 left) of the map's arrow at the energy source.
   int MapSourceDirection() const;
+  // The tube's bubbles (TubeBubbles.cpp).
   void ResetTubeBubbles();
   void ResetTubeBubble(TubeBubble& bubble);
   void UpdateTubeBubbles(float dt);
 
-  // ---- Statistics panel and letter texts (fieldview/LevelStatsPanel.cpp) ----
+  // ---- Statistics panel and letter texts (LevelEnd.cpp) ----
   // The six values of a won level into the statistics panel; the time bonus goes to the
   // scores first.
   void FillStatisticsPanel();
@@ -384,15 +387,13 @@ class GameField : public Widget {
   void StartOpeningFlight();
   // EnergyFlow.cpp
   void BuildEnergyColourRamp();
-  // fieldview/FieldTips.cpp
+  // FieldTips.cpp
   // The per-level reset before a level is played: tips, timed events, flags, slots,
   // receivers' timers, the view on the source. The level start marks the level running.
   void PrepareLevel();
   // The level's looped tracks (the receiver's answer, the time-out music) fade out: the level
   // ends, restarts or is left while they play.
   void FadeOutLevelTracks();
-  // The first-level demonstration's ghost pointer and mouse pictures.
-  void DrawDemoPointer() const;
   // True when the event is done (shown, shown before, or cannot apply); false: try again.
   bool ShowLevelWiseTip(TimedEvent& event);
   // The tutorial tip of a kind (0..13); true when the fairy was sent out with it. column and
@@ -412,7 +413,7 @@ class GameField : public Widget {
   void UpdateFirstLevelDemo(float dt);
   void UpdateFaerieHead(float dt);
   void UpdateSourceAccent(float dt);
-  // fieldview/BonusPanel.cpp
+  // BonusPanel.cpp
   // The level's slots: one per five levels, at most four.
   void RebuildBonusSlots();
   // A chain of that kind and length was removed: charges its slot. Virtual so that tests
@@ -477,9 +478,9 @@ class GameField : public Widget {
   size_t editorSelectedCheckPoint = 0;
   size_t editorSelectedReceiver = 0;
   size_t editorSelectedRyushka = 0;
-  // 5. The bonus panel's slots (fieldview/BonusPanel.cpp).
+  // 5. The bonus panel's slots (BonusPanel.cpp).
   std::vector<BonusSlot> bonusSlots;
-  // 6. Tips (fieldview/FieldTips.cpp).
+  // 6. Tips (FieldTips.cpp).
   bool tipActive = false;
   bool tipFlag = true;
   // 7. The first-level demonstration.
@@ -525,7 +526,7 @@ class GameField : public Widget {
   // the grid back at `noCell`.
   std::vector<Chip> chips;
   std::vector<Chip> levelStartChips;
-  // 18. The particle pool (fieldview/FieldParticles.cpp): kParticleCount records and the
+  // 18. The particle pool (ParticlePool.cpp): kParticleCount records and the
   // ring of free slots, both empty until the pool is first reset (a level is dealt) or used.
   std::vector<FieldParticle> particles;
   std::vector<int32_t> particleOrder;
@@ -760,7 +761,7 @@ class GameField : public Widget {
   // 42. Chain-length thresholds and the bonus pointer pictures.
   int32_t longChain1 = 0, longChain2 = 0, longChain3 = 0;
   std::array<TextureRef, 4> bonusSmallTextures;
-  // 43. The level statistics (fieldview/LevelStatistics.cpp).
+  // 43. The level statistics (LevelStatistics.cpp).
   DataElemMap statistics;
   // 44. Wise-tip triggers, the chain search's result and its colour grid (Chains.cpp).
   std::vector<TimedEvent> timedEvents;

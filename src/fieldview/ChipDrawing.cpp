@@ -306,6 +306,20 @@ void GameField::DrawBonusIconN(float value, int direction, float clock) const {
   DrawBonusIcon(squareExternsTexture.get(), clock, value, 15, satellites, 13.0f, 16);
 }
 
+// "DrawBonus": one icon for a caller (the help screen) at its own clock.
+void GameField::DrawBonusPicture(int n, float timer) const {
+  if (n < 0) return;
+  // A caller outside the panel (the help screen) has its own texture bound.
+  if (Texture2D* externs = squareExternsTexture.get()) Device().BindTexture(*externs);
+  switch (n) {
+    case 0: DrawBonusIcon0(0.0f, timer); break;
+    case 1: DrawBonusIcon1(0.0f, timer); break;
+    case 2: DrawBonusIcon2(0.0f, timer); break;
+    case 3: DrawBonusIcon3(0.0f, timer); break;
+    default: DrawBonusIconN(0.0f, n - 4, timer); break;
+  }
+}
+
 void GameField::DrawChainHighlight(const ChainCells& entries) const {
   if (entries.empty()) return;
   RenderDevice& device = Device();

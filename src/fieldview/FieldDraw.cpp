@@ -579,6 +579,47 @@ void GameField::DrawFirstLevelDemo() const {
   Pop();
 }
 
+// The first-level demonstration's ghost pointer and mouse, which walk the chain.
+void GameField::DrawDemoPointer() const {
+  const HintWidgetState& box = GetGameInfo().HintState();
+  if (box.shownHintId != "FIRST_LEVEL_START" || !box.hintOnScreen) return;
+  const int c = static_cast<int>(demoClock);
+  const float f = demoClock - static_cast<float>(c);
+  float dx = 0, dy = 0, u = 0, a = 1;
+  switch (c) {
+    case 0:
+      dx = (1.0f - std::cos(f * 1.5708f)) * 44.0f - 44.0f;
+      dy = std::sin(f * 1.5708f) * 44.0f - 44.0f;
+      a = f;
+      break;
+    case 1: break;
+    case 2: case 3: u = 0.25f; break;
+    case 4: dx = 88.0f * f; u = 0.25f; break;
+    case 5: dx = 88.0f; u = 0.25f; break;
+    case 6: case 7: dx = 88.0f; break;
+    case 8:
+      dx = std::sin(f * 1.5708f) * 44.0f + 88.0f;
+      dy = (1.0f - std::cos(f * 1.5708f)) * -44.0f;
+      a = 1.0f - f;
+      break;
+    default: dx = 132.0f; dy = -44.0f; a = 0; break;
+  }
+  Push();
+  Translate(energySourceColumn * 44.0f + 110.0f + dx, energySourceRow * 44.0f + 22.0f + dy);
+  SetWhite(static_cast<int>(a * 224.0f));
+  if (Texture2D* cursor = demoCursorTexture.get()) {
+    cursor->Bind();
+    Device().DrawRect(-20, -46, cursor->imageWidth, cursor->imageHeight);
+  }
+  if (Texture2D* mouse = demoMouseTexture.get()) {
+    mouse->Bind();
+    const float v = mouse->paddedHeight > 0 ? static_cast<float>(mouse->imageHeight) / mouse->paddedHeight : 1.0f;
+    Device().DrawRectRegion(IntRect(16, -40, 32, 32), u, u + 0.25f, 0.0f, v);
+  }
+  SetOpaqueWhite();
+  Pop();
+}
+
 void GameField::DrawOverlays() const {
   RenderDevice& device = Device();
   if (veilOn) {
