@@ -458,3 +458,9 @@ void GameField::UpdateBonusSlots(float dt) {
     if (selectionGlow <= 0.0f) glowingBonus = -1;
   }
 }
+
+// One more press and release at the same point.
+void GameField::MouseDoubleClick(const Point& p) {
+  MouseDown(p);
+  MouseUp(p);
+}

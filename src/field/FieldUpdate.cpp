@@ -435,3 +435,22 @@ void Chip::Update(float dt) {
     }
   }
 }
+
+void GameField::UpdateLevelEndFade(float dt) {
+  if (!levelEndFadeOn) return;
+  levelEndFade += levelEndFade < 0.0f ? dt : 0.75f * dt;
+  if (levelEndFade > 1.0f) levelEndFade = 1.0f;
+}
+
+void GameField::UpdateScoreCounter(float dt) {
+  if (shownScore == score) return;
+  scoreGlowPhase += dt;
+  if (scoreGlowPhase >= 1.0f) scoreGlowPhase -= std::floor(scoreGlowPhase);
+  const int gap = score - shownScore;
+  if (gap >= 10)
+    shownScore += gap / 10;
+  else if (gap > 0)
+    shownScore += 1;
+  else
+    shownScore -= 1;
+}

@@ -55,7 +55,7 @@ class GameField : public Widget {
   bool MouseDown(const Point& p) override;
   void MouseUp(const Point& p) override;
   void MouseMove(const Point& p) override;
-  // fieldview/FieldView.cpp: one more press and release at the same point.
+  // FieldInput.cpp: one more press and release at the same point.
   void MouseDoubleClick(const Point& p) override;
   // fieldview/FieldDraw.cpp: DrawFrame, which only reads the field.
   void Draw() override;
@@ -130,6 +130,8 @@ class GameField : public Widget {
   bool IsEmptyRun(int column, int row, int dx, int dy, int count) const;
   bool FitCameraTarget(float& x, float& y) const;
   void SmoothCamera(float dt);
+  void SetScrollX(float x);
+  void SetScrollY(float y);
 
   // ---- View geometry (fieldview/FieldView.cpp) ----
   static constexpr int fieldViewX = 0;
@@ -142,13 +144,9 @@ class GameField : public Widget {
   void GetVisibleCellRect(int& column, int& row, int& columns, int& rows) const;
   // The cell under a screen point (no range check); answers the row.
   int ScreenToCell(const Point& p, int& column, int& row) const;
-  void SetScrollX(float x);
-  void SetScrollY(float y);
   static void GetTileUV(const Texture2D& texture, int n, float& uLeft, float& uRight,
                         float& vBottom, float& vTop, int margin);
   void UpdateReceiverUV(EnergyReceiver& receiver) const;
-  void UpdateLevelEndFade(float dt);
-  void UpdateScoreCounter(float dt);
   void ReleaseStyleTextures();
 
   // ---- Statistics and distance grids (LevelStatistics.cpp) ----
@@ -196,6 +194,8 @@ class GameField : public Widget {
     std::vector<CellPos> bonuses;
   };
   ChipPass UpdateChips(float dt);
+  void UpdateLevelEndFade(float dt);
+  void UpdateScoreCounter(float dt);
   // The numbered steps of Update; PrepareDrawing follows them on every path.
   void UpdateFrameSteps(float dt);
   // The backdrop's parallax offset, the tube's fraction and the fish's depth order, which
