@@ -321,6 +321,7 @@ bool GameField::MouseDown(const Point& p) {
   }
   if (const FieldStyle* style = CurrentStyle())
     if (style->name == "WaterDragon" || style->name == "WaterUndine") {
+      SettleDrawnFrame();
       const Point at(static_cast<int>(p.x + drawOffsetX), static_cast<int>(p.y + drawOffsetY));
       for (auto& fish : fishes) fish->OnMouseOver(at);
     }

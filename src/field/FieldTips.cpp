@@ -87,6 +87,7 @@ void GameField::PrepareLevel() {
   GameInfo& info = GetGameInfo();
   // 1.-3. The demonstration's clock, the tube, the wise-tip triggers, idle time.
   demoClock = 0;
+  SettleDrawnFrame();
   tubeFraction = tubePhase = tubePhaseRate = 0;
   ResetTubeBubbles();
   timedEvents.assign(std::begin(kTimedEvents), std::end(kTimedEvents));

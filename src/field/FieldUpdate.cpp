@@ -33,12 +33,13 @@ bool FaerieHidden() { return !GetFaerie().IsShown(); }
 
 void GameField::Update(float dt) {
   UpdateFrameSteps(dt);
-  // 32. Last, on every path: what this frame is drawn with and the next frame's update and
-  // input read back.
+  // 32. Last, on every path: what this frame is drawn with, which the next frame's update
+  // and input read once it was drawn.
   PrepareDrawing();
 }
 
 void GameField::UpdateFrameSteps(float dt) {
+  SettleDrawnFrame();
   if (!levelRunning) return;
   const bool quiet = playStarted && !levelWon && !paused && FaerieHidden() && !HintBoxOpen();
   // 1.-3. Idle time, the tips question, the strike sound's clock.
@@ -145,14 +146,23 @@ void GameField::PrepareDrawing() {
   // The backdrop's parallax offset: the shallow water's bubbles rise from the foot of the
   // backdrop as drawn, and a press over the deep water finds its fish there.
   const float parallax = BackdropParallax(CurrentStyle());
-  drawOffsetX = parallax * scrollX;
-  drawOffsetY = parallax * scrollY;
+  nextFrame.offsetX = parallax * scrollX;
+  nextFrame.offsetY = parallax * scrollY;
+  nextFrame.deepWater = parallax != 1.0f;
   // The share of the last receiver's time that the test tube shows; its bubbles rise to it.
-  tubeFraction = ShownTubeFraction();
+  nextFrame.tubeFraction = ShownTubeFraction();
   // The open map shows the book's glow at its place, whatever point the map was opened with.
   if (mapShown && mapTexture && bookGlow) bookGlow->x = bookGlow->y = 0.0f;
+}
+
+void GameField::SettleDrawnFrame() {
+  if (!frameDrawn) return;
+  frameDrawn = false;
+  drawOffsetX = nextFrame.offsetX;
+  drawOffsetY = nextFrame.offsetY;
+  tubeFraction = nextFrame.tubeFraction;
   // The deep water draws its fish deepest first, and they move on in that order.
-  if (parallax != 1.0f)
+  if (nextFrame.deepWater)
     std::stable_sort(fishes.begin(), fishes.end(),
                      [](const auto& x, const auto& y) { return x->GetDepthKey() > y->GetDepthKey(); });
 }

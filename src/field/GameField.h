@@ -198,9 +198,18 @@ class GameField : public Widget {
   void UpdateScoreCounter(float dt);
   // The numbered steps of Update; PrepareDrawing follows them on every path.
   void UpdateFrameSteps(float dt);
-  // The backdrop's parallax offset, the tube's fraction and the fish's depth order, which
-  // the frame is drawn with and the next frame's update and input read.
+  // What the frame will be drawn with: the backdrop's parallax offset, the tube's fraction
+  // and whether the fish swim in the deep water (kept in `nextFrame`).
   void PrepareDrawing();
+  // Once the frame was drawn (`frameDrawn`), its values become the ones the update and the
+  // input read (`drawOffsetX`, `drawOffsetY`, `tubeFraction`; the deep water's fish go
+  // deepest first); a field that is never drawn keeps them as they are, and with them the
+  // generator's draws that the tube's bubbles and the fish make.
+  void SettleDrawnFrame();
+  struct DrawnFrame {
+    float offsetX = 0, offsetY = 0, tubeFraction = 0;
+    bool deepWater = false;
+  };
   // The last receiver's share of its time, 0..1; 0 without a timed receiver.
   float ShownTubeFraction() const;
   // Bubbles rising in the shallow-water styles, the fish and the decorations.
@@ -503,13 +512,16 @@ class GameField : public Widget {
   float bubbleTimer = 0;
   // The energised colour chip nearest the level's first check point, (-1, -1) before any.
   CellPos cameraMark{-1, -1};
-  // 12. Art state: the drawing's per-frame batch of bonus pictures (its own scratch).
+  // 12. Art state: the drawing's per-frame batch of bonus pictures (its own scratch), and
+  // its mark that the frame prepared in `nextFrame` was drawn (SettleDrawnFrame).
   mutable BonusPictureBatch bonusPictures;
+  mutable bool frameDrawn = false;
+  DrawnFrame nextFrame;
   // 13. The field's five lists of running particle effects, in drawing order. Mutable: the
   // const drawing draws them, which marks each effect drawn for the effect manager.
   mutable std::array<EffectList, 5> effectLists;
-  // 14. Mode, the backdrop's parallax offset (PrepareDrawing) and the energy settings of
-  // "FieldSettings.xml".
+  // 14. Mode, the backdrop's parallax offset of the frame last drawn (SettleDrawnFrame) and
+  // the energy settings of "FieldSettings.xml".
   int32_t modeValue = 0;
   float modeScale = 1.0f;
   float drawOffsetX = 0;
@@ -676,7 +688,7 @@ class GameField : public Widget {
   FormattedText* mapButtonTip = nullptr;  // the text resource's, not owned
   mutable DialogElementList closeMapButtons;
   std::array<std::vector<MapQuad>, 3> mapQuads;  // cells, edges, energy cells
-  // The test-tube timer: its bubbles, the fraction shown, the warning's pulse; the
+  // The test-tube timer: its bubbles, the fraction last drawn, the warning's pulse; the
   // panel's chapter and level texts.
   std::vector<TubeBubble> tubeBubbles;
   float tubeFraction = 0;

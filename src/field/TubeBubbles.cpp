@@ -20,6 +20,8 @@ void GameField::ResetTubeBubble(TubeBubble& b) {
 
 void GameField::ResetTubeBubbles() {
   tubeBubbles.clear();
+  // Empty until the next frame is drawn.
+  SettleDrawnFrame();
   tubeFraction = 0.0f;
   tubeBubbles.resize(15);
   for (TubeBubble& b : tubeBubbles) ResetTubeBubble(b);

@@ -63,6 +63,7 @@ int NonNegativeModulo(int a, int b) { return ((a % b) + b) % b; }
 void GameField::Draw() { DrawFrame(); }
 
 void GameField::DrawFrame() const {
+  frameDrawn = true;
   RenderDevice& device = Device();
   // The device's resting state has blending off: the field sets what it draws with. Depth
   // writes stay off, so the depth test that a strip leaves on never hides a later quad.

@@ -404,9 +404,10 @@ TEST_F(UpdateTest, BubblesRiseInTheShallowWaterAndTheFishAndDecorationsMoveEvery
   }
 }
 
-// The drawing only reads: the frame's update leaves, on every path, the backdrop's parallax
-// offset, the tube's fraction and the deep water's fish deepest first.
-TEST_F(UpdateTest, TheFrameLeavesTheOffsetTheTubeAndTheFishOrderItIsDrawnWith) {
+// The drawing only reads: the frame's update prepares, on every path, the backdrop's
+// parallax offset, the tube's fraction and the deep water's fish order; once the frame was
+// drawn they are what the next update reads. A field never drawn (the bot) keeps them.
+TEST_F(UpdateTest, TheNextUpdateReadsTheOffsetTheTubeAndTheFishOrderOfTheFrameDrawn) {
   const struct {
     const char* style;
     bool running, paused;
@@ -422,6 +423,12 @@ TEST_F(UpdateTest, TheFrameLeavesTheOffsetTheTubeAndTheFishOrderItIsDrawnWith) {
     field.receivers[0].timeLeft = c.timeLeft;
     field.scrollX = 88.0f;
     field.scrollY = -44.0f;
+    field.Update(0.0f);
+    field.Update(0.0f);
+    EXPECT_EQ(0.0f, field.drawOffsetX) << c.style;
+    EXPECT_EQ(0.0f, field.tubeFraction) << c.style;
+    field.frameDrawn = true;  // as the drawing marks it
+    field.scrollX = field.scrollY = 1000.0f;
     field.Update(0.0f);
     EXPECT_FLOAT_EQ(88.0f * c.offsetFactor, field.drawOffsetX) << c.style;
     EXPECT_FLOAT_EQ(-44.0f * c.offsetFactor, field.drawOffsetY) << c.style;
