@@ -13,7 +13,7 @@
 
 #include "BenchWindow.h"
 #include "field/GameField.h"
-#include "fieldview/ViewDressing.h"
+#include "field/ViewDressing.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"

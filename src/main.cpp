@@ -6,7 +6,7 @@
 #include "books/BooksWiring.h"
 #include "faerie/FaerieBindings.h"
 #include "field/FieldWiring.h"
-#include "fieldview/FieldViewBindings.h"
+#include "field/FieldViewBindings.h"
 #include "gameinfo/GameInfoHooks.h"
 #include "gui/GuiEngineHooks.h"
 #include "gui/GuiTextures.h"

@@ -12,8 +12,9 @@ set(allowed_screens gui gameinfo render kernel platform)
 set(allowed_books faerie gui gameinfo render kernel platform)
 set(allowed_ispy gui gameinfo render kernel platform)
 set(allowed_bonuslevel gui gameinfo render kernel platform)
-# The match-3 field's model and rules and its view still call each other.
-set(allowed_field fieldview gui gameinfo render kernel platform)
+# The match-3 field's model and rules and its view still call each other. The field's
+# guide turns the fairy's head while she speaks.
+set(allowed_field fieldview faerie gui gameinfo render kernel platform)
 set(allowed_fieldview field faerie gui gameinfo render kernel platform)
 
 if(NOT SRC)

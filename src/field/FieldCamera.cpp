@@ -112,3 +112,22 @@ void GameField::SmoothCamera(float dt) {
   }
   cameraAnchor = cameraTarget;
 }
+
+// A level no wider (no higher) than the view stays centred in it.
+void GameField::SetScrollX(float x) {
+  if ((usedRight - usedLeft) * kCellSize > fieldViewWidth) {
+    scrollX = x;
+    return;
+  }
+  scrollX = static_cast<float>(usedLeft * kCellSize -
+                               ((usedLeft - usedRight) * kCellSize / 2 + fieldViewWidth / 2));
+}
+
+void GameField::SetScrollY(float y) {
+  if ((usedTop - usedBottom) * kCellSize > fieldViewHeight) {
+    scrollY = y;
+    return;
+  }
+  scrollY = static_cast<float>(usedBottom * kCellSize -
+                               ((usedBottom - usedTop) * kCellSize / 2 + fieldViewHeight / 2));
+}

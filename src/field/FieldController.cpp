@@ -71,12 +71,6 @@ bool FieldController::LoadCells(ByteReader& in, std::vector<CellPos>& cells) con
 
 // ---- Curves and vectors ----
 
-void SetCurveKeys(SplinePath<float>& curve, std::initializer_list<float> keys) {
-  curve.Clear();
-  for (float k : keys) curve.addKey(k);
-  curve.CalculateGradient(false);
-}
-
 float EaseInOut(float t) {
   return std::clamp(0.5f - 0.5f * std::cos(3.14159f * t), 0.0f, 1.0f);
 }
@@ -110,7 +104,7 @@ Vec3 CellToPixel(int column, int row) {
 
 // ---- The field's controllers as a group ----
 
-void DrawFieldControllers(GameField& field, int pass) {
+void DrawFieldControllers(const GameField& field, int pass) {
   // A pass draws; it never adds or removes controllers, so the list stays put.
   for (int layer = 1; layer <= 3; ++layer)
     for (FieldController* controller : field.controllers) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "field/FieldTypes.h"
+#include "fieldview/CurveKeys.h"
 #include "kernel/ByteReader.h"
 #include "kernel/ByteWriter.h"
 #include "kernel/Controller.h"
@@ -80,15 +81,13 @@ Vec3 RandomDirection(float r, float* angle = nullptr);
 // The angle of (x, y) in radians by the quadrant rule (no division by zero at x = 0).
 float VectorAngle(float x, float y);
 Vec3 PolarToXY(float angle, float r);
-// A curve through the keys (each key's value is also its tangent), gradients computed.
-void SetCurveKeys(SplinePath<float>& curve, std::initializer_list<float> keys);
 // The field-space point of a cell's lower-left corner.
 Vec3 CellToPixel(int column, int row);
 
 // ---- The field's controllers as a group ----
 // The passes over the field's list: pass 0 DrawUnderChips, 1 DrawOverChips, 2 DrawOverlay;
 // within a pass draw layers 1, 2, 3, each in list order.
-void DrawFieldControllers(GameField& field, int pass);
+void DrawFieldControllers(const GameField& field, int pass);
 // Pause, resume or finish by name, through the kernel's manager, every name in the list
 // (so every controller of such a name, whoever owns it). Finishing runs the manager's
 // Update(0), which deletes them at once; the field's controllers still waiting to start

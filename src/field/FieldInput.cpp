@@ -321,6 +321,7 @@ bool GameField::MouseDown(const Point& p) {
   }
   if (const FieldStyle* style = CurrentStyle())
     if (style->name == "WaterDragon" || style->name == "WaterUndine") {
+      SettleDrawnFrame();
       const Point at(static_cast<int>(p.x + drawOffsetX), static_cast<int>(p.y + drawOffsetY));
       for (auto& fish : fishes) fish->OnMouseOver(at);
     }
@@ -457,4 +458,10 @@ void GameField::UpdateBonusSlots(float dt) {
     selectionGlow = std::max(selectionGlow - step, 0.0f);
     if (selectionGlow <= 0.0f) glowingBonus = -1;
   }
+}
+
+// One more press and release at the same point.
+void GameField::MouseDoubleClick(const Point& p) {
+  MouseDown(p);
+  MouseUp(p);
 }

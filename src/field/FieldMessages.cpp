@@ -407,14 +407,3 @@ void GameField::AddSelectedRyushka() {
     return;
   }
 }
-
-void GameField::DrawBonusPicture(int n, float timer) {
-  if (n < 0) return;
-  const float clock = fieldTime;
-  fieldTime = timer;
-  // A caller outside the panel (the help screen) has its own texture bound.
-  if (Texture2D* externs = squareExternsTexture.get()) GetRenderDevice().BindTexture(*externs);
-  // A number past the table shows the last kind.
-  DrawBonusIcon(std::min(n, kCellBonusKindCount - 1), 0.0f);
-  fieldTime = clock;
-}

@@ -25,3 +25,9 @@ struct FieldStyle {
 
 // The element of a style number: 0 Water, 1 Air, 2 Ground, 3 Fire.
 inline int StyleElement(int styleIndex) { return styleIndex / 4; }
+
+// The deep-water styles ("WaterDragon", "WaterUndine") move their backdrop at half the view's
+// speed, with fish in it; every other style (and none) moves it with the view.
+inline float BackdropParallax(const FieldStyle* style) {
+  return style && (style->name == "WaterDragon" || style->name == "WaterUndine") ? 0.5f : 1.0f;
+}

@@ -32,6 +32,14 @@ bool FaerieHidden() { return !GetFaerie().IsShown(); }
 }  // namespace
 
 void GameField::Update(float dt) {
+  UpdateFrameSteps(dt);
+  // 32. Last, on every path: what this frame is drawn with, which the next frame's update
+  // and input read once it was drawn.
+  PrepareDrawing();
+}
+
+void GameField::UpdateFrameSteps(float dt) {
+  SettleDrawnFrame();
   if (!levelRunning) return;
   const bool quiet = playStarted && !levelWon && !paused && FaerieHidden() && !HintBoxOpen();
   // 1.-3. Idle time, the tips question, the strike sound's clock.
@@ -132,6 +140,36 @@ void GameField::Update(float dt) {
   // 30.-31. Refills of the columns whose ice broke, then the cell bonuses that filled.
   for (int column : pass.refills) RefillColumn(column, true, 0.0f);
   for (const CellPos& cell : pass.bonuses) DoLineBonus(cell.column, cell.row, CellAt(cell.column, cell.row)->bonusKind);
+}
+
+void GameField::PrepareDrawing() {
+  // The backdrop's parallax offset: the shallow water's bubbles rise from the foot of the
+  // backdrop as drawn, and a press over the deep water finds its fish there.
+  const float parallax = BackdropParallax(CurrentStyle());
+  nextFrame.offsetX = parallax * scrollX;
+  nextFrame.offsetY = parallax * scrollY;
+  nextFrame.deepWater = parallax != 1.0f;
+  // The share of the last receiver's time that the test tube shows; its bubbles rise to it.
+  nextFrame.tubeFraction = ShownTubeFraction();
+  // The open map shows the book's glow at its place, whatever point the map was opened with.
+  if (mapShown && mapTexture && bookGlow) bookGlow->x = bookGlow->y = 0.0f;
+}
+
+void GameField::SettleDrawnFrame() {
+  if (!frameDrawn) return;
+  frameDrawn = false;
+  drawOffsetX = nextFrame.offsetX;
+  drawOffsetY = nextFrame.offsetY;
+  tubeFraction = nextFrame.tubeFraction;
+  // The deep water draws its fish deepest first, and they move on in that order.
+  if (nextFrame.deepWater)
+    std::stable_sort(fishes.begin(), fishes.end(),
+                     [](const auto& x, const auto& y) { return x->GetDepthKey() > y->GetDepthKey(); });
+}
+
+float GameField::ShownTubeFraction() const {
+  if (receivers.empty() || receivers.back().initTime <= 0.0f) return 0.0f;
+  return std::clamp(receivers.back().timeLeft / receivers.back().initTime, 0.0f, 1.0f);
 }
 
 void GameField::UpdateTail(float dt) {
@@ -406,4 +444,23 @@ void Chip::Update(float dt) {
       hover = false;
     }
   }
+}
+
+void GameField::UpdateLevelEndFade(float dt) {
+  if (!levelEndFadeOn) return;
+  levelEndFade += levelEndFade < 0.0f ? dt : 0.75f * dt;
+  if (levelEndFade > 1.0f) levelEndFade = 1.0f;
+}
+
+void GameField::UpdateScoreCounter(float dt) {
+  if (shownScore == score) return;
+  scoreGlowPhase += dt;
+  if (scoreGlowPhase >= 1.0f) scoreGlowPhase -= std::floor(scoreGlowPhase);
+  const int gap = score - shownScore;
+  if (gap >= 10)
+    shownScore += gap / 10;
+  else if (gap > 0)
+    shownScore += 1;
+  else
+    shownScore -= 1;
 }

@@ -13,6 +13,7 @@
 #include "field/FieldRecords.h"
 #include "field/FieldStyle.h"
 #include "field/FieldTypes.h"
+#include "fieldview/Ryushka.h"
 #include "gameinfo/DataElemMap.h"
 #include "gui/DialogElement.h"
 #include "gui/PopupFrame.h"
@@ -31,7 +32,6 @@ class LevelStatsPanel;
 class LevelTitleText;
 class LoseLifeText;
 class ParticleEffect;
-class Ryushka;
 class Texture2D;
 
 // The match-3 level: one widget that holds the whole state of a level and that every part
@@ -55,10 +55,11 @@ class GameField : public Widget {
   bool MouseDown(const Point& p) override;
   void MouseUp(const Point& p) override;
   void MouseMove(const Point& p) override;
-  // fieldview/FieldView.cpp: one more press and release at the same point.
+  // FieldInput.cpp: one more press and release at the same point.
   void MouseDoubleClick(const Point& p) override;
-  // fieldview/FieldDraw.cpp
+  // fieldview/FieldDraw.cpp: DrawFrame, which only reads the field.
   void Draw() override;
+  void DrawFrame() const;
   // FieldUpdate.cpp
   void Update(float dt) override;
   // FieldMessages.cpp
@@ -129,6 +130,8 @@ class GameField : public Widget {
   bool IsEmptyRun(int column, int row, int dx, int dy, int count) const;
   bool FitCameraTarget(float& x, float& y) const;
   void SmoothCamera(float dt);
+  void SetScrollX(float x);
+  void SetScrollY(float y);
 
   // ---- View geometry (fieldview/FieldView.cpp) ----
   static constexpr int fieldViewX = 0;
@@ -141,16 +144,12 @@ class GameField : public Widget {
   void GetVisibleCellRect(int& column, int& row, int& columns, int& rows) const;
   // The cell under a screen point (no range check); answers the row.
   int ScreenToCell(const Point& p, int& column, int& row) const;
-  void SetScrollX(float x);
-  void SetScrollY(float y);
   static void GetTileUV(const Texture2D& texture, int n, float& uLeft, float& uRight,
                         float& vBottom, float& vTop, int margin);
   void UpdateReceiverUV(EnergyReceiver& receiver) const;
-  void UpdateLevelEndFade(float dt);
-  void UpdateScoreCounter(float dt);
   void ReleaseStyleTextures();
 
-  // ---- Statistics and distance grids (fieldview/LevelStatistics.cpp) ----
+  // ---- Statistics and distance grids (LevelStatistics.cpp) ----
   void ResetStatistics();
   // The statistics of one removed chain of n cells (switch).
   void CountRemovedChain(int cells);
@@ -161,11 +160,11 @@ class GameField : public Widget {
   // False when the text holds fewer than the 21 fields of a row.
   static bool ParseStatisticsRow(DataElemMap& row, const std::string& text);
   static std::string FormatStatisticsRow(DataElemMap& row);
-  // Play log (fieldview/PlayLog.cpp)
+  // Play log (PlayLog.cpp)
   void WriteLevelLog(const std::string& logLevelName);
   static std::string FormatHex4(int32_t value);
 
-  // ---- Particle pool (fieldview/FieldParticles.cpp) ----
+  // ---- Particle pool (ParticlePool.cpp) ----
   void ResetParticles();
   // The pool as ResetParticles leaves it, unless it is there already.
   void EnsureParticlePool();
@@ -195,6 +194,24 @@ class GameField : public Widget {
     std::vector<CellPos> bonuses;
   };
   ChipPass UpdateChips(float dt);
+  void UpdateLevelEndFade(float dt);
+  void UpdateScoreCounter(float dt);
+  // The numbered steps of Update; PrepareDrawing follows them on every path.
+  void UpdateFrameSteps(float dt);
+  // What the frame will be drawn with: the backdrop's parallax offset, the tube's fraction
+  // and whether the fish swim in the deep water (kept in `nextFrame`).
+  void PrepareDrawing();
+  // Once the frame was drawn (`frameDrawn`), its values become the ones the update and the
+  // input read (`drawOffsetX`, `drawOffsetY`, `tubeFraction`; the deep water's fish go
+  // deepest first); a field that is never drawn keeps them as they are, and with them the
+  // generator's draws that the tube's bubbles and the fish make.
+  void SettleDrawnFrame();
+  struct DrawnFrame {
+    float offsetX = 0, offsetY = 0, tubeFraction = 0;
+    bool deepWater = false;
+  };
+  // The last receiver's share of its time, 0..1; 0 without a timed receiver.
+  float ShownTubeFraction() const;
   // Bubbles rising in the shallow-water styles, the fish and the decorations.
   void UpdateScenery(float dt);
   void UpdateTimeOutWarnings();
@@ -228,9 +245,6 @@ class GameField : public Widget {
   void TakeChipSetFromSelecter();
   // "RyushkaSelected": the decoration chosen in the editor's list, placed mid-view.
   void AddSelectedRyushka();
-  // "DrawBonus": bonus picture n (negative: none) at the current transform, animated at
-  // the clock `timer`.
-  void DrawBonusPicture(int n, float timer);
 
   // ---- The energy (EnergyFlow.cpp) ----
   // A particle of that energy at the sub-position, or a pending spawn while the pool is full.
@@ -297,58 +311,65 @@ class GameField : public Widget {
   struct SlotBlock {
     int column = 1, row = 1, columns = 0, rows = 0;
   };
-  void DrawBackdrop(float parallax);
-  void DrawRyushki(int fromLevel, int toLevel);
-  void DrawGround(const SlotBlock& block);
-  void DrawEnergyLayer(float alpha, bool withParticles);
-  void DrawEnergyHighlight(float alpha);
-  void DrawEdges(const SlotBlock& block);
-  void DrawWalls(const SlotBlock& block);
+  void DrawBackdrop(float parallax) const;
+  void DrawRyushki(int fromLevel, int toLevel) const;
+  void DrawGround(const SlotBlock& block) const;
+  void DrawEnergyLayer(float alpha, bool withParticles) const;
+  void DrawEnergyHighlight(float alpha) const;
+  void DrawEdges(const SlotBlock& block) const;
+  void DrawWalls(const SlotBlock& block) const;
   // The crack stages of a breaking wall or ice at value 0..1 on the square (-22, -22, 44,
   // 44), with the cracks' texture bound; the variant from the seed's remainder by 4.
-  void DrawCracks(float value, int variantSeed, const Color& colour);
-  void DrawScopeDecals();
-  void DrawStrata(const SlotBlock& block);
-  void DrawChips(int layer);
-  void DrawBonusTargetRings();
-  void DrawBonusPictures();
-  // The icon of a cell bonus kind (none for a kind outside the table), charged 0..1.
-  void DrawBonusIcon(int kind, float value);
-  void DrawChainHighlight(const ChainCells& entries);
+  void DrawCracks(float value, int variantSeed, const Color& colour) const;
+  void DrawScopeDecals() const;
+  void DrawStrata(const SlotBlock& block) const;
+  void DrawChips(int layer) const;
+  void DrawBonusTargetRings() const;
+  void DrawBonusPictures() const;
+  // The icon of a cell bonus kind (none for a kind outside the table), charged 0..1, at the
+  // animation clock `clock` (the field's, or a caller's).
+  void DrawBonusIcon(int kind, float value, float clock) const;
+  void DrawChainHighlight(const ChainCells& entries) const;
   // The links between the first `count` entries (every entry by default).
   void DrawChainArrows(float alpha, float speed, const ChainCells& entries,
-                       size_t count = static_cast<size_t>(-1));
-  void DrawReceivers();
-  void DrawReceiver(const EnergyReceiver& receiver);
-  void DrawReceiverGlow();
-  void DrawRevealStrip(float fade, int alpha, Texture2D* texture, int x, int y);
+                       size_t count = static_cast<size_t>(-1)) const;
+  void DrawReceivers() const;
+  void DrawReceiver(const EnergyReceiver& receiver) const;
+  void DrawReceiverGlow() const;
+  void DrawRevealStrip(float fade, int alpha, Texture2D* texture, int x, int y) const;
   // A quad of four corners (lower-left, lower-right, upper-left, upper-right) with a colour
   // each, with the bound texture; nothing when every alpha is 0.
   void DrawQuad4(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Color& c0,
                  const Color& c1, const Color& c2, const Color& c3, float uLeft, float uRight,
-                 float vBottom, float vTop);
-  void DrawFirstLevelDemo();
-  void DrawOverlays();
+                 float vBottom, float vTop) const;
+  void DrawFirstLevelDemo() const;
+  // The first-level demonstration's ghost pointer and mouse pictures.
+  void DrawDemoPointer() const;
+  // "DrawBonus": bonus picture n (negative: none) at the current transform, animated at
+  // the clock `timer`.
+  void DrawBonusPicture(int n, float timer) const;
+  void DrawOverlays() const;
   // The running controllers' pass (0 under the chips, 1 over them, 2 the overlay) for their
-  // draw layers 1, 2, 3 (fieldview/ControllerPasses.cpp, a seam of the controllers).
-  void DrawControllerPass(int pass);
+  // draw layers 1, 2, 3 (ControllerPasses.cpp, a seam of the controllers).
+  void DrawControllerPass(int pass) const;
 
   // ---- Panel, test tube and map (fieldview/PanelAndMap.cpp) ----
-  void DrawPanel();
-  void DrawBonusSlots();
-  // The test-tube timer at fraction (0 empty .. 1 full); kept in `tubeFraction`.
-  void DrawProbirka(float fraction);
-  void DrawMapScreen();
-  void DrawMap(int x, int y);
-  void DrawMapQuads(const std::vector<MapQuad>& quads);
-  void DrawTipArrow();
+  void DrawPanel() const;
+  void DrawBonusSlots() const;
+  // The test-tube timer at fraction (0 empty .. 1 full).
+  void DrawProbirka(float fraction) const;
+  void DrawMapScreen() const;
+  void DrawMap(int x, int y) const;
+  void DrawMapQuads(const std::vector<MapQuad>& quads) const;
+  void DrawTipArrow() const;
   // The direction (0 up, 1 right, 2 down, 3 left) of the map's arrow at the energy source.
   int MapSourceDirection() const;
+  // The tube's bubbles (TubeBubbles.cpp).
   void ResetTubeBubbles();
   void ResetTubeBubble(TubeBubble& bubble);
   void UpdateTubeBubbles(float dt);
 
-  // ---- Statistics panel and letter texts (fieldview/LevelStatsPanel.cpp) ----
+  // ---- Statistics panel and letter texts (LevelEnd.cpp) ----
   // The six values of a won level into the statistics panel; the time bonus goes to the
   // scores first.
   void FillStatisticsPanel();
@@ -372,15 +393,13 @@ class GameField : public Widget {
   void StartOpeningFlight();
   // EnergyFlow.cpp
   void BuildEnergyColourRamp();
-  // fieldview/FieldTips.cpp
+  // FieldTips.cpp
   // The per-level reset before a level is played: tips, timed events, flags, slots,
   // receivers' timers, the view on the source. The level start marks the level running.
   void PrepareLevel();
   // The level's looped tracks (the receiver's answer, the time-out music) fade out: the level
   // ends, restarts or is left while they play.
   void FadeOutLevelTracks();
-  // The first-level demonstration's ghost pointer and mouse pictures.
-  void DrawDemoPointer();
   // True when the event is done (shown, shown before, or cannot apply); false: try again.
   bool ShowLevelWiseTip(TimedEvent& event);
   // The tutorial tip of a kind (0..13); true when the fairy was sent out with it. column and
@@ -400,7 +419,7 @@ class GameField : public Widget {
   void UpdateFirstLevelDemo(float dt);
   void UpdateFaerieHead(float dt);
   void UpdateSourceAccent(float dt);
-  // fieldview/BonusPanel.cpp
+  // BonusPanel.cpp
   // The level's slots: one per five levels, at most four.
   void RebuildBonusSlots();
   // A chain of that kind and length was removed: charges its slot. Virtual so that tests
@@ -459,9 +478,9 @@ class GameField : public Widget {
   size_t editorSelectedCheckPoint = 0;
   size_t editorSelectedReceiver = 0;
   size_t editorSelectedRyushka = 0;
-  // 5. The bonus panel's slots (fieldview/BonusPanel.cpp).
+  // 5. The bonus panel's slots (BonusPanel.cpp).
   std::vector<BonusSlot> bonusSlots;
-  // 6. Tips (fieldview/FieldTips.cpp).
+  // 6. Tips (FieldTips.cpp).
   bool tipActive = false;
   bool tipFlag = true;
   // 7. The first-level demonstration.
@@ -484,11 +503,16 @@ class GameField : public Widget {
   float bubbleTimer = 0;
   // The energised colour chip nearest the level's first check point, (-1, -1) before any.
   CellPos cameraMark{-1, -1};
-  // 12. The drawing's per-frame batch of bonus pictures.
-  BonusPictureBatch bonusPictures;
-  // 13. The field's five lists of running particle effects, in drawing order.
-  std::array<EffectList, 5> effectLists;
-  // 14. Mode, drawing offset and the energy settings of "FieldSettings.xml".
+  // 12. Art state: the drawing's per-frame batch of bonus pictures (its own scratch), and
+  // its mark that the frame prepared in `nextFrame` was drawn (SettleDrawnFrame).
+  mutable BonusPictureBatch bonusPictures;
+  mutable bool frameDrawn = false;
+  DrawnFrame nextFrame;
+  // 13. The field's five lists of running particle effects, in drawing order. Mutable: the
+  // const drawing draws them, which marks each effect drawn for the effect manager.
+  mutable std::array<EffectList, 5> effectLists;
+  // 14. Mode, the backdrop's parallax offset of the frame last drawn (SettleDrawnFrame) and
+  // the energy settings of "FieldSettings.xml".
   int32_t modeValue = 0;
   float modeScale = 1.0f;
   float drawOffsetX = 0;
@@ -505,7 +529,7 @@ class GameField : public Widget {
   // the grid back at `noCell`.
   std::vector<Chip> chips;
   std::vector<Chip> levelStartChips;
-  // 18. The particle pool (fieldview/FieldParticles.cpp): kParticleCount records and the
+  // 18. The particle pool (ParticlePool.cpp): kParticleCount records and the
   // ring of free slots, both empty until the pool is first reset (a level is dealt) or used.
   std::vector<FieldParticle> particles;
   std::vector<int32_t> particleOrder;
@@ -602,6 +626,8 @@ class GameField : public Widget {
   // 25. Receivers and decorations.
   std::vector<EnergyReceiver> receivers;
   std::vector<std::unique_ptr<Ryushka>> ryushki;
+  // The camera the decorations are given (each on joining the field): this field's scroll.
+  const RyushkaCamera ryushkaCamera{scrollX, scrollY, fieldViewX, fieldViewY};
   // 26. Energy source and start.
   int32_t energySourceColumn = 0;
   int32_t energySourceRow = 0;
@@ -643,14 +669,15 @@ class GameField : public Widget {
   float ringAlpha = 0;
   std::array<BonusChipLight, 4> bonusChipLight{};
   // 31. The map overlay (FieldInput.cpp, fieldview/PanelAndMap.cpp).
-  EffectList mapEffects;
+  mutable EffectList mapEffects;  // drawn as effectLists
   EffectList mapOverEffects;
   ParticleEffect* bookGlow = nullptr;  // owned by mapEffects
   float mapFade = 0;
   float mapFadeSpeed = 1.0f;
-  DialogElementList mapButtons;
+  // The buttons and the tool tip frame draw through non-const calls of the GUI.
+  mutable DialogElementList mapButtons;
   FormattedText* mapButtonTip = nullptr;  // the text resource's, not owned
-  DialogElementList closeMapButtons;
+  mutable DialogElementList closeMapButtons;
   std::array<std::vector<MapQuad>, 3> mapQuads;  // cells, edges, energy cells
   // The test-tube timer: its bubbles, the fraction last drawn, the warning's pulse; the
   // panel's chapter and level texts.
@@ -729,7 +756,7 @@ class GameField : public Widget {
   int32_t score = 0;
   int32_t shownScore = 0;
   float scoreGlowPhase = 0;
-  PopupFrame loseLifeFrame;
+  mutable PopupFrame loseLifeFrame;  // drawn as mapButtons
   std::vector<FormattedText*> bonusChargedTexts;    // text resources, not owned
   std::vector<FormattedText*> bonusCompletedTexts;
   // 41. Bounding box of the non-empty columns and rows; right and top exclusive.
@@ -737,7 +764,7 @@ class GameField : public Widget {
   // 42. Chain-length thresholds and the bonus pointer pictures.
   int32_t longChain1 = 0, longChain2 = 0, longChain3 = 0;
   std::array<TextureRef, 4> bonusSmallTextures;
-  // 43. The level statistics (fieldview/LevelStatistics.cpp).
+  // 43. The level statistics (LevelStatistics.cpp).
   DataElemMap statistics;
   // 44. Wise-tip triggers, the chain search's result and its colour grid (Chains.cpp).
   std::vector<TimedEvent> timedEvents;
@@ -788,7 +815,7 @@ class GameField : public Widget {
 // Seconds since the last "ChipKnock": many chips landing together knock once per 0.1 s.
 extern float knockSoundTimer;
 
-// The most recently constructed field (the decorations reach the field through it);
+// The most recently constructed field (the script bindings reach the field through it);
 // cleared by the destructor of the field it points to.
 extern GameField* currentField;
 

@@ -7,6 +7,7 @@
 #include "field/GameField.h"
 #include "field/SignalControllers.h"
 #include "fieldview/LetterTexts.h"
+#include "fieldview/LevelStatsPanel.h"
 #include "fieldview/LoseLifeText.h"
 #include "fieldview/StatisticsSwitch.h"
 #include "gameinfo/GameInfo.h"
@@ -309,4 +310,38 @@ bool GameField::OfferLevelEndMessage(const Message& message) {
   if (!step.message.getData().empty() && message.getData() != step.message.getData()) return false;
   NextLevelEndStep();
   return true;
+}
+
+namespace {
+
+// "m:ss" of whole seconds.
+std::string MinutesAndSeconds(int seconds) {
+  const int s = seconds % 60;
+  return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
+}  // namespace
+
+void GameField::FillStatisticsPanel() {
+  // Time used and time left on the last receiver; without one, none of either.
+  const EnergyReceiver* last = receivers.empty() ? nullptr : &receivers.back();
+  const float used = last ? last->initTime - last->timeLeft : 0.0f;
+  const int seconds = std::max(0, static_cast<int>(used + 0.5f));
+  // Five points per whole second left.
+  const int bonus = last ? std::max(0, static_cast<int>(last->timeLeft)) * 5 : 0;
+  score += bonus;
+  levelPoints += bonus;
+  GetGameInfo().setScore(score);
+  int energyCells = 0;
+  for (const Chip& chip : chips)
+    if (chip.energyPercent > 0) ++energyCells;
+  statsPanel->SetValues({MinutesAndSeconds(seconds), std::to_string(bonus), std::to_string(longestChain),
+                         std::to_string(energyCells), std::to_string(levelPoints), std::to_string(score)});
+}
+
+void GameField::UpdateLevelEndTexts(float dt) {
+  if (statsPanelShown) statsPanel->Update(dt);
+  if (loseLifeTextShown) loseLifeText->Update(dt);
+  if (levelCompleteTextShown && !levelCompleteText->IsFinished()) levelCompleteText->Update(dt);
+  if (levelTitleTextShown && !levelTitleText->IsFinished()) levelTitleText->Update(dt);
 }

@@ -370,6 +370,7 @@ void GameField::LoadLevel(const std::string& name) {
       for (const TiXmlElement* e = list->FirstChildElement(); e; e = e->NextSiblingElement()) {
         if (std::unique_ptr<Ryushka> ryushka = RyushkaFactory(*e)) {
           ryushka->UploadTextures();
+          ryushka->camera = &ryushkaCamera;
           ryushki.push_back(std::move(ryushka));
         }
       }
@@ -559,7 +560,10 @@ void GameField::ClearRyushki() {
 }
 
 void GameField::AddRyushka(std::unique_ptr<Ryushka> ryushka) {
-  if (ryushka) ryushki.push_back(std::move(ryushka));
+  if (ryushka) {
+    ryushka->camera = &ryushkaCamera;
+    ryushki.push_back(std::move(ryushka));
+  }
   editorSelectedRyushka = ryushki.size();
 }
 

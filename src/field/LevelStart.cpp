@@ -233,3 +233,7 @@ void GameField::AddScore(int points) {
   levelPoints += points;
   GetGameInfo().setScore(score);
 }
+
+void GenerationTable::Reset() {
+  for (auto& row : values) row.fill(-1);
+}

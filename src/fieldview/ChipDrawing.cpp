@@ -56,7 +56,7 @@ int ChipLayerOf(const Chip& cell) {
 // glints, ice), each visit in the cells' order, so that the device sends each texture's
 // quads together instead of switching textures cell by cell. Only the 4-pixel margins of
 // stones and ice covers over a neighbour can stack differently from a cell-by-cell order.
-void GameField::DrawChips(int layer) {
+void GameField::DrawChips(int layer) const {
   RenderDevice& device = Device();
   Texture2D* chipsAtlas = chipsTexture.get();
   Texture2D* externs = squareExternsTexture.get();
@@ -66,7 +66,7 @@ void GameField::DrawChips(int layer) {
   auto forEachCell = [&](auto&& draw) {
     for (int s = c; s < c + nc; ++s)
       for (int q = r; q < r + nr; ++q) {
-        Chip& cell = *CellAt(s - 1, q - 1);
+        const Chip& cell = *CellAt(s - 1, q - 1);
         if (&cell == noCell) continue;
         if (cell.noColour && cell.bonusKind < 0) continue;
         if (cell.kind < 0 && cell.bonusKind < 0 && !cell.stone) continue;
@@ -95,7 +95,7 @@ void GameField::DrawChips(int layer) {
 
   // 1. The bonus pictures queued, the highlights and the gems.
   const bool atlas = Bind(chipsAtlas);
-  forEachCell([&](Chip& cell) {
+  forEachCell([&](const Chip& cell) {
     const Vec3 centre(cell.position.x + 22.0f, cell.position.y + 22.0f, 0.0f);
     if (cell.stone) return;
     if (cell.bonusKind >= 0 || cell.pulse)
@@ -122,7 +122,7 @@ void GameField::DrawChips(int layer) {
   });
   // 2. Stones and rubbish.
   if (externs && Bind(externs))
-    forEachCell([&](Chip& cell) {
+    forEachCell([&](const Chip& cell) {
       if (!cell.stone && !(isChip(cell) && cell.kind == FieldGeometry::kRubbishKind)) return;
       SetWhite(cellAlpha(cell));
       Push();
@@ -139,7 +139,7 @@ void GameField::DrawChips(int layer) {
   if (atlas && Bind(chipsAtlas)) {
     Additive();
     SetWhite(ShimmerAlpha(t, fieldAlpha));
-    forEachCell([&](Chip& cell) {
+    forEachCell([&](const Chip& cell) {
       if (!isGem(cell) || !cell.wobbling) return;
       Push();
       toGem(cell);
@@ -151,7 +151,7 @@ void GameField::DrawChips(int layer) {
   // 4. The glints of the gems under the pointer.
   if (Bind(chipsBlikTexture.get())) {
     Additive();
-    forEachCell([&](Chip& cell) {
+    forEachCell([&](const Chip& cell) {
       if (!isGem(cell) || !cell.hover) return;
       SetWhite(cellAlpha(cell));
       const int frame = static_cast<int>(20.0f * cell.hoverTime);
@@ -167,7 +167,7 @@ void GameField::DrawChips(int layer) {
   // 5. Ice and its cracks, on the cell's square where the chip stands.
   Texture2D* ice = iceTexture.get();
   if (ice && Bind(ice))
-    forEachCell([&](Chip& cell) {
+    forEachCell([&](const Chip& cell) {
       if (cell.ice <= 0) return;
       SetWhite(cellAlpha(cell));
       Push();
@@ -185,7 +185,7 @@ void GameField::DrawChips(int layer) {
   SetOpaqueWhite();
 }
 
-void GameField::DrawBonusTargetRings() {
+void GameField::DrawBonusTargetRings() const {
   if (selectedBonus != 2) return;
   if (bonusTargetColumn >= 0)
     DrawPieceRing(kCellSize * bonusTargetColumn + 22, kCellSize * bonusTargetRow + 22, 23, fieldTime);
@@ -198,7 +198,7 @@ void GameField::DrawBonusTargetRings() {
   SetOpaqueWhite();
 }
 
-void GameField::DrawBonusPictures() {
+void GameField::DrawBonusPictures() const {
   RenderDevice& device = Device();
   Texture2D* externs = squareExternsTexture.get();
   Texture2D* ray = rayTexture.get();
@@ -210,7 +210,7 @@ void GameField::DrawBonusPictures() {
     SetWhite(static_cast<int>(bonusPictures.alphas[e] * fieldAlpha));
     Push();
     Translate(bonusPictures.positions[e].x, bonusPictures.positions[e].y);
-    if (Bind(externs)) DrawBonusIcon(bonusPictures.kinds[e], value);
+    if (Bind(externs)) DrawBonusIcon(bonusPictures.kinds[e], value, t);
     if (bonusPictures.glows[e] > 0.1f && Bind(ray)) {
       Additive();
       const int y = static_cast<int>(255.0f * value);
@@ -260,12 +260,21 @@ void DrawCellBonusIcon(const Texture2D* texture, float t, float value, const Cel
 
 }  // namespace
 
-void GameField::DrawBonusIcon(int kind, float value) {
+void GameField::DrawBonusIcon(int kind, float value, float clock) const {
   if (const CellBonusKind* bonus = FindCellBonusKind(kind))
-    DrawCellBonusIcon(squareExternsTexture.get(), fieldTime, value, *bonus);
+    DrawCellBonusIcon(squareExternsTexture.get(), clock, value, *bonus);
 }
 
-void GameField::DrawChainHighlight(const ChainCells& entries) {
+// "DrawBonus": one icon for a caller (the help screen) at its own clock.
+void GameField::DrawBonusPicture(int n, float timer) const {
+  if (n < 0) return;
+  // A caller outside the panel (the help screen) has its own texture bound.
+  if (Texture2D* externs = squareExternsTexture.get()) Device().BindTexture(*externs);
+  // A number past the table shows the last kind.
+  DrawBonusIcon(std::min(n, kCellBonusKindCount - 1), 0.0f, timer);
+}
+
+void GameField::DrawChainHighlight(const ChainCells& entries) const {
   if (entries.empty()) return;
   RenderDevice& device = Device();
   Texture2D* chipsAtlas = chipsTexture.get();
@@ -318,7 +327,7 @@ void GameField::DrawChainHighlight(const ChainCells& entries) {
   AlphaBlending();
 }
 
-void GameField::DrawChainArrows(float alpha, float speed, const ChainCells& entries, size_t count) {
+void GameField::DrawChainArrows(float alpha, float speed, const ChainCells& entries, size_t count) const {
   const size_t n = std::min(count, entries.size());
   if (n < 2) return;
   Texture2D* arrows = arrowsTexture.get();

@@ -60,7 +60,10 @@ int NonNegativeModulo(int a, int b) { return ((a % b) + b) % b; }
 
 }  // namespace
 
-void GameField::Draw() {
+void GameField::Draw() { DrawFrame(); }
+
+void GameField::DrawFrame() const {
+  frameDrawn = true;
   RenderDevice& device = Device();
   // The device's resting state has blending off: the field sets what it draws with. Depth
   // writes stay off, so the depth test that a strip leaves on never hides a later quad.
@@ -76,7 +79,7 @@ void GameField::Draw() {
   GetVisibleCellRange(block.column, block.row, block.columns, block.rows);
   // 2.
   const FieldStyle* style = CurrentStyle();
-  DrawBackdrop(style && IsDeepWater(style->name) ? 0.5f : 1.0f);
+  DrawBackdrop(BackdropParallax(style));
   // 3. Field space.
   Push();
   Translate(0.0f, static_cast<float>(fieldViewY));
@@ -129,10 +132,8 @@ void GameField::Draw() {
   Pop();
 }
 
-void GameField::DrawBackdrop(float parallax) {
-  drawOffsetX = parallax * scrollX;
-  drawOffsetY = parallax * scrollY;
-  const float ox = drawOffsetX, oy = drawOffsetY, t = fieldTime;
+void GameField::DrawBackdrop(float parallax) const {
+  const float ox = parallax * scrollX, oy = parallax * scrollY, t = fieldTime;
   const std::string name = CurrentStyle() ? CurrentStyle()->name : std::string();
   RenderDevice& device = Device();
 
@@ -193,9 +194,7 @@ void GameField::DrawBackdrop(float parallax) {
             shallow, 0.0f, 1.0f, 0.0f, 1.0f);
   TextureBack();
   SetOpaqueWhite();
-  std::stable_sort(fishes.begin(), fishes.end(), [](const auto& x, const auto& y) {
-    return x->GetDepthKey() > y->GetDepthKey();
-  });
+  // The update keeps the fish deepest first.
   Push();
   Translate(-ox, -oy);
   const size_t half = fishes.size() / 2;
@@ -210,7 +209,7 @@ void GameField::DrawBackdrop(float parallax) {
   Pop();
 }
 
-void GameField::DrawRyushki(int fromLevel, int toLevel) {
+void GameField::DrawRyushki(int fromLevel, int toLevel) const {
   SetWhite(AlphaOf(fieldAlpha));
   for (int level = fromLevel; level <= toLevel; ++level)
     for (const auto& object : ryushki)
@@ -218,7 +217,7 @@ void GameField::DrawRyushki(int fromLevel, int toLevel) {
   SetOpaqueWhite();
 }
 
-void GameField::DrawGround(const SlotBlock& block) {
+void GameField::DrawGround(const SlotBlock& block) const {
   const FieldStyle* style = CurrentStyle();
   if (HasPicture(groundTexture) && Bind(groundTexture)) {
     Device().SetColorWord(ColourWord(style ? style->bgEmptyColour : Color(), AlphaOf(fieldAlpha)));
@@ -260,7 +259,7 @@ float EnergyFactor(float phase, float value) { return std::min((std::sin(phase) 
 
 }  // namespace
 
-void GameField::DrawEnergyLayer(float alpha, bool withParticles) {
+void GameField::DrawEnergyLayer(float alpha, bool withParticles) const {
   RenderDevice& device = Device();
   Texture2D* frame = energyTextures[FieldBook()][static_cast<int>(Fraction(energyClock) * 32.0f) & 31].get();
   const Color base(255, 255, 255, AlphaOf(alpha * fieldAlpha));
@@ -310,7 +309,7 @@ void GameField::DrawEnergyLayer(float alpha, bool withParticles) {
   SetOpaqueWhite();
 }
 
-void GameField::DrawEnergyHighlight(float alpha) {
+void GameField::DrawEnergyHighlight(float alpha) const {
   RenderDevice& device = Device();
   const Color base(255, 255, 255, AlphaOf(alpha * fieldAlpha));
   const Color clear(255, 255, 255, 0);
@@ -331,7 +330,7 @@ void GameField::DrawEnergyHighlight(float alpha) {
   SetOpaqueWhite();
 }
 
-void GameField::DrawEdges(const SlotBlock& block) {
+void GameField::DrawEdges(const SlotBlock& block) const {
   const FieldStyle* style = CurrentStyle();
   if (HasPicture(edgeTexture) && Bind(edgeTexture)) {
     Device().SetColorWord(ColourWord(style ? style->transhColour : Color(), AlphaOf(fieldAlpha * 180.0f / 255.0f)));
@@ -359,7 +358,7 @@ void GameField::DrawEdges(const SlotBlock& block) {
   SetOpaqueWhite();
 }
 
-void GameField::DrawWalls(const SlotBlock& block) {
+void GameField::DrawWalls(const SlotBlock& block) const {
   RenderDevice& device = Device();
   const FieldStyle* style = CurrentStyle();
   const Color ground = style ? style->bgEmptyColour : Color();
@@ -393,7 +392,7 @@ void GameField::DrawWalls(const SlotBlock& block) {
   SetOpaqueWhite();
 }
 
-void GameField::DrawCracks(float value, int variantSeed, const Color& colour) {
+void GameField::DrawCracks(float value, int variantSeed, const Color& colour) const {
   // Three stages; the older one fades out as the newer one comes.
   const float s = value * 3.6f;
   int n = static_cast<int>(s);
@@ -412,7 +411,7 @@ void GameField::DrawCracks(float value, int variantSeed, const Color& colour) {
   Device().DrawRectRegion(square, uLeft, uLeft + 0.171875f, vBottom, vBottom + 0.171875f);
 }
 
-void GameField::DrawScopeDecals() {
+void GameField::DrawScopeDecals() const {
   if (Bind(scopeTexture)) {
     SetWhite(AlphaOf(fieldAlpha));
     for (const ScopeDecal& d : scopeDecals) {
@@ -426,7 +425,7 @@ void GameField::DrawScopeDecals() {
   SetOpaqueWhite();
 }
 
-void GameField::DrawStrata(const SlotBlock& block) {
+void GameField::DrawStrata(const SlotBlock& block) const {
   const FieldStyle* style = CurrentStyle();
   if (Bind(strataTexture.get())) {
     Device().SetColorWord(ColourWord(style ? style->strataColour : Color(), AlphaOf(fieldAlpha)));
@@ -444,7 +443,7 @@ void GameField::DrawStrata(const SlotBlock& block) {
   SetOpaqueWhite();
 }
 
-void GameField::DrawReceivers() {
+void GameField::DrawReceivers() const {
   auto centre = [](const EnergyReceiver& r) {
     Translate(static_cast<float>(kCellSize * r.column + kCellSize * r.width / 2),
               static_cast<float>(kCellSize * r.row + kCellSize * r.height / 2));
@@ -466,7 +465,7 @@ void GameField::DrawReceivers() {
   SetOpaqueWhite();
 }
 
-void GameField::DrawReceiver(const EnergyReceiver& r) {
+void GameField::DrawReceiver(const EnergyReceiver& r) const {
   RenderDevice& device = Device();
   if (Bind(receiversTexture.get()))
     device.DrawRectOriented(IntRect(-kCellSize * r.width / 2, -kCellSize * r.height / 2,
@@ -486,7 +485,7 @@ void GameField::DrawReceiver(const EnergyReceiver& r) {
   SetOpaqueWhite();
 }
 
-void GameField::DrawReceiverGlow() {
+void GameField::DrawReceiverGlow() const {
   if (!levelEndFadeOn) return;
   const float g = std::max(levelEndFade, 0.0f), t = fieldTime;
   GameInfo& info = GetGameInfo();
@@ -523,7 +522,7 @@ void GameField::DrawReceiverGlow() {
   }
 }
 
-void GameField::DrawRevealStrip(float fade, int alpha, Texture2D* texture, int x, int y) {
+void GameField::DrawRevealStrip(float fade, int alpha, Texture2D* texture, int x, int y) const {
   if (!HasPicture(texture) || !Bind(texture)) return;
   const float w = static_cast<float>(texture->imageWidth), h = static_cast<float>(texture->imageHeight);
   const float uRight = w / texture->paddedWidth, band = h / 4.0f / texture->paddedHeight;
@@ -542,7 +541,7 @@ void GameField::DrawRevealStrip(float fade, int alpha, Texture2D* texture, int x
 
 void GameField::DrawQuad4(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3,
                           const Color& c0, const Color& c1, const Color& c2, const Color& c3,
-                          float uLeft, float uRight, float vBottom, float vTop) {
+                          float uLeft, float uRight, float vBottom, float vTop) const {
   if (c0.a == 0 && c1.a == 0 && c2.a == 0 && c3.a == 0) return;
   const Vec3* p[4] = {&p0, &p1, &p2, &p3};
   const Color* c[4] = {&c0, &c1, &c2, &c3};
@@ -560,7 +559,7 @@ void GameField::DrawQuad4(const Vec3& p0, const Vec3& p1, const Vec3& p2, const 
   Device().DrawQuadVertices(corners);
 }
 
-void GameField::DrawFirstLevelDemo() {
+void GameField::DrawFirstLevelDemo() const {
   if (!HintShowing("FIRST_LEVEL_START") || demoSteps.empty()) return;
   Push();
   const CellPos& first = demoSteps.front();
@@ -581,7 +580,48 @@ void GameField::DrawFirstLevelDemo() {
   Pop();
 }
 
-void GameField::DrawOverlays() {
+// The first-level demonstration's ghost pointer and mouse, which walk the chain.
+void GameField::DrawDemoPointer() const {
+  const HintWidgetState& box = GetGameInfo().HintState();
+  if (box.shownHintId != "FIRST_LEVEL_START" || !box.hintOnScreen) return;
+  const int c = static_cast<int>(demoClock);
+  const float f = demoClock - static_cast<float>(c);
+  float dx = 0, dy = 0, u = 0, a = 1;
+  switch (c) {
+    case 0:
+      dx = (1.0f - std::cos(f * 1.5708f)) * 44.0f - 44.0f;
+      dy = std::sin(f * 1.5708f) * 44.0f - 44.0f;
+      a = f;
+      break;
+    case 1: break;
+    case 2: case 3: u = 0.25f; break;
+    case 4: dx = 88.0f * f; u = 0.25f; break;
+    case 5: dx = 88.0f; u = 0.25f; break;
+    case 6: case 7: dx = 88.0f; break;
+    case 8:
+      dx = std::sin(f * 1.5708f) * 44.0f + 88.0f;
+      dy = (1.0f - std::cos(f * 1.5708f)) * -44.0f;
+      a = 1.0f - f;
+      break;
+    default: dx = 132.0f; dy = -44.0f; a = 0; break;
+  }
+  Push();
+  Translate(energySourceColumn * 44.0f + 110.0f + dx, energySourceRow * 44.0f + 22.0f + dy);
+  SetWhite(static_cast<int>(a * 224.0f));
+  if (Texture2D* cursor = demoCursorTexture.get()) {
+    cursor->Bind();
+    Device().DrawRect(-20, -46, cursor->imageWidth, cursor->imageHeight);
+  }
+  if (Texture2D* mouse = demoMouseTexture.get()) {
+    mouse->Bind();
+    const float v = mouse->paddedHeight > 0 ? static_cast<float>(mouse->imageHeight) / mouse->paddedHeight : 1.0f;
+    Device().DrawRectRegion(IntRect(16, -40, 32, 32), u, u + 0.25f, 0.0f, v);
+  }
+  SetOpaqueWhite();
+  Pop();
+}
+
+void GameField::DrawOverlays() const {
   RenderDevice& device = Device();
   if (veilOn) {
     NoTexture();

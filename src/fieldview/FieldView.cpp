@@ -1,6 +1,5 @@
-// The view of the field: which cells show, the cell under a screen point, the centring of
-// small levels, texture rectangles of atlas tiles and receivers, and three per-frame
-// display values (level-end fade, shown score, its glow).
+// The view of the field: which cells show, the cell under a screen point, texture
+// rectangles of atlas tiles and receivers, and the style's caustic frames let go.
 #include <algorithm>
 #include <cmath>
 
@@ -48,24 +47,6 @@ int GameField::ScreenToCell(const Point& p, int& column, int& row) const {
   return row;
 }
 
-void GameField::SetScrollX(float x) {
-  if ((usedRight - usedLeft) * kCellSize > fieldViewWidth) {
-    scrollX = x;
-    return;
-  }
-  scrollX = static_cast<float>(usedLeft * kCellSize -
-                               ((usedLeft - usedRight) * kCellSize / 2 + fieldViewWidth / 2));
-}
-
-void GameField::SetScrollY(float y) {
-  if ((usedTop - usedBottom) * kCellSize > fieldViewHeight) {
-    scrollY = y;
-    return;
-  }
-  scrollY = static_cast<float>(usedBottom * kCellSize -
-                               ((usedBottom - usedTop) * kCellSize / 2 + fieldViewHeight / 2));
-}
-
 void GameField::GetTileUV(const Texture2D& texture, int n, float& uLeft, float& uRight,
                           float& vBottom, float& vTop, int margin) {
   uLeft = uRight = vBottom = vTop = 0.0f;
@@ -92,25 +73,6 @@ void GameField::UpdateReceiverUV(EnergyReceiver& r) const {
   r.vMax = 1.0f - static_cast<float>(kCellSize * r.uvRow) / height;
 }
 
-void GameField::UpdateLevelEndFade(float dt) {
-  if (!levelEndFadeOn) return;
-  levelEndFade += levelEndFade < 0.0f ? dt : 0.75f * dt;
-  if (levelEndFade > 1.0f) levelEndFade = 1.0f;
-}
-
-void GameField::UpdateScoreCounter(float dt) {
-  if (shownScore == score) return;
-  scoreGlowPhase += dt;
-  if (scoreGlowPhase >= 1.0f) scoreGlowPhase -= std::floor(scoreGlowPhase);
-  const int gap = score - shownScore;
-  if (gap >= 10)
-    shownScore += gap / 10;
-  else if (gap > 0)
-    shownScore += 1;
-  else
-    shownScore -= 1;
-}
-
 void GameField::ReleaseStyleTextures() {
   // The slot is emptied and its texture freed with it: nothing else holds it, and the next
   // caustic set makes its frames anew.
@@ -119,13 +81,4 @@ void GameField::ReleaseStyleTextures() {
     slot->Release();
     slot.reset();
   }
-}
-
-void GameField::MouseDoubleClick(const Point& p) {
-  MouseDown(p);
-  MouseUp(p);
-}
-
-void GenerationTable::Reset() {
-  for (auto& row : values) row.fill(-1);
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "field/FieldController.h"
+#include "fieldview/CurveKeys.h"
 #include "fieldview/FieldDrawing.h"
 #include "gameinfo/GameInfo.h"
 #include "gui/GUIManager.h"

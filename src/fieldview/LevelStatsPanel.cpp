@@ -1,12 +1,12 @@
-// The statistics of a won level, and the field filling them in.
+// The statistics panel of a won level: its title's letters, the value lines and their glitter.
 #include "fieldview/LevelStatsPanel.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "field/FieldController.h"
+#include "fieldview/CurveKeys.h"
 #include "field/FieldSound.h"
-#include "field/GameField.h"
+#include "gui/Widget.h"
 #include "fieldview/FieldDrawing.h"
 #include "fieldview/LetterTexts.h"
 #include "fieldview/LoseLifeText.h"
@@ -28,15 +28,9 @@ float RandomIn(float lo, float hi) {
   return lo + static_cast<float>(Random::Next()) * (hi - lo) / static_cast<float>(Random::kMax);
 }
 
-// "m:ss" of whole seconds.
-std::string MinutesAndSeconds(int seconds) {
-  const int s = seconds % 60;
-  return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
-}
-
 }  // namespace
 
-LevelStatsPanel::LevelStatsPanel(FormattedText* panelTitle, int px, int py, GameField* owner)
+LevelStatsPanel::LevelStatsPanel(FormattedText* panelTitle, int px, int py, Widget* owner)
     : title(panelTitle), x(px), y(py), field(owner) {
   glowTexture = GetResourceManager().GetResource(".\\textures\\particles\\adot.png", true);
   dividerTexture = GetResourceManager().GetResource("#StatDivizor", true).get();
@@ -335,30 +329,4 @@ void LevelStatsPanel::FinishAnimation() {
     line.effectStarted = true;
     line.soundPlayed = true;
   }
-}
-
-// ---------------------------------------------------------------- GameField
-
-void GameField::FillStatisticsPanel() {
-  // Time used and time left on the last receiver; without one, none of either.
-  const EnergyReceiver* last = receivers.empty() ? nullptr : &receivers.back();
-  const float used = last ? last->initTime - last->timeLeft : 0.0f;
-  const int seconds = std::max(0, static_cast<int>(used + 0.5f));
-  // Five points per whole second left.
-  const int bonus = last ? std::max(0, static_cast<int>(last->timeLeft)) * 5 : 0;
-  score += bonus;
-  levelPoints += bonus;
-  GetGameInfo().setScore(score);
-  int energyCells = 0;
-  for (const Chip& chip : chips)
-    if (chip.energyPercent > 0) ++energyCells;
-  statsPanel->SetValues({MinutesAndSeconds(seconds), std::to_string(bonus), std::to_string(longestChain),
-                         std::to_string(energyCells), std::to_string(levelPoints), std::to_string(score)});
-}
-
-void GameField::UpdateLevelEndTexts(float dt) {
-  if (statsPanelShown) statsPanel->Update(dt);
-  if (loseLifeTextShown) loseLifeText->Update(dt);
-  if (levelCompleteTextShown && !levelCompleteText->IsFinished()) levelCompleteText->Update(dt);
-  if (levelTitleTextShown && !levelTitleText->IsFinished()) levelTitleText->Update(dt);
 }

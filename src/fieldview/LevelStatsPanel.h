@@ -8,7 +8,7 @@
 #include "render/ResourceManager.h"
 
 class FormattedText;
-class GameField;
+class Widget;
 class ParticleEffect;
 class Texture2D;
 
@@ -50,7 +50,7 @@ class LevelStatsPanel {
 
   // title: row 0 the title, then the labels of the values; (x, y) the title's centre and
   // the first row's baseline (the labels end at x + 50); field: where the bursts go.
-  LevelStatsPanel(FormattedText* title, int x, int y, GameField* field);
+  LevelStatsPanel(FormattedText* title, int x, int y, Widget* field);
   virtual ~LevelStatsPanel();
   LevelStatsPanel(const LevelStatsPanel&) = delete;
   LevelStatsPanel& operator=(const LevelStatsPanel&) = delete;
@@ -78,7 +78,7 @@ class LevelStatsPanel {
   float showClock = 0;    // seconds since Show
   float clock = 0;        // seconds since construction: the pulsing and the shimmer
   SplinePath<float> growCurve;
-  GameField* field = nullptr;  // the owner
+  Widget* field = nullptr;  // the owner, whose effects the bursts join
   ParticleEffect* totalScoreEffect = nullptr;  // of the current showing, in `effects`
   EffectList effects;
   std::vector<std::string> values;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "field/FieldController.h"
+#include "fieldview/CurveKeys.h"
 #include "fieldview/FieldDrawing.h"
 #include "gui/GUIManager.h"
 #include "platform/Random.h"

@@ -9,7 +9,6 @@
 #include "kernel/Input.h"
 #include "kernel/Interpolation.h"
 #include "kernel/Xml.h"
-#include "platform/Random.h"
 
 using namespace field_draw;
 
@@ -27,7 +26,7 @@ void DrawChipPicture(int kind) {
 
 }  // namespace
 
-void GameField::DrawPanel() {
+void GameField::DrawPanel() const {
   RenderDevice& device = Device();
   SetOpaqueWhite();
   // 1. The frame pictures.
@@ -38,10 +37,7 @@ void GameField::DrawPanel() {
   if (Bind(panelRightTexture.get()))
     DrawAtTextureSize(*panelRightTexture.get(), 800 - panelRightTexture->imageWidth, downHeight);
   // 2. The tube shows the last receiver's time; an empty tube without one.
-  float fraction = 0.0f;
-  if (!receivers.empty() && receivers.back().initTime > 0.0f)
-    fraction = receivers.back().timeLeft / receivers.back().initTime;
-  DrawProbirka(fraction);
+  DrawProbirka(ShownTubeFraction());
   // 3. The chip kinds each slot charges from, at half size, lit while a chain charges it.
   if (Bind(chipsTexture.get())) {
     for (size_t i = 0; i < bonusSlots.size(); ++i) {
@@ -83,7 +79,7 @@ void GameField::DrawPanel() {
   SetOpaqueWhite();
 }
 
-void GameField::DrawBonusSlots() {
+void GameField::DrawBonusSlots() const {
   RenderDevice& device = Device();
   const float p = selectionGlow;
   for (size_t i = 0; i < bonusSlots.size(); ++i) {
@@ -122,10 +118,9 @@ void GameField::DrawBonusSlots() {
   SetOpaqueWhite();
 }
 
-void GameField::DrawProbirka(float fraction) {
+void GameField::DrawProbirka(float fraction) const {
   RenderDevice& device = Device();
   fraction = std::clamp(fraction, 0.0f, 1.0f);
-  tubeFraction = fraction;
   const float t = fieldTime;
   Texture2D* fill = probFillTexture.get();
   // 1. The upper 564 pixels, one viewport of their own.
@@ -221,7 +216,7 @@ void GameField::DrawProbirka(float fraction) {
   SetOpaqueWhite();
 }
 
-void GameField::DrawMapScreen() {
+void GameField::DrawMapScreen() const {
   if (!mapShown) return;
   RenderDevice& device = Device();
   Texture2D* map = mapTexture.get();
@@ -247,7 +242,6 @@ void GameField::DrawMapScreen() {
   Push();
   Translate(kBookPlaces[book].x, kBookPlaces[book].y);
   Scale(kBookPlaces[book].scale);
-  if (bookGlow) bookGlow->x = bookGlow->y = 0.0f;
   mapEffects.Draw();
   AlphaBlending();
   SetOpaqueWhite();
@@ -261,7 +255,7 @@ void GameField::DrawMapScreen() {
   Pop();
 }
 
-void GameField::DrawMap(int a, int b) {
+void GameField::DrawMap(int a, int b) const {
   float m = 0, x0 = 0, y0 = 0;
   if (!MapLayout(static_cast<float>(a), static_cast<float>(b), m, x0, y0)) return;
   RenderDevice& device = Device();
@@ -317,7 +311,7 @@ void GameField::DrawMap(int a, int b) {
   SetOpaqueWhite();
 }
 
-void GameField::DrawMapQuads(const std::vector<MapQuad>& quads) {
+void GameField::DrawMapQuads(const std::vector<MapQuad>& quads) const {
   const Color white(255, 255, 255, 255);
   for (const MapQuad& q : quads)
     DrawQuad4(Vec3(q.x0, q.y0, 0), Vec3(q.x1, q.y0, 0), Vec3(q.x0, q.y1, 0), Vec3(q.x1, q.y1, 0), white, white,
@@ -346,7 +340,7 @@ int GameField::MapSourceDirection() const {
   return found ? direction : 0;
 }
 
-void GameField::DrawTipArrow() {
+void GameField::DrawTipArrow() const {
   if (!receiverArrowShown) return;
   Texture2D* arrow = recArrowTexture.get();
   if (!arrow) return;
@@ -366,36 +360,4 @@ void GameField::DrawTipArrow() {
   device.DrawRectRegion(IntRect(-64, -64, 128, 128), 0.0f, 0.5f, 0.0f, 1.0f);
   Pop();
   SetOpaqueWhite();
-}
-
-void GameField::ResetTubeBubble(TubeBubble& b) {
-  b.x = 0.0f;
-  b.z = 0.0f;
-  b.y = Random::Next() * 0.00091552f;
-  b.speed = 40.0f + Random::Next() * 0.00183108f;
-  b.turnRate = Random::Next() * 0.0061037f - 100.0f;
-  b.size = 2 + static_cast<int>(11.999f * Random::Next() / 32767.0f);
-  b.angle = 0.0f;
-  b.phase = 0.0f;
-  b.alpha = 0.45f + Random::Next() * 1.6755e-5f;
-  b.swayRate = 0.35f + Random::Next() * 3.5066e-5f;
-}
-
-void GameField::ResetTubeBubbles() {
-  tubeBubbles.clear();
-  tubeFraction = 0.0f;
-  tubeBubbles.resize(15);
-  for (TubeBubble& b : tubeBubbles) ResetTubeBubble(b);
-}
-
-void GameField::UpdateTubeBubbles(float dt) {
-  tubePhase += dt * tubePhaseRate;
-  const float surface = static_cast<float>(static_cast<int>(513.0f * tubeFraction) - 10);
-  for (size_t i = 0; i < tubeBubbles.size(); ++i) {
-    TubeBubble& b = tubeBubbles[i];
-    b.y += dt * b.speed * (0.2f * std::sin(3.0f * (fieldTime + i)) + 1.0f);
-    b.angle += dt * b.turnRate;
-    b.phase += dt * b.swayRate;
-    if (b.y > surface) ResetTubeBubble(b);
-  }
 }

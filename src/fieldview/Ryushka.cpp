@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstring>
 
-#include "field/GameField.h"
 #include "fieldview/RyushkaKinds.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/Input.h"
@@ -210,13 +209,13 @@ float RyushkaRandom(float lo, float hi) {
   return lo + float(r) * (hi - lo - 0.001f) / 32767.0f;
 }
 
-Point RyushkaPointer() {
+Point RyushkaPointer(const RyushkaCamera* camera) {
   const MouseState& mouse = Mouse();
   Point p(mouse.x, 600 - mouse.y);
-  if (currentField) {
-    // The field draws its cells from the top of its panel (fieldViewY) and its view offset.
-    p.x += static_cast<int>(currentField->scrollX) - GameField::fieldViewX;
-    p.y += static_cast<int>(currentField->scrollY) - GameField::fieldViewY;
+  if (camera) {
+    // The field draws its cells from its view's corner (above its panel) and its scroll.
+    p.x += static_cast<int>(camera->scrollX) - camera->viewX;
+    p.y += static_cast<int>(camera->scrollY) - camera->viewY;
   }
   return p;
 }

@@ -10,6 +10,15 @@
 class TiXmlElement;
 class Texture2D;
 
+// The view that a field shows its decorations through: its scroll (the field-space point at
+// the view's lower-left corner), which the field keeps current, and where the view sits on
+// the screen.
+struct RyushkaCamera {
+  const float& scrollX;
+  const float& scrollY;
+  int viewX = 0, viewY = 0;
+};
+
 // A decorative object of a level: a picture or animation placed in field space, loaded
 // with the level from its "Ryushki" element and written back by the level editor.
 class Ryushka {
@@ -41,6 +50,9 @@ class Ryushka {
   float angle = 0.0f;  // degrees about the centre
   float scale = 1.0f;
   bool xmirror = false;
+  // The camera of the field that shows the object; null where no field does (the editor's
+  // palette shows it in view space).
+  const RyushkaCamera* camera = nullptr;
 
  protected:
   // "name" and, when present, "zLevel", "angle", "scale", "xmirror".
@@ -99,6 +111,5 @@ std::unique_ptr<Ryushka> RyushkaFactory(const TiXmlElement& element);
 float RyushkaRandom(float lo, float hi);
 void SeedRyushkaRandom(uint32_t seed);
 
-// The pointer in field space, through the most recently constructed field's view; the pointer
-// in view space when there is no field.
-Point RyushkaPointer();
+// The pointer in field space through the camera; in view space without one.
+Point RyushkaPointer(const RyushkaCamera* camera);

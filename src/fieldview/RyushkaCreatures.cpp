@@ -113,7 +113,7 @@ void Peshera::Update(float dt) {
 }
 
 void Peshera::FollowPointer() {
-  const Point p = RyushkaPointer();
+  const Point p = RyushkaPointer(camera);
   const float restX = RestX(), restY = RestY();
   const float dx = float(p.x) - restX, dy = float(p.y) - restY;
   const float dist = std::sqrt(dx * dx + dy * dy);

@@ -238,7 +238,7 @@ float EffectsStaticImage::AlphaAt(const Point& pointer, int32_t distance) const 
 
 void EffectsStaticImage::Update(float dt) {
   time += dt;
-  const Point pointer = RyushkaPointer();
+  const Point pointer = RyushkaPointer(camera);
   for (const EffectRecord& record : effects)
     if (record.distance != 0 && record.effect) record.effect->SetAlpha(AlphaAt(pointer, record.distance));
 }

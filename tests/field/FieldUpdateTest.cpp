@@ -404,6 +404,42 @@ TEST_F(UpdateTest, BubblesRiseInTheShallowWaterAndTheFishAndDecorationsMoveEvery
   }
 }
 
+// The drawing only reads: the frame's update prepares, on every path, the backdrop's
+// parallax offset, the tube's fraction and the deep water's fish order; once the frame was
+// drawn they are what the next update reads. A field never drawn (the bot) keeps them.
+TEST_F(UpdateTest, TheNextUpdateReadsTheOffsetTheTubeAndTheFishOrderOfTheFrameDrawn) {
+  const struct {
+    const char* style;
+    bool running, paused;
+    float timeLeft, offsetFactor, fraction;
+  } cases[] = {{"", true, false, 50.0f, 1.0f, 0.5f},           {"WaterTurtle", true, true, 150.0f, 1.0f, 1.0f},
+               {"WaterDragon", true, false, -5.0f, 0.5f, 0.0f}, {"WaterUndine", false, false, 25.0f, 0.5f, 0.25f}};
+  for (const auto& c : cases) {
+    CountingField& field = Level({"e00"}, 2, 0);
+    field.styles[0].name = c.style;
+    field.styleIndex = 0;
+    field.levelRunning = c.running;
+    field.paused = c.paused;
+    field.receivers[0].timeLeft = c.timeLeft;
+    field.scrollX = 88.0f;
+    field.scrollY = -44.0f;
+    field.Update(0.0f);
+    field.Update(0.0f);
+    EXPECT_EQ(0.0f, field.drawOffsetX) << c.style;
+    EXPECT_EQ(0.0f, field.tubeFraction) << c.style;
+    field.frameDrawn = true;  // as the drawing marks it
+    field.scrollX = field.scrollY = 1000.0f;
+    field.Update(0.0f);
+    EXPECT_FLOAT_EQ(88.0f * c.offsetFactor, field.drawOffsetX) << c.style;
+    EXPECT_FLOAT_EQ(-44.0f * c.offsetFactor, field.drawOffsetY) << c.style;
+    EXPECT_FLOAT_EQ(c.fraction, field.tubeFraction) << c.style;
+    if (c.offsetFactor == 1.0f) continue;
+    ASSERT_GT(field.fishes.size(), 1u);
+    for (size_t i = 1; i < field.fishes.size(); ++i)
+      EXPECT_GE(field.fishes[i - 1]->GetDepthKey(), field.fishes[i]->GetDepthKey()) << c.style;
+  }
+}
+
 TEST_F(UpdateTest, TheCameraMarkIsTheEnergisedColourChipNearestTheFirstCheckPoint) {
   CountingField& field = Level({"e000000000"}, 9, 0);
   field.Update(0.01f);

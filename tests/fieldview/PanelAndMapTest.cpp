@@ -58,7 +58,6 @@ TEST_F(PanelTest, BubblesFadeInFromAnEmptyTube) {
       EXPECT_EQ(int(c.factor * field.tubeBubbles[i].alpha * 255.0f), bubbles[i].Alpha()) << c.fraction;
       EXPECT_EQ(Blend::One, bubbles[i].destBlend);
     }
-    EXPECT_FLOAT_EQ(c.fraction, field.tubeFraction);
   }
 }
 

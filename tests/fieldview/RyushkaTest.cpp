@@ -284,6 +284,31 @@ TEST_F(EyesTest, EyesNearAndScaleByPointerDistance) {
   EXPECT_FALSE(cave->near);
 }
 
+// In a field the eyes look through that field's camera, whichever field was made last.
+TEST_F(EyesTest, ACaveInAFieldFollowsThePointerThroughThatFieldsCamera) {
+  GameField& shown = MakeField();
+  std::unique_ptr<TiXmlElement> element =
+      Parsed(R"(<Peshera name="p"><BGTexture name="Cave" /><EyesTexture name="Eyes" /><Position x="32" y="32" /></Peshera>)");
+  ASSERT_NE(nullptr, element);
+  shown.AddRyushka(RyushkaFactory(*element));
+  ASSERT_EQ(1u, shown.ryushki.size());
+  auto* cave = dynamic_cast<Peshera*>(shown.ryushki.back().get());
+  ASSERT_NE(nullptr, cave);
+  shown.scrollX = 200.0f;
+  shown.scrollY = 100.0f;
+  GameField& later = MakeField();
+  later.scrollX = later.scrollY = 0.0f;
+  // The eyes rest at (103, 119) in field space: on the screen at (103 - 200, 119 - 100 + 44).
+  PointerAt(-97, 63);
+  cave->Draw();
+  EXPECT_TRUE(cave->near);
+  EXPECT_NEAR(0.65f, cave->targetScale, 1e-5f);
+  // Out of the field the same pointer is far off.
+  cave->camera = nullptr;
+  cave->Draw();
+  EXPECT_FALSE(cave->near);
+}
+
 TEST_F(EyesTest, ANearPointerCutsALongOpenIntervalAndEyesBlink) {
   Peshera* cave = Cave();
   ASSERT_NE(nullptr, cave);

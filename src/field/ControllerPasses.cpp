@@ -2,4 +2,4 @@
 #include "field/FieldController.h"
 #include "field/GameField.h"
 
-void GameField::DrawControllerPass(int pass) { DrawFieldControllers(*this, pass); }
+void GameField::DrawControllerPass(int pass) const { DrawFieldControllers(*this, pass); }

@@ -12,7 +12,6 @@
 #include "gameinfo/GameInfo.h"
 #include "gui/GUIManager.h"
 #include "faerie/Skeleton.h"
-#include "fieldview/FieldDrawing.h"
 #include "kernel/Faerie.h"
 #include "kernel/HintRequest.h"
 #include "kernel/HtmlLog.h"
@@ -89,6 +88,7 @@ void GameField::PrepareLevel() {
   GameInfo& info = GetGameInfo();
   // 1.-3. The demonstration's clock, the tube, the wise-tip triggers, idle time.
   demoClock = 0;
+  SettleDrawnFrame();
   tubeFraction = tubePhase = tubePhaseRate = 0;
   ResetTubeBubbles();
   timedEvents.assign(std::begin(kTimedEvents), std::end(kTimedEvents));
@@ -190,7 +190,6 @@ void GameField::PrepareLevel() {
   // 14. No decoration selected in the editor.
   editorSelectedRyushka = ryushki.size();
 }
-
 
 // ---------------------------------------------------------------- tutorial tips
 
@@ -445,47 +444,6 @@ void GameField::UpdateFirstLevelDemo(float dt) {
     else
       chip->wobble = {0.0f, 0.0f};
   }
-}
-
-void GameField::DrawDemoPointer() {
-  using namespace field_draw;
-  const HintWidgetState& box = HintBox();
-  if (box.shownHintId != "FIRST_LEVEL_START" || !box.hintOnScreen) return;
-  const int c = static_cast<int>(demoClock);
-  const float f = demoClock - static_cast<float>(c);
-  float dx = 0, dy = 0, u = 0, a = 1;
-  switch (c) {
-    case 0:
-      dx = (1.0f - std::cos(f * 1.5708f)) * 44.0f - 44.0f;
-      dy = std::sin(f * 1.5708f) * 44.0f - 44.0f;
-      a = f;
-      break;
-    case 1: break;
-    case 2: case 3: u = 0.25f; break;
-    case 4: dx = 88.0f * f; u = 0.25f; break;
-    case 5: dx = 88.0f; u = 0.25f; break;
-    case 6: case 7: dx = 88.0f; break;
-    case 8:
-      dx = std::sin(f * 1.5708f) * 44.0f + 88.0f;
-      dy = (1.0f - std::cos(f * 1.5708f)) * -44.0f;
-      a = 1.0f - f;
-      break;
-    default: dx = 132.0f; dy = -44.0f; a = 0; break;
-  }
-  Push();
-  Translate(energySourceColumn * 44.0f + 110.0f + dx, energySourceRow * 44.0f + 22.0f + dy);
-  SetWhite(static_cast<int>(a * 224.0f));
-  if (Texture2D* cursor = demoCursorTexture.get()) {
-    cursor->Bind();
-    Device().DrawRect(-20, -46, cursor->imageWidth, cursor->imageHeight);
-  }
-  if (Texture2D* mouse = demoMouseTexture.get()) {
-    mouse->Bind();
-    const float v = mouse->paddedHeight > 0 ? static_cast<float>(mouse->imageHeight) / mouse->paddedHeight : 1.0f;
-    Device().DrawRectRegion(IntRect(16, -40, 32, 32), u, u + 0.25f, 0.0f, v);
-  }
-  SetOpaqueWhite();
-  Pop();
 }
 
 // ---------------------------------------------------------------- wise tips

@@ -1,4 +1,4 @@
-#include "fieldview/ViewDressing.h"
+#include "field/ViewDressing.h"
 
 #include <algorithm>
 #include <cmath>
