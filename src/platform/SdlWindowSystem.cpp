@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/Cp1251.h"
 #include "platform/InstanceLock.h"
@@ -32,6 +33,24 @@ void PlaceWindowed(SDL_Window* window) {
   int x = 0, y = 0;
   WindowedClientPosition(mode.w, mode.h, x, y);
   SDL_SetWindowPosition(window, x, y);
+}
+
+// When no display answers, SDL falls back to video drivers that show nothing (its offscreen
+// and dummy ones): the game would run on, drawing where no click can ever reach it. Only the
+// drivers that make a window are tried, unless SDL_VIDEODRIVER names others.
+constexpr const char* kWindowedVideoDrivers = "x11,wayland";
+// A display that does not answer yet (its server still starting or restarting) gets a few
+// seconds before the start gives up.
+constexpr Uint32 kDisplayWaitMilliseconds = 5000;
+constexpr Uint32 kDisplayRetryMilliseconds = 200;
+
+bool InitVideo() {
+  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, kWindowedVideoDrivers);
+  for (Uint32 waited = 0;; waited += kDisplayRetryMilliseconds) {
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    if (waited >= kDisplayWaitMilliseconds) return false;
+    SDL_Delay(kDisplayRetryMilliseconds);
+  }
 }
 
 // "2.1 Mesa 22.3.6" and the like: at least 2.1?
@@ -176,7 +195,7 @@ bool SdlEventSource::Wait(Event& event) {
 }
 
 SdlWindowSystem::SdlWindowSystem() {
-  ready_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+  ready_ = InitVideo();
   if (!ready_) std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
 }
 
