@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "field/FieldTypes.h"
+#include "fieldmodel/FieldTypes.h"
 #include "kernel/ByteReader.h"
 #include "kernel/ByteWriter.h"
 #include "kernel/Controller.h"

@@ -7,12 +7,12 @@
 
 #include <tinyxml.h>
 
-#include "field/Chip.h"
-#include "field/EnergyReceiver.h"
-#include "field/FieldParticle.h"
-#include "field/FieldRecords.h"
-#include "field/FieldStyle.h"
-#include "field/FieldTypes.h"
+#include "fieldmodel/Chip.h"
+#include "fieldmodel/EnergyReceiver.h"
+#include "fieldmodel/FieldParticle.h"
+#include "fieldmodel/FieldRecords.h"
+#include "fieldmodel/FieldStyle.h"
+#include "fieldmodel/FieldTypes.h"
 #include "gameinfo/DataElemMap.h"
 #include "gui/DialogElement.h"
 #include "gui/PopupFrame.h"

@@ -125,7 +125,3 @@ void GameField::MouseDoubleClick(const Point& p) {
   MouseDown(p);
   MouseUp(p);
 }
-
-void GenerationTable::Reset() {
-  for (auto& row : values) row.fill(-1);
-}
