@@ -1,0 +1,59 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "fieldmodel/Chip.h"
+#include "fieldmodel/EnergyReceiver.h"
+#include "fieldmodel/FieldRecords.h"
+#include "fieldmodel/FieldTypes.h"
+
+// The board of a level: its grids of cells, the chip records they point into, the
+// receivers, the energy source, the used area, the "scope.xml" tables, the chip set and the
+// distance grids.
+struct FieldBoard {
+  FieldBoard() = default;
+  FieldBoard(const FieldBoard&) = delete;
+  FieldBoard& operator=(const FieldBoard&) = delete;
+
+  // Grid bounds: one more than the columns and rows in use.
+  int32_t columnCount = 0;
+  int32_t rowCount = 0;
+  // The level's chip kinds.
+  int32_t chipSetCount = 0;
+  std::array<int32_t, FieldGeometry::kChipKinds> chipSet{};
+  // The cell records, in level-file order, and the copy kept at level start.
+  // `cells` points into `chips`: every path that empties or refills `chips` first points
+  // the grid back at `noCell`.
+  std::vector<Chip> chips;
+  std::vector<Chip> levelStartChips;
+  // The sentinel that every slot without a cell holds (`wall` 0, `noColour` set); it exists
+  // before any grid is filled, so a slot is never null. Compare slots with `noCell`.
+  Chip noCellRecord;
+  Chip* const noCell = &noCellRecord;
+  // `cells`, `cellPresent` by [column + 1][row + 1]; the distance grids by [column][row];
+  // `distanceQueue` is the distance waves' work list.
+  SlotGrid<Chip*> cells{};
+  SlotGrid<uint8_t> cellPresent{};
+  SlotGrid<float> cellValues{};
+  SlotGrid<float> distanceMap{};
+  std::vector<CellPos> distanceQueue;
+  // The receivers, and the energy source.
+  std::vector<EnergyReceiver> receivers;
+  int32_t energySourceColumn = 0;
+  int32_t energySourceRow = 0;
+  // The "scope.xml" situations by code: element ids, quarter turns allowed, mask.
+  std::array<std::vector<int32_t>, 1024> scopeCases;
+  std::array<bool, 1024> scopeCanRotate{};
+  std::array<int32_t, 1024> scopeMasks{};
+  // Rubbish per column.
+  std::array<int32_t, FieldGeometry::kMaxCells> columnRubbishMax{};
+  std::array<int32_t, FieldGeometry::kMaxCells> columnRubbishCount{};
+  // Bounding box of the non-empty columns and rows; right and top exclusive.
+  int32_t usedLeft = 0, usedRight = 0, usedBottom = 0, usedTop = 0;
+  // The level file's check points.
+  std::vector<CheckPoint> checkPoints;
+  // Chip generation (LevelStart.cpp); calls of RebuildCellTable.
+  GenerationTable generationTable;
+  int32_t cellTableRebuilds = 0;
+};
