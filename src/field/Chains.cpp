@@ -34,7 +34,7 @@ void GameField::SearchChains() {
     for (int j = 1; j <= h; ++j) {
       const Chip* cell = CellAt(x0 + i - 1, y0 + j - 1);
       if (cell == noCell || cell->noColour || cell->stone || cell->bonusKind >= 0) continue;
-      if (cell->kind < 0 || cell->kind >= FieldGeometry::kChipKinds) continue;
+      if (!cell->HoldsColour()) continue;
       chainColours[static_cast<size_t>(i * kChainColourStride + j)] = cell->kind;
     }
   chainSearchStepsLeft = chainSearchStepLimit;
@@ -217,10 +217,3 @@ void GameField::RefillColumn(int column, bool animate, float startDelay) {
   ColumnRefill(*this, column, animate, startDelay).Run();
 }
 
-bool GameField::IsPlayableCell(int column, int row, bool stonesAllowed, bool rubbishAllowed) const {
-  if (column < 0 || row < 0 || column >= columnCount || row >= rowCount) return false;
-  const Chip* cell = CellAt(column, row);
-  if (cell == noCell || cell->noColour) return false;
-  if (cell->stone && !stonesAllowed) return false;
-  return cell->kind != FieldGeometry::kRubbishKind || rubbishAllowed;
-}

@@ -14,37 +14,7 @@ namespace {
 // a negative cell: round down, not toward zero.
 int FloorCell(int pixels) { return pixels >= 0 ? pixels / kCellSize : -((-pixels + kCellSize - 1) / kCellSize); }
 
-// The receiver's picture reaches past its cells, so a run beside it is never empty. (x, y) is
-// the position just after the run.
-bool BesideReceiver(const std::vector<EnergyReceiver>& receivers, int x, int y, int dx, int count) {
-  if (receivers.empty()) return false;
-  const EnergyReceiver& r = receivers.back();
-  if (dx != 0) return r.row - 1 <= y && y < r.row + 4 && x - count <= r.column && r.column < x;
-  return r.column - 1 <= x && x < r.column + 4 && y - count <= r.row && r.row < y;
-}
-
 }  // namespace
-
-bool GameField::IsEmptyRun(int x, int y, int dx, int dy, int count) const {
-  // A run wholly left of column 0 or below row 0 holds no cells.
-  if ((x < 0 && dx == 0) || (y < 0 && dy == 0))
-    return !BesideReceiver(receivers, x + dx * count, y + dy * count, dx, count);
-  if (x < 0) {
-    count += x * dx;
-    x = 0;
-  }
-  if (y < 0) {
-    count += y * dy;
-    y = 0;
-  }
-  for (int k = 0; k < count; ++k, x += dx, y += dy) {
-    if (HasCell(x, y)) return false;
-    // A gap enclosed on two opposite sides belongs to the level.
-    if (x - 1 >= 0 && x + 1 < kMaxCells && HasCell(x - 1, y) && HasCell(x + 1, y)) return false;
-    if (y > 0 && y < rowCount - 1 && HasCell(x, y - 1) && HasCell(x, y + 1)) return false;
-  }
-  return !BesideReceiver(receivers, x, y, dx, count);
-}
 
 bool GameField::FitCameraTarget(float& x, float& y) const {
   const float x0 = x, y0 = y;

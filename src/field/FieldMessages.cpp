@@ -382,7 +382,7 @@ void GameField::TakeChipSetFromSelecter() {
   chipSetCount = 0;
   for (int i = 0; i < count; ++i) {
     const int kind = selecter->QueryState(Message("GetItem", i)).getIntegerParam();
-    if (kind >= 0 && kind < FieldGeometry::kChipKinds) chipSet[static_cast<size_t>(chipSetCount++)] = kind;
+    if (Chip::IsColourKind(kind)) chipSet[static_cast<size_t>(chipSetCount++)] = kind;
   }
 }
 

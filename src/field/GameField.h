@@ -45,13 +45,14 @@ class Texture2D;
 // The match-3 level. GameField is the widget and the facade: the layers, the messages
 // (FieldMessages.cpp), the script interface and the frame update (FieldUpdate.cpp) reach the
 // level through it, and the code of src/field and src/fieldview still reads and writes its
-// state directly. The state lives in named parts, its bases, each a plain record with its
-// own header:
+// state directly. The state lives in named parts, its bases, each with its own header and
+// the operations that touch only it:
 //
-//   model (src/fieldmodel, kernel and platform only, with the records of Chip.h,
-//   EnergyReceiver.h, FieldParticle.h, FieldRecords.h, FieldStyle.h, FieldTypes.h)
+//   src/fieldmodel: the records (Chip.h with the cell tests such as "holds a colour",
+//   EnergyReceiver.h, FieldParticle.h, FieldRecords.h, FieldStyle.h, FieldTypes.h) and
 //     FieldBoard       grids, chips and the `noCell` sentinel, receivers, source, used area,
-//                      "scope.xml" tables, chip set, rubbish, check points, distance grids
+//                      "scope.xml" tables, chip set, rubbish, check points, distance grids;
+//                      ReplaceChips, the one way to replace the chips
 //     EnergyNetwork    particle pool and sub-grid, front, flow clocks, energy settings and
 //                      colours
 //     ChainInProgress  the chain being built, the pointer that builds it, the chain and move
@@ -59,17 +60,19 @@ class Texture2D;
 //     LevelRun         level name and number, running / paused / won / lost, score, times,
 //                      level-end steps, panel slots, bonus log, statistics, timed events
 //     FieldCamera      scroll, parallax offset, camera target and samples, front follow
-//   view (src/fieldview)
+//   src/fieldview:
 //     FieldGuide       tips, the first level's demonstration, the guide's arrow and tail,
 //                      the fairy's head
 //     FieldPictures    every picture the field draws with, the styles
 //     FieldArt         what is only drawn: alpha, scenery, effects, rim pieces, test tube,
 //                      level-end texts and panels, the map overlay
-//   the facade itself  controllers, editor selections, the hovered cell, the level document
+//   GameField itself   controllers, editor selections, the hovered cell, the level document;
+//                      the operations that span parts, one block per source file below
 //
-// The bases are made in that order after the widget (the board's sentinel draws its chip
-// clock before the facade's hovered cell) and the destructor discards the controllers
-// before any part goes. The operations are declared one block per source file.
+// src/fieldmodel includes only the kernel and the platform, and the few single files that
+// tests/include_rules.cmake names. The bases are made in the order above after the widget
+// (so the board's sentinel chip takes its random draw before the facade's hovered cell), and
+// the destructor discards the controllers before any part goes.
 //
 // The field is big (the particle sub-grid alone is 16 MB): it lives on the heap, made once
 // by the widget factory, and nothing of it is allocated per frame. Never construct one on
@@ -118,19 +121,9 @@ class GameField : public Widget,
   CellPos CellUnderPoint(const Point& p) const;
 
   // ---- Grid, cells and records (FieldGrid.cpp) ----
-  // Whether the cell at pattern offset index (0..10) of (column, row), turned by rotation
-  // quarter turns, exists; false when the slot lies outside the grid bounds.
-  bool HasPatternCell(int column, int row, int index, int rotation) const;
-  void ComputeUsedArea();
-  // Destroys every chip and points every slot of `cells` at `noCell`.
-  void ClearField();
   // Drops a chain in progress (release at the pointer), refreshes the hover marks (move at
   // the pointer) and adds one block.
   void BlockField();
-  int BonusSlotCount() const { return static_cast<int>(bonusSlots.size()); }
-  // The chip record of a cell, `noCell` outside the grid.
-  Chip* CellAt(int column, int row) const;
-  bool HasCell(int column, int row) const { return CellAt(column, row) != noCell; }
 
   // ---- Construction helpers (GameField.cpp, FieldSettings.cpp) ----
   void ReadScopeFile(const std::string& fileName);
@@ -166,7 +159,6 @@ class GameField : public Widget,
   void LoadFieldStyles();
 
   // ---- Empty runs, view fitting, camera smoothing (FieldCamera.cpp) ----
-  bool IsEmptyRun(int column, int row, int dx, int dy, int count) const;
   bool FitCameraTarget(float& x, float& y) const;
   void SmoothCamera(float dt);
 
@@ -247,10 +239,6 @@ class GameField : public Widget,
   void FollowEnergyFront();
   void StartViewMove(float speed);
   void UpdateBonusAccent(Chip& chip, float dt);
-  // `cellValues` of a cell; -1 outside the grid.
-  float CellValue(int column, int row) const;
-  // The colour of the earth pieces of a layer in the current style.
-  Color EarthColour(int wall) const;
   // The level end (LevelEnd.cpp); virtual so that tests can count them.
   virtual void StartLoseSequence();
   virtual void StartCompleteSequence();
@@ -308,7 +296,6 @@ class GameField : public Widget,
   void ClearEarth(int column, int row, float value, bool sound);
   // Compacts a column and fills it up with falling new chips.
   void RefillColumn(int column, bool animate, float startDelay);
-  bool IsPlayableCell(int column, int row, bool stonesAllowed, bool rubbishAllowed) const;
 
   // ---- Look by style (FieldLook.cpp) ----
   // Binds the textures of style 0..15 by role; any other index is ignored with a log line.
@@ -327,8 +314,6 @@ class GameField : public Widget,
   // The map's scale of a cell's 32 units and the used area's origin for the map picture at
   // (a, b); false when there is nothing to lay out (no used area, no picture).
   bool MapLayout(float a, float b, float& scale, float& x0, float& y0) const;
-  // The current style, null while none is set.
-  const FieldStyle* CurrentStyle() const;
   // The book whose energy pictures and symbols the field shows (level number div 20).
   int FieldBook() const;
 
@@ -457,8 +442,6 @@ class GameField : public Widget,
   void UpdateChainFeedback(float dt);
   // LevelStart.cpp: the level score, the points of this level and the player's score grow.
   void AddScore(int points);
-  // Bonuses.cpp: the long-chain level (0..3) of a chain of that length.
-  int GetLongChainLevel(int chainLength) const;
   // The bomb after a long chain and the firing of a cell bonus (virtual, as above).
   virtual void ExplodeBomb(int column, int row, int radius, bool clearEarth,
                            const std::string& sample, const std::string& effect);
@@ -510,6 +493,11 @@ class GameField : public Widget,
   TiXmlDocument levelDocument;
   bool levelDocumentRead = false;
   TiXmlDocument& LevelDocument();
+
+ protected:
+  // FieldGrid.cpp: the chain, the energy particles and the running controllers let go of
+  // the cells the board replaces.
+  void ForgetChips() override;
 
  private:
   void Construct();

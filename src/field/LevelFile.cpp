@@ -167,7 +167,7 @@ void GameField::LoadLevel(const std::string& name) {
     for (const TiXmlElement* chip = level->FirstChildElement("Chips")->FirstChildElement("Chip"); chip;
          chip = chip->NextSiblingElement("Chip")) {
       int kind = -1;
-      if (!ReadIntAttribute(chip, "n", kind) || kind < 0 || kind >= FieldGeometry::kChipKinds) {
+      if (!ReadIntAttribute(chip, "n", kind) || !Chip::IsColourKind(kind)) {
         LogLevelProblem(name, W("вид фишки вне 0..31: ") + (chip->Attribute("n") ? chip->Attribute("n") : ""));
         continue;
       }

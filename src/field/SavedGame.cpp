@@ -456,7 +456,7 @@ bool GameField::LoadState(const std::string& path) {
     bonusSlots[s].full = saved->slots[s].full;
   }
   // 5. The saved chips take the place of the level's.
-  chips = std::move(saved->chips);
+  ReplaceChips(std::move(saved->chips));
   for (Chip& chip : chips) {
     chip.UpdateUV();
     FixEnergyCounts(chip);
@@ -464,7 +464,7 @@ bool GameField::LoadState(const std::string& path) {
   RebuildCellTable();
   columnRubbishCount.fill(0);
   for (const Chip& chip : chips)
-    if (chip.kind == FieldGeometry::kRubbishKind) ++columnRubbishCount[static_cast<size_t>(chip.column)];
+    if (chip.HoldsRubbish()) ++columnRubbishCount[static_cast<size_t>(chip.column)];
   // 6.-8. Decoration, the one receiver, its cells without a new seed, the map.
   BuildScopeDecals();
   TakeReceiver(*this, saved->receiver);

@@ -10,6 +10,9 @@
 // The chain the player builds, the pointer that builds it, and the search for the chains and
 // moves the visible cells allow.
 struct ChainInProgress {
+  // The long-chain level (0..3) of a chain of that length.
+  int GetLongChainLevel(int chainLength) const;
+
   // The chain being built.
   bool chainInProgress = false;
   ChainCells chain;

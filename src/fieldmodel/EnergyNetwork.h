@@ -12,6 +12,11 @@
 // The energy network: the particle pool and its sub-grid, the front, the flow's clocks and
 // the settings and colours of "FieldSettings.xml".
 struct EnergyNetwork {
+  // The cells go away: no particle keeps pointing at one.
+  void ForgetParticleCells() {
+    for (FieldParticle& particle : particles) particle.cell = nullptr;
+  }
+
   // The particle pool: kParticleCount records and the ring of free slots, both empty until
   // the pool is first reset (a level is dealt) or used.
   std::vector<FieldParticle> particles;

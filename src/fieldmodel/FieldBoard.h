@@ -16,6 +16,28 @@ struct FieldBoard {
   FieldBoard(const FieldBoard&) = delete;
   FieldBoard& operator=(const FieldBoard&) = delete;
 
+  // The chip record of a cell, `noCell` outside the grid.
+  Chip* CellAt(int column, int row) const;
+  bool HasCell(int column, int row) const { return CellAt(column, row) != noCell; }
+  // An existing cell that can hold a colour (Chip::IsPlain).
+  bool IsPlainCell(const Chip* cell) const { return cell != noCell && cell->IsPlain(); }
+  bool IsPlayableCell(int column, int row, bool stonesAllowed, bool rubbishAllowed) const;
+  // `cellValues` of a cell; -1 outside the grid.
+  float CellValue(int column, int row) const;
+  // Whether the cell at pattern offset index (0..10) of (column, row), turned by rotation
+  // quarter turns, exists; false when the slot lies outside the grid bounds.
+  bool HasPatternCell(int column, int row, int index, int rotation) const;
+  // No cell along count cells from (column, row) in steps of (dx, dy), and none enclosing a
+  // gap there; a run beside the last receiver is never empty.
+  bool IsEmptyRun(int column, int row, int dx, int dy, int count) const;
+  void ComputeUsedArea();
+  // The one way to replace the cell records: every holder of a pointer into `chips` lets go
+  // first (the cell table and the receivers' cells here, the other parts' holders through
+  // ForgetChips), so none is left pointing at a dead record.
+  void ReplaceChips(std::vector<Chip> next);
+  // Destroys every chip and points every slot of `cells` at `noCell`.
+  void ClearField() { ReplaceChips({}); }
+
   // Grid bounds: one more than the columns and rows in use.
   int32_t columnCount = 0;
   int32_t rowCount = 0;
@@ -56,4 +78,9 @@ struct FieldBoard {
   // Chip generation (LevelStart.cpp); calls of RebuildCellTable.
   GenerationTable generationTable;
   int32_t cellTableRebuilds = 0;
+
+ protected:
+  ~FieldBoard() = default;
+  // The holders of chip pointers outside the board let go of them (ReplaceChips).
+  virtual void ForgetChips() {}
 };

@@ -12,6 +12,8 @@
 // the times, the steps of its end, the bonus panel's slots, the bonus log, the statistics
 // and the timed events.
 struct LevelRun {
+  int BonusSlotCount() const { return static_cast<int>(bonusSlots.size()); }
+
   // Level names that "StartDemoLevel" cycles through (FieldMessages.cpp).
   std::vector<std::string> levelNames;
   int32_t levelNameIndex = 0;

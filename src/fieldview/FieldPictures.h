@@ -13,6 +13,11 @@
 // sixteen styles with the current one's role textures and caustic frames, the energy
 // pictures and the tail's frames.
 struct FieldPictures {
+  // The current style, null while none is set.
+  const FieldStyle* CurrentStyle() const;
+  // The colour of the earth pieces of a layer in the current style.
+  Color EarthColour(int wall) const;
+
   // The constructor's table, and the receivers picture with its name.
   TextureRef mapImagesTexture;
   TextureRef recTreeGlowTexture;
