@@ -1,5 +1,5 @@
-// Empty runs outside the level, the fitting of a proposed view position so that it shows
-// as little empty margin as it can, and the smoothing of the camera target.
+// The fitting of a proposed view position so that it shows as little empty margin as it
+// can, and the smoothing of the camera target while the play runs.
 #include <cmath>
 #include <vector>
 
@@ -61,24 +61,4 @@ bool GameField::FitCameraTarget(float& x, float& y) const {
   return std::fabs(x - x0) > 2.0f || std::fabs(y - y0) > 2.0f;
 }
 
-void GameField::SmoothCamera(float dt) {
-  if (playStarted && !levelWon) {
-    cameraSampleTimer += 10.0f * dt;
-    if (cameraSampleTimer >= 1.0f) {
-      cameraSampleTimer = 0.0f;
-      cameraSamples.emplace_back(static_cast<int>(cameraTarget.x), static_cast<int>(cameraTarget.y));
-      if (cameraSamples.size() == 11) cameraSamples.erase(cameraSamples.begin());
-    }
-    if (!cameraSamples.empty()) {
-      int sumX = 0, sumY = 0;
-      for (const Point& sample : cameraSamples) {
-        sumX += sample.x;
-        sumY += sample.y;
-      }
-      const int count = static_cast<int>(cameraSamples.size());
-      cameraAnchor = Vec3(static_cast<float>(sumX / count), static_cast<float>(sumY / count), 0.0f);
-      return;
-    }
-  }
-  cameraAnchor = cameraTarget;
-}
+void GameField::SmoothCamera(float dt) { SmoothTarget(dt, playStarted && !levelWon); }

@@ -126,7 +126,6 @@ class GameField : public Widget,
   void BlockField();
 
   // ---- Construction helpers (GameField.cpp, FieldSettings.cpp) ----
-  void ReadScopeFile(const std::string& fileName);
   void ReadFieldSettings(const std::string& fileName);
   // ".\textures\energy\" + element + "\caustics_" + nnn + ".jpg"
   static std::string EnergyPictureName(int element, int number);
@@ -158,7 +157,7 @@ class GameField : public Widget,
   void LoadChipColors();
   void LoadFieldStyles();
 
-  // ---- Empty runs, view fitting, camera smoothing (FieldCamera.cpp) ----
+  // ---- View fitting, and the camera smoothed while the play runs (FieldCamera.cpp) ----
   bool FitCameraTarget(float& x, float& y) const;
   void SmoothCamera(float dt);
 
@@ -180,7 +179,6 @@ class GameField : public Widget,
   void UpdateReceiverUV(EnergyReceiver& receiver) const;
   void UpdateLevelEndFade(float dt);
   void UpdateScoreCounter(float dt);
-  void ReleaseStyleTextures();
 
   // ---- Statistics and distance grids (fieldview/LevelStatistics.cpp) ----
   void ResetStatistics();

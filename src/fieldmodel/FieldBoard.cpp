@@ -1,10 +1,35 @@
 // The board's own operations: cells by position, the pattern and used-area searches, the
-// cell tests, and the one place that replaces the cell records.
+// cell tests, the one place that replaces the cell records, and the "scope.xml" tables.
 #include "fieldmodel/FieldBoard.h"
+
+#include <tinyxml.h>
+
+#include "kernel/HtmlLog.h"
+#include "kernel/Xml.h"
+#include "platform/Cp1251.h"
+#include "platform/Files.h"
 
 using FieldGeometry::kMaxCells;
 
 namespace {
+
+// A situation code of eight characters, the first the most significant: '1' must hold,
+// '0' must not, 'x' does not matter. False for any other text.
+bool ParseSituationCode(const std::string& text, int& code, int& mask) {
+  if (text.size() != 8) return false;
+  code = 0;
+  mask = 0;
+  for (int i = 0; i < 8; ++i) {
+    const int weight = 128 >> i;
+    switch (text[i]) {
+      case '1': code += weight; mask += weight; break;
+      case '0': mask += weight; break;
+      case 'x': break;
+      default: return false;
+    }
+  }
+  return true;
+}
 
 // Offsets (dx, dy) of the eleven pattern positions, unturned.
 constexpr int kPatternDx[11] = {0, 1, -1, 0, 0, 1, -1, 1, -1, -2, -2};
@@ -100,4 +125,43 @@ void FieldBoard::ReplaceChips(std::vector<Chip> next) {
     chips.clear();  // the storage stays for the next level's records
   else
     chips = std::move(next);
+}
+
+void FieldBoard::ReadScopeFile(const std::string& fileName) {
+  for (size_t i = 0; i < scopeCases.size(); ++i) {
+    scopeCases[i].clear();
+    scopeCanRotate[i] = false;
+    scopeMasks[i] = 255;
+  }
+  // A missing file is silent: the table keeps its reset values.
+  if (!Files::FileExists(Files::ResolvePath(fileName))) return;
+  TiXmlDocument document;
+  if (!LoadXmlFile(document, fileName)) return;
+  const TiXmlElement* root = document.RootElement();
+  if (!root) return;
+
+  std::array<bool, 256> seen{};
+  for (const TiXmlElement* situation = root->FirstChildElement("Situation"); situation;
+       situation = situation->NextSiblingElement()) {
+    std::string text;
+    ReadStringAttribute(situation, "code", text);
+    int code = 0, mask = 0;
+    if (!ParseSituationCode(text, code, mask)) {
+      Log().Print(W("Неверный код ситуации в scope.xml: \"") + text + "\"");
+      continue;
+    }
+    if (seen[code]) {
+      Log().Print(W("Повторяющиеся случаи в scope.xml, code = ") + IntToString(code) +
+                  ", mask=" + IntToString(mask));
+    }
+    seen[code] = true;
+    scopeMasks[code] = mask;
+    const char* rotate = situation->Attribute("canRotate");
+    if (rotate && std::string(rotate) == "true") scopeCanRotate[code] = true;
+    for (const TiXmlElement* element = situation->FirstChildElement("Element"); element;
+         element = element->NextSiblingElement()) {
+      int id = 0;
+      if (ReadIntAttribute(element, "id", id)) scopeCases[code].push_back(id);
+    }
+  }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "fieldmodel/Chip.h"
@@ -37,6 +38,9 @@ struct FieldBoard {
   void ReplaceChips(std::vector<Chip> next);
   // Destroys every chip and points every slot of `cells` at `noCell`.
   void ClearField() { ReplaceChips({}); }
+  // The "scope.xml" situations into the scope tables (reset values where the file is
+  // missing or a situation does not read).
+  void ReadScopeFile(const std::string& fileName);
 
   // Grid bounds: one more than the columns and rows in use.
   int32_t columnCount = 0;

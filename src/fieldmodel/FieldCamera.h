@@ -9,6 +9,10 @@
 // The camera over the field: the scroll, the parallax offset, the smoothed target and its
 // samples, the follow of the energy front and the opening move.
 struct FieldCamera {
+  // The anchor the view eases to: while following (the play runs), the mean of the target's
+  // samples, one per 0.1 s, the last ten; otherwise the target itself.
+  void SmoothTarget(float dt, bool following);
+
   // The view offset.
   float scrollX = 0;
   float scrollY = 0;

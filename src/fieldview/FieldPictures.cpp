@@ -14,3 +14,13 @@ Color FieldPictures::EarthColour(int wall) const {
     default: return Color();
   }
 }
+
+void FieldPictures::ReleaseStyleTextures() {
+  // The slot is emptied and its texture freed with it: nothing else holds it, and the next
+  // caustic set makes its frames anew.
+  for (auto& slot : styleTextures) {
+    if (!slot) continue;
+    slot->Release();
+    slot.reset();
+  }
+}

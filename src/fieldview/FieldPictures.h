@@ -17,6 +17,8 @@ struct FieldPictures {
   const FieldStyle* CurrentStyle() const;
   // The colour of the earth pieces of a layer in the current style.
   Color EarthColour(int wall) const;
+  // Frees the caustic frames of the current style.
+  void ReleaseStyleTextures();
 
   // The constructor's table, and the receivers picture with its name.
   TextureRef mapImagesTexture;

@@ -111,16 +111,6 @@ void GameField::UpdateScoreCounter(float dt) {
     shownScore -= 1;
 }
 
-void GameField::ReleaseStyleTextures() {
-  // The slot is emptied and its texture freed with it: nothing else holds it, and the next
-  // caustic set makes its frames anew.
-  for (auto& slot : styleTextures) {
-    if (!slot) continue;
-    slot->Release();
-    slot.reset();
-  }
-}
-
 void GameField::MouseDoubleClick(const Point& p) {
   MouseDown(p);
   MouseUp(p);
