@@ -283,9 +283,6 @@ class GameField : public Widget,
   // Rebuilds `chainColours` and `foundChains` for the visible cells (nothing while the
   // opening flight or a camera move runs).
   void SearchChains();
-  // (i, j): 1-based within the searched area; (x0, y0): its first cell.
-  void StartChainSearch(int i, int j, int x0, int y0);
-  void ChainSearchStep(int i, int j, int x0, int y0, ChainCells& path);
   // Stops the wobble of the chain's chips (and of the 7 x 7 block round the last one for a
   // chain of four or more) and empties `chain`.
   void ClearChain();

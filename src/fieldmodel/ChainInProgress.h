@@ -12,6 +12,13 @@
 struct ChainInProgress {
   // The long-chain level (0..3) of a chain of that length.
   int GetLongChainLevel(int chainLength) const;
+  // Every same-colour path of three cells or more through `chainColours` (filled for the
+  // w x h cells from (x0, y0)) into `foundChains`, within the work budget; `searchArea`
+  // becomes that block in field pixels.
+  void FindChains(int x0, int y0, int w, int h);
+  // (i, j): 1-based within the searched area; (x0, y0): its first cell.
+  void StartChainSearch(int i, int j, int x0, int y0);
+  void ChainSearchStep(int i, int j, int x0, int y0, ChainCells& path);
 
   // The chain being built.
   bool chainInProgress = false;
