@@ -1,6 +1,8 @@
 # The folders of src/ and the folders each may include: every `#include "folder/..."` of a
 # source must name its own folder or one listed here. A new edge is a change of the design
 # (the layers of the code), made here on purpose, never in passing.
+# A folder may also name single files of other folders (allowed_files_<folder>): each one an
+# exception that stays in sight.
 # Run as: cmake -DSRC=<src folder> -P include_rules.cmake
 set(allowed_platform "")
 set(allowed_kernel platform)
@@ -12,10 +14,16 @@ set(allowed_screens gui gameinfo render kernel platform)
 set(allowed_books faerie gui gameinfo render kernel platform)
 set(allowed_ispy gui gameinfo render kernel platform)
 set(allowed_bonuslevel gui gameinfo render kernel platform)
-# The match-3 field's model and rules and its view still call each other. The field's
-# guide turns the fairy's head while she speaks.
-set(allowed_field fieldview faerie gui gameinfo render kernel platform)
-set(allowed_fieldview field faerie gui gameinfo render kernel platform)
+# The match-3 field's records and model parts: the kernel and the platform, and besides them
+# only the single files named here (allowed_files_<folder>): render's plain value types (the
+# chain search's area), the receivers' running effect lists, and the statistics record the
+# level run keeps.
+set(allowed_fieldmodel kernel platform)
+set(allowed_files_fieldmodel render/RenderTypes.h render/Effects.h gameinfo/DataElemMap.h)
+# The match-3 field's rules and its view still call each other. The field's guide turns the
+# fairy's head while she speaks.
+set(allowed_field fieldmodel fieldview faerie gui gameinfo render kernel platform)
+set(allowed_fieldview fieldmodel field faerie gui gameinfo render kernel platform)
 
 if(NOT SRC)
   message(FATAL_ERROR "SRC (the src folder) not given")
@@ -40,6 +48,10 @@ foreach(folder ${folders})
         continue()
       endif()
       list(FIND allowed_${folder} ${target} at)
+      if(at EQUAL -1)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" file "${line}")
+        list(FIND allowed_files_${folder} ${file} at)
+      endif()
       if(at EQUAL -1)
         file(RELATIVE_PATH shown ${SRC} ${source})
         message(SEND_ERROR "src/${shown}: ${folder} may not include ${target} (${line})")

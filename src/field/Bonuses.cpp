@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "field/CellBonusKinds.h"
+#include "fieldmodel/CellBonusKinds.h"
 #include "field/Destroyers.h"
 #include "field/FairyDirections.h"
 #include "field/FieldSound.h"
@@ -65,16 +65,6 @@ ChipPiecesFly* PiecesOf(const Vec3& position, Texture2D* texture, GameField& fie
 
 }  // namespace
 
-// A threshold of 0 (the settings lack it) is never reached: a missing value would make
-// every chain a long one.
-int GameField::GetLongChainLevel(int chainLength) const {
-  auto reaches = [chainLength](int threshold) { return threshold > 0 && chainLength >= threshold; };
-  if (reaches(longChain3)) return 3;
-  if (reaches(longChain2)) return 2;
-  if (reaches(longChain1)) return 1;
-  return 0;
-}
-
 // ---------------------------------------------------------------- cell bonuses
 
 void GameField::DoLineBonus(int column, int row, int kind) {
@@ -121,7 +111,7 @@ void GameField::ExplodeBomb(int c, int r, int radius, bool clearEarth, const std
       int bestGap = 0;
       for (int k = j - 10; k <= j + 9; ++k) {
         Chip* candidate = CellAt(i, k);  // noCell beyond the grid
-        if (candidate == noCell || candidate->kind < 0) continue;
+        if (candidate == noCell || !candidate->HoldsChip()) continue;
         const int gap = std::abs(k + static_cast<int>(candidate->offset.y / 44.0f) - j);
         if (gap < 2 && (!shown || gap < bestGap)) {
           shown = candidate;
@@ -130,7 +120,7 @@ void GameField::ExplodeBomb(int c, int r, int radius, bool clearEarth, const std
       }
       if (!shown) continue;
       const Vec3 shownCentre(shown->position.x + shown->offset.x + 22.0f, shown->position.y + shown->offset.y + 22.0f, 0.0f);
-      if (shown->kind == FieldGeometry::kRubbishKind) {
+      if (shown->HoldsRubbish()) {
         if (i >= 0 && i < FieldGeometry::kMaxCells) columnRubbishCount[static_cast<size_t>(i)] -= 1;
         Start(PiecesOf(shown->position, musorPiecesTexture.get(), *this));
       } else {
@@ -199,7 +189,7 @@ void GameField::DoBombBonus(int c, int r) {
       const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy)) - 0.1f;
       if (d >= 2.0f) continue;  // the centre, its eight neighbours and four cells two steps away
       Chip* cell = CellAt(i, j);
-      if (cell == noCell || cell->noColour || cell->kind < 0) continue;
+      if (cell == noCell || cell->noColour || !cell->HoldsChip()) continue;
       const float at = delay + d * 0.15f;
       Start(new ChipRemover(cell->position + cell->offset, cell->kind, this, at, "ChipFire", 0.0f));
       if (cell->ice >= 1) {

@@ -1,5 +1,5 @@
-// The rules of chains: the search for every chain the player could select among the
-// visible chips, clearing the chain in progress, a strike on a cell, and compacting and
+// The rules of chains: the visible chips' colours for the search of every chain the player
+// could select, clearing the chain in progress, a strike on a cell, and compacting and
 // refilling a column.
 #include <algorithm>
 
@@ -11,8 +11,6 @@ using FieldGeometry::kCellSize;
 using FieldGeometry::kChainColourStride;
 
 namespace {
-
-constexpr int kDirections[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};  // down, right, up, left
 
 float Rand() { return static_cast<float>(Random::Next()); }
 
@@ -34,48 +32,10 @@ void GameField::SearchChains() {
     for (int j = 1; j <= h; ++j) {
       const Chip* cell = CellAt(x0 + i - 1, y0 + j - 1);
       if (cell == noCell || cell->noColour || cell->stone || cell->bonusKind >= 0) continue;
-      if (cell->kind < 0 || cell->kind >= FieldGeometry::kChipKinds) continue;
+      if (!cell->HoldsColour()) continue;
       chainColours[static_cast<size_t>(i * kChainColourStride + j)] = cell->kind;
     }
-  chainSearchStepsLeft = chainSearchStepLimit;
-  for (int i = 1; i <= w; ++i)
-    for (int j = 1; j <= h; ++j) StartChainSearch(i, j, x0, y0);
-  searchArea = IntRect(x0 * kCellSize, y0 * kCellSize, w * kCellSize, h * kCellSize);
-}
-
-void GameField::StartChainSearch(int i, int j, int x0, int y0) {
-  if (chainColours[static_cast<size_t>(i * kChainColourStride + j)] < 0) return;
-  ChainCells path;
-  path.reserve(32);
-  path.emplace_back(x0 + i - 1, y0 + j - 1);
-  chainSearchOnPath.fill(0);
-  chainSearchOnPath[static_cast<size_t>(i * kChainColourStride + j)] = 1;
-  ChainSearchStep(i, j, x0, y0, path);
-}
-
-void GameField::ChainSearchStep(int i, int j, int x0, int y0, ChainCells& path) {
-  // Every step and every recorded cell counts against the budget (on a large area of one
-  // kind the copies of long paths cost more than the walk); once it is spent the walk
-  // unwinds and the list holds what was found so far, in the usual order.
-  if (chainSearchStepsLeft <= 0) return;
-  --chainSearchStepsLeft;
-  const int kind = chainColours[static_cast<size_t>(i * kChainColourStride + j)];
-  for (const auto& d : kDirections) {
-    const int ni = i + d[0], nj = j + d[1];
-    const size_t at = static_cast<size_t>(ni * kChainColourStride + nj);
-    if (chainColours[at] == kind && !chainSearchOnPath[at]) {
-      path.emplace_back(x0 + ni - 1, y0 + nj - 1);
-      chainSearchOnPath[at] = 1;
-      ChainSearchStep(ni, nj, x0, y0, path);
-      chainSearchOnPath[at] = 0;
-      path.pop_back();
-      if (chainSearchStepsLeft <= 0) return;
-    } else if (path.size() >= 3) {
-      foundChains.push_back(path);
-      chainSearchStepsLeft -= static_cast<int64_t>(path.size());
-      if (chainSearchStepsLeft <= 0) return;
-    }
-  }
+  FindChains(x0, y0, w, h);
 }
 
 // ---- The chain in progress ----
@@ -217,10 +177,3 @@ void GameField::RefillColumn(int column, bool animate, float startDelay) {
   ColumnRefill(*this, column, animate, startDelay).Run();
 }
 
-bool GameField::IsPlayableCell(int column, int row, bool stonesAllowed, bool rubbishAllowed) const {
-  if (column < 0 || row < 0 || column >= columnCount || row >= rowCount) return false;
-  const Chip* cell = CellAt(column, row);
-  if (cell == noCell || cell->noColour) return false;
-  if (cell->stone && !stonesAllowed) return false;
-  return cell->kind != FieldGeometry::kRubbishKind || rubbishAllowed;
-}

@@ -108,7 +108,7 @@ void SequenceDestroyer::RemoveNextCell() {
   const float dr = static_cast<float>(lastRow - cell.row);
   const bool keptForBomb = level != 0 && std::sqrt(dc * dc + dr * dr) <= static_cast<float>(level);
   bool removed = false;
-  if (!iced && !keptForBomb && chip.kind >= 0 && &chip != field->noCell) {
+  if (!iced && !keptForBomb && chip.HoldsChip() && &chip != field->noCell) {
     Start(new ChipRemover(chip.position + chip.offset, chip.kind, field, 0.0f, "ChipRemove", 0.0f));
     chip.kind = FieldGeometry::kNoKind;
     removed = true;
@@ -300,8 +300,8 @@ void LineBonus::Advance(LineBonusFlame& flame) {
   }
   field->ClearEarth(c, r, 0.75f, !stoneBroken);
   bool chipHit = false;
-  if (Chip* chip = ChipShownAt(c, r); chip && chip->kind >= 0) {
-    if (chip->kind >= FieldGeometry::kRubbishKind) {
+  if (Chip* chip = ChipShownAt(c, r); chip && chip->HoldsChip()) {
+    if (chip->HoldsRubbish()) {
       int32_t& rubbish = field->columnRubbishCount[static_cast<size_t>(c)];
       rubbish = std::max(rubbish - 1, 0);
       Start(new ChipPiecesFly(chip->position, field->musorPiecesTexture.get(), white, field, 0.0f,

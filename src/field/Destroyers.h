@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "field/FieldController.h"
-#include "field/FieldTypes.h"
+#include "fieldmodel/FieldTypes.h"
 #include "kernel/Handle.h"
 #include "kernel/Spline.h"
 #include "render/DrawingHelpers.h"

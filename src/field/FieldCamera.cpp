@@ -1,5 +1,5 @@
-// Empty runs outside the level, the fitting of a proposed view position so that it shows
-// as little empty margin as it can, and the smoothing of the camera target.
+// The fitting of a proposed view position so that it shows as little empty margin as it
+// can, and the smoothing of the camera target while the play runs.
 #include <cmath>
 #include <vector>
 
@@ -14,37 +14,7 @@ namespace {
 // a negative cell: round down, not toward zero.
 int FloorCell(int pixels) { return pixels >= 0 ? pixels / kCellSize : -((-pixels + kCellSize - 1) / kCellSize); }
 
-// The receiver's picture reaches past its cells, so a run beside it is never empty. (x, y) is
-// the position just after the run.
-bool BesideReceiver(const std::vector<EnergyReceiver>& receivers, int x, int y, int dx, int count) {
-  if (receivers.empty()) return false;
-  const EnergyReceiver& r = receivers.back();
-  if (dx != 0) return r.row - 1 <= y && y < r.row + 4 && x - count <= r.column && r.column < x;
-  return r.column - 1 <= x && x < r.column + 4 && y - count <= r.row && r.row < y;
-}
-
 }  // namespace
-
-bool GameField::IsEmptyRun(int x, int y, int dx, int dy, int count) const {
-  // A run wholly left of column 0 or below row 0 holds no cells.
-  if ((x < 0 && dx == 0) || (y < 0 && dy == 0))
-    return !BesideReceiver(receivers, x + dx * count, y + dy * count, dx, count);
-  if (x < 0) {
-    count += x * dx;
-    x = 0;
-  }
-  if (y < 0) {
-    count += y * dy;
-    y = 0;
-  }
-  for (int k = 0; k < count; ++k, x += dx, y += dy) {
-    if (HasCell(x, y)) return false;
-    // A gap enclosed on two opposite sides belongs to the level.
-    if (x - 1 >= 0 && x + 1 < kMaxCells && HasCell(x - 1, y) && HasCell(x + 1, y)) return false;
-    if (y > 0 && y < rowCount - 1 && HasCell(x, y - 1) && HasCell(x, y + 1)) return false;
-  }
-  return !BesideReceiver(receivers, x, y, dx, count);
-}
 
 bool GameField::FitCameraTarget(float& x, float& y) const {
   const float x0 = x, y0 = y;
@@ -91,27 +61,7 @@ bool GameField::FitCameraTarget(float& x, float& y) const {
   return std::fabs(x - x0) > 2.0f || std::fabs(y - y0) > 2.0f;
 }
 
-void GameField::SmoothCamera(float dt) {
-  if (playStarted && !levelWon) {
-    cameraSampleTimer += 10.0f * dt;
-    if (cameraSampleTimer >= 1.0f) {
-      cameraSampleTimer = 0.0f;
-      cameraSamples.emplace_back(static_cast<int>(cameraTarget.x), static_cast<int>(cameraTarget.y));
-      if (cameraSamples.size() == 11) cameraSamples.erase(cameraSamples.begin());
-    }
-    if (!cameraSamples.empty()) {
-      int sumX = 0, sumY = 0;
-      for (const Point& sample : cameraSamples) {
-        sumX += sample.x;
-        sumY += sample.y;
-      }
-      const int count = static_cast<int>(cameraSamples.size());
-      cameraAnchor = Vec3(static_cast<float>(sumX / count), static_cast<float>(sumY / count), 0.0f);
-      return;
-    }
-  }
-  cameraAnchor = cameraTarget;
-}
+void GameField::SmoothCamera(float dt) { SmoothTarget(dt, playStarted && !levelWon); }
 
 // A level no wider (no higher) than the view stays centred in it.
 void GameField::SetScrollX(float x) {

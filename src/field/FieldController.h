@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "field/FieldTypes.h"
+#include "fieldmodel/FieldTypes.h"
 #include "fieldview/CurveKeys.h"
 #include "kernel/ByteReader.h"
 #include "kernel/ByteWriter.h"
@@ -47,6 +47,9 @@ class FieldController : public IController, public PooledObject<FieldController>
 
   // The field is going away before this controller: it is no longer linked anywhere.
   void Detach() { field = nullptr; }
+  // The field replaces its cell records: a kind that holds chips drops them (and then moves
+  // nothing).
+  virtual void ForgetChips() {}
 
   float& progress;  // IController's timer: 0..1 at `speed` a second; negative = start delay
   float speed;

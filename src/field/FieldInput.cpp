@@ -127,7 +127,7 @@ class FieldInput {
   }
 
   void PressChip(const CellPos& cell, Chip& w) {
-    if (w.noColour || w.stone || w.kind < 0 || w.kind >= FieldGeometry::kChipKinds) return;
+    if (w.noColour || w.stone || !w.HoldsColour()) return;
     const bool demoOnly = (FirstLevelBoxOpen() && GetGameInfo().isHintsEnabled()) || DemoBoxOpen();
     if (demoOnly && OutsideDemo(cell)) return;
     if (w.falling || w.raised) return;
@@ -193,8 +193,7 @@ class FieldInput {
 
   // Answers whether the press ends here (taken); false goes on with the cell rules.
   bool TargetSwap(const CellPos& cell, const Chip& w) {
-    const bool valid = &w != field.noCell && w.kind != FieldGeometry::kRubbishKind && !w.noColour &&
-                       w.ice == 0 && !w.stone;
+    const bool valid = field.IsPlainCell(&w) && w.ice == 0;
     const CellPos first(field.bonusTargetColumn, field.bonusTargetRow);
     if (valid && first.column < 0) {
       field.bonusTargetColumn = cell.column;
@@ -223,7 +222,7 @@ class FieldInput {
       return true;
     }
     if (&w != field.noCell) {
-      const bool noChip = w.noColour || w.kind == FieldGeometry::kRubbishKind || w.stone;
+      const bool noChip = !w.IsPlain();
       ShowInfoText(&field, noChip ? "Bonus3InfoText2" : "Bonus3InfoText1");
     }
     FieldSound::Play("ChipWrongSelect");

@@ -131,10 +131,6 @@ void CoverWithBlocks(std::vector<uint8_t>& marked, int columns, int rows, Place 
 
 }  // namespace
 
-const FieldStyle* GameField::CurrentStyle() const {
-  return styleIndex >= 0 && styleIndex < FieldGeometry::kStyleCount ? &styles[styleIndex] : nullptr;
-}
-
 int GameField::FieldBook() const { return std::clamp(levelNumber / 20, 0, 3); }
 
 void GameField::SetStyle(int index) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "field/CellBonusKinds.h"
+#include "fieldmodel/CellBonusKinds.h"
 #include "field/FieldSound.h"
 #include "field/GameField.h"
 #include "field/SignalControllers.h"
@@ -383,7 +383,7 @@ void GameField::TakeChipSetFromSelecter() {
   chipSetCount = 0;
   for (int i = 0; i < count; ++i) {
     const int kind = selecter->QueryState(Message("GetItem", i)).getIntegerParam();
-    if (kind >= 0 && kind < FieldGeometry::kChipKinds) chipSet[static_cast<size_t>(chipSetCount++)] = kind;
+    if (Chip::IsColourKind(kind)) chipSet[static_cast<size_t>(chipSetCount++)] = kind;
   }
 }
 

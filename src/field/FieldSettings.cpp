@@ -1,5 +1,4 @@
-// The field's two small data files read at construction ("scope.xml", the situations of
-// the rim decals; "FieldSettings.xml", the energy settings) and its caustic pictures.
+// The energy settings read at construction ("FieldSettings.xml") and the caustic pictures.
 #include "field/GameField.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/Xml.h"
@@ -8,66 +7,9 @@
 
 namespace {
 
-// A situation code of eight characters, the first the most significant: '1' must hold,
-// '0' must not, 'x' does not matter. False for any other text.
-bool ParseSituationCode(const std::string& text, int& code, int& mask) {
-  if (text.size() != 8) return false;
-  code = 0;
-  mask = 0;
-  for (int i = 0; i < 8; ++i) {
-    const int weight = 128 >> i;
-    switch (text[i]) {
-      case '1': code += weight; mask += weight; break;
-      case '0': mask += weight; break;
-      case 'x': break;
-      default: return false;
-    }
-  }
-  return true;
-}
-
 const char* const kEnergyElements[4] = {"Ground", "Fire", "Air", "Water"};
 
 }  // namespace
-
-void GameField::ReadScopeFile(const std::string& fileName) {
-  for (size_t i = 0; i < scopeCases.size(); ++i) {
-    scopeCases[i].clear();
-    scopeCanRotate[i] = false;
-    scopeMasks[i] = 255;
-  }
-  // A missing file is silent: the table keeps its reset values.
-  if (!Files::FileExists(Files::ResolvePath(fileName))) return;
-  TiXmlDocument document;
-  if (!LoadXmlFile(document, fileName)) return;
-  const TiXmlElement* root = document.RootElement();
-  if (!root) return;
-
-  std::array<bool, 256> seen{};
-  for (const TiXmlElement* situation = root->FirstChildElement("Situation"); situation;
-       situation = situation->NextSiblingElement()) {
-    std::string text;
-    ReadStringAttribute(situation, "code", text);
-    int code = 0, mask = 0;
-    if (!ParseSituationCode(text, code, mask)) {
-      Log().Print(W("Неверный код ситуации в scope.xml: \"") + text + "\"");
-      continue;
-    }
-    if (seen[code]) {
-      Log().Print(W("Повторяющиеся случаи в scope.xml, code = ") + IntToString(code) +
-                  ", mask=" + IntToString(mask));
-    }
-    seen[code] = true;
-    scopeMasks[code] = mask;
-    const char* rotate = situation->Attribute("canRotate");
-    if (rotate && std::string(rotate) == "true") scopeCanRotate[code] = true;
-    for (const TiXmlElement* element = situation->FirstChildElement("Element"); element;
-         element = element->NextSiblingElement()) {
-      int id = 0;
-      if (ReadIntAttribute(element, "id", id)) scopeCases[code].push_back(id);
-    }
-  }
-}
 
 void GameField::ReadFieldSettings(const std::string& fileName) {
   TiXmlDocument document;

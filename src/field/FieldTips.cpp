@@ -2,7 +2,7 @@
 // level.
 #include <algorithm>
 
-#include "field/CellBonusKinds.h"
+#include "fieldmodel/CellBonusKinds.h"
 #include "field/FairyDirections.h"
 #include "field/FieldController.h"
 #include "field/GameField.h"
@@ -220,7 +220,7 @@ TipWindow WindowOf(const GameField& field) {
 
 // Reads through the grid: border and missing cells are noCell.
 bool PlainCell(const GameField& field, const Chip* cell) {
-  return cell != field.noCell && !cell->noColour && !cell->stone && cell->kind != FieldGeometry::kRubbishKind;
+  return field.IsPlainCell(cell);
 }
 
 bool EarthCorner(const GameField& field, int c, int r) {
@@ -236,7 +236,7 @@ bool TipCellMatches(const GameField& field, int c, int r, int kind, int param) {
   if (cell == field.noCell) return false;
   switch (kind) {
     case 1: return cell->ice > 0;
-    case 3: return cell->kind == FieldGeometry::kRubbishKind;
+    case 3: return cell->HoldsRubbish();
     case 4: return cell->stone;
     case 6: return cell->bonusKind >= 0 && cell->bonusKind == param;
     case 7: return EarthCorner(field, c, r);

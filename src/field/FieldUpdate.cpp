@@ -311,21 +311,6 @@ GameField::ChipPass GameField::UpdateChips(float dt) {
   return pass;
 }
 
-float GameField::CellValue(int column, int row) const {
-  if (column < 0 || row < 0 || column >= FieldGeometry::kGridSlots || row >= FieldGeometry::kGridSlots) return -1.0f;
-  return cellValues[column][row];
-}
-
-Color GameField::EarthColour(int wall) const {
-  if (styleIndex < 0 || styleIndex >= FieldGeometry::kStyleCount) return Color();
-  const FieldStyle& style = styles[static_cast<size_t>(styleIndex)];
-  switch (wall) {
-    case 1: return style.bgBottomColour;
-    case 2: return style.bgMiddleColour;
-    case 3: return style.bgTopColour;
-    default: return Color();
-  }
-}
 
 void GameField::UpdateBonusAccent(Chip& chip, float dt) {
   if (chip.energySpeed > 0.1f) {

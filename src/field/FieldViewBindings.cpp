@@ -1,6 +1,6 @@
 #include "field/FieldViewBindings.h"
 
-#include "field/CellBonusKinds.h"
+#include "fieldmodel/CellBonusKinds.h"
 #include "field/Destroyers.h"
 #include "field/GameField.h"
 #include "field/SignalControllers.h"

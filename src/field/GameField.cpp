@@ -164,13 +164,6 @@ GameField::~GameField() {
   closeMapButtons.Clear();
 }
 
-Chip* GameField::CellAt(int column, int row) const {
-  const int i = column + 1, j = row + 1;
-  if (i < 0 || j < 0 || i >= FieldGeometry::kGridSlots || j >= FieldGeometry::kGridSlots)
-    return noCell;
-  return cells[i][j];
-}
-
 void GameField::DiscardControllers() {
   std::vector<FieldController*> linked;
   linked.swap(controllers);

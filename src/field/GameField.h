@@ -7,12 +7,20 @@
 
 #include <tinyxml.h>
 
-#include "field/Chip.h"
-#include "field/EnergyReceiver.h"
-#include "field/FieldParticle.h"
-#include "field/FieldRecords.h"
-#include "field/FieldStyle.h"
-#include "field/FieldTypes.h"
+#include "fieldmodel/ChainInProgress.h"
+#include "fieldmodel/Chip.h"
+#include "fieldmodel/EnergyNetwork.h"
+#include "fieldmodel/EnergyReceiver.h"
+#include "fieldmodel/FieldBoard.h"
+#include "fieldmodel/FieldCamera.h"
+#include "fieldmodel/FieldParticle.h"
+#include "fieldmodel/FieldRecords.h"
+#include "fieldmodel/FieldStyle.h"
+#include "fieldmodel/FieldTypes.h"
+#include "fieldmodel/LevelRun.h"
+#include "fieldview/FieldArt.h"
+#include "fieldview/FieldGuide.h"
+#include "fieldview/FieldPictures.h"
 #include "fieldview/Ryushka.h"
 #include "gameinfo/DataElemMap.h"
 #include "gui/DialogElement.h"
@@ -34,16 +42,51 @@ class LoseLifeText;
 class ParticleEffect;
 class Texture2D;
 
-// The match-3 level: one widget that holds the whole state of a level and that every part
-// of the match-3 code reads and writes directly. The members below stand in groups in a
-// fixed order; the comment of each group names the file whose code gives it behaviour.
-// The operations are declared in the same way, one block per source file.
+// The match-3 level. GameField is the widget and the facade: the layers, the messages
+// (FieldMessages.cpp), the script interface and the frame update (FieldUpdate.cpp) reach the
+// level through it, and the code of src/field and src/fieldview still reads and writes its
+// state directly. The state lives in named parts, its bases, each with its own header and
+// the operations that touch only it:
+//
+//   src/fieldmodel: the records (Chip.h with the cell tests such as "holds a colour",
+//   EnergyReceiver.h, FieldParticle.h, FieldRecords.h, FieldStyle.h, FieldTypes.h) and
+//     FieldBoard       grids, chips and the `noCell` sentinel, receivers, source, used area,
+//                      "scope.xml" tables, chip set, rubbish, check points, distance grids;
+//                      ReplaceChips, the one way to replace the chips
+//     EnergyNetwork    particle pool and sub-grid, front, flow clocks, energy settings and
+//                      colours
+//     ChainInProgress  the chain being built, the pointer that builds it, the chain and move
+//                      searches
+//     LevelRun         level name and number, running / paused / won / lost, score, times,
+//                      level-end steps, panel slots, bonus log, statistics, timed events
+//     FieldCamera      scroll, parallax offset, camera target and samples, front follow
+//   src/fieldview:
+//     FieldGuide       tips, the first level's demonstration, the guide's arrow and tail,
+//                      the fairy's head
+//     FieldPictures    every picture the field draws with, the styles
+//     FieldArt         what is only drawn: alpha, scenery, effects, rim pieces, test tube,
+//                      level-end texts and panels, the map overlay
+//   GameField itself   controllers, editor selections, the hovered cell, the level document;
+//                      the operations that span parts, one block per source file below
+//
+// src/fieldmodel includes only the kernel and the platform, and the few single files that
+// tests/include_rules.cmake names. The bases are made in the order above after the widget
+// (so the board's sentinel chip takes its random draw before the facade's hovered cell), and
+// the destructor discards the controllers before any part goes.
 //
 // The field is big (the particle sub-grid alone is 16 MB): it lives on the heap, made once
 // by the widget factory, and nothing of it is allocated per frame. Never construct one on
 // the stack. It is made with the screens, long before a level is played, so its large
 // grids and the particle pool take memory only once a level uses them.
-class GameField : public Widget {
+class GameField : public Widget,
+                  public FieldBoard,
+                  public EnergyNetwork,
+                  public ChainInProgress,
+                  public LevelRun,
+                  public FieldCamera,
+                  public FieldGuide,
+                  public FieldPictures,
+                  public FieldArt {
  public:
   // The factory passes the layer element; nothing of it but the name is read.
   GameField(const std::string& name, const TiXmlElement& element);
@@ -79,22 +122,11 @@ class GameField : public Widget {
   CellPos CellUnderPoint(const Point& p) const;
 
   // ---- Grid, cells and records (FieldGrid.cpp) ----
-  // Whether the cell at pattern offset index (0..10) of (column, row), turned by rotation
-  // quarter turns, exists; false when the slot lies outside the grid bounds.
-  bool HasPatternCell(int column, int row, int index, int rotation) const;
-  void ComputeUsedArea();
-  // Destroys every chip and points every slot of `cells` at `noCell`.
-  void ClearField();
   // Drops a chain in progress (release at the pointer), refreshes the hover marks (move at
   // the pointer) and adds one block.
   void BlockField();
-  int BonusSlotCount() const { return static_cast<int>(bonusSlots.size()); }
-  // The chip record of a cell, `noCell` outside the grid.
-  Chip* CellAt(int column, int row) const;
-  bool HasCell(int column, int row) const { return CellAt(column, row) != noCell; }
 
   // ---- Construction helpers (GameField.cpp, FieldSettings.cpp) ----
-  void ReadScopeFile(const std::string& fileName);
   void ReadFieldSettings(const std::string& fileName);
   // ".\textures\energy\" + element + "\caustics_" + nnn + ".jpg"
   static std::string EnergyPictureName(int element, int number);
@@ -126,8 +158,7 @@ class GameField : public Widget {
   void LoadChipColors();
   void LoadFieldStyles();
 
-  // ---- Empty runs, view fitting, camera smoothing (FieldCamera.cpp) ----
-  bool IsEmptyRun(int column, int row, int dx, int dy, int count) const;
+  // ---- View fitting, and the camera smoothed while the play runs (FieldCamera.cpp) ----
   bool FitCameraTarget(float& x, float& y) const;
   void SmoothCamera(float dt);
   void SetScrollX(float x);
@@ -147,7 +178,6 @@ class GameField : public Widget {
   static void GetTileUV(const Texture2D& texture, int n, float& uLeft, float& uRight,
                         float& vBottom, float& vTop, int margin);
   void UpdateReceiverUV(EnergyReceiver& receiver) const;
-  void ReleaseStyleTextures();
 
   // ---- Statistics and distance grids (LevelStatistics.cpp) ----
   void ResetStatistics();
@@ -224,10 +254,6 @@ class GameField : public Widget {
   void FollowEnergyFront();
   void StartViewMove(float speed);
   void UpdateBonusAccent(Chip& chip, float dt);
-  // `cellValues` of a cell; -1 outside the grid.
-  float CellValue(int column, int row) const;
-  // The colour of the earth pieces of a layer in the current style.
-  Color EarthColour(int wall) const;
   // The level end (LevelEnd.cpp); virtual so that tests can count them.
   virtual void StartLoseSequence();
   virtual void StartCompleteSequence();
@@ -271,9 +297,6 @@ class GameField : public Widget {
   // Rebuilds `chainColours` and `foundChains` for the visible cells (nothing while the
   // opening flight or a camera move runs).
   void SearchChains();
-  // (i, j): 1-based within the searched area; (x0, y0): its first cell.
-  void StartChainSearch(int i, int j, int x0, int y0);
-  void ChainSearchStep(int i, int j, int x0, int y0, ChainCells& path);
   // Stops the wobble of the chain's chips (and of the 7 x 7 block round the last one for a
   // chain of four or more) and empties `chain`.
   void ClearChain();
@@ -282,7 +305,6 @@ class GameField : public Widget {
   void ClearEarth(int column, int row, float value, bool sound);
   // Compacts a column and fills it up with falling new chips.
   void RefillColumn(int column, bool animate, float startDelay);
-  bool IsPlayableCell(int column, int row, bool stonesAllowed, bool rubbishAllowed) const;
 
   // ---- Look by style (FieldLook.cpp) ----
   // Binds the textures of style 0..15 by role; any other index is ignored with a log line.
@@ -301,8 +323,6 @@ class GameField : public Widget {
   // The map's scale of a cell's 32 units and the used area's origin for the map picture at
   // (a, b); false when there is nothing to lay out (no used area, no picture).
   bool MapLayout(float a, float b, float& scale, float& x0, float& y0) const;
-  // The current style, null while none is set.
-  const FieldStyle* CurrentStyle() const;
   // The book whose energy pictures and symbols the field shows (level number div 20).
   int FieldBook() const;
 
@@ -433,8 +453,6 @@ class GameField : public Widget {
   void UpdateChainFeedback(float dt);
   // LevelStart.cpp: the level score, the points of this level and the player's score grow.
   void AddScore(int points);
-  // Bonuses.cpp: the long-chain level (0..3) of a chain of that length.
-  int GetLongChainLevel(int chainLength) const;
   // The bomb after a long chain and the firing of a cell bonus (virtual, as above).
   virtual void ExplodeBomb(int column, int row, int radius, bool clearEarth,
                            const std::string& sample, const std::string& effect);
@@ -463,335 +481,23 @@ class GameField : public Widget {
   void FinishControllers(const std::string& name);
   void FinishFieldEffects();
 
-  // =================== State, in the declared order of its groups ===================
+  // =================== State of the facade itself ===================
 
-  // 1. Level names that "StartDemoLevel" cycles through (FieldMessages.cpp).
-  std::vector<std::string> levelNames;
-  int32_t levelNameIndex = 0;
-  // 2. First cell picked for the two-cell panel bonus; negative while none (FieldInput.cpp).
-  int32_t bonusTargetColumn = -1;
-  int32_t bonusTargetRow = -1;
-  // 3. Alpha factor of everything the field draws.
-  float fieldAlpha = 1.0f;
-  // 4. Editing selections: an index into `checkPoints`, `receivers`, `ryushki`; the size of
+  // Editing selections: an index into `checkPoints`, `receivers`, `ryushki`; the size of
   // the list means none (LevelFile.cpp).
   size_t editorSelectedCheckPoint = 0;
   size_t editorSelectedReceiver = 0;
   size_t editorSelectedRyushka = 0;
-  // 5. The bonus panel's slots (BonusPanel.cpp).
-  std::vector<BonusSlot> bonusSlots;
-  // 6. Tips (FieldTips.cpp).
-  bool tipActive = false;
-  bool tipFlag = true;
-  // 7. The first-level demonstration.
-  std::vector<CellPos> demoSteps;
-  std::string demoText;
-  // 8. Drawing mode (fieldview/FieldDraw.cpp); the chips' pop-in scaling by their `scale`
-  // (switched on by the level start, so that a lost level's chips shrink away).
-  int32_t drawMode = -1;
-  bool chipsPopIn = false;
-  // 9. Grid bounds (one more than the columns and rows in use) and the view offset.
-  int32_t columnCount = 0;
-  int32_t rowCount = 0;
-  float scrollX = 0;
-  float scrollY = 0;
-  // 10. Field clock (FieldUpdate.cpp).
-  float fieldTime = 0;
-  // 11. The nine fish of the water styles (fieldview/Fish.cpp).
-  std::vector<std::unique_ptr<Fish>> fishes;
-  // The shallow-water styles' next rise of bubbles from the screen's foot, in seconds.
-  float bubbleTimer = 0;
-  // The energised colour chip nearest the level's first check point, (-1, -1) before any.
-  CellPos cameraMark{-1, -1};
-  // 12. Art state: the drawing's per-frame batch of bonus pictures (its own scratch), and
-  // its mark that the frame prepared in `nextFrame` was drawn (SettleDrawnFrame).
-  mutable BonusPictureBatch bonusPictures;
-  mutable bool frameDrawn = false;
-  DrawnFrame nextFrame;
-  // 13. The field's five lists of running particle effects, in drawing order. Mutable: the
-  // const drawing draws them, which marks each effect drawn for the effect manager.
-  mutable std::array<EffectList, 5> effectLists;
-  // 14. Mode, the backdrop's parallax offset of the frame last drawn (SettleDrawnFrame) and
-  // the energy settings of "FieldSettings.xml".
-  int32_t modeValue = 0;
-  float modeScale = 1.0f;
-  float drawOffsetX = 0;
-  float drawOffsetY = 0;
-  float energyTimeScale = 1.0f;
-  float energyMinLevel = 10.0f;
-  // 15. Energy colour ramp (EnergyFlow.cpp).
-  std::array<Color, 256> colourTable{};
-  // 16. The level's chip kinds.
-  int32_t chipSetCount = 0;
-  std::array<int32_t, FieldGeometry::kChipKinds> chipSet{};
-  // 17. The cell records, in level-file order, and the copy kept at level start.
-  // `cells` points into `chips`: every path that empties or refills `chips` first points
-  // the grid back at `noCell`.
-  std::vector<Chip> chips;
-  std::vector<Chip> levelStartChips;
-  // 18. The particle pool (ParticlePool.cpp): kParticleCount records and the
-  // ring of free slots, both empty until the pool is first reset (a level is dealt) or used.
-  std::vector<FieldParticle> particles;
-  std::vector<int32_t> particleOrder;
-  int32_t particleCursor = 0;
-  int32_t particleFreeCursor = 0;
-  int32_t particleCount = 0;
-  std::vector<PendingParticle> pendingParticles;
-  float particleMaxX = 0;
-  std::unique_ptr<Chip> blockedParticleChip;
-  std::unique_ptr<FieldParticle> blockedParticle;
-  // Seconds without a live particle, and since the last removed chain.
-  float timeWithoutEnergy = 0;
-  float timeSinceChain = 0;
-  // The level start: a demonstration level was dealt once; calls of RebuildCellTable.
-  bool demoLevelStarted = false;
-  int32_t cellTableRebuilds = 0;
-  // The frame's clocks and flags (FieldUpdate.cpp): the time-out warning and music, the
-  // level's time, the time bonus, the front the view last went after.
-  // A level was started (or a demonstration level dealt): until then the frame moves
-  // nothing, so a field that only shows a level (editors, developer views) stays as set.
-  bool levelRunning = false;
-  bool timeOutWarned = false;
-  bool timeOutMusic = false;
-  float levelTime = 0;
-  bool timeBonusRunning = false;
-  float timeBonusTick = 0;
-  int32_t followedFrontColumn = 0;
-  int32_t followedFrontRow = 0;
-  // 19. The chain being built (FieldInput.cpp, Chains.cpp).
-  bool chainInProgress = false;
-  ChainCells chain;
-  // 20. Pointer state.
-  int32_t pressColumn = 0;
-  int32_t pressRow = 0;
-  bool chainReleaseArmed = false;
-  // Presses of the spade on a cell it cannot dig while the fairy shows.
-  int32_t wrongSpadeClicks = 0;
-  // 21. Energy flow, demonstration and move search (EnergyFlow.cpp, FieldTips.cpp,
-  // MoveHint.cpp).
-  bool energyWaiting = false;
-  int32_t energyFrontColumn = 0;
-  int32_t energyFrontRow = 0;
-  float energyAmount = 0;
-  float timerScale = 1.0f;
-  float energyClock = 0;
-  float energyVolume = 0;
-  int32_t levelNumber = 0;
-  float demoClock = 0;
-  float maybeMoveTimer = 0;
-  bool maybeMoveShown = false;
-  float noMovesTime = 0;
-  // The energy guide's arrow: shown, its visibility, its point relative to the view's
-  // origin (x below -400: not placed yet) and its heading in radians (MoveHint.cpp).
-  bool receiverArrowShown = false;
-  float tipArrowAlpha = 0;
-  std::array<float, 2> guideOffset{{-500.0f, -500.0f}};
-  float guideAngle = 0;
-  // The guide's fade direction (+1 in, -1 out), whether it still moves, its smoothed path,
-  // its last samples (x, y, angle) and their clock; the last tip shown was not the
-  // receiver arrow's (the arrow then fades while a box is open).
-  float tipArrowFade = -1.0f;
-  bool guideMoving = true;
-  SplinePath<float> guidePathX, guidePathY;
-  std::vector<Vec3> guideSamples;
-  float guideSampleTimer = 0;
-  bool tipHidesReceiverArrow = false;
-  // The fairy's head while she speaks (1 centre, 0 or 2 turned) and its clock; the tips
-  // question was asked.
-  int32_t faerieHeadPose = 1;
-  float faerieHeadTimer = 0;
-  bool dontShowAsked = false;
-  int32_t lastChargedSlot = 0;
-  // The sentinel that every slot without a cell holds (`wall` 0, `noColour` set); it exists
-  // before any grid is filled, so a slot is never null. Compare slots with `noCell`.
-  Chip noCellRecord;
-  Chip* const noCell = &noCellRecord;
-  // 22. The grids. `cells`, `cellPresent` by [column + 1][row + 1]; the distance grids by
-  // [column][row]; `distanceQueue` is the distance waves' work list.
-  ParticleGrid particleGrid;
-  SlotGrid<Chip*> cells{};
-  SlotGrid<uint8_t> cellPresent{};
-  SlotGrid<float> cellValues{};
-  SlotGrid<float> distanceMap{};
-  std::vector<CellPos> distanceQueue;
-  // 23. Edge pieces per corner code and the drawing's two lists (FieldLook.cpp).
-  std::array<std::vector<EdgePiece>, 256> regionLists;
-  std::vector<ScopeDecal> scopeDecals;
-  std::vector<EdgePiece> edgeDrawList;
-  // 24. Running field controllers; each links itself in (FieldController.cpp). Flags that
-  // controllers hold while they run: a line bonus burns, a tool tip shows.
+  // Running field controllers; each links itself in (FieldController.cpp).
   std::vector<FieldController*> controllers;
-  bool lineBonusRunning = false;
-  bool toolInfoShown = false;
-  // 25. Receivers and decorations.
-  std::vector<EnergyReceiver> receivers;
-  std::vector<std::unique_ptr<Ryushka>> ryushki;
+  // A copy of the cell under the pointer.
+  Chip hoverChip;
+  // The frame the update prepared for the drawing, and the drawing's mark that it drew it
+  // (SettleDrawnFrame).
+  DrawnFrame nextFrame;
+  mutable bool frameDrawn = false;
   // The camera the decorations are given (each on joining the field): this field's scroll.
   const RyushkaCamera ryushkaCamera{scrollX, scrollY, fieldViewX, fieldViewY};
-  // 26. Energy source and start.
-  int32_t energySourceColumn = 0;
-  int32_t energySourceRow = 0;
-  float sourceAccentTimer = 0;
-  // 27. Map overlay open (FieldInput.cpp).
-  bool mapShown = false;
-  // 28. Energy pictures per element (0 Ground, 1 Fire, 2 Air, 3 Water) and colours
-  // (Min, Max, Fin per element).
-  std::array<std::array<TextureRef, 32>, 4> energyTextures;
-  std::array<std::array<Color, 3>, 4> energyColourSets{};
-  // 29. The "scope.xml" situations by code: element ids, quarter turns allowed, mask.
-  std::array<std::vector<int32_t>, 1024> scopeCases;
-  std::array<bool, 1024> scopeCanRotate{};
-  std::array<int32_t, 1024> scopeMasks{};
-  // 30. Level end, pause and tips (LevelEnd.cpp, FieldTips.cpp).
-  bool levelWon = false;
-  bool levelLost = false;
-  bool levelCompleted = false;
-  std::vector<std::string> tipTexts;
-  int32_t selectedBonus = -1;
-  int32_t hoveredBonus = -1;
-  int32_t glowingBonus = -1;
-  float tooltipTimer = 0;
-  float selectionGlow = 0;
-  std::vector<LevelEndStep> levelEndSteps;
-  int32_t levelEndStepIndex = -1;
-  bool levelEndActive = false;
-  bool veilOn = false;
-  float veilAlpha = 0;
-  bool levelEndFadeOn = false;
-  float levelEndFade = 0;
-  bool statsOnScreen = false;
-  int32_t wiseTipIndex = 0;
-  std::string levelEndTrack;
-  int32_t statsShiftX = 0;
-  int32_t statsShiftY = 0;
-  // The ring at a long chain's end and the lights of the panel slots' chip kinds.
-  float ringScale = 0;
-  float ringAlpha = 0;
-  std::array<BonusChipLight, 4> bonusChipLight{};
-  // 31. The map overlay (FieldInput.cpp, fieldview/PanelAndMap.cpp).
-  mutable EffectList mapEffects;  // drawn as effectLists
-  EffectList mapOverEffects;
-  ParticleEffect* bookGlow = nullptr;  // owned by mapEffects
-  float mapFade = 0;
-  float mapFadeSpeed = 1.0f;
-  // The buttons and the tool tip frame draw through non-const calls of the GUI.
-  mutable DialogElementList mapButtons;
-  FormattedText* mapButtonTip = nullptr;  // the text resource's, not owned
-  mutable DialogElementList closeMapButtons;
-  std::array<std::vector<MapQuad>, 3> mapQuads;  // cells, edges, energy cells
-  // The test-tube timer: its bubbles, the fraction last drawn, the warning's pulse; the
-  // panel's chapter and level texts.
-  std::vector<TubeBubble> tubeBubbles;
-  float tubeFraction = 0;
-  float tubePhase = 0;
-  float tubePhaseRate = 0;
-  std::string panelChapterText;
-  std::string panelLevelText;
-  // 32. A copy of the cell under the pointer.
-  Chip hoverChip;
-  // 33. The level last asked for and the opening camera move.
-  std::string levelName;
-  bool startMoveRunning = false;
-  // 34. Pictures of the constructor's table, and the receivers picture with its name.
-  TextureRef mapImagesTexture;
-  TextureRef recTreeGlowTexture;
-  std::array<TextureRef, 5> recTreeTextures;
-  TextureRef recWaterFallTexture;
-  TextureRef coinTexture;
-  TextureRef panelDownTexture, panelUpTexture, panelLeftTexture, panelRightTexture;
-  TextureRef mapSymbolsTexture;
-  TextureRef demoMouseTexture;   // "#Mouse"
-  TextureRef demoCursorTexture;  // the field's pointer picture
-  TextureRef probirkaTexture, probRamkaTexture, probFillTexture, probUpTexture, bubbleTexture;
-  TextureRef chipsTexture, chipsBlikTexture;
-  TextureRef mapTexture, mapEarthTexture, mapScopeTexture, lightBallTexture, breakingsTexture;
-  TextureRef ringTexture;
-  TextureRef iceTexture, icePiecesTexture, stonePiecesTexture, musorPiecesTexture;
-  TextureRef recArrowTexture, probFillBlurTexture;
-  TextureRef rayTexture;
-  TextureRef energyPartTexture, arrowsTexture, bonusTexture, squareExternsTexture;
-  TextureRef receiversTexture;
-  std::string receiversTextureName;
-  TextureRef strataTexture;  // "#Strata_1", bound by every level load
-  // The style's role textures (FieldLook.cpp), borrowed from the resource lists.
-  Texture2D* edgeTexture = nullptr;
-  Texture2D* groundTexture = nullptr;
-  std::array<Texture2D*, 3> wallTextures{};
-  Texture2D* fonTexture = nullptr;
-  Texture2D* scopeTexture = nullptr;
-  Texture2D* piecesTexture = nullptr;
-  // 35. Caustic frames of the water styles and the receiver symbols.
-  std::array<std::unique_ptr<Texture2D>, 32> styleTextures;
-  TextureRef receiverSymbols;
-  // 36. First move made; the tail picture with its frames and two points.
-  bool playStarted = false;
-  TextureRef tailTexture;  // "#Hvost1"
-  int32_t tailFrameCount = 16;
-  int32_t tailFrameSize = 55;
-  std::array<float, 2> tailPoint{{400.0f, 300.0f}};
-  std::array<float, 2> tailLastPoint{{400.0f, 300.0f}};
-  float tailSwing = 0;
-  float tailSwingSpeed = 0;
-  // 37. Rubbish per column, chip colours, bonus slot of each chip kind.
-  std::array<int32_t, FieldGeometry::kMaxCells> columnRubbishMax{};
-  std::array<int32_t, FieldGeometry::kMaxCells> columnRubbishCount{};
-  std::array<Color, 64> chipColours{};
-  std::array<int32_t, 64> kindBonusSlot{};
-  // 38. The sixteen styles and the current one.
-  std::array<FieldStyle, FieldGeometry::kStyleCount> styles;
-  int32_t styleIndex = -1;
-  // 39. Blocking, pause, the owned child objects with their shown flags, level end.
-  int32_t blockCount = 0;
-  bool paused = false;
-  std::unique_ptr<LevelCompleteText> levelCompleteText;
-  bool levelCompleteTextShown = false;
-  std::unique_ptr<LevelTitleText> levelTitleText;
-  bool levelTitleTextShown = false;
-  std::unique_ptr<LevelStatsPanel> statsPanel;
-  bool statsPanelShown = false;
-  std::unique_ptr<LoseLifeText> loseLifeText;
-  bool loseLifeTextShown = false;
-  bool chipsShrinking = false;
-  // 40. Score, the lose-life frame (also the tool tip frame) and the bonus texts.
-  int32_t score = 0;
-  int32_t shownScore = 0;
-  float scoreGlowPhase = 0;
-  mutable PopupFrame loseLifeFrame;  // drawn as mapButtons
-  std::vector<FormattedText*> bonusChargedTexts;    // text resources, not owned
-  std::vector<FormattedText*> bonusCompletedTexts;
-  // 41. Bounding box of the non-empty columns and rows; right and top exclusive.
-  int32_t usedLeft = 0, usedRight = 0, usedBottom = 0, usedTop = 0;
-  // 42. Chain-length thresholds and the bonus pointer pictures.
-  int32_t longChain1 = 0, longChain2 = 0, longChain3 = 0;
-  std::array<TextureRef, 4> bonusSmallTextures;
-  // 43. The level statistics (LevelStatistics.cpp).
-  DataElemMap statistics;
-  // 44. Wise-tip triggers, the chain search's result and its colour grid (Chains.cpp).
-  std::vector<TimedEvent> timedEvents;
-  std::vector<ChainCells> foundChains;
-  bool chainsSearched = false;
-  std::array<int32_t, FieldGeometry::kChainColourStride * FieldGeometry::kChainColourStride>
-      chainColours{};
-  // The searched area in field pixels, and the search's work budget: the walk through the
-  // same-kind paths stops after this many steps and recorded cells (a visible area of one
-  // kind holds more paths than any frame could list).
-  IntRect searchArea;
-  // The search's cells on its current path, indexed like `chainColours`.
-  std::array<uint8_t, FieldGeometry::kChainColourStride * FieldGeometry::kChainColourStride>
-      chainSearchOnPath{};
-  int64_t chainSearchStepLimit = kDefaultChainSearchSteps;
-  int64_t chainSearchStepsLeft = 0;
-  static constexpr int64_t kDefaultChainSearchSteps = 250000;
-  // 45. Level end, statistics and tips; score text, strike-sound timer, idle time and the
-  // level file.
-  std::vector<CheckPoint> checkPoints;
-  std::vector<BonusLogEntry> bonusLog;
-  int32_t longestChain = 0;
-  int32_t levelPoints = 0;
-  FormattedText* statisticsTitle = nullptr;  // the text resource's, not owned
-  std::string scoreText;
-  float strikeSoundTimer = 0;
-  float idleTime = 0;
   // The field's copy of "level.xml": read when first needed (a level loaded, or the file
   // changed by the field), so it is the file as it was before the field first changed it.
   // Unread until then; a document filled from elsewhere before that is kept.
@@ -799,14 +505,10 @@ class GameField : public Widget {
   bool levelDocumentRead = false;
   TiXmlDocument& LevelDocument();
 
-  // Camera (FieldCamera.cpp; the follow itself is FieldUpdate.cpp's).
-  Vec3 cameraTarget;
-  Vec3 cameraAnchor;
-  bool cameraMoving = false;  // a view mover is on its way (FieldMovers.cpp)
-  std::vector<Point> cameraSamples;  // the last targets, one per 0.1 s, at most 10
-  float cameraSampleTimer = 0;
-  // Chip generation (LevelStart.cpp).
-  GenerationTable generationTable;
+ protected:
+  // FieldGrid.cpp: the chain, the energy particles and the running controllers let go of
+  // the cells the board replaces.
+  void ForgetChips() override;
 
  private:
   void Construct();

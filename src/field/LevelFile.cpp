@@ -3,7 +3,7 @@
 // and decorations.
 #include <algorithm>
 
-#include "field/CellBonusKinds.h"
+#include "fieldmodel/CellBonusKinds.h"
 #include "field/GameField.h"
 #include "fieldview/Ryushka.h"
 #include "gameinfo/GameInfo.h"
@@ -174,7 +174,7 @@ void GameField::LoadLevel(const std::string& name) {
     for (const TiXmlElement* chip = level->FirstChildElement("Chips")->FirstChildElement("Chip"); chip;
          chip = chip->NextSiblingElement("Chip")) {
       int kind = -1;
-      if (!ReadIntAttribute(chip, "n", kind) || kind < 0 || kind >= FieldGeometry::kChipKinds) {
+      if (!ReadIntAttribute(chip, "n", kind) || !Chip::IsColourKind(kind)) {
         LogLevelProblem(name, W("вид фишки вне 0..31: ") + (chip->Attribute("n") ? chip->Attribute("n") : ""));
         continue;
       }

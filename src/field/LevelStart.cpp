@@ -23,11 +23,6 @@ namespace {
 // keep the last draw: a level with a single usable kind must not hang.
 constexpr int kRedrawTries = 100;
 
-// A neighbour whose kind the dealing avoids: an existing cell with a colour chip.
-bool HoldsColourChip(const GameField& field, const Chip* chip) {
-  return chip != field.noCell && !chip->noColour && !chip->stone && chip->kind != FieldGeometry::kRubbishKind;
-}
-
 void ClearEnergyFill(Chip& chip) {
   chip.energised = false;
   chip.energyPercent = 0;
@@ -61,12 +56,12 @@ void GameField::FillChipsAtRandom() {
   for (int c = columnCount - 3; c >= 0; --c)
     for (int r = rowCount - 3; r >= 0; --r) {
       Chip* chip = CellAt(c, r);
-      if (!HoldsColourChip(*this, chip) || chip->ice <= 0) continue;
+      if (!IsPlainCell(chip) || chip->ice <= 0) continue;
       const Chip* right = CellAt(c + 1, r);
       const Chip* next = CellAt(c, r + 1);
       auto clashes = [&]() {
-        return (HoldsColourChip(*this, right) && right->kind == chip->kind) ||
-               (HoldsColourChip(*this, next) && next->kind == chip->kind);
+        return (IsPlainCell(right) && right->kind == chip->kind) ||
+               (IsPlainCell(next) && next->kind == chip->kind);
       };
       for (int tries = 0; tries < kRedrawTries && clashes(); ++tries) chip->kind = RandomChipKind();
     }
@@ -110,13 +105,13 @@ void GameField::PrepareFirstLevelChain() {
   const int c = energySourceColumn, r = energySourceRow;
   const int k = CellAt(c, r)->kind;
   demoSteps.clear();
-  if (k < 0 || k >= FieldGeometry::kChipKinds) return;
+  if (!Chip::IsColourKind(k)) return;
   auto inField = [this](int column, int row) {
     return column >= 0 && column < columnCount && row >= 0 && row < rowCount;
   };
   // Cells outside the level (or without a colour chip) are left out of the chain.
   for (int dc = 2; dc <= 4; ++dc)
-    if (inField(c + dc, r) && HoldsColourChip(*this, CellAt(c + dc, r))) demoSteps.push_back(CellPos{c + dc, r});
+    if (inField(c + dc, r) && IsPlainCell(CellAt(c + dc, r))) demoSteps.push_back(CellPos{c + dc, r});
   auto prepared = [this](int column, int row) {
     return std::any_of(demoSteps.begin(), demoSteps.end(),
                        [&](const CellPos& p) { return p.column == column && p.row == row; });
@@ -149,7 +144,7 @@ namespace {
 void CountRubbishPerColumn(GameField& field) {
   field.columnRubbishCount.fill(0);
   for (const Chip& chip : field.chips)
-    if (chip.kind == FieldGeometry::kRubbishKind && chip.column >= 0 && chip.column < FieldGeometry::kMaxCells)
+    if (chip.HoldsRubbish() && chip.column >= 0 && chip.column < FieldGeometry::kMaxCells)
       ++field.columnRubbishCount[static_cast<size_t>(chip.column)];
 }
 
@@ -232,8 +227,4 @@ void GameField::AddScore(int points) {
   score += points;
   levelPoints += points;
   GetGameInfo().setScore(score);
-}
-
-void GenerationTable::Reset() {
-  for (auto& row : values) row.fill(-1);
 }

@@ -98,7 +98,7 @@ bool GameField::Reshuffle(float delay) {
       const int c = i + t - 1, r = j + o - 1;
       if (c < 0 || r < 0 || c >= columnCount || r >= rowCount) continue;
       const Chip* chip = CellAt(c, r);
-      if (chip == noCell || chip->noColour || chip->stone || chip->kind == FieldGeometry::kRubbishKind) continue;
+      if (!IsPlainCell(chip)) continue;
       kinds[at(i, j)] = chip->kind;  // iced chips keep theirs
       if (chip->raised || chip->falling || chip->ice != 0) continue;
       dealt.push_back(CellPos{i, j});

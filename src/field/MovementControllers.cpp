@@ -667,7 +667,7 @@ bool ReshuffleChipNew::IsFinished() {
 
 void ReshuffleChipNew::DrawOverChips() {
   using namespace field_draw;
-  if (!field || !chip || progress < 0.0f || newKind < 0 || newKind >= FieldGeometry::kRubbishKind) return;
+  if (!field || !chip || progress < 0.0f || !Chip::IsColourKind(newKind)) return;
   if (!Bind(field->chipsTexture.get())) return;
   const float t = EaseQuarterSquared(std::min(progress, 1.0f));
   const Chip::UV uv = Chip::AtlasTile(newKind);

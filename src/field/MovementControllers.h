@@ -75,6 +75,7 @@ class SwapChip : public FieldController {
   bool IsFinished() override;
   void Save(ByteWriter& out) const override;
   bool Load(ByteReader& in) override;
+  void ForgetChips() override { chipA = chipB = nullptr; }
 
   SplinePath<float> xA, yA, xB, yB;
   Chip* chipA = nullptr;
@@ -129,6 +130,7 @@ class ReshuffleChip : public FieldController {
   bool IsFinished() override;
   void Save(ByteWriter& out) const override;
   bool Load(ByteReader& in) override;
+  void ForgetChips() override { chipA = chipB = nullptr; }
 
   SplinePath<float> xA, yA, xB, yB;
   Chip* chipA = nullptr;
@@ -152,6 +154,7 @@ class ReshuffleChipNew : public FieldController {
   void DrawOverChips() override;
   void Save(ByteWriter& out) const override;
   bool Load(ByteReader& in) override;
+  void ForgetChips() override { chip = nullptr; }
 
   SplinePath<float> xCurve, yCurve;
   Chip* chip = nullptr;

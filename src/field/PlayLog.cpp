@@ -12,7 +12,7 @@
 
 namespace {
 
-void SetInt(TiXmlElement& element, const char* name, int value) {
+void SetLogInt(TiXmlElement& element, const char* name, int value) {
   element.SetAttribute(name, IntToString(value));
 }
 
@@ -74,13 +74,13 @@ void GameField::WriteLevelLog(const std::string& logLevelName) {
   TiXmlElement* bonuses = level->InsertEndChild(TiXmlElement("BonusLog"))->ToElement();
   for (const BonusLogEntry& entry : bonusLog) {
     TiXmlElement* bonus = bonuses->InsertEndChild(TiXmlElement("OneBonus"))->ToElement();
-    SetInt(*bonus, "bonus", entry.bonus);
-    SetInt(*bonus, "x", entry.column);
-    SetInt(*bonus, "y", entry.row);
-    SetInt(*bonus, "used", entry.used);
+    SetLogInt(*bonus, "bonus", entry.bonus);
+    SetLogInt(*bonus, "x", entry.column);
+    SetLogInt(*bonus, "y", entry.row);
+    SetLogInt(*bonus, "used", entry.used);
     if (entry.bonus == 2) {
-      SetInt(*bonus, "x2", entry.column2);
-      SetInt(*bonus, "y2", entry.row2);
+      SetLogInt(*bonus, "x2", entry.column2);
+      SetLogInt(*bonus, "y2", entry.row2);
     }
   }
   TiXmlPrinter printer;

@@ -49,14 +49,14 @@ ChipRemover::ChipRemover(GameField* owner) : FieldController("ChipRemover", 1.0f
 
 void ChipRemover::SetPicture() {
   u0 = u1 = v0 = v1 = 0.0f;
-  if (kind >= 0 && kind < FieldGeometry::kRubbishKind) ChipTile(kind, u0, u1, v0, v1);
+  if (Chip::IsColourKind(kind)) ChipTile(kind, u0, u1, v0, v1);
   else if (kind == FieldGeometry::kRubbishKind) u0 = 0.515625f, u1 = 0.6875f, v0 = 0.9140625f, v1 = 1.0f;
   else if (kind == FieldGeometry::kRubbishKind + 1) u0 = 0.6875f, u1 = 0.859375f, v0 = 0.65625f, v1 = 0.828125f;
 }
 
 Texture2D* ChipRemover::Picture() const {
   if (!field) return nullptr;
-  if (kind >= 0 && kind < FieldGeometry::kRubbishKind) return field->chipsTexture.get();
+  if (Chip::IsColourKind(kind)) return field->chipsTexture.get();
   if (kind == FieldGeometry::kRubbishKind) return field->squareExternsTexture.get();
   if (kind == FieldGeometry::kRubbishKind + 1) return field->iceTexture.get();
   return nullptr;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "field/CellBonusKinds.h"
+#include "fieldmodel/CellBonusKinds.h"
 #include "field/FieldController.h"
 #include "field/GameField.h"
 #include "gameinfo/GameInfo.h"
@@ -457,7 +457,7 @@ bool GameField::LoadState(const std::string& path) {
     bonusSlots[s].full = saved->slots[s].full;
   }
   // 5. The saved chips take the place of the level's.
-  chips = std::move(saved->chips);
+  ReplaceChips(std::move(saved->chips));
   for (Chip& chip : chips) {
     chip.UpdateUV();
     FixEnergyCounts(chip);
@@ -465,7 +465,7 @@ bool GameField::LoadState(const std::string& path) {
   RebuildCellTable();
   columnRubbishCount.fill(0);
   for (const Chip& chip : chips)
-    if (chip.kind == FieldGeometry::kRubbishKind) ++columnRubbishCount[static_cast<size_t>(chip.column)];
+    if (chip.HoldsRubbish()) ++columnRubbishCount[static_cast<size_t>(chip.column)];
   // 6.-8. Decoration, the one receiver, its cells without a new seed, the map.
   BuildScopeDecals();
   TakeReceiver(*this, saved->receiver);

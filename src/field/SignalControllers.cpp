@@ -81,7 +81,7 @@ void ShowMaybeMove::DrawGlow() {
         slotRow >= firstRow + rows)
       continue;
     const Chip& chip = *field->CellAt(cells[i].column, cells[i].row);
-    if (chip.noColour || chip.kind < 0) continue;
+    if (chip.noColour || !chip.HoldsChip()) continue;
     const float pulse =
         (std::fabs(std::sin(5.0f * field->fieldTime - 0.25f * static_cast<float>(i))) + 1.0f) * 0.5f;
     const int alpha = cells.size() < 3

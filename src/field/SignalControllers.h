@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "field/FieldController.h"
-#include "field/FieldRecords.h"
-#include "field/FieldTypes.h"
+#include "fieldmodel/FieldRecords.h"
+#include "fieldmodel/FieldTypes.h"
 
 // Pulses the chips of a possible move with arrows between them for 8 s; it ends early once
 // the player's chain has two chips, a highlighted chip changes or the level is won, and it

@@ -42,7 +42,7 @@ bool ShowLevel(GameField& field, const std::string& name) {
   // A few chips glint and one wobbles.
   for (size_t i = 0; i < field.chips.size(); i += 7) {
     Chip& chip = field.chips[i];
-    if (chip.kind < 0 || chip.kind == FieldGeometry::kRubbishKind) continue;
+    if (!chip.HoldsColour()) continue;
     chip.hover = true;
     chip.hoverTime = 0.05f * static_cast<float>(i % 20);
   }
@@ -124,7 +124,7 @@ void BuildChain(GameField& field, int length) {
   field.chain.clear();
   const Chip* start = nullptr;
   for (const Chip& chip : field.chips)
-    if (chip.kind >= 0 && !chip.noColour && (!start || chip.column + chip.row < start->column + start->row))
+    if (chip.HoldsChip() && !chip.noColour && (!start || chip.column + chip.row < start->column + start->row))
       start = &chip;
   if (!start) return;
   std::vector<CellPos> path{{start->column, start->row}};
@@ -137,7 +137,7 @@ void BuildChain(GameField& field, int length) {
     for (const auto& d : kSteps) {
       const int c = at.column + d[0], r = at.row + d[1];
       const Chip* cell = field.CellAt(c, r);
-      if (cell == field.noCell || cell->kind < 0 || cell->noColour || taken(c, r)) continue;
+      if (cell == field.noCell || !cell->HoldsChip() || cell->noColour || taken(c, r)) continue;
       path.push_back({c, r});
       moved = true;
       break;

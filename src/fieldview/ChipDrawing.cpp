@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "field/CellBonusKinds.h"
+#include "fieldmodel/CellBonusKinds.h"
 #include "field/GameField.h"
 #include "fieldview/FieldDrawing.h"
 #include "kernel/Input.h"
@@ -69,12 +69,12 @@ void GameField::DrawChips(int layer) const {
         const Chip& cell = *CellAt(s - 1, q - 1);
         if (&cell == noCell) continue;
         if (cell.noColour && cell.bonusKind < 0) continue;
-        if (cell.kind < 0 && cell.bonusKind < 0 && !cell.stone) continue;
+        if (!cell.HoldsChip() && cell.bonusKind < 0 && !cell.stone) continue;
         if (ChipLayerOf(cell) == layer) draw(cell);
       }
   };
   auto isChip = [](const Chip& cell) { return !cell.stone && cell.bonusKind < 0; };
-  auto isGem = [&](const Chip& cell) { return isChip(cell) && cell.kind != FieldGeometry::kRubbishKind; };
+  auto isGem = [&](const Chip& cell) { return isChip(cell) && !cell.HoldsRubbish(); };
   auto cellAlpha = [&](const Chip& cell) { return static_cast<int>(cell.drawAlpha * fieldAlpha); };
   // A chip moves with its offset and wobble; a gem pops in by its scale.
   auto toChip = [&](const Chip& cell) {
@@ -123,7 +123,7 @@ void GameField::DrawChips(int layer) const {
   // 2. Stones and rubbish.
   if (externs && Bind(externs))
     forEachCell([&](const Chip& cell) {
-      if (!cell.stone && !(isChip(cell) && cell.kind == FieldGeometry::kRubbishKind)) return;
+      if (!cell.stone && !(isChip(cell) && cell.HoldsRubbish())) return;
       SetWhite(cellAlpha(cell));
       Push();
       if (cell.stone) {
@@ -291,7 +291,7 @@ void GameField::DrawChainHighlight(const ChainCells& entries) const {
     const CellPos& e = entries[i];
     if (e.column < c - 1 || e.column >= c - 1 + nc || e.row < r - 1 || e.row >= r - 1 + nr) continue;
     const Chip& cell = *CellAt(e.column, e.row);
-    if (&cell == noCell || cell.noColour || cell.kind < 0) continue;
+    if (&cell == noCell || cell.noColour || !cell.HoldsChip()) continue;
     Additive();
     const int alpha = n < 3 ? cell.drawAlpha / 3
                             : static_cast<int>((std::fabs(std::sin(5.0f * t - 0.25f * i)) + 1.0f) *

@@ -73,12 +73,3 @@ void GameField::UpdateReceiverUV(EnergyReceiver& r) const {
   r.vMax = 1.0f - static_cast<float>(kCellSize * r.uvRow) / height;
 }
 
-void GameField::ReleaseStyleTextures() {
-  // The slot is emptied and its texture freed with it: nothing else holds it, and the next
-  // caustic set makes its frames anew.
-  for (auto& slot : styleTextures) {
-    if (!slot) continue;
-    slot->Release();
-    slot.reset();
-  }
-}

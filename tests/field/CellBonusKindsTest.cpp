@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "field/CellBonusKinds.h"
+#include "fieldmodel/CellBonusKinds.h"
 #include "platform/Files.h"
 #include "render/ImageFiles.h"
 

@@ -1,10 +1,14 @@
 // The cell record, the grid helpers, blocking and the curve parameter search.
+#include "field/ControllerTestSupport.h"
 #include "field/FieldTestSupport.h"
+#include "field/MovementControllers.h"
 #include "kernel/Input.h"
 
 namespace {
 
+using field_test::ControllerFieldTest;
 using field_test::FieldTest;
+using field_test::Manager;
 
 TEST(ChipTest, PictureRectangleFollowsTheKind) {
   struct Case {
@@ -87,6 +91,35 @@ TEST_F(FieldTest, ClearingAnEmptyLevelPointsEverySlotAtTheSentinel) {
     for (int j = 0; j < FieldGeometry::kGridSlots; ++j) ASSERT_EQ(field.noCell, field.cells[i][j]);
   EXPECT_TRUE(field.noCell->noColour);
   EXPECT_EQ(0, field.noCell->wall);
+}
+
+// Every holder of a pointer into the chips lets go when the board replaces them: the cell
+// table, the receivers' cells, the energy particles' cells, the chain and the chips that a
+// running swap moves (which then ends without touching a record).
+TEST_F(ControllerFieldTest, ReplacingTheChipsLeavesNoPointerIntoTheOldOnes) {
+  GameField& field = FieldWithLevel({"000", "000"});
+  Chip* left = field.CellAt(0, 0);
+  Chip* right = field.CellAt(1, 0);
+  ASSERT_NE(field.noCell, left);
+  field.receivers.emplace_back();
+  field.receivers.back().cells = {left, right};
+  field.EnsureParticlePool();
+  field.particles[3].cell = right;
+  field.chain = {CellPos(0, 0), CellPos(1, 0)};
+  auto* swap = static_cast<SwapChip*>(Start(new SwapChip(0, 0, 1, 0, 0.0f, 0.5f, &field, true, 0, 0)));
+  ASSERT_EQ(left, swap->chipA);
+
+  field.ReplaceChips({Chip(2, 1)});
+  EXPECT_TRUE(field.receivers.back().cells.empty());
+  EXPECT_EQ(nullptr, field.particles[3].cell);
+  EXPECT_TRUE(field.chain.empty());
+  EXPECT_EQ(nullptr, swap->chipA);
+  EXPECT_EQ(nullptr, swap->chipB);
+  EXPECT_EQ(field.noCell, field.CellAt(0, 0));
+  ASSERT_EQ(1u, field.chips.size());
+  EXPECT_EQ(2, field.chips[0].column);
+  for (int frame = 0; frame < 4; ++frame) Manager().Update(0.25f);
+  EXPECT_EQ(0.0f, field.chips[0].offset.x);
 }
 
 TEST_F(FieldTest, GridsAndPoolAreMadeByTheFirstLevelAndALaterLevelReplacesItCompletely) {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <set>
 
-#include "field/CellBonusKinds.h"
+#include "fieldmodel/CellBonusKinds.h"
 #include "field/ControllerTestSupport.h"
 #include "field/Destroyers.h"
 #include "field/MovementControllers.h"

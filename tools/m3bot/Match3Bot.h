@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "field/FieldTypes.h"
+#include "fieldmodel/FieldTypes.h"
 
 class GameField;
 class BotFairy;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "field/FieldTypes.h"
+#include "fieldmodel/FieldTypes.h"
 
 struct Chip;
 

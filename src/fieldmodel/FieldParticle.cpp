@@ -1,4 +1,4 @@
-#include "field/FieldParticle.h"
+#include "fieldmodel/FieldParticle.h"
 
 #include <algorithm>
 #include <cstdlib>

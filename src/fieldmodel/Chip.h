@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "fieldmodel/FieldTypes.h"
 #include "kernel/Vec3.h"
 
 // One existing cell of the field: its earth, ice and energy, the chip it holds and how
@@ -27,6 +28,15 @@ struct Chip {
   void StartFall(float start);
   // Later: the per-frame fall, pop-in and knock of the chip.
   void Update(float dt);
+
+  // What the cell holds, in one place: a colour chip (kinds 0..31) joins chains, rubbish
+  // (kind 32) does not; either is a chip that a strike or a bomb takes away. A plain cell can
+  // hold a colour: no bonus cell, no stone, no rubbish (kind -1, nothing dealt yet, counts).
+  static bool IsColourKind(int32_t k) { return k >= 0 && k < FieldGeometry::kChipKinds; }
+  bool HoldsColour() const { return IsColourKind(kind); }
+  bool HoldsRubbish() const { return kind == FieldGeometry::kRubbishKind; }
+  bool HoldsChip() const { return kind >= 0; }
+  bool IsPlain() const { return !noColour && !stone && !HoldsRubbish(); }
 
   int32_t wall = 0;                      // 1 earth level; 0 open, 1..3 earth (a stone has 1)
   int32_t ice = 0;                       // 2 above 0: frozen

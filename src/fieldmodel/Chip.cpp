@@ -1,6 +1,6 @@
-#include "field/Chip.h"
+#include "fieldmodel/Chip.h"
 
-#include "field/FieldTypes.h"
+#include "fieldmodel/FieldTypes.h"
 #include "platform/Random.h"
 
 namespace {

@@ -1,3 +1,3 @@
-#include "field/EnergyReceiver.h"
+#include "fieldmodel/EnergyReceiver.h"
 
 EnergyReceiver::EnergyReceiver() : effects(std::make_unique<EffectList>()) {}

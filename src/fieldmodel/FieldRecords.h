@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "field/FieldTypes.h"
+#include "fieldmodel/FieldTypes.h"
 #include "kernel/Message.h"
 #include "kernel/Vec3.h"
 
