@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "faerie/AnimationPack.h"
 #include "faerie/FaerieReports.h"
 #include "kernel/PlainXml.h"
 #include "kernel/Xml.h"
@@ -35,8 +36,6 @@ void Animation::Read(const TiXmlElement& element) {
 }
 
 namespace {
-
-using NamedAnimations = std::vector<std::pair<std::string, Animation>>;
 
 // Number attributes as the document readers take them (ReadFloatAttribute, ReadIntAttribute).
 void ReadFloat(const PlainXml::Element& element, std::string_view name, float& out) {
@@ -94,16 +93,19 @@ bool ReadDocument(const std::string& file, const std::string& text, NamedAnimati
 
 }  // namespace
 
+bool ReadAnimationText(const std::string& file, const std::string& text, NamedAnimations& out) {
+  // The shipped table is plain XML of about a megabyte: read without a document it costs a
+  // tenth of the time and no transient copy of the whole tree.
+  if (ReadPlain(text, out)) return true;
+  out.clear();
+  return ReadDocument(file, text, out);
+}
+
 void AnimationTable::Load(const std::string& file) {
   std::string text;
   if (!ReadXmlText(file, text)) return;
-  // The shipped table is plain XML of about a megabyte: read without a document it costs a
-  // tenth of the time and no transient copy of the whole tree.
   NamedAnimations read;
-  if (!ReadPlain(text, read)) {
-    read.clear();
-    if (!ReadDocument(file, text, read)) return;
-  }
+  if (!AnimationPack::ReadFor(file, text, read) && !ReadAnimationText(file, text, read)) return;
   for (auto& [name, animation] : read) {
     if (animations_.count(name)) ShowError(W("Две анимации фейки с именем ") + name);
     animations_[name] = std::move(animation);

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TiXmlElement;
@@ -29,12 +30,20 @@ struct Animation {
   void Read(const TiXmlElement& element);
 };
 
+// The "Animation" children of an animation file's root, in their order (duplicates kept).
+using NamedAnimations = std::vector<std::pair<std::string, Animation>>;
+
+// The animations of an animation file's text, as Animation::Read takes them; false (and a
+// parse report naming file) when the text is not XML.
+bool ReadAnimationText(const std::string& file, const std::string& text, NamedAnimations& out);
+
 // Every animation by name, filled from animation files; lookups of an unknown name are
 // reported once and then answer an empty animation.
 class AnimationTable {
  public:
   // Every "Animation" child of the root, in order; a name already there is reported
-  // ("Две анимации фейки с именем ") and replaced.
+  // ("Две анимации фейки с именем ") and replaced. The file's compact copy is read in its
+  // place when it was made from the file's text as it stands (AnimationPack).
   void Load(const std::string& file);
   // Unknown: a plain box "Faerie animation not found: " + name and the error "Не найдена
   // анимация фейки: " + name, then an empty entry under the name.
