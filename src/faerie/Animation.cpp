@@ -101,21 +101,64 @@ bool ReadAnimationText(const std::string& file, const std::string& text, NamedAn
   return ReadDocument(file, text, out);
 }
 
+AnimationTable::AnimationTable() = default;
+AnimationTable::~AnimationTable() = default;
+AnimationTable::AnimationTable(AnimationTable&&) noexcept = default;
+AnimationTable& AnimationTable::operator=(AnimationTable&&) noexcept = default;
+
 void AnimationTable::Load(const std::string& file) {
   std::string text;
   if (!ReadXmlText(file, text)) return;
+  auto pack = std::make_shared<AnimationPack::Packed>();
+  if (AnimationPack::OpenFor(file, text, *pack)) {
+    for (size_t i = 0; i < pack->Count(); ++i) {
+      const std::string& name = pack->Name(i);
+      if (Has(name)) ShowError(W("Две анимации фейки с именем ") + name);
+      animations_.erase(name);
+      packed_[name] = PackedEntry{pack, i};
+    }
+    return;
+  }
   NamedAnimations read;
-  if (!AnimationPack::ReadFor(file, text, read) && !ReadAnimationText(file, text, read)) return;
+  if (!ReadAnimationText(file, text, read)) return;
   for (auto& [name, animation] : read) {
-    if (animations_.count(name)) ShowError(W("Две анимации фейки с именем ") + name);
+    if (Has(name)) ShowError(W("Две анимации фейки с именем ") + name);
+    packed_.erase(name);
     animations_[name] = std::move(animation);
   }
 }
 
+void AnimationTable::Unpack(std::map<std::string, PackedEntry>::iterator entry) const {
+  animations_[entry->first] = entry->second.pack->Build(entry->second.index);
+  packed_.erase(entry);
+}
+
 Animation& AnimationTable::Find(const std::string& name) {
+  auto packed = packed_.find(name);
+  if (packed != packed_.end()) Unpack(packed);
   auto found = animations_.find(name);
   if (found != animations_.end()) return found->second;
   ReportNotFound("Faerie animation not found: " + name,
                  W("Не найдена анимация фейки: ") + name);
   return animations_[name];
+}
+
+void AnimationTable::Set(const std::string& name, const Animation& animation) {
+  packed_.erase(name);
+  animations_[name] = animation;
+}
+
+void AnimationTable::Remove(const std::string& name) {
+  packed_.erase(name);
+  animations_.erase(name);
+}
+
+const std::map<std::string, Animation>& AnimationTable::All() const {
+  while (!packed_.empty()) Unpack(packed_.begin());
+  return animations_;
+}
+
+void AnimationTable::Clear() {
+  animations_.clear();
+  packed_.clear();
 }

@@ -38,7 +38,7 @@ class Writer {
 
 class Reader {
  public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  Reader(std::string_view bytes, size_t at) : bytes_(bytes), at_(at) {}
   template <class T>
   bool Get(T& value) {
     if (bytes_.size() - at_ < sizeof value) return false;
@@ -54,6 +54,12 @@ class Reader {
     at_ += size;
     return true;
   }
+  bool Skip(size_t bytes) {
+    if (bytes_.size() - at_ < bytes) return false;
+    at_ += bytes;
+    return true;
+  }
+  size_t At() const { return at_; }
   bool AtEnd() const { return at_ == bytes_.size(); }
 
  private:
@@ -61,39 +67,25 @@ class Reader {
   size_t at_ = 0;
 };
 
-// Bone names repeat in every pose: the copy holds each once and poses name them by index.
-bool DecodeAnimations(Reader& in, NamedAnimations& out) {
-  uint32_t nameCount = 0;
-  if (!in.GetCount(nameCount, kMaxNames)) return false;
-  std::vector<std::string> names(nameCount);
-  for (std::string& name : names)
-    if (!in.GetText(name)) return false;
-  uint32_t animationCount = 0;
-  if (!in.GetCount(animationCount, kMaxCount)) return false;
-  out.reserve(animationCount);
-  for (uint32_t a = 0; a < animationCount; ++a) {
-    auto& [name, animation] = out.emplace_back();
-    uint32_t frameCount = 0;
-    if (!in.GetText(name) || !in.Get(animation.length) || !in.GetCount(frameCount, kMaxCount))
-      return false;
-    animation.frames.resize(frameCount);
-    for (Pose& pose : animation.frames) {
-      uint32_t boneCount = 0;
-      if (!in.Get(pose.xOffset) || !in.Get(pose.yOffset) || !in.GetCount(boneCount, kMaxCount))
-        return false;
-      pose.bones.resize(boneCount);
-      for (BonePose& bone : pose.bones) {
-        uint32_t index = 0;
-        int32_t appearance = 0;
-        if (!in.Get(index) || index >= names.size() || !in.Get(bone.angle) ||
-            !in.Get(appearance))
-          return false;
-        bone.bone = names[index];
-        bone.appearance = appearance;
-      }
+// A bone in a pose: its name's index, its angle and its look.
+constexpr size_t kBoneBytes = sizeof(uint32_t) + sizeof(float) + sizeof(int32_t);
+
+// Checks one animation's poses (after its name) and leaves in past its end; every bone
+// names a known bone.
+bool SkipAnimation(Reader& in, uint32_t boneNames) {
+  float length = 0;
+  uint32_t frameCount = 0;
+  if (!in.Get(length) || !in.GetCount(frameCount, kMaxCount)) return false;
+  for (uint32_t f = 0; f < frameCount; ++f) {
+    float x = 0, y = 0;
+    uint32_t boneCount = 0;
+    if (!in.Get(x) || !in.Get(y) || !in.GetCount(boneCount, kMaxCount)) return false;
+    for (uint32_t b = 0; b < boneCount; ++b) {
+      uint32_t index = 0;
+      if (!in.Get(index) || index >= boneNames || !in.Skip(kBoneBytes - sizeof index)) return false;
     }
   }
-  return in.AtEnd();
+  return true;
 }
 
 }  // namespace
@@ -147,23 +139,75 @@ std::string Encode(const std::string& xmlText, const NamedAnimations& animations
   return std::move(out.Bytes());
 }
 
-bool Decode(std::string_view pack, const std::string& xmlText, NamedAnimations& out) {
-  out.clear();
-  if (pack.size() < sizeof kMagic || std::memcmp(pack.data(), kMagic, sizeof kMagic) != 0)
+bool Packed::Open(std::string bytes, const std::string& xmlText) {
+  bytes_.clear();
+  boneNames_.clear();
+  entries_.clear();
+  if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
     return false;
-  Reader in(pack.substr(sizeof kMagic));
+  Reader in(bytes, sizeof kMagic);
   uint64_t size = 0, hash = 0;
   if (!in.Get(size) || !in.Get(hash) || size != xmlText.size() || hash != TextHash(xmlText))
     return false;
-  if (DecodeAnimations(in, out)) return true;
-  out.clear();
-  return false;
+  uint32_t nameCount = 0, animationCount = 0;
+  std::vector<std::string> names;
+  std::vector<Entry> entries;
+  bool whole = in.GetCount(nameCount, kMaxNames);
+  names.resize(whole ? nameCount : 0);
+  for (std::string& name : names) whole = whole && in.GetText(name);
+  whole = whole && in.GetCount(animationCount, kMaxCount);
+  for (uint32_t a = 0; whole && a < animationCount; ++a) {
+    Entry& entry = entries.emplace_back();
+    whole = in.GetText(entry.name);
+    entry.at = in.At();
+    whole = whole && SkipAnimation(in, nameCount);
+  }
+  if (!whole || !in.AtEnd()) return false;
+  bytes_ = std::move(bytes);
+  boneNames_ = std::move(names);
+  entries_ = std::move(entries);
+  return true;
 }
 
-bool ReadFor(const std::string& xmlFile, const std::string& xmlText, NamedAnimations& out) {
-  std::string pack;
-  if (!Files::ReadWholeFile(Files::ResolvePath(PackFileFor(xmlFile)), pack)) return false;
-  return Decode(pack, xmlText, out);
+// Open has checked every count and index: the reads cannot fail.
+Animation Packed::Build(size_t i) const {
+  Reader in(bytes_, entries_[i].at);
+  Animation animation;
+  uint32_t frameCount = 0;
+  in.Get(animation.length);
+  in.Get(frameCount);
+  animation.frames.resize(frameCount);
+  for (Pose& pose : animation.frames) {
+    uint32_t boneCount = 0;
+    in.Get(pose.xOffset);
+    in.Get(pose.yOffset);
+    in.Get(boneCount);
+    pose.bones.resize(boneCount);
+    for (BonePose& bone : pose.bones) {
+      uint32_t index = 0;
+      int32_t appearance = 0;
+      in.Get(index);
+      in.Get(bone.angle);
+      in.Get(appearance);
+      bone.bone = boneNames_[index];
+      bone.appearance = appearance;
+    }
+  }
+  return animation;
+}
+
+bool Decode(std::string bytes, const std::string& xmlText, NamedAnimations& out) {
+  out.clear();
+  Packed packed;
+  if (!packed.Open(std::move(bytes), xmlText)) return false;
+  for (size_t i = 0; i < packed.Count(); ++i) out.emplace_back(packed.Name(i), packed.Build(i));
+  return true;
+}
+
+bool OpenFor(const std::string& xmlFile, const std::string& xmlText, Packed& packed) {
+  std::string bytes;
+  if (!Files::ReadWholeFile(Files::ResolvePath(PackFileFor(xmlFile)), bytes)) return false;
+  return packed.Open(std::move(bytes), xmlText);
 }
 
 bool WriteFor(const std::string& xmlFile) {

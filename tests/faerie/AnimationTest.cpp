@@ -213,14 +213,28 @@ TEST_F(AnimationTest, TheCompactCopyReadsAsItsTextAndAnyOtherCopyFallsBackToTheT
   for (auto& [name, animation] : fromText) textTable.Set(name, animation);
   ExpectSameTables(packTable, textTable, "shipped");
 
-  NamedAnimations forged;
-  forged.emplace_back("Forged", Animation());
+  // A name twice in a copy is reported as the XML's would be, and the later one wins.
+  NamedAnimations forged(2);
+  forged[0].first = forged[1].first = "Forged";
+  forged[1].second.length = 7.0f;
+  forged[1].second.frames.resize(2);
+  forged[1].second.frames[1].bones.push_back({"A", 33.0f, 2});
   WriteGameFile("anim.xml", kFourPoses);
   WriteGameFile("anim.pack", AnimationPack::Encode(kFourPoses, forged));
   AnimationTable current;
+  Boxes().clear();
   current.Load("anim.xml");
+  EXPECT_EQ(1u, Boxes().size());
   EXPECT_TRUE(current.Has("Forged"));
   EXPECT_FALSE(current.Has("Four"));
+  const Animation& built = current.Find("Forged");
+  EXPECT_FLOAT_EQ(built.length, 7.0f);
+  ASSERT_EQ(built.frames.size(), 2u);
+  ASSERT_EQ(built.frames[1].bones.size(), 1u);
+  EXPECT_EQ(built.frames[1].bones[0].bone, "A");
+  EXPECT_FLOAT_EQ(built.frames[1].bones[0].angle, 33.0f);
+  EXPECT_EQ(built.frames[1].bones[0].appearance, 2);
+  Boxes().clear();
 
   std::string edited = kFourPoses;
   edited.replace(edited.find("angle=\"10\""), 10, "angle=\"11\"");
@@ -241,9 +255,9 @@ TEST_F(AnimationTest, TheCompactCopyReadsAsItsTextAndAnyOtherCopyFallsBackToTheT
 
   // The build step's writer: a copy of the file as it stands, read in its place.
   ASSERT_TRUE(AnimationPack::WriteFor("anim.xml"));
-  NamedAnimations written;
-  EXPECT_TRUE(AnimationPack::ReadFor("anim.xml", kFourPoses, written));
-  EXPECT_EQ(written.size(), 3u);
+  AnimationPack::Packed written;
+  EXPECT_TRUE(AnimationPack::OpenFor("anim.xml", kFourPoses, written));
+  EXPECT_EQ(written.Count(), 3u);
 }
 
 TEST_F(AnimationTest, ABrokenFileIsReportedAndTheTableKeepsWhatItHad) {
