@@ -1,7 +1,7 @@
 // picinfo <game folder>: writes the folder's picture-size cache "GfxFileInfo.xml": every
-// picture a "path" attribute of the folder's XML files names, under that name, with the
-// size, channels and alpha the picture reader gives for the file. Ends with 1 when the
-// cache could not be written.
+// picture a "path" attribute of the folder's XML files names and every font's glyph
+// picture, under the name the game reads it by, with the size, channels and alpha the
+// picture reader gives for the file. Ends with 1 when the cache could not be written.
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -13,9 +13,11 @@
 
 namespace {
 
-// The picture names of "path" attributes, as the lists spell them.
+// The picture names of "path" attributes, as the lists spell them, and the glyph pictures
+// of the fonts they name, as the font loader spells them.
 std::set<std::string> PictureNames(const std::string& folder) {
   static const std::regex path(R"re(\bpath\s*=\s*"([^"]+\.(png|jpg|tga|PNG|JPG|TGA))")re");
+  static const std::regex font(R"re(<font\s[^>]*\bname\s*=\s*"([^"]+)")re");
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
@@ -23,6 +25,8 @@ std::set<std::string> PictureNames(const std::string& folder) {
     if (!Files::ReadWholeFile(entry.path().string(), text)) continue;
     for (std::sregex_iterator m(text.begin(), text.end(), path), end; m != end; ++m)
       names.insert((*m)[1].str());
+    for (std::sregex_iterator m(text.begin(), text.end(), font), end; m != end; ++m)
+      for (const char* kind : {".png", ".tga"}) names.insert("font\\" + (*m)[1].str() + kind);
   }
   return names;
 }
