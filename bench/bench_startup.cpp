@@ -122,8 +122,31 @@ long NumberAfter(const std::string& text, const std::string& mark) {
   return at == std::string::npos ? -1 : std::strtol(text.c_str() + at + mark.size(), nullptr, 10);
 }
 
+// The seconds the program's main thread has run and has waited for a processor so far
+// (/proc/<pid>/schedstat), or -1.
+std::pair<double, double> MainThreadSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+  double ran = -1, waited = -1;
+  if (!(stat >> ran >> waited)) return {-1.0, -1.0};
+  return {ran / 1e9, waited / 1e9};
+}
+
 struct Result {
   double loadScreen = -1, loading = -1, loaded = -1, clickToStart = -1;
+  // The main thread's time on a processor and waiting for one while the start screens
+  // load: on a loaded machine the wall-clock time above is mostly the waiting.
+  std::pair<double, double> threadAtLoading{-1, -1}, threadAtLoaded{-1, -1};
+  double LoadingSeconds() const { return loaded >= 0 && loading >= 0 ? loaded - loading : -1.0; }
+  double LoadingRan() const {
+    return threadAtLoaded.first >= 0 && threadAtLoading.first >= 0
+               ? threadAtLoaded.first - threadAtLoading.first
+               : -1.0;
+  }
+  double LoadingWaited() const {
+    return threadAtLoaded.second >= 0 && threadAtLoading.second >= 0
+               ? threadAtLoaded.second - threadAtLoading.second
+               : -1.0;
+  }
   long peakKiB = -1;
   // At click-to-start (after a second of it).
   MemoryKiB atClickToStart;
@@ -159,7 +182,10 @@ Result Measure(const std::string& program, const std::string& folder, int splash
       if (at < 0 && log.find(line) != std::string::npos) at = now;
     };
     note(result.loadScreen, "Load screen shown");
+    const std::pair<double, double> thread = MainThreadSeconds(pid);
+    if (result.loading < 0) result.threadAtLoading = thread;
     note(result.loading, "Loading the start screens");
+    if (result.loaded < 0) result.threadAtLoaded = thread;
     note(result.loaded, "Start screens loaded");
     if (log.find("Click-to-start shown") != std::string::npos) {
       result.clickToStart = now;
@@ -333,9 +359,11 @@ Build CopyBuild(const std::string& program, const std::string& game, const std::
 }
 
 void PrintStartUp(const char* title, const std::vector<Result>& runs) {
-  std::vector<double> loading, clickToStart, loadScreen;
+  std::vector<double> loading, ran, waited, clickToStart, loadScreen;
   for (const Result& r : runs) {
-    loading.push_back(r.loaded >= 0 && r.loading >= 0 ? r.loaded - r.loading : -1.0);
+    loading.push_back(r.LoadingSeconds());
+    ran.push_back(r.LoadingRan());
+    waited.push_back(r.LoadingWaited());
     clickToStart.push_back(r.clickToStart);
     loadScreen.push_back(r.loadScreen);
   }
@@ -343,7 +371,9 @@ void PrintStartUp(const char* title, const std::vector<Result>& runs) {
   std::printf("  first frame of the load screen: %8.3f s\n", Median(loadScreen));
   std::printf("  loading the start screens:      %8.3f s (each start:", Median(loading));
   for (double v : loading) std::printf(" %.3f", v);
-  std::printf(")\n  click-to-start picture:         %8.3f s\n", Median(clickToStart));
+  std::printf(")\n    of it the main thread ran     %8.3f s and waited for a processor %.3f s\n",
+              Median(ran), Median(waited));
+  std::printf("  click-to-start picture:         %8.3f s\n", Median(clickToStart));
 }
 
 }  // namespace
@@ -371,14 +401,14 @@ int main(int argc, char** argv) {
   PrintStartUp("start-up with 0 branding pictures", starts);
   if (sideBySide) {
     PrintStartUp("the other build, the same starts", otherStarts);
-    auto loading = [](const std::vector<Result>& runs) {
+    auto median = [](const std::vector<Result>& runs, double (Result::*of)() const) {
       std::vector<double> values;
-      for (const Result& r : runs)
-        values.push_back(r.loaded >= 0 && r.loading >= 0 ? r.loaded - r.loading : -1.0);
+      for (const Result& r : runs) values.push_back((r.*of)());
       return Median(values);
     };
-    std::printf("  loading the start screens, this build / the other: %.2f\n",
-                loading(starts) / loading(otherStarts));
+    std::printf("  this build / the other: loading %.2f, the main thread's time on a processor %.2f\n",
+                median(starts, &Result::LoadingSeconds) / median(otherStarts, &Result::LoadingSeconds),
+                median(starts, &Result::LoadingRan) / median(otherStarts, &Result::LoadingRan));
   }
   const Result& r = starts.back();
   std::printf("  peak memory of the program:     %8.1f MiB\n", MiB(r.peakKiB));
@@ -408,8 +438,7 @@ int main(int argc, char** argv) {
   const Result branded = Measure(build.program, build.folder, 3);
   std::printf("start-up with 3 branding pictures:\n");
   std::printf("  first frame of the load screen: %8.3f s\n", branded.loadScreen);
-  std::printf("  loading the start screens:      %8.3f s\n",
-              branded.loaded >= 0 && branded.loading >= 0 ? branded.loaded - branded.loading : -1.0);
+  std::printf("  loading the start screens:      %8.3f s\n", branded.LoadingSeconds());
   std::printf("  click-to-start picture:         %8.3f s\n", branded.clickToStart);
   std::printf("  peak memory of the program:     %8.1f MiB\n", MiB(branded.peakKiB));
 
