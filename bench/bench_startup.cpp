@@ -5,13 +5,21 @@
 // bar's steps (the count "loadScreenCalls" of data/GameInfo.xml should hold) and the peak
 // resident size while it runs; then, for a returning player, the peak resident size
 // after the title screen and the whole presentation of the play modes (which draws every
-// kind of screen). Runs
+// kind of screen), and the memory of a match-3 level reached from click-to-start. Runs
 // from a copy of the built game folder, with and without the branding pictures, in the
 // display given by DISPLAY (under Xvfb: xvfb-run -a ./bench/bench_startup). Another build
-// can be measured the same way: bench_startup <program> <game folder>.
+// can be measured the same way: bench_startup <program> <game folder>; given a second
+// build (bench_startup <program> <game folder> <other program> <other game folder>), the
+// start-ups of both alternate and their medians are printed side by side.
+//
+// Private memory is the program's pages no other process maps (Private_Clean +
+// Private_Dirty): it counts the shared libraries' pages that no other running process has
+// touched as well, so it swings with what else runs; the written part (Private_Dirty) is
+// the program's own.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
 
 #include <chrono>
 #include <cstdio>
@@ -25,12 +33,19 @@
 #include <utility>
 #include <vector>
 
+#include "ProgramDriving.h"
+#include "kernel/ScriptRunner.h"
+
 #ifndef GLIMMER_GAME_DIR
 #define GLIMMER_GAME_DIR ""
 #endif
 #ifndef GLIMMER_BINARY_DIR
 #define GLIMMER_BINARY_DIR "."
 #endif
+
+// The program's own entry point, built into this benchmark under another name (the match-3
+// level's memory is measured in a child process that runs it).
+int GlimmerwoodMain();
 
 namespace {
 
@@ -57,8 +72,8 @@ long PeakMemoryKiB(pid_t pid) {
 struct MemoryKiB {
   long resident = -1, privateTotal = -1, written = -1;
 };
-MemoryKiB MemoryAt(pid_t pid) {
-  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+MemoryKiB MemoryAt(const std::string& process) {
+  std::ifstream rollup("/proc/" + process + "/smaps_rollup");
   MemoryKiB sizes;
   std::string line;
   while (std::getline(rollup, line)) {
@@ -107,8 +122,31 @@ long NumberAfter(const std::string& text, const std::string& mark) {
   return at == std::string::npos ? -1 : std::strtol(text.c_str() + at + mark.size(), nullptr, 10);
 }
 
+// The seconds the program's main thread has run and has waited for a processor so far
+// (/proc/<pid>/schedstat), or -1.
+std::pair<double, double> MainThreadSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+  double ran = -1, waited = -1;
+  if (!(stat >> ran >> waited)) return {-1.0, -1.0};
+  return {ran / 1e9, waited / 1e9};
+}
+
 struct Result {
   double loadScreen = -1, loading = -1, loaded = -1, clickToStart = -1;
+  // The main thread's time on a processor and waiting for one while the start screens
+  // load: on a loaded machine the wall-clock time above is mostly the waiting.
+  std::pair<double, double> threadAtLoading{-1, -1}, threadAtLoaded{-1, -1};
+  double LoadingSeconds() const { return loaded >= 0 && loading >= 0 ? loaded - loading : -1.0; }
+  double LoadingRan() const {
+    return threadAtLoaded.first >= 0 && threadAtLoading.first >= 0
+               ? threadAtLoaded.first - threadAtLoading.first
+               : -1.0;
+  }
+  double LoadingWaited() const {
+    return threadAtLoaded.second >= 0 && threadAtLoading.second >= 0
+               ? threadAtLoaded.second - threadAtLoading.second
+               : -1.0;
+  }
   long peakKiB = -1;
   // At click-to-start (after a second of it).
   MemoryKiB atClickToStart;
@@ -144,7 +182,10 @@ Result Measure(const std::string& program, const std::string& folder, int splash
       if (at < 0 && log.find(line) != std::string::npos) at = now;
     };
     note(result.loadScreen, "Load screen shown");
+    const std::pair<double, double> thread = MainThreadSeconds(pid);
+    if (result.loading < 0) result.threadAtLoading = thread;
     note(result.loading, "Loading the start screens");
+    if (result.loaded < 0) result.threadAtLoaded = thread;
     note(result.loaded, "Start screens loaded");
     if (log.find("Click-to-start shown") != std::string::npos) {
       result.clickToStart = now;
@@ -156,7 +197,7 @@ Result Measure(const std::string& program, const std::string& folder, int splash
   }
   const long peak = PeakMemoryKiB(pid);
   if (peak > 0) result.peakKiB = peak;
-  result.atClickToStart = MemoryAt(pid);
+  result.atClickToStart = MemoryAt(std::to_string(pid));
   const std::string log = ReadText(folder + "/Log/log.htm");
   result.loaders = TimedLoaders(log);
   result.steps = NumberAfter(log, "Load screen steps: ");
@@ -228,6 +269,113 @@ std::pair<long, double> MeasureShow(const std::string& program, const std::strin
   return result;
 }
 
+// A returning player at the first chapter's third level: click-to-start, the title screen,
+// the book menu and its level, entered through the scripts' own handlers (what a press
+// would call); the memory is read after two seconds of the level. Runs this build's
+// program in a child process; answers sizes of -1 when the level was not reached.
+MemoryKiB MeasureLevel(const std::string& folder) {
+  std::ofstream(folder + "/settings.ini")
+      << "path=.\nversion=1\nsplashes=0\njpegpairs=0\nshareddata=0\n";
+  std::ofstream(folder + "/GameInfo.xml")
+      << "<?xml version=\"1.0\" encoding=\"windows-1251\" ?>\n<root><GameInfo /><Players>"
+         "<Player name=\"Bench\" ignoreShowedHints=\"false\" highScoresId=\"10\">"
+         "<DataElem name=\"HintsEnabled\" type=\"bool\" value=\"0\" />"
+         "<DataElem name=\"Level\" type=\"int\" value=\"3\" />"
+         "<DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"1\" />"
+         "</Player></Players><ActivePlayer name=\"Bench\" /></root>\n";
+  const std::string out = folder + "/bench_level.txt";
+  std::remove(out.c_str());
+  std::fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    if (!freopen("/dev/null", "w", stdout)) _exit(127);
+    setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
+    setenv("XDG_DATA_HOME", (folder + "/xdg").c_str(), 1);
+    int stage = 0, frames = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(180);
+    Application::SetFrameObserver([&](Application& app) {
+      using namespace program_bench;
+      if (Clock::now() > deadline) app.Close();
+      if (stage == 0 && ClickToStartShown()) {
+        program_bench::Click(app, 400, 300);
+        stage = 1;
+      } else if (stage == 1 && CurrentLayer() == "MainMenu") {
+        GetScriptRunner().DoString("MainMenuHandler(Message('StartGame', 'press'))");
+        stage = 2;
+      } else if (stage == 2 && CurrentLayer() == "BooksLayer") {
+        GetScriptRunner().DoString("BooksHandler(Message('1_LevelStart', 'press'))");
+        stage = 3;
+      } else if (stage == 3 && CurrentLayer() == "GameLayer" && ++frames == 120) {
+        const MemoryKiB sizes = MemoryAt("self");
+        std::ofstream(out) << sizes.resident << " " << sizes.privateTotal << " " << sizes.written;
+        app.Close();
+      }
+    });
+    GlimmerwoodMain();
+    _exit(0);
+  }
+  for (auto deadline = Clock::now() + std::chrono::seconds(200);
+       Clock::now() < deadline && waitpid(pid, nullptr, WNOHANG) == 0;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  MemoryKiB sizes;
+  std::ifstream(out) >> sizes.resident >> sizes.privateTotal >> sizes.written;
+  return sizes;
+}
+
+double Median(std::vector<double> values) {
+  values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return v < 0; }),
+               values.end());
+  if (values.empty()) return -1;
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double MiB(long kib) { return kib < 0 ? -1.0 : double(kib) / 1024.0; }
+
+void PrintLoadAverage(const char* when) {
+  double load[3] = {-1, -1, -1};
+  getloadavg(load, 3);
+  std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
+}
+
+// A build to measure: its program and a copy of its game folder (with the branding
+// pictures beside it).
+struct Build {
+  std::string program, folder;
+};
+
+Build CopyBuild(const std::string& program, const std::string& game, const std::string& root) {
+  std::system(("mkdir -p '" + root + "' && cp -r '" + game + "' '" + root + "/game' && cp -r '" +
+               game + "/../screenbranding' '" + root + "/' 2>/dev/null").c_str());
+  // The program starts in its game folder: its path must not depend on where this one runs.
+  char* absolute = realpath(program.c_str(), nullptr);
+  const std::string path = absolute ? absolute : program;
+  std::free(absolute);
+  return {path, root + "/game"};
+}
+
+void PrintStartUp(const char* title, const std::vector<Result>& runs) {
+  std::vector<double> loading, ran, waited, clickToStart, loadScreen;
+  for (const Result& r : runs) {
+    loading.push_back(r.LoadingSeconds());
+    ran.push_back(r.LoadingRan());
+    waited.push_back(r.LoadingWaited());
+    clickToStart.push_back(r.clickToStart);
+    loadScreen.push_back(r.loadScreen);
+  }
+  std::printf("%s, median of %zu starts:\n", title, runs.size());
+  std::printf("  first frame of the load screen: %8.3f s\n", Median(loadScreen));
+  std::printf("  loading the start screens:      %8.3f s (each start:", Median(loading));
+  for (double v : loading) std::printf(" %.3f", v);
+  std::printf(")\n    of it the main thread ran     %8.3f s and waited for a processor %.3f s\n",
+              Median(ran), Median(waited));
+  std::printf("  click-to-start picture:         %8.3f s\n", Median(clickToStart));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -235,46 +383,75 @@ int main(int argc, char** argv) {
     std::printf("bench_startup: no display (run it under xvfb-run)\n");
     return 0;
   }
-  const std::string program = argc > 2 ? argv[1] : GLIMMER_BINARY_DIR "/glimmerwood";
-  const std::string game = argc > 2 ? argv[2] : GLIMMER_GAME_DIR;
   char pattern[] = "/tmp/glimmer_bench_XXXXXX";
   const std::string root = mkdtemp(pattern);
-  const std::string folder = root + "/game";
-  std::system(("cp -r '" + game + "' '" + folder + "' && cp -r '" + game +
-               "/../screenbranding' '" + root + "/' 2>/dev/null").c_str());
+  const Build build = CopyBuild(argc > 2 ? argv[1] : GLIMMER_BINARY_DIR "/glimmerwood",
+                                argc > 2 ? argv[2] : GLIMMER_GAME_DIR, root + "/this");
+  const bool sideBySide = argc > 4;
+  const Build other = sideBySide ? CopyBuild(argv[3], argv[4], root + "/other") : Build();
+  PrintLoadAverage("at the start");
 
-  for (int splashes : {0, 3}) {
-    const Result r = Measure(program, folder, splashes);
-    std::printf("start-up with %d branding pictures:\n", splashes);
-    std::printf("  first frame of the load screen: %8.3f s\n", r.loadScreen);
-    std::printf("  loading the start screens:      %8.3f s (from %.3f s to %.3f s)\n",
-                r.loaded >= 0 && r.loading >= 0 ? r.loaded - r.loading : -1.0, r.loading,
-                r.loaded);
-    std::printf("  click-to-start picture:         %8.3f s\n", r.clickToStart);
-    std::printf("  peak memory of the program:     %8.1f MiB\n", double(r.peakKiB) / 1024.0);
-    std::printf("  at click-to-start: resident %.1f MiB, private %.1f MiB (written %.1f MiB)\n",
-                double(r.atClickToStart.resident) / 1024.0,
-                double(r.atClickToStart.privateTotal) / 1024.0,
-                double(r.atClickToStart.written) / 1024.0);
-    if (splashes == 0) {
-      std::printf("  slowest resource lists:\n");
-      double lists = 0;
-      for (const auto& loader : r.loaders) lists += loader.first;
-      for (size_t i = 0; i < r.loaders.size() && i < 5; ++i)
-        std::printf("    %-30s %8.3f s\n", r.loaders[i].second.c_str(), r.loaders[i].first);
-      std::printf("    all resource lists             %8.3f s\n", lists);
-      if (r.loaded >= 0 && r.loading >= 0)
-        std::printf("    the rest (layers, the fairy's animations, effects) %8.3f s\n",
-                    r.loaded - r.loading - lists);
-      std::printf("  load bar steps: %ld (%ld while loading, one a frame after it); "
-                  "GameInfo.xml expected %ld\n",
-                  r.steps, r.stepsWhileLoading, r.stepsExpected);
-    }
+  // Starts without branding pictures, the builds alternating.
+  constexpr int kStarts = 5;
+  std::vector<Result> starts, otherStarts;
+  for (int i = 0; i < kStarts; ++i) {
+    starts.push_back(Measure(build.program, build.folder, 0));
+    if (sideBySide) otherStarts.push_back(Measure(other.program, other.folder, 0));
   }
-  const std::pair<long, double> show = MeasureShow(program, folder);
+  PrintStartUp("start-up with 0 branding pictures", starts);
+  if (sideBySide) {
+    PrintStartUp("the other build, the same starts", otherStarts);
+    auto median = [](const std::vector<Result>& runs, double (Result::*of)() const) {
+      std::vector<double> values;
+      for (const Result& r : runs) values.push_back((r.*of)());
+      return Median(values);
+    };
+    std::printf("  this build / the other: loading %.2f, the main thread's time on a processor %.2f\n",
+                median(starts, &Result::LoadingSeconds) / median(otherStarts, &Result::LoadingSeconds),
+                median(starts, &Result::LoadingRan) / median(otherStarts, &Result::LoadingRan));
+  }
+  const Result& r = starts.back();
+  std::printf("  peak memory of the program:     %8.1f MiB\n", MiB(r.peakKiB));
+  std::printf("  at click-to-start: resident %.1f MiB, private %.1f MiB (written %.1f MiB)\n",
+              MiB(r.atClickToStart.resident), MiB(r.atClickToStart.privateTotal),
+              MiB(r.atClickToStart.written));
+  if (sideBySide) {
+    const Result& o = otherStarts.back();
+    std::printf("  the other build at click-to-start: resident %.1f MiB, private %.1f MiB "
+                "(written %.1f MiB)\n",
+                MiB(o.atClickToStart.resident), MiB(o.atClickToStart.privateTotal),
+                MiB(o.atClickToStart.written));
+  }
+  std::printf("  slowest resource lists:\n");
+  double lists = 0;
+  for (const auto& loader : r.loaders) lists += loader.first;
+  for (size_t i = 0; i < r.loaders.size() && i < 5; ++i)
+    std::printf("    %-30s %8.3f s\n", r.loaders[i].second.c_str(), r.loaders[i].first);
+  std::printf("    all resource lists             %8.3f s\n", lists);
+  if (r.loaded >= 0 && r.loading >= 0)
+    std::printf("    the rest (layers, the fairy's animations, effects) %8.3f s\n",
+                r.loaded - r.loading - lists);
+  std::printf("  load bar steps: %ld (%ld while loading, one a frame after it); "
+              "GameInfo.xml expected %ld\n",
+              r.steps, r.stepsWhileLoading, r.stepsExpected);
+
+  const Result branded = Measure(build.program, build.folder, 3);
+  std::printf("start-up with 3 branding pictures:\n");
+  std::printf("  first frame of the load screen: %8.3f s\n", branded.loadScreen);
+  std::printf("  loading the start screens:      %8.3f s\n", branded.LoadingSeconds());
+  std::printf("  click-to-start picture:         %8.3f s\n", branded.clickToStart);
+  std::printf("  peak memory of the program:     %8.1f MiB\n", MiB(branded.peakKiB));
+
+  const MemoryKiB level = MeasureLevel(build.folder);
+  std::printf("a match-3 level (this build's program, in this benchmark's process):\n");
+  std::printf("  resident %.1f MiB, private %.1f MiB (written %.1f MiB)\n", MiB(level.resident),
+              MiB(level.privateTotal), MiB(level.written));
+
+  const std::pair<long, double> show = MeasureShow(build.program, build.folder);
   std::printf("title screen and the whole presentation of the play modes:\n");
   std::printf("  the presentation took:          %8.3f s\n", show.second);
   std::printf("  peak memory of the program:     %8.1f MiB\n", double(show.first) / 1024.0);
+  PrintLoadAverage("at the end");
   std::system(("rm -rf '" + root + "'").c_str());
   return 0;
 }

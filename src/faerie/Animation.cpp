@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "faerie/AnimationPack.h"
 #include "faerie/FaerieReports.h"
 #include "kernel/PlainXml.h"
 #include "kernel/Xml.h"
@@ -35,8 +36,6 @@ void Animation::Read(const TiXmlElement& element) {
 }
 
 namespace {
-
-using NamedAnimations = std::vector<std::pair<std::string, Animation>>;
 
 // Number attributes as the document readers take them (ReadFloatAttribute, ReadIntAttribute).
 void ReadFloat(const PlainXml::Element& element, std::string_view name, float& out) {
@@ -94,26 +93,72 @@ bool ReadDocument(const std::string& file, const std::string& text, NamedAnimati
 
 }  // namespace
 
+bool ReadAnimationText(const std::string& file, const std::string& text, NamedAnimations& out) {
+  // The shipped table is plain XML of about a megabyte: read without a document it costs a
+  // tenth of the time and no transient copy of the whole tree.
+  if (ReadPlain(text, out)) return true;
+  out.clear();
+  return ReadDocument(file, text, out);
+}
+
+AnimationTable::AnimationTable() = default;
+AnimationTable::~AnimationTable() = default;
+AnimationTable::AnimationTable(AnimationTable&&) noexcept = default;
+AnimationTable& AnimationTable::operator=(AnimationTable&&) noexcept = default;
+
 void AnimationTable::Load(const std::string& file) {
   std::string text;
   if (!ReadXmlText(file, text)) return;
-  // The shipped table is plain XML of about a megabyte: read without a document it costs a
-  // tenth of the time and no transient copy of the whole tree.
-  NamedAnimations read;
-  if (!ReadPlain(text, read)) {
-    read.clear();
-    if (!ReadDocument(file, text, read)) return;
+  auto pack = std::make_shared<AnimationPack::Packed>();
+  if (AnimationPack::OpenFor(file, text, *pack)) {
+    for (size_t i = 0; i < pack->Count(); ++i) {
+      const std::string& name = pack->Name(i);
+      if (Has(name)) ShowError(W("Две анимации фейки с именем ") + name);
+      animations_.erase(name);
+      packed_[name] = PackedEntry{pack, i};
+    }
+    return;
   }
+  NamedAnimations read;
+  if (!ReadAnimationText(file, text, read)) return;
   for (auto& [name, animation] : read) {
-    if (animations_.count(name)) ShowError(W("Две анимации фейки с именем ") + name);
+    if (Has(name)) ShowError(W("Две анимации фейки с именем ") + name);
+    packed_.erase(name);
     animations_[name] = std::move(animation);
   }
 }
 
+void AnimationTable::Unpack(std::map<std::string, PackedEntry>::iterator entry) const {
+  animations_[entry->first] = entry->second.pack->Build(entry->second.index);
+  packed_.erase(entry);
+}
+
 Animation& AnimationTable::Find(const std::string& name) {
+  auto packed = packed_.find(name);
+  if (packed != packed_.end()) Unpack(packed);
   auto found = animations_.find(name);
   if (found != animations_.end()) return found->second;
   ReportNotFound("Faerie animation not found: " + name,
                  W("Не найдена анимация фейки: ") + name);
   return animations_[name];
+}
+
+void AnimationTable::Set(const std::string& name, const Animation& animation) {
+  packed_.erase(name);
+  animations_[name] = animation;
+}
+
+void AnimationTable::Remove(const std::string& name) {
+  packed_.erase(name);
+  animations_.erase(name);
+}
+
+const std::map<std::string, Animation>& AnimationTable::All() const {
+  while (!packed_.empty()) Unpack(packed_.begin());
+  return animations_;
+}
+
+void AnimationTable::Clear() {
+  animations_.clear();
+  packed_.clear();
 }

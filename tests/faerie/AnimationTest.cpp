@@ -2,11 +2,15 @@
 // the pose helpers on the probe skeleton.
 #include <tinyxml.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "FaerieTestSupport.h"
+#include "faerie/AnimationPack.h"
 
 namespace faerie_test {
 namespace {
@@ -190,6 +194,70 @@ TEST_F(AnimationTest, PlainFilesReadAsTheirDocumentsRead) {
     Boxes().clear();
     ExpectSameTables(plain, document, text.substr(0, 60));
   }
+}
+
+// The compact copy beside a file is read in its place only while it was made from the
+// file's text as it stands: the shipped copy reads as the shipped XML does; a forged copy
+// shows that a current one is what is read; a text saved since, a damaged copy and none at
+// all read the XML.
+TEST_F(AnimationTest, TheCompactCopyReadsAsItsTextAndAnyOtherCopyFallsBackToTheText) {
+  std::ifstream shipped(std::string(GLIMMER_GAME_DIR) + "/animations.xml", std::ios::binary);
+  const std::string shippedText{std::istreambuf_iterator<char>(shipped), {}};
+  std::ifstream shippedCopy(std::string(GLIMMER_GAME_DIR) + "/animations.pack", std::ios::binary);
+  const std::string shippedPack{std::istreambuf_iterator<char>(shippedCopy), {}};
+  NamedAnimations fromPack, fromText;
+  ASSERT_TRUE(AnimationPack::Decode(shippedPack, shippedText, fromPack)) << "the built copy is stale";
+  ASSERT_TRUE(ReadAnimationText("animations.xml", shippedText, fromText));
+  AnimationTable packTable, textTable;
+  for (auto& [name, animation] : fromPack) packTable.Set(name, animation);
+  for (auto& [name, animation] : fromText) textTable.Set(name, animation);
+  ExpectSameTables(packTable, textTable, "shipped");
+
+  // A name twice in a copy is reported as the XML's would be, and the later one wins.
+  NamedAnimations forged(2);
+  forged[0].first = forged[1].first = "Forged";
+  forged[1].second.length = 7.0f;
+  forged[1].second.frames.resize(2);
+  forged[1].second.frames[1].bones.push_back({"A", 33.0f, 2});
+  WriteGameFile("anim.xml", kFourPoses);
+  WriteGameFile("anim.pack", AnimationPack::Encode(kFourPoses, forged));
+  AnimationTable current;
+  Boxes().clear();
+  current.Load("anim.xml");
+  EXPECT_EQ(1u, Boxes().size());
+  EXPECT_TRUE(current.Has("Forged"));
+  EXPECT_FALSE(current.Has("Four"));
+  const Animation& built = current.Find("Forged");
+  EXPECT_FLOAT_EQ(built.length, 7.0f);
+  ASSERT_EQ(built.frames.size(), 2u);
+  ASSERT_EQ(built.frames[1].bones.size(), 1u);
+  EXPECT_EQ(built.frames[1].bones[0].bone, "A");
+  EXPECT_FLOAT_EQ(built.frames[1].bones[0].angle, 33.0f);
+  EXPECT_EQ(built.frames[1].bones[0].appearance, 2);
+  Boxes().clear();
+
+  std::string edited = kFourPoses;
+  edited.replace(edited.find("angle=\"10\""), 10, "angle=\"11\"");
+  const std::string forgedPack = AnimationPack::Encode(kFourPoses, forged);
+  for (const auto& [text, pack] : std::vector<std::pair<std::string, std::string>>{
+           {edited, forgedPack},                                   // saved since
+           {kFourPoses, forgedPack.substr(0, forgedPack.size() - 3)},  // damaged
+           {kFourPoses, ""}}) {                                    // none
+    WriteGameFile("anim.xml", text);
+    WriteGameFile("anim.pack", pack);
+    if (pack.empty()) std::remove("anim.pack");
+    AnimationTable fallback;
+    fallback.Load("anim.xml");
+    EXPECT_FALSE(fallback.Has("Forged"));
+    ASSERT_EQ(fallback.Find("Four").frames.size(), 4u);
+    EXPECT_FLOAT_EQ(fallback.Find("Four").frames[0].bones[0].angle, text == edited ? 11.0f : 10.0f);
+  }
+
+  // The build step's writer: a copy of the file as it stands, read in its place.
+  ASSERT_TRUE(AnimationPack::WriteFor("anim.xml"));
+  AnimationPack::Packed written;
+  EXPECT_TRUE(AnimationPack::OpenFor("anim.xml", kFourPoses, written));
+  EXPECT_EQ(written.Count(), 3u);
 }
 
 TEST_F(AnimationTest, ABrokenFileIsReportedAndTheTableKeepsWhatItHad) {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <map>
 
 #include "RenderTestSupport.h"
 #include "platform/Cp1251.h"
@@ -362,6 +363,31 @@ TEST_F(ImageFiles, GfxFileInfoCacheAndSizeQueries) {
   LoadGfxFileInfo();
   EXPECT_EQ(3u, cache.size());
   EXPECT_EQ(7, cache["real.png"].height);
+  cache.clear();
+  ASSERT_EQ(0, chdir(previous));
+}
+
+// The game folder's cache, written at build time, describes each picture as reading its
+// file does: a picture changed since the build would be described wrongly before it is
+// decoded.
+TEST_F(ImageFiles, TheBuiltPictureSizeCacheAnswersAsThePicturesDo) {
+  char previous[4096];
+  ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
+  ASSERT_EQ(0, chdir(GLIMMER_GAME_DIR));
+  LoadGfxFileInfo();
+  auto& cache = GfxFileInfoCache();
+  const std::map<std::string, GfxFileInfo> built = cache;
+  EXPECT_GT(built.size(), 300u);
+  EXPECT_EQ(1u, built.count("textures\\Books\\BookShadow.png"));  // named as the lists name it
+  for (const auto& [name, entry] : built) {
+    cache.clear();
+    ImageInfo file;
+    ASSERT_TRUE(ReadImageInfo(file, name)) << name;
+    EXPECT_EQ(entry.width, file.width) << name;
+    EXPECT_EQ(entry.height, file.height) << name;
+    EXPECT_EQ(entry.components, file.bytesPerPixel) << name;
+    EXPECT_EQ(entry.alphaChannel, file.hasAlpha) << name;
+  }
   cache.clear();
   ASSERT_EQ(0, chdir(previous));
 }

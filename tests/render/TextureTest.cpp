@@ -6,6 +6,7 @@
 #include "RenderTestSupport.h"
 #include "platform/Cp1251.h"
 #include "render/ImageFiles.h"
+#include "render/ResourceManager.h"
 #include "render/Texture.h"
 
 namespace {
@@ -62,6 +63,40 @@ TEST_F(TextureFiles, HitMaskLayoutAndAlphaLimit) {
   Texture2D unmasked(folder + "ramp.tga", false, 1);
   EXPECT_FALSE(unmasked.IsTransparentAt(-1, 0));
   EXPECT_FALSE(unmasked.HitTest(5, 2));
+}
+
+// Hit tests read the one-bit mask alone: the decoded picture leaves the process once it is
+// on the device, the scratch buffer with it. A picture released with its group takes its
+// mask along; bound again, it brings both back.
+TEST_F(TextureFiles, HitTestsAnswerWithoutTheDecodedPicture) {
+  WriteBytes(folder + "ramp.tga", TgaFile(AlphaRamp(13, 3), 32));
+  TiXmlDocument doc;
+  doc.Parse(("<Resources><Textures2D><texture2D id=\"ramp\" path=\"" + folder +
+             "ramp.tga\" biteMask=\"true\" alphaLimit=\"12\" group=\"Level\"/>"
+             "</Textures2D></Resources>").c_str());
+  ResourceManager resources;
+  resources.SetTimeCorrection([](int64_t) {});
+  resources.LoadElement(doc.RootElement());
+  Texture2D& ramp = *resources.FindTexture2D("ramp");
+  ASSERT_TRUE(ramp.IsUploaded());
+  ReleaseImageScratch();
+  EXPECT_EQ(nullptr, ramp.image.pixels);
+  EXPECT_EQ(0u, ImageScratch().Size());
+  auto expectMask = [&](const char* when) {
+    EXPECT_TRUE(ramp.HitTest(12, 0)) << when;
+    EXPECT_FALSE(ramp.HitTest(11, 0)) << when;
+    EXPECT_TRUE(ramp.HitTest(2, 1)) << when;
+    EXPECT_FALSE(ramp.HitTest(1, 1)) << when;
+  };
+  expectMask("on the device");
+
+  resources.ReleaseResourceGroup("Level");
+  EXPECT_FALSE(ramp.IsUploaded());
+  EXPECT_TRUE(ramp.hitMask.empty());
+  ramp.Bind();
+  ASSERT_TRUE(ramp.IsUploaded());
+  EXPECT_EQ(nullptr, ramp.image.pixels);
+  expectMask("bound again");
 }
 
 TEST_F(TextureFiles, PaddedSizesUploadAndDrawAt) {
