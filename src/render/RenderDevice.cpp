@@ -60,6 +60,7 @@ bool RenderDevice::CreateDevice(Platform::GlSurface* surface, bool windowed) {
   }
   created_ = true;
   DiscardBatch();
+  MeasureView();
   backend_->SetLazyDepthClear(pixelShortcuts_);
   ApplyStandardState();
   ResetTransforms();
@@ -185,6 +186,7 @@ void RenderDevice::ResetTransforms() {
 void RenderDevice::BeginFrame(uint32_t argb, float depth) {
   if (!Ready()) return;
   Flush();
+  MeasureView();
   backend_->Clear(argb, depth);
   backend_->BeginScene();
   // Panels, texts and pictures rely on blending: a mode switch or whatever the last frame
@@ -265,11 +267,10 @@ void RenderDevice::SendDrawStates(bool white, QuadPixels pixels, bool texelExact
   SendStageState(StageState::AlphaOp, alphaOp);
 }
 
-bool RenderDevice::LogicalPixelsAreDrawable() const {
-  if (!surface_) return false;
+void RenderDevice::MeasureView() {
   int width = 0, height = 0;
-  surface_->DrawableSize(width, height);
-  return width == 800 && height == 600;
+  if (surface_) surface_->DrawableSize(width, height);
+  viewUnscaled_ = width == 800 && height == 600;
 }
 
 bool RenderDevice::QuadTexelExact(const DrawVertex* c) const {

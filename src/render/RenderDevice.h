@@ -265,8 +265,11 @@ class RenderDevice {
   // Whether a quad (its corners as the back end gets them) maps the bound texture's texels
   // one to one onto the view's pixels, texel centres on pixel centres.
   bool QuadTexelExact(const DrawVertex* corners) const;
-  // The view's logical pixels are the drawable's (no scaling into a larger window).
-  bool LogicalPixelsAreDrawable() const;
+  // The view's logical pixels are the drawable's (no scaling into a larger window): asked
+  // of the window when the device is made and at each frame's start (asking costs a round
+  // trip to the window system), remembered between.
+  bool LogicalPixelsAreDrawable() const { return viewUnscaled_; }
+  void MeasureView();
   void SendRenderState(RenderState state, uint32_t value);
   void SendStageState(StageState state, uint32_t value);
   void BindCommon(Texture& texture);
@@ -299,6 +302,7 @@ class RenderDevice {
   QuadPixels batchPixels_ = QuadPixels::Opaque;  // the most blending a quad of the batch needs
   bool batchKeepsOpaque_ = false;
   bool batchTexelExact_ = true;  // every quad of the batch is texel exact
+  bool viewUnscaled_ = false;
 
   bool pixelShortcuts_ = true;
   bool fillCuts_ = true;

@@ -525,6 +525,7 @@ TEST_F(RecordingDevice, LinearQuadsDrawnTexelForPixelAreSampledByPoint) {
   for (const auto& c : cases) {
     surface.w = c.drawableWidth;
     device.SetPixelShortcuts(c.shortcuts);
+    device.BeginFrame();  // the view's size is taken at a frame's start
     recorder->ClearRecords();
     smooth.Bind();
     c.draw();
