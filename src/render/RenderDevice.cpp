@@ -1,11 +1,13 @@
 #include "render/RenderDevice.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "kernel/ErrorReport.h"
 #include "kernel/HtmlLog.h"
 #include "platform/Cp1251.h"
 #include "render/GlRenderBackend.h"
+#include "platform/GlSurface.h"
 #include "render/ImageFiles.h"
 #include "render/Mesh.h"
 #include "render/Texture.h"
@@ -58,6 +60,7 @@ bool RenderDevice::CreateDevice(Platform::GlSurface* surface, bool windowed) {
   }
   created_ = true;
   DiscardBatch();
+  MeasureView();
   backend_->SetLazyDepthClear(pixelShortcuts_);
   ApplyStandardState();
   ResetTransforms();
@@ -183,6 +186,7 @@ void RenderDevice::ResetTransforms() {
 void RenderDevice::BeginFrame(uint32_t argb, float depth) {
   if (!Ready()) return;
   Flush();
+  MeasureView();
   backend_->Clear(argb, depth);
   backend_->BeginScene();
   // Panels, texts and pictures rely on blending: a mode switch or whatever the last frame
@@ -211,7 +215,7 @@ void RenderDevice::Present() {
 void RenderDevice::Flush() {
   if (batchVertices_ == 0) return;
   if (Ready()) {
-    SendDrawStates(batchWhite_, batchPixels_);
+    SendDrawStates(batchWhite_, batchPixels_, batchTexelExact_);
     backend_->DrawVertices(PrimitiveType::QuadList, batch_.data(), batchVertices_);
   }
   DiscardBatch();
@@ -224,12 +228,25 @@ void RenderDevice::SetPixelShortcuts(bool on) {
   if (Ready()) backend_->SetLazyDepthClear(on);
 }
 
+void RenderDevice::SetFillCuts(bool on) {
+  Flush();
+  fillCuts_ = on;
+}
+
 const TextureCoverage* RenderDevice::CoverageOf(TextureHandle texture) const {
   auto it = coverage_.find(texture);
   return it == coverage_.end() ? nullptr : &it->second;
 }
 
-void RenderDevice::SendDrawStates(bool white, QuadPixels pixels) {
+void RenderDevice::SendDrawStates(bool white, QuadPixels pixels, bool texelExact) {
+  uint32_t magFilter = stageStates_[Index(StageState::MagFilter)];
+  uint32_t minFilter = stageStates_[Index(StageState::MinFilter)];
+  if (pixelShortcuts_ && fillCuts_ && texelExact &&
+      (magFilter == TexFilter::Linear || minFilter == TexFilter::Linear) &&
+      LogicalPixelsAreDrawable())
+    magFilter = minFilter = TexFilter::Point;
+  SendStageState(StageState::MagFilter, magFilter);
+  SendStageState(StageState::MinFilter, minFilter);
   uint32_t blend = renderStates_[Index(RenderState::AlphaBlendEnable)];
   uint32_t alphaTest = renderStates_[Index(RenderState::AlphaTestEnable)];
   uint32_t colourOp = stageStates_[Index(StageState::ColorOp)];
@@ -248,6 +265,53 @@ void RenderDevice::SendDrawStates(bool white, QuadPixels pixels) {
   SendRenderState(RenderState::AlphaTestEnable, alphaTest);
   SendStageState(StageState::ColorOp, colourOp);
   SendStageState(StageState::AlphaOp, alphaOp);
+}
+
+void RenderDevice::MeasureView() {
+  int width = 0, height = 0;
+  if (surface_) surface_->DrawableSize(width, height);
+  viewUnscaled_ = width == 800 && height == 600;
+}
+
+bool RenderDevice::QuadTexelExact(const DrawVertex* c) const {
+  if (!boundCoverage_ || boundCoverage_->width <= 0 || boundCoverage_->height <= 0) return false;
+  if (stageStates_[Index(StageState::TextureTransformFlags)] != TexTransform::Disable &&
+      !(texture_ == Matrix::Identity()))
+    return false;
+  // The corners in the view's pixels, through the view and projection the quad is sent with.
+  const Matrix m = view_ * projection_;
+  float px[4], py[4];
+  for (int i = 0; i < 4; ++i) {
+    const float x = c[i].x, y = c[i].y, z = c[i].z;
+    const float w = x * m.m[0][3] + y * m.m[1][3] + z * m.m[2][3] + m.m[3][3];
+    if (w != 1.0f) return false;
+    const float nx = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
+    const float ny = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];
+    px[i] = (nx + 1.0f) * 0.5f * float(viewport_.width);
+    py[i] = (ny + 1.0f) * 0.5f * float(viewport_.height);
+  }
+  constexpr float kTolerance = 1e-3f;
+  auto same = [](float a, float b) { return std::fabs(a - b) <= kTolerance; };
+  auto whole = [&same](float a) { return same(a, std::round(a)); };
+  // Lower-left, lower-right, upper-left, upper-right: an upright rectangle on whole pixels.
+  if (!same(px[0], px[2]) || !same(px[1], px[3]) || !same(py[0], py[1]) || !same(py[2], py[3]))
+    return false;
+  if (!whole(px[0]) || !whole(px[1]) || !whole(py[0]) || !whole(py[2])) return false;
+  const float width = float(boundCoverage_->width), height = float(boundCoverage_->height);
+  // Texture coordinates along x and y (or turned a quarter), one texel a pixel, on whole texels.
+  float alongX0, alongX1, alongY0, alongY1;
+  if (c[0].u == c[2].u && c[1].u == c[3].u && c[0].v == c[1].v && c[2].v == c[3].v) {
+    alongX0 = c[0].u * width, alongX1 = c[1].u * width;
+    alongY0 = c[0].v * height, alongY1 = c[2].v * height;
+  } else if (c[0].v == c[2].v && c[1].v == c[3].v && c[0].u == c[1].u && c[2].u == c[3].u) {
+    alongX0 = c[0].v * height, alongX1 = c[1].v * height;
+    alongY0 = c[0].u * width, alongY1 = c[2].u * width;
+  } else {
+    return false;
+  }
+  return same(std::fabs(px[1] - px[0]), std::fabs(alongX1 - alongX0)) &&
+         same(std::fabs(py[2] - py[0]), std::fabs(alongY1 - alongY0)) && whole(alongX0) &&
+         whole(alongY0) && std::fabs(px[1] - px[0]) > 0.5f && std::fabs(py[2] - py[0]) > 0.5f;
 }
 
 void RenderDevice::SendRenderState(RenderState state, uint32_t value) {

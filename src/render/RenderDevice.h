@@ -78,6 +78,13 @@ class RenderDevice {
   // them off to show what they save.
   void SetPixelShortcuts(bool on);
   bool PixelShortcuts() const { return pixelShortcuts_; }
+  // Two more of them (the fill cuts), on unless switched off alone: a large picture is cut
+  // round the middle of its texture, leaving out a transparent hole (a frame's) and drawing
+  // an opaque middle without blending, also under linear filtering; and quads that map
+  // texels one to one onto whole pixels of an unscaled view are point sampled, which reads
+  // the very texels linear filtering would, at a fraction of its cost.
+  void SetFillCuts(bool on);
+  bool FillCuts() const { return fillCuts_; }
   // Where a device texture holds picture, as measured at its upload (null when unknown).
   const TextureCoverage* CoverageOf(TextureHandle texture) const;
 
@@ -227,12 +234,22 @@ class RenderDevice {
   // How a quad's pixels may be drawn: as the states say, or, where every texel it samples
   // is opaque or fully transparent, without blending (a cut-out keeps its alpha test).
   enum class QuadPixels { Blended, Cutout, Opaque };
-  void AddQuad(const DrawVertex* corners, QuadPixels pixels);
+  // keepOpaque: the quad must be drawn without blending (the opaque middle of a picture
+  // whose texture is not opaque everywhere): it does not share a draw with blended quads.
+  void AddQuad(const DrawVertex* corners, QuadPixels pixels, bool keepOpaque = false);
   void DiscardBatch() {
     batchVertices_ = 0;
     batchWhite_ = true;
     batchPixels_ = QuadPixels::Opaque;
+    batchKeepsOpaque_ = false;
+    batchTexelExact_ = true;
   }
+  void EmitPiece(const TexturedQuad& quad, QuadPixels pixels, bool keepOpaque);
+  // Cuts a quad round the bound texture's hole or opaque middle and emits the parts; false
+  // when it is not worth cutting (the quad is then emitted whole).
+  bool EmitCutRoundMiddle(const TexturedQuad& quad, bool linear, QuadPixels rim);
+  // OpaqueDrawAllowed for texels whose every filtered sample is opaque.
+  bool MiddleOpaqueAllowed() const;
   // Whether the bound texture's coverage may shrink a quad, and whether a quad inside the
   // opaque part may then be drawn without blending, under the current states.
   bool QuadClipAllowed() const;
@@ -242,7 +259,17 @@ class RenderDevice {
   bool CutoutDrawAllowed() const;
   // The states the back end draws the next primitives with: the set ones, or for a batch
   // of opaque or white quads their cheaper equivalents.
-  void SendDrawStates(bool white, QuadPixels pixels);
+  // texelExact: every quad maps texels one to one onto whole pixels, where point sampling
+  // reads what linear filtering would (and costs the software renderer far less).
+  void SendDrawStates(bool white, QuadPixels pixels, bool texelExact = false);
+  // Whether a quad (its corners as the back end gets them) maps the bound texture's texels
+  // one to one onto the view's pixels, texel centres on pixel centres.
+  bool QuadTexelExact(const DrawVertex* corners) const;
+  // The view's logical pixels are the drawable's (no scaling into a larger window): asked
+  // of the window when the device is made and at each frame's start (asking costs a round
+  // trip to the window system), remembered between.
+  bool LogicalPixelsAreDrawable() const { return viewUnscaled_; }
+  void MeasureView();
   void SendRenderState(RenderState state, uint32_t value);
   void SendStageState(StageState state, uint32_t value);
   void BindCommon(Texture& texture);
@@ -273,8 +300,12 @@ class RenderDevice {
   int batchVertices_ = 0;
   bool batchWhite_ = true;   // every vertex of the batch is opaque white
   QuadPixels batchPixels_ = QuadPixels::Opaque;  // the most blending a quad of the batch needs
+  bool batchKeepsOpaque_ = false;
+  bool batchTexelExact_ = true;  // every quad of the batch is texel exact
+  bool viewUnscaled_ = false;
 
   bool pixelShortcuts_ = true;
+  bool fillCuts_ = true;
   std::unordered_map<TextureHandle, TextureCoverage> coverage_;
   const TextureCoverage* boundCoverage_ = nullptr;
 };

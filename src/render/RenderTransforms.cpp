@@ -1,4 +1,5 @@
 // The matrix stacks, the 2D set-up, the current colour and the quads of the render device.
+#include <cmath>
 #include <cstring>
 
 #include "render/RenderDevice.h"
@@ -189,7 +190,7 @@ void RenderDevice::SetAlpha(int a) { colour_ = (uint32_t(a) & 0xFF) << 24 | 0x00
 
 void RenderDevice::DrawQuadVertices(const DrawVertex* corners) { AddQuad(corners, QuadPixels::Blended); }
 
-void RenderDevice::AddQuad(const DrawVertex* corners, QuadPixels pixels) {
+void RenderDevice::AddQuad(const DrawVertex* corners, QuadPixels pixels, bool keepOpaque) {
   if (!Ready()) return;
   if (!world_.IsAffine()) {
     // A projective world transform: the back end transforms this quad itself.
@@ -206,12 +207,22 @@ void RenderDevice::AddQuad(const DrawVertex* corners, QuadPixels pixels) {
     backendWorldIdentity_ = true;
   }
   if (batchVertices_ + 4 > static_cast<int>(batch_.size())) Flush();
+  // A quad that must stay unblended and blended quads go in draws of their own.
+  if (batchVertices_ > 0 && (keepOpaque ? batchPixels_ != QuadPixels::Opaque
+                                        : batchKeepsOpaque_ && pixels != QuadPixels::Opaque))
+    Flush();
+  batchKeepsOpaque_ = batchKeepsOpaque_ || keepOpaque;
   DrawVertex* out = &batch_[batchVertices_];
   for (int i = 0; i < 4; ++i) {
     out[i] = corners[i];
     world_.TransformPoint(corners[i].x, corners[i].y, corners[i].z, out[i].x, out[i].y, out[i].z);
     batchWhite_ = batchWhite_ && corners[i].colour == 0xFFFFFFFFu;
   }
+  // Only linear filtering has anything to gain.
+  if (batchTexelExact_ && pixelShortcuts_ && fillCuts_ &&
+      (stageStates_[Index(StageState::MagFilter)] == TexFilter::Linear ||
+       stageStates_[Index(StageState::MinFilter)] == TexFilter::Linear))
+    batchTexelExact_ = QuadTexelExact(out);
   batchPixels_ = std::min(batchPixels_, pixels);
   batchVertices_ += 4;
 }
@@ -255,6 +266,18 @@ bool RenderDevice::OpaqueDrawAllowed() const {
          func == Cmp::Always;
 }
 
+bool RenderDevice::MiddleOpaqueAllowed() const {
+  if (colour_ < 0xFF000000u) return false;
+  auto render = [this](RenderState s) { return renderStates_[Index(s)]; };
+  if (render(RenderState::AlphaBlendEnable) &&
+      !(render(RenderState::SrcBlend) == Blend::SrcAlpha &&
+        render(RenderState::DestBlend) == Blend::InvSrcAlpha))
+    return false;
+  const uint32_t func = render(RenderState::AlphaFunc);
+  return !render(RenderState::AlphaTestEnable) || func == Cmp::GreaterEqual ||
+         func == Cmp::Always;
+}
+
 bool RenderDevice::CutoutDrawAllowed() const {
   if (colour_ < 0xFF000000u) return false;
   auto render = [this](RenderState s) { return renderStates_[Index(s)]; };
@@ -284,7 +307,14 @@ void RenderDevice::EmitQuad(float l, float b, float r, float t, const float uv[8
       pixels = QuadPixels::Opaque;
     else if (clip != QuadClip::Unknown && boundCoverage_->cutout && CutoutDrawAllowed())
       pixels = QuadPixels::Cutout;
+    if (clip != QuadClip::Unknown && pixels != QuadPixels::Opaque && fillCuts_ &&
+        EmitCutRoundMiddle(quad, linear, pixels))
+      return;
   }
+  EmitPiece(quad, pixels, false);
+}
+
+void RenderDevice::EmitPiece(const TexturedQuad& quad, QuadPixels pixels, bool keepOpaque) {
   DrawVertex v[4];
   const float xs[4] = {quad.left, quad.right, quad.left, quad.right};
   const float ys[4] = {quad.bottom, quad.bottom, quad.top, quad.top};
@@ -296,7 +326,41 @@ void RenderDevice::EmitQuad(float l, float b, float r, float t, const float uv[8
     v[i].u = quad.uv[2 * i];
     v[i].v = quad.uv[2 * i + 1];
   }
-  AddQuad(v, pixels);
+  AddQuad(v, pixels, keepOpaque);
+}
+
+bool RenderDevice::EmitCutRoundMiddle(const TexturedQuad& quad, bool linear, QuadPixels rim) {
+  // Below this many pixels a cut saves less than its extra quads and draws cost.
+  constexpr float kMinimumCut = 8192.0f;
+  // Only a quad drawn texel for pixel is cut: its parts then sample exactly the texels the
+  // whole quad would, however the texture coordinates across them are rounded.
+  if (!LogicalPixelsAreDrawable()) return false;
+  DrawVertex corners[4];
+  const float xs[4] = {quad.left, quad.right, quad.left, quad.right};
+  const float ys[4] = {quad.bottom, quad.bottom, quad.top, quad.top};
+  for (int i = 0; i < 4; ++i) {
+    world_.TransformPoint(xs[i], ys[i], 0.0f, corners[i].x, corners[i].y, corners[i].z);
+    corners[i].u = quad.uv[2 * i];
+    corners[i].v = quad.uv[2 * i + 1];
+  }
+  if (!QuadTexelExact(corners)) return false;
+  const TextureCoverage& c = *boundCoverage_;
+  // A filtered sample reaches into the next texel (across a wrapping edge too): one texel in
+  // from the middle's edge every sample stays inside it. An opaque texture is opaque wherever
+  // a sample reaches.
+  auto inset = [&c, linear](TexelRect r) {
+    if (!linear || (r.left == 0 && r.bottom == 0 && r.right == c.width && r.top == c.height))
+      return r;
+    return TexelRect{r.left + 1, r.bottom + 1, r.right - 1, r.top - 1};
+  };
+  const TexelRect hole = inset(c.clearMiddle);
+  const TexelRect middle = MiddleOpaqueAllowed() ? inset(c.opaqueMiddle) : TexelRect{};
+  const bool leaveOut = hole.Area() >= middle.Area();
+  QuadParts parts;
+  if (!CutQuadRound(c, leaveOut ? hole : middle, quad, kMinimumCut, parts)) return false;
+  for (int i = 0; i + 1 < parts.count; ++i) EmitPiece(parts.parts[i], rim, false);
+  if (!leaveOut) EmitPiece(parts.parts[parts.count - 1], QuadPixels::Opaque, true);
+  return true;
 }
 
 // Edges are summed as floats: a corner far off the screen plus a size stays a number.

@@ -1,15 +1,26 @@
 #pragma once
 #include <cstdint>
 
+// Texels [left, right) x [bottom, top).
+struct TexelRect {
+  int left = 0, bottom = 0, right = 0, top = 0;
+  bool Empty() const { return right <= left || top <= bottom; }
+  long Area() const { return Empty() ? 0 : long(right - left) * long(top - bottom); }
+};
+
 // Where a texture holds picture: the smallest rectangle of texels outside of which every
-// alpha is 0, and whether every texel inside it is fully opaque. Measured once at upload; the
-// render device uses it to leave transparent padding out of quads and to draw opaque pictures
-// without blending.
+// alpha is 0, and whether every texel inside it is fully opaque; inside it, a large rectangle
+// of texels all transparent (the hole of a frame) and one of texels all opaque (the middle of
+// a picture with soft edges). Measured once at upload; the render device uses it to leave
+// transparent padding and holes out of quads and to draw opaque pictures and middles without
+// blending.
 struct TextureCoverage {
   int width = 0, height = 0;                   // the texture in texels
   int left = 0, bottom = 0, right = 0, top = 0;  // texels [left, right) x [bottom, top)
   bool opaque = false;                         // every texel inside has alpha 255
   bool cutout = false;                         // every texel inside has alpha 0 or 255
+  TexelRect clearMiddle;   // every texel inside has alpha 0 (empty: none worth leaving out)
+  TexelRect opaqueMiddle;  // every texel inside has alpha 255
 
   bool Empty() const { return right <= left || top <= bottom; }
 };
@@ -38,3 +49,15 @@ enum class QuadClip {
 // pixel that is cut away would have sampled only transparent texels.
 QuadClip ClipQuadToCoverage(const TextureCoverage& coverage, bool linearFilter,
                             TexturedQuad& quad);
+
+// A quad as ClipQuadToCoverage leaves it, cut round a middle rectangle of texels: the parts
+// round it (below, above, left, right) and the part over it, last. Cut edges are shared
+// exactly, so the parts cover the pixels the quad covers, each once, with the same texture
+// coordinates there. False (nothing cut) when the quad is not a simple mapping or its part
+// over the middle is smaller than minimumArea pixels.
+struct QuadParts {
+  TexturedQuad parts[5];
+  int count = 0;  // the last one is the part over the middle
+};
+bool CutQuadRound(const TextureCoverage& coverage, const TexelRect& middle,
+                  const TexturedQuad& quad, float minimumArea, QuadParts& out);

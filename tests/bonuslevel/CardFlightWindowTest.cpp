@@ -123,6 +123,34 @@ TEST_F(CardFlightWindow, AtTheEndOfItsFlightTheCardLiesOnTheRightCopyPixelForPix
   }
 }
 
+TEST_F(CardFlightWindow, WithTheFillCutsTheTableAndBothCopiesKeepEveryPixel) {
+  // The level's table and the two copies on their plates, in their frames, as the level
+  // draws them while it is played.
+  Texture2D* table = resources->GetResource("#cardsBG", false).get();
+  ASSERT_NE(nullptr, table);
+  RenderDevice& device = GetRenderDevice();
+  const auto view = [&](const Card& card, int realm, bool cuts) {
+    device.SetFillCuts(cuts);
+    Frame([&] {
+      DrawPicture(table, Point(0, 0));
+      CardLook look;
+      look.withPlate = true;
+      DrawCard(card, realm, frame, BonusLevel::kCopyB, look);
+      DrawCard(card, realm, frame, BonusLevel::kCopyA, look);
+    });
+    return Pixels(0, 0, 800, 600);
+  };
+  for (int index : {0, 6, 13}) {
+    const Card& card = (*cards)[size_t(index)];
+    const std::vector<Rgb> whole = view(card, index / 4, false), cut = view(card, index / 4, true);
+    size_t differing = 0;
+    for (size_t k = 0; k < whole.size(); ++k) differing += Distance(whole[k], cut[k]) != 0;
+    EXPECT_EQ(0u, differing) << "card " << index;
+  }
+  // The frames' holes are what the cuts leave out.
+  EXPECT_FALSE(device.CoverageOf(frame.borders[0]->deviceTexture)->clearMiddle.Empty());
+}
+
 TEST_F(CardFlightWindow, TheBackShowsOnlyWhereTheCardHasTurnedOver) {
   const Card& card = (*cards)[2];
   Texture2D* back = frame.backs[0];

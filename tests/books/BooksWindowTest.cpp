@@ -253,6 +253,37 @@ TEST_F(BooksWindow, UnderTheOpenBookTheMenuIsLeftOutWithoutChangingAPixel) {
   b.flyingLetters.clear();
 }
 
+TEST_F(BooksWindow, WithTheFillCutsTheMenuAndTheOpenBookKeepEveryPixel) {
+  // The menu at rest with its dark mask and a lifted book, and an open book over it.
+  ShowLevel(25, 0.5f);
+  Books& b = *books;
+  RenderDevice& device = GetRenderDevice();
+  for (int open : {-1, 2}) {
+    if (open >= 0) {
+      b.FlyAndOpenBook(open);
+      b.flightProgress = 1.0f;
+      b.books[size_t(open)].openProgress = 1.0f;
+      b.bookState = 1;
+    } else {
+      b.focusedBook = 1;
+      b.books[1].lift = 1.0f;
+    }
+    b.AdvanceClocks(0.4f);
+    device.SetFillCuts(false);
+    Frame();
+    const std::vector<uint8_t> whole = View();
+    device.SetFillCuts(true);
+    Frame();
+    const std::vector<uint8_t> cut = View();
+    size_t differing = 0;
+    for (size_t k = 0; k < whole.size(); ++k) differing += whole[k] != cut[k];
+    EXPECT_EQ(0u, differing) << (open >= 0 ? "open book" : "menu at rest");
+  }
+  b.books[1].lift = 0.0f;
+  b.openBook = -1;
+  b.focusedBook = -1;
+}
+
 TEST_F(BooksWindow, TheFlightAndWhiteVeilsBlendByTheirAlphas) {
   ShowLevel(80, 1.0f);
   Frame();

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,22 @@ Picture PaddedOpaque(int width, int height, int paddedWidth, int paddedHeight) {
     for (int x = 0; x < width; ++x) {
       uint8_t* px = p.At(x, y);
       px[0] = uint8_t(x * 2), px[1] = uint8_t(y * 3), px[2] = uint8_t(x + y), px[3] = 255;
+    }
+  return p;
+}
+
+// A picture frame: a soft-edged border of the given width round a transparent hole, in the
+// lower-left corner of a padded texture.
+Picture SoftFrame(int side, int border, int padded) {
+  Picture p = Flat(padded, padded, 0, 0, 0, 0);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const int in = std::min(std::min(x, y), std::min(side - 1 - x, side - 1 - y));
+      if (in >= border) continue;
+      uint8_t* px = p.At(x, y);
+      px[0] = uint8_t(x * 3), px[1] = uint8_t(y * 5), px[2] = uint8_t(x ^ y), px[3] = 255;
+      // Soft on both edges of the border.
+      if (in < 3 || in >= border - 3) px[3] = uint8_t(60 + 50 * (in % 3));
     }
   return p;
 }
@@ -198,6 +215,58 @@ TEST_F(GlShortcuts, OpaqueCutoutAndWrappingPicturesDrawTheSame) {
          device.DrawRectUV(100, 100, 256, 160, 3.5f, 2.25f);
          background.Bind();
          device.DrawRectUV(400, 100, 300, 150, 2.0f, 1.5f);
+       }},
+  });
+}
+
+TEST_F(GlShortcuts, LargePicturesCutRoundTheirMiddlesAndTexelExactQuadsDrawTheSame) {
+  Texture frame, smoothFrame, soft, smoothSoft, smoothOpaque, smoothWhole;
+  Upload(frame, SoftFrame(200, 30, 256));
+  Upload(smoothFrame, SoftFrame(200, 30, 256), true, true);
+  Upload(soft, PaddedRound(240, 256));
+  Upload(smoothSoft, PaddedRound(240, 256), true, true);
+  Upload(smoothOpaque, PaddedOpaque(200, 150, 256, 256), true, true);
+  Upload(smoothWhole, PaddedOpaque(128, 128, 128, 128), false, true);
+  // The pictures have the middles the cuts go round.
+  EXPECT_GT(device.CoverageOf(frame.deviceTexture)->clearMiddle.Area(), 100 * 100);
+  EXPECT_GT(device.CoverageOf(soft.deviceTexture)->opaqueMiddle.Area(), 120 * 120);
+  ExpectSameFrames({
+      {"frames", [&] {
+         frame.Bind();
+         device.DrawRect(10, 10, 256, 256);
+         device.DrawRectOriented(IntRect(280, 10, 256, 256), 0, 1, 0, 1, 1);
+         device.DrawRectRegion(IntRect(540, 10, 256, 256), 1, 0, 0, 1);
+         smoothFrame.Bind();
+         device.DrawRect(10, 280, 256, 256);
+         device.DrawRect(280, 280, 347, 301);
+         device.SetBlendMode(2);
+         device.DrawRect(500, 200, 256, 256);
+         device.SetBlendMode(0);
+       }},
+      {"soft middles", [&] {
+         soft.Bind();
+         device.DrawRect(0, 0, 256, 256);
+         device.SetColor(Color(255, 200, 120, 255));
+         device.DrawRect(300, 0, 256, 256);
+         device.SetColor(Color(255, 255, 255, 180));
+         device.DrawRect(560, 0, 256, 256);
+         device.SetWhite();
+         smoothSoft.Bind();
+         device.DrawRect(0, 300, 256, 256);
+         device.DrawRect(250, 280, 331, 297);
+         device.DrawRectOriented(IntRect(540, 300, 256, 256), 0, 1, 0, 1, 3);
+       }},
+      {"opaque pictures under linear filtering", [&] {
+         soft.Bind();
+         device.DrawRect(0, 0, 256, 256);
+         smoothOpaque.Bind();
+         device.DrawRect(100, 100, 256, 256);
+         device.DrawRect(400, 50, 301, 277);
+         smoothWhole.Bind();
+         device.DrawRect(0, 380, 128, 128);
+         device.DrawRectUV(150, 380, 300, 200, 1, 1);
+         soft.Bind();
+         device.DrawRect(500, 300, 256, 256);
        }},
   });
 }

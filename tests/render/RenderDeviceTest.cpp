@@ -7,6 +7,7 @@
 #include "kernel/HtmlLog.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
+#include "platform/GlSurface.h"
 #include "render/ImageFiles.h"
 #include "render/Mesh.h"
 #include "render/Texture.h"
@@ -474,6 +475,69 @@ TEST_F(RecordingDevice, QuadsSharingStateGoOutTogetherInOrder) {
   EXPECT_EQ(2.0f, recorder->draws[0].vertices[8].x);
   EXPECT_EQ(b.deviceTexture, recorder->draws[1].texture);
   EXPECT_EQ(uint32_t(Blend::One), recorder->draws[2].renderStates[size_t(RenderState::DestBlend)]);
+}
+
+// A window surface of a given drawable size.
+class SizedSurface : public Platform::GlSurface {
+ public:
+  bool MakeCurrent() override { return true; }
+  void SwapBuffers() override {}
+  void DrawableSize(int& width, int& height) const override { width = w, height = h; }
+  int w = 800, h = 600;
+};
+
+TEST_F(RecordingDevice, LinearQuadsDrawnTexelForPixelAreSampledByPoint) {
+  static SizedSurface surface;
+  ASSERT_TRUE(device.CreateDevice(&surface, true));
+  Texture smooth;
+  smooth.image.width = smooth.image.height = 16;
+  smooth.image.bytesPerPixel = 4;
+  smooth.image.hasAlpha = true;
+  std::memset(ImageScratch().Reserve(16 * 16 * 4), 0x7F, 16 * 16 * 4);
+  ASSERT_TRUE(smooth.Upload(false));
+  smooth.linearFilter = 1;
+  const struct {
+    const char* name;
+    int drawableWidth;
+    bool shortcuts;
+    std::function<void()> draw;
+    uint32_t filter;
+  } cases[] = {
+      {"one to one", 800, true, [&] { device.DrawRect(10, 20, 16, 16); }, TexFilter::Point},
+      {"turned and mirrored", 800, true,
+       [&] {
+         device.DrawRectOriented(IntRect(10, 20, 16, 16), 0, 1, 0, 1, 1);
+         device.DrawRectRegion(IntRect(40, 20, 16, 16), 1, 0, 0, 1);
+       },
+       TexFilter::Point},
+      {"enlarged", 800, true, [&] { device.DrawRect(10, 20, 32, 16); }, TexFilter::Linear},
+      {"one exact, one enlarged", 800, true,
+       [&] {
+         device.DrawRect(10, 20, 16, 16);
+         device.DrawRect(40, 20, 17, 16);
+       },
+       TexFilter::Linear},
+      {"view scaled into the window", 1024, true, [&] { device.DrawRect(10, 20, 16, 16); },
+       TexFilter::Linear},
+      {"shortcuts off", 800, false, [&] { device.DrawRect(10, 20, 16, 16); }, TexFilter::Linear},
+  };
+  device.Begin2D();
+  for (const auto& c : cases) {
+    surface.w = c.drawableWidth;
+    device.SetPixelShortcuts(c.shortcuts);
+    device.BeginFrame();  // the view's size is taken at a frame's start
+    recorder->ClearRecords();
+    smooth.Bind();
+    c.draw();
+    device.Flush();
+    ASSERT_EQ(1u, recorder->draws.size()) << c.name;
+    EXPECT_EQ(c.filter, recorder->draws[0].stageStates[size_t(StageState::MagFilter)]) << c.name;
+    EXPECT_EQ(c.filter, recorder->draws[0].stageStates[size_t(StageState::MinFilter)]) << c.name;
+    EXPECT_EQ(uint32_t(TexFilter::Linear), device.GetStageState(StageState::MagFilter)) << c.name;
+  }
+  device.End2D();
+  device.SetPixelShortcuts(true);
+  surface.w = 800;
 }
 
 TEST_F(RecordingDevice, OpaqueAndWhiteQuadsDrawWithCheaperEquivalentStates) {

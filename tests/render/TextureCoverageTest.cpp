@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RenderTestSupport.h"
 
 namespace {
@@ -74,6 +76,75 @@ TEST(TextureCoverage, ClipsQuadsToThePicture) {
   EXPECT_EQ(41.0f, m.right);
   EXPECT_EQ(3.0f, m.bottom);
   EXPECT_EQ(21.0f, m.top);
+}
+
+TEST(TextureCoverage, FindsTheHoleAndTheOpaqueMiddleInWholeBlocks) {
+  // A 64 x 48 picture: an opaque band 8..40 high with a hole at x 16..48, y 16..32 (a frame),
+  // soft texels at x 0..3.
+  Picture p = Flat(64, 48, 1, 2, 3, 0);
+  for (int y = 8; y < 40; ++y)
+    for (int x = 0; x < 64; ++x)
+      if (!(x >= 16 && x < 48 && y >= 16 && y < 32)) p.At(x, y)[3] = x < 4 ? 100 : 255;
+  const TextureCoverage c = MeasureCoverage(64, 48, true, p.bgra.data(), 64);
+  EXPECT_FALSE(c.opaque);
+  const TexelRect hole = c.clearMiddle, middle = c.opaqueMiddle;
+  EXPECT_EQ(16, hole.left);
+  EXPECT_EQ(48, hole.right);
+  EXPECT_EQ(16, hole.bottom);
+  EXPECT_EQ(32, hole.top);
+  // The opaque texels' largest rectangle of whole blocks: the band's right side.
+  EXPECT_EQ(48, middle.left);
+  EXPECT_EQ(64, middle.right);
+  EXPECT_EQ(8, middle.bottom);
+  EXPECT_EQ(40, middle.top);
+  // An opaque picture is its own middle; a picture smaller than a block has none.
+  Picture full = Flat(20, 12, 0, 0, 0, 255);
+  EXPECT_EQ(240, MeasureCoverage(20, 12, true, full.bgra.data(), 20).opaqueMiddle.Area());
+  Picture dot = Flat(16, 16, 0, 0, 0, 0);
+  dot.At(3, 3)[3] = 255;
+  dot.At(8, 8)[3] = 200;
+  EXPECT_TRUE(MeasureCoverage(16, 16, true, dot.bgra.data(), 16).opaqueMiddle.Empty());
+}
+
+TEST(TextureCoverage, CutsAQuadRoundAMiddleIntoPartsThatCoverItOnce) {
+  TextureCoverage c;
+  c.width = 64, c.height = 64;
+  c.left = 0, c.right = 64, c.bottom = 0, c.top = 64;
+  const TexelRect middle{16, 8, 48, 40};
+  struct Case {
+    const char* name;
+    TexturedQuad quad;
+    float middleLeft, middleBottom, middleRight, middleTop;
+  } cases[] = {
+      {"one to one", {100, 200, 164, 264, {0, 0, 1, 0, 0, 1, 1, 1}}, 116, 208, 148, 240},
+      {"doubled", {0, 0, 128, 128, {0, 0, 1, 0, 0, 1, 1, 1}}, 32, 16, 96, 80},
+      {"mirrored", {0, 0, 64, 64, {1, 0, 0, 0, 1, 1, 0, 1}}, 16, 8, 48, 40},
+      // A quarter turn: u runs up the quad, v along it.
+      {"turned", {0, 0, 64, 64, {1, 0, 1, 1, 0, 0, 0, 1}}, 8, 16, 40, 48},
+  };
+  for (const Case& k : cases) {
+    QuadParts parts;
+    ASSERT_TRUE(CutQuadRound(c, middle, k.quad, 16.0f, parts)) << k.name;
+    ASSERT_EQ(5, parts.count) << k.name;
+    const TexturedQuad& m = parts.parts[4];
+    EXPECT_EQ(k.middleLeft, std::min(m.left, m.right) ) << k.name;
+    EXPECT_EQ(k.middleRight, std::max(m.left, m.right)) << k.name;
+    EXPECT_EQ(k.middleBottom, std::min(m.bottom, m.top)) << k.name;
+    EXPECT_EQ(k.middleTop, std::max(m.bottom, m.top)) << k.name;
+    float area = 0;
+    for (int i = 0; i < parts.count; ++i)
+      area += (parts.parts[i].right - parts.parts[i].left) * (parts.parts[i].top - parts.parts[i].bottom);
+    EXPECT_EQ((k.quad.right - k.quad.left) * (k.quad.top - k.quad.bottom), area) << k.name;
+  }
+  // Texture coordinates follow: the middle part samples the middle's texels alone.
+  QuadParts parts;
+  ASSERT_TRUE(CutQuadRound(c, middle, cases[0].quad, 16.0f, parts));
+  EXPECT_EQ(16.0f / 64.0f, parts.parts[4].uv[0]);
+  EXPECT_EQ(40.0f / 64.0f, parts.parts[4].uv[7]);
+  // Too small a middle on the screen, a quad that misses it or wraps: no cut.
+  EXPECT_FALSE(CutQuadRound(c, middle, cases[0].quad, 32.0f * 32.0f + 1, parts));
+  EXPECT_FALSE(CutQuadRound(c, middle, {0, 0, 8, 8, {0, 0, 0.1f, 0, 0, 0.1f, 0.1f, 0.1f}}, 1, parts));
+  EXPECT_FALSE(CutQuadRound(c, middle, {0, 0, 64, 64, {0, 0, 2, 0, 0, 2, 2, 2}}, 1, parts));
 }
 
 TEST(TextureCoverage, TurnedQuadsClipAlongTheirOwnAxes) {
