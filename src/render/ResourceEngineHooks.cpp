@@ -12,7 +12,16 @@ void ResourceEngineHooks::LoadGfxFileInfo() {
 
 void ResourceEngineHooks::ReleaseAllResources() { GetResourceManager().ReleaseAll(); }
 
-void ResourceEngineHooks::EndLoading() { ReleaseImageScratch(); }
+// While prepared pictures are still coming, the buffers stay for the next frame's: giving
+// the memory back to the system every frame costs more than a frame's uploads (it is
+// touched afresh each time).
+void ResourceEngineHooks::EndLoading() {
+  if (!GetResourceManager().HasPreparedUploads()) ReleaseImageScratch();
+}
+
+// Enough of a frame for the software renderer's frames to stay short while the pictures
+// come (one picture's upload may go past it).
+void ResourceEngineHooks::UploadPrepared() { GetResourceManager().UploadPrepared(12.0); }
 
 void InstallResourceManagerHooks() {
   static ResourceEngineHooks hooks;
