@@ -1,5 +1,7 @@
 #include "render/ResourceEngineHooks.h"
 
+#include <malloc.h>
+
 #include "kernel/ScriptRunner.h"
 #include "render/ImageFiles.h"
 #include "render/ResourceManager.h"
@@ -23,7 +25,14 @@ void ResourceEngineHooks::EndLoading() {
 // come (one picture's upload may go past it).
 void ResourceEngineHooks::UploadPrepared() { GetResourceManager().UploadPrepared(12.0); }
 
+// Pictures, their decoding buffers and the textures made of them come and go with the
+// screens. Each large block is mapped by itself, so that it goes back to the system when it
+// is freed: a heap that grew for one screen's pictures would otherwise keep the memory
+// (the allocator's own limit rises with the first large block freed) until a trim.
+constexpr int kLargeBlockBytes = 1 << 20;
+
 void InstallResourceManagerHooks() {
+  mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
   static ResourceEngineHooks hooks;
   Engine::SetMediaHooks(&hooks);
   SetResourceListLoader([](const std::string& fileName) { GetResourceManager().Load(fileName); });
