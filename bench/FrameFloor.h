@@ -310,28 +310,6 @@ class FloorPlayer {
     return true;
   }
 
-  static GLenum BlendFactor(uint32_t f) {
-    switch (f) {
-      case Blend::Zero: return GL_ZERO;
-      case Blend::SrcAlpha: return GL_SRC_ALPHA;
-      case Blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-      case Blend::DestColor: return GL_DST_COLOR;
-      default: return GL_ONE;
-    }
-  }
-  static GLenum Compare(uint32_t c) {
-    switch (c) {
-      case Cmp::Never: return GL_NEVER;
-      case Cmp::Less: return GL_LESS;
-      case Cmp::Equal: return GL_EQUAL;
-      case Cmp::LessEqual: return GL_LEQUAL;
-      case Cmp::Greater: return GL_GREATER;
-      case Cmp::NotEqual: return GL_NOTEQUAL;
-      case Cmp::GreaterEqual: return GL_GEQUAL;
-      default: return GL_ALWAYS;
-    }
-  }
-
   void Apply(const RecordedDraw& d) {
     auto r = [&d](RenderState s) { return d.render[size_t(s)]; };
     auto st = [&d](StageState s) { return d.stage[size_t(s)]; };
@@ -339,7 +317,7 @@ class FloorPlayer {
       set_.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     if (set_.blend && (Changed(set_.src, r(RenderState::SrcBlend)) |
                        Changed(set_.dst, r(RenderState::DestBlend))))
-      glBlendFunc(BlendFactor(set_.src), BlendFactor(set_.dst));
+      glBlendFunc(GlBlend(set_.src), GlBlend(set_.dst));
     if (Changed(set_.alphaTest, r(RenderState::AlphaTestEnable) != 0))
       set_.alphaTest ? glEnable(GL_ALPHA_TEST) : glDisable(GL_ALPHA_TEST);
     if (set_.alphaTest && (Changed(set_.alphaFunc, r(RenderState::AlphaFunc)) |
@@ -350,7 +328,7 @@ class FloorPlayer {
         case Cmp::Greater: glAlphaFunc(GL_GREATER, ref + half); break;
         case Cmp::Less: glAlphaFunc(GL_LESS, ref - half); break;
         case Cmp::LessEqual: glAlphaFunc(GL_LESS, ref + half); break;
-        default: glAlphaFunc(Compare(uint32_t(set_.alphaFunc)), ref); break;
+        default: glAlphaFunc(GlCompare(uint32_t(set_.alphaFunc)), ref); break;
       }
     }
     // Depth is tested only once something wrote it (a test against the cleared buffer
@@ -363,7 +341,7 @@ class FloorPlayer {
     if (zWrite) depthWritten_ = true;
     if (Changed(set_.depthTest, test)) test ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
     if (Changed(set_.depthWrite, zWrite)) glDepthMask(zWrite ? GL_TRUE : GL_FALSE);
-    if (test && Changed(set_.depthFunc, zFunc)) glDepthFunc(Compare(zFunc));
+    if (test && Changed(set_.depthFunc, zFunc)) glDepthFunc(GlCompare(zFunc));
     const uint32_t cull = r(RenderState::CullMode);
     if (Changed(set_.cull, cull)) {
       if (cull == Cull::CW || cull == Cull::CCW) {

@@ -207,19 +207,25 @@ Result Measure(const std::string& program, const std::string& folder, int splash
   return result;
 }
 
-// A returning player: click-to-start, the title screen, the fairy's medallion, "Yes" and the
-// whole presentation back to the title screen. Answers the peak resident size in KiB at
-// the end (-1 when the show did not end in time) and the seconds the show took.
-std::pair<long, double> MeasureShow(const std::string& program, const std::string& folder) {
+// Settings without splashes and a player "Bench" at `level` with `ispyLevels` hidden-object
+// levels done, hints off: the game in `folder` starts straight at click-to-start.
+void WriteReturningPlayer(const std::string& folder, int level, int ispyLevels) {
   std::ofstream(folder + "/settings.ini")
       << "path=.\nversion=1\nsplashes=0\njpegpairs=0\nshareddata=0\n";
   std::ofstream(folder + "/GameInfo.xml")
       << "<?xml version=\"1.0\" encoding=\"windows-1251\" ?>\n<root><GameInfo /><Players>"
          "<Player name=\"Bench\" ignoreShowedHints=\"false\" highScoresId=\"10\">"
          "<DataElem name=\"HintsEnabled\" type=\"bool\" value=\"0\" />"
-         "<DataElem name=\"Level\" type=\"int\" value=\"34\" />"
-         "<DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"2\" />"
+         "<DataElem name=\"Level\" type=\"int\" value=\"" << level << "\" />"
+         "<DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"" << ispyLevels << "\" />"
          "</Player></Players><ActivePlayer name=\"Bench\" /></root>\n";
+}
+
+// A returning player: click-to-start, the title screen, the fairy's medallion, "Yes" and the
+// whole presentation back to the title screen. Answers the peak resident size in KiB at
+// the end (-1 when the show did not end in time) and the seconds the show took.
+std::pair<long, double> MeasureShow(const std::string& program, const std::string& folder) {
+  WriteReturningPlayer(folder, 34, 2);
   const std::string out = folder + "/bench_stdout.txt";
   std::remove(out.c_str());
   std::fflush(stdout);
@@ -274,15 +280,7 @@ std::pair<long, double> MeasureShow(const std::string& program, const std::strin
 // would call); the memory is read after two seconds of the level. Runs this build's
 // program in a child process; answers sizes of -1 when the level was not reached.
 MemoryKiB MeasureLevel(const std::string& folder) {
-  std::ofstream(folder + "/settings.ini")
-      << "path=.\nversion=1\nsplashes=0\njpegpairs=0\nshareddata=0\n";
-  std::ofstream(folder + "/GameInfo.xml")
-      << "<?xml version=\"1.0\" encoding=\"windows-1251\" ?>\n<root><GameInfo /><Players>"
-         "<Player name=\"Bench\" ignoreShowedHints=\"false\" highScoresId=\"10\">"
-         "<DataElem name=\"HintsEnabled\" type=\"bool\" value=\"0\" />"
-         "<DataElem name=\"Level\" type=\"int\" value=\"3\" />"
-         "<DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"1\" />"
-         "</Player></Players><ActivePlayer name=\"Bench\" /></root>\n";
+  WriteReturningPlayer(folder, 3, 1);
   const std::string out = folder + "/bench_level.txt";
   std::remove(out.c_str());
   std::fflush(stdout);

@@ -22,7 +22,14 @@ constexpr int kMaxQuadsPerDraw = 4096;
 size_t I(RenderState s) { return static_cast<size_t>(s); }
 size_t I(StageState s) { return static_cast<size_t>(s); }
 
-GLenum GlBlend(uint32_t factor) {
+void LoadMatrix(GLenum mode, const Matrix& m) {
+  glMatrixMode(mode);
+  glLoadMatrixf(&m.m[0][0]);
+}
+
+}  // namespace
+
+unsigned GlBlend(uint32_t factor) {
   switch (factor) {
     case Blend::Zero: return GL_ZERO;
     case Blend::One: return GL_ONE;
@@ -33,7 +40,7 @@ GLenum GlBlend(uint32_t factor) {
   }
 }
 
-GLenum GlCompare(uint32_t cmp) {
+unsigned GlCompare(uint32_t cmp) {
   switch (cmp) {
     case Cmp::Never: return GL_NEVER;
     case Cmp::Less: return GL_LESS;
@@ -45,13 +52,6 @@ GLenum GlCompare(uint32_t cmp) {
     default: return GL_ALWAYS;
   }
 }
-
-void LoadMatrix(GLenum mode, const Matrix& m) {
-  glMatrixMode(mode);
-  glLoadMatrixf(&m.m[0][0]);
-}
-
-}  // namespace
 
 GlRenderBackend::GlRenderBackend(Platform::GlSurface* surface)
     : surface_(surface),

@@ -9,6 +9,10 @@ namespace Platform {
 class GlSurface;
 }
 
+// The OpenGL enums of the device's blend factors (Blend::) and comparisons (Cmp::).
+unsigned GlBlend(uint32_t factor);
+unsigned GlCompare(uint32_t cmp);
+
 // The render device over OpenGL 2.1's fixed-function pipeline. Matrices are loaded as they
 // are (their layout is OpenGL's); depth is mapped from 0..1 clip space; the 800 x 600 view is
 // letter-boxed into the drawable; texture stage modes use texture-env combine.
