@@ -15,6 +15,13 @@ void ParticleGrid::FreeCodes::operator()(uint32_t* codes) const { std::free(code
 
 void ParticleGrid::Clear() { codes_ = ZeroedCodes(); }
 
+void ParticleGrid::BlockAll(int columns, int rows) {
+  columns = std::clamp(columns, 0, kSide);
+  rows = std::clamp(rows, 0, kSide);
+  // A column's slots lie side by side: one fill each, not a bounds check per slot.
+  for (int i = 0; i < columns; ++i) std::fill_n(&codes_[Index(i, 0)], rows, kBlocked);
+}
+
 void ParticleGrid::FreeParticles(int columns, int rows) {
   columns = std::clamp(columns, 0, kSide);
   rows = std::clamp(rows, 0, kSide);
