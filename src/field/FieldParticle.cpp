@@ -25,7 +25,9 @@ void ParticleGrid::BlockAll(int columns, int rows) {
 void ParticleGrid::FreeParticles(int columns, int rows) {
   columns = std::clamp(columns, 0, kSide);
   rows = std::clamp(rows, 0, kSide);
-  for (int i = 0; i < columns; ++i)
+  for (int i = 0; i < columns; ++i) {
+    uint32_t* column = &codes_[Index(i, 0)];
     for (int j = 0; j < rows; ++j)
-      if (!IsBlocked(i, j)) SetFree(i, j);
+      if (column[j] != kBlocked) column[j] = kFree;
+  }
 }
