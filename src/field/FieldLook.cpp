@@ -22,6 +22,16 @@ std::array<const std::string*, 6> StyleTextureNames(const FieldStyle& style) {
           &style.bgEmpty};
 }
 
+// Every resource a style uploads: its six textures, its background and its rim.
+std::vector<std::string> StyleResourceNames(const FieldStyle& style, int index) {
+  std::vector<std::string> names;
+  for (const std::string* name : StyleTextureNames(style))
+    if (!name->empty()) names.push_back(*name);
+  names.push_back("Fon" + IntToString(index + 1));
+  names.push_back("LevelScope" + IntToString(index + 1));
+  return names;
+}
+
 Texture2D* BindByName(const std::string& name) {
   if (name.empty()) return nullptr;
   return GetResourceManager().GetResource("#" + name, true).get();
@@ -139,21 +149,17 @@ void GameField::SetStyle(int index) {
     return;
   }
   ResourceManager& resources = GetResourceManager();
-  // 1. The old style's textures go.
-  if (const FieldStyle* old = CurrentStyle()) {
-    for (const std::string* name : StyleTextureNames(*old))
-      if (!name->empty()) resources.ReleaseResource(*name);
-    resources.ReleaseResource("Fon" + IntToString(styleIndex + 1));
-    resources.ReleaseResource("LevelScope" + IntToString(styleIndex + 1));
-  }
-  // 2. The new ones come.
-  styleIndex = index;
   const FieldStyle& style = styles[index];
   const std::string number = IntToString(index + 1);
-  for (const std::string* name : StyleTextureNames(style))
-    if (!name->empty()) resources.UploadResource(*name);
-  resources.UploadResource("Fon" + number);
-  resources.UploadResource("LevelScope" + number);
+  const std::vector<std::string> names = StyleResourceNames(style, index);
+  // 1. The old style's textures go, but for those the new style shows too: the next level
+  // of a chapter keeps its pictures instead of decoding them again.
+  if (const FieldStyle* old = CurrentStyle())
+    for (const std::string& name : StyleResourceNames(*old, styleIndex))
+      if (std::find(names.begin(), names.end(), name) == names.end()) resources.ReleaseResource(name);
+  // 2. The new ones come (those already there stay as they are).
+  styleIndex = index;
+  for (const std::string& name : names) resources.UploadResource(name);
   // 3. Bound by role, every one with linear filtering; the decals repeat.
   strataTexture = TextureRef::Borrowed(BindByName(style.strata));
   edgeTexture = BindByName(style.transh);
@@ -193,7 +199,9 @@ void GameField::LoadCausticFrames(const std::string& prefix) {
     std::snprintf(digits, sizeof digits, "%03d", i);
     const std::string file = prefix + "_" + digits + ".jpg";
     std::unique_ptr<Texture2D>& slot = styleTextures[i - 1];
-    // A frame already there takes the new pixels (padded, its hit mask rebuilt) in place.
+    // The frame of this file is there from the last level: it stays.
+    if (slot && slot->sourcePath == file && slot->IsUploaded()) continue;
+    // A frame of another set takes the new pixels (padded, its hit mask rebuilt) in place.
     if (slot)
       slot->Load(file);
     else
@@ -213,6 +221,10 @@ void GameField::BuildScopeDecals() {
   // Positions are slots of the bordered grid; slot (c, r) shows the square of cell
   // (c - 1, r - 1), so an empty position around the field is decorated where it is.
   auto hasCell = [&](int c, int r, int offset, int q) { return HasPatternCell(c - 1, r - 1, offset, q); };
+  // The patterns that have decals, in order: a style has a few of the 256.
+  std::vector<int> patterns;
+  for (int p = 0; p < 256; ++p)
+    if (!scopeCases[p].empty()) patterns.push_back(p);
   for (int c = 0; c < positionsX; ++c)
     for (int r = 0; r < positionsY; ++r) {
       if (hasCell(c, r, 0, 0)) continue;
@@ -220,10 +232,9 @@ void GameField::BuildScopeDecals() {
         int code = 0;
         for (const auto& b : kCodeBits)
           if (hasCell(c, r, b.offset, q)) code |= b.bit;
-        for (int p = 0; p < 256; ++p) {
+        for (int p : patterns) {
           const std::vector<int32_t>& kinds = scopeCases[p];
-          if ((scopeMasks[p] & code) != p || kinds.empty() || (q != 0 && !scopeCanRotate[p]))
-            continue;
+          if ((scopeMasks[p] & code) != p || (q != 0 && !scopeCanRotate[p])) continue;
           int kind = kinds[RandomIntBelow(static_cast<int>(kinds.size()))];
           if (kind < 0 || kind > 63) continue;
           bool placed = true;

@@ -88,10 +88,7 @@ void GameField::ResetReceiverCells(bool restoring) {
   }
   // Every slot the energy can reach starts blocked (the slots beyond the level's block are
   // never a neighbour of an open cell); then the open cells' slots are freed.
-  const int subColumns = std::min(10 * columnCount + 2, ParticleGrid::kSide);
-  const int subRows = std::min(10 * rowCount + 2, ParticleGrid::kSide);
-  for (int i = 0; i < subColumns; ++i)
-    for (int j = 0; j < subRows; ++j) particleGrid.SetBlocked(i, j);
+  particleGrid.BlockAll(10 * columnCount + 2, 10 * rowCount + 2);
   for (const Chip& chip : chips) {
     if (chip.wall != 0) continue;
     for (int i = 0; i < 10; ++i)

@@ -51,6 +51,8 @@ class ParticleGrid {
   void SetParticle(int i, int j, int index) {
     if (Inside(i, j)) codes_[Index(i, j)] = kFirstParticle + static_cast<uint32_t>(index);
   }
+  // Blocks every slot of the raw index block [0, columns) x [0, rows).
+  void BlockAll(int columns, int rows);
   void Clear();
   // Frees every slot of the raw index block [0, columns) x [0, rows) that is not blocked.
   void FreeParticles(int columns, int rows);

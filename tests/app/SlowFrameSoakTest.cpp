@@ -67,6 +67,11 @@ TEST(SlowFrames, ClickToStartKeepsItsMemoryAndAnswersACloseRequest) {
     setenv("GLIMMERWOOD_FRAME_DELAY_MS", "150", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    // The sanitizer build holds freed memory back in a quarantine that fills for minutes:
+    // resident memory would grow without a leak. Other builds ignore the setting.
+    const char* sanitizer = getenv("ASAN_OPTIONS");
+    const std::string options = sanitizer && *sanitizer ? std::string(sanitizer) + ":" : std::string();
+    setenv("ASAN_OPTIONS", (options + "quarantine_size_mb=0").c_str(), 1);
     execl(GLIMMER_BINARY_DIR "/glimmerwood", "glimmerwood", static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -1,6 +1,6 @@
 // The cut-scenes' layer sets ("mults.xml"): the first layer set read, then every layer
 // shown, drawn, advanced, told the objects' commands and hidden again, as the scenes' script
-// drives them. The cut-scenes' pictures are loaded once per process.
+// drives them. The cut-scenes' pictures are loaded once per process and stay.
 #include <tinyxml.h>
 
 #include "FuzzGameFiles.h"
@@ -10,9 +10,27 @@
 #include "render/ResourceManager.h"
 #include "screens/LayerSet.h"
 
+namespace {
+
+// The resource lists' pictures stay uploaded once they have come: a hidden layer would
+// release its group, and the next input's layer decode it again. Picture files an input
+// names are loaded and released as the scenes do.
+class KeptResources : public LayerResources {
+ public:
+  void ReleaseGroup(const std::string&) override {}
+  void ReleaseResource(const std::string&) override {}
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = fuzz::LoadGameContent(
-      {"Resources\\Common.xml", "Resources\\Mult.xml"}, "MultParticles.xml", "MultEffects.xml");
+  static const bool ready = [] {
+    fuzz::LoadGameContent({"Resources\\Common.xml", "Resources\\Mult.xml"}, "MultParticles.xml",
+                          "MultEffects.xml");
+    static KeptResources kept;
+    SetLayerResources(&kept);
+    return true;
+  }();
   (void)ready;
   fuzz::InGameFolder inGame;
   const std::string path = fuzz::WriteInput(data, size, "mults.xml");

@@ -82,20 +82,30 @@ void MessageBoxFiles(const std::string& input, bool buttons) {
   GetRenderDevice().Flush();
 }
 
+// Opening the audio output costs a hundred times a track: the streams of many inputs share
+// one, and it is reopened (every stream freed) after kTracksPerOutput of them. Each input's
+// track has a name of its own, so that it is the one played.
+constexpr int kTracksPerOutput = 64;
+
 void StreamedTrack(const std::string& input) {
+  static int tracks = 0;
   Files::CreateFolderPath(fuzz::Folder() + "/sound");
   WriteFile(fuzz::Folder() + "/sound/track.ogg", input);
   Files::SetCurrentFolder(fuzz::Folder());
   Sound::SoundSystemImpl& sound = Sound::GetSoundSystem();
-  sound.AddTrack("FuzzTrack", "music", "track.ogg", false);
-  sound.FadeInTrack("FuzzTrack", 0.2f, true);
+  const std::string name = "FuzzTrack" + std::to_string(tracks);
+  sound.AddTrack(name, "music", "track.ogg", false);
+  sound.FadeInTrack(name, 0.2f, true);
   for (int frame = 0; frame < 6; ++frame) sound.Update(0.05f);
-  sound.PlayTrack("FuzzTrack", false);
+  sound.PlayTrack(name, false);
   for (int frame = 0; frame < 6; ++frame) sound.Update(0.05f);
-  sound.FadeOutTrack("FuzzTrack", 0.1f);
+  sound.FadeOutTrack(name, 0.1f);
   for (int frame = 0; frame < 4; ++frame) sound.Update(0.05f);
-  sound.StopTrack("FuzzTrack");
-  sound.ReleaseAndInit();
+  sound.StopTrack(name);
+  if (++tracks == kTracksPerOutput) {
+    tracks = 0;
+    sound.ReleaseAndInit();
+  }
 }
 
 void Branding(const std::string& input, int count) {

@@ -1,9 +1,9 @@
 // The match-3 level file "level.xml": the first levels of the input each loaded and dealt
 // as a level start deals them, played for a few frames with clicks on the field and drawn
 // (the level editor's load has a target of its own, LevelEditorFuzz.cpp: it costs a second
-// an input). The field's pictures, styles and particles are loaded once per process; every
-// input gets a new field over them.
-#include <memory>
+// an input). The field's pictures, styles and particles are loaded once per process, and one
+// field plays every input, as the game's one field plays level after level: making a field
+// (its energy pictures, its particle grid) costs more than a level.
 #include <set>
 
 #include "FuzzGameFiles.h"
@@ -42,19 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::InGameFolder inGame;
   Random::Seed(1);
   const std::string path = fuzz::WriteInput(data, size, "level.xml");
-  {
-    auto field = std::make_unique<GameField>("GameField");
-    if (LoadXmlFile(field->levelDocument, path) && field->levelDocument.RootElement()) {
-      std::set<std::string> names;
-      for (const TiXmlElement* level = field->levelDocument.RootElement()->FirstChildElement("Level");
-           level && names.size() < kLevelsPerInput; level = level->NextSiblingElement("Level"))
-        if (const char* name = level->Attribute("name")) names.insert(name);
-      for (const std::string& name : names) {
-        field->levelNames = {name};
-        field->levelNameIndex = 0;
-        field->StartDemoLevel();
-        PlayAFewFrames(*field);
-      }
+  static GameField* const field = new GameField("GameField");
+  field->levelDocument.Clear();
+  if (LoadXmlFile(field->levelDocument, path) && field->levelDocument.RootElement()) {
+    std::set<std::string> names;
+    for (const TiXmlElement* level = field->levelDocument.RootElement()->FirstChildElement("Level");
+         level && names.size() < kLevelsPerInput; level = level->NextSiblingElement("Level"))
+      if (const char* name = level->Attribute("name")) names.insert(name);
+    for (const std::string& name : names) {
+      field->levelNames = {name};
+      field->levelNameIndex = 0;
+      field->StartDemoLevel();
+      PlayAFewFrames(*field);
     }
   }
   fuzz::ForgetReports();

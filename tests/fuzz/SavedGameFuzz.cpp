@@ -50,8 +50,7 @@ void LoadSharedFiles() {
   FreshStore(1);
 }
 
-// A new field for every input (a field keeps the style it was given, and giving a field
-// another style reloads its pictures), over the game's levels read once.
+// A field over the game's levels read once.
 std::unique_ptr<GameField> NewField() {
   static const TiXmlDocument levels = [] {
     TiXmlDocument document;
@@ -83,9 +82,16 @@ void RunField(GameField& field, int frames) {
   field.Draw();
 }
 
+// One field loads every input's game, as the game's one field loads the saved games: making
+// a field (its energy pictures, its particle grid) costs more than loading a game.
+GameField& Field() {
+  static GameField* const field = NewField().release();
+  return *field;
+}
+
 void LoadFieldGame(const std::string& path) {
   FreshStore(1);
-  auto field = NewField();
+  GameField* field = &Field();
   if (field->LoadState(path)) {
     RunField(*field, 5);
     field->SaveState(fuzz::Folder() + "/field.again");
