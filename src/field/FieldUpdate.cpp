@@ -167,11 +167,6 @@ void GameField::SettleDrawnFrame() {
                      [](const auto& x, const auto& y) { return x->GetDepthKey() > y->GetDepthKey(); });
 }
 
-float GameField::ShownTubeFraction() const {
-  if (receivers.empty() || receivers.back().initTime <= 0.0f) return 0.0f;
-  return std::clamp(receivers.back().timeLeft / receivers.back().initTime, 0.0f, 1.0f);
-}
-
 void GameField::UpdateTail(float dt) {
   const float a = 10.0f * (1.0f - std::fabs(std::sin(3.0f * fieldTime)));
   const float r = 13.0f - a;
