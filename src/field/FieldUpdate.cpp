@@ -5,11 +5,11 @@
 #include <cmath>
 #include <set>
 
-#include "field/FieldSound.h"
 #include "field/GameField.h"
 #include "field/MovementControllers.h"
 #include "field/RemovalControllers.h"
 #include "field/TextControllers.h"
+#include "fieldview/FieldSound.h"
 #include "fieldview/Fish.h"
 #include "fieldview/Ryushka.h"
 #include "gameinfo/GameInfo.h"
