@@ -20,10 +20,10 @@ set(allowed_bonuslevel gui gameinfo render kernel platform)
 # level run keeps.
 set(allowed_fieldmodel kernel platform)
 set(allowed_files_fieldmodel render/RenderTypes.h render/Effects.h gameinfo/DataElemMap.h)
-# The match-3 field's rules and its view still call each other. The field's guide turns the
-# fairy's head while she speaks.
+# The match-3 field's view reads the model; the field (widget, rules, controllers) sits on
+# both. The field's guide turns the fairy's head while she speaks.
+set(allowed_fieldview fieldmodel faerie gui gameinfo render kernel platform)
 set(allowed_field fieldmodel fieldview faerie gui gameinfo render kernel platform)
-set(allowed_fieldview fieldmodel field faerie gui gameinfo render kernel platform)
 
 if(NOT SRC)
   message(FATAL_ERROR "SRC (the src folder) not given")

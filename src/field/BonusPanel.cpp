@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "field/FieldSound.h"
 #include "field/GameField.h"
 #include "field/MovementControllers.h"
 #include "field/SignalControllers.h"
+#include "fieldview/FieldSound.h"
 #include "gameinfo/GameInfo.h"
 #include "gui/GUIManager.h"
 #include "kernel/ControllerManager.h"

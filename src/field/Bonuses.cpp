@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fieldmodel/CellBonusKinds.h"
 #include "field/Destroyers.h"
 #include "field/FairyDirections.h"
-#include "field/FieldSound.h"
 #include "field/GameField.h"
 #include "field/MovementControllers.h"
 #include "field/RemovalControllers.h"
 #include "field/SignalControllers.h"
 #include "field/TextControllers.h"
+#include "fieldmodel/CellBonusKinds.h"
+#include "fieldview/FieldSound.h"
 #include "gameinfo/GameInfo.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/Faerie.h"

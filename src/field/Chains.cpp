@@ -3,8 +3,8 @@
 // refilling a column.
 #include <algorithm>
 
-#include "field/FieldSound.h"
 #include "field/GameField.h"
+#include "fieldview/FieldSound.h"
 #include "platform/Random.h"
 
 using FieldGeometry::kCellSize;

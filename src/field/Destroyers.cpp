@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "field/FieldSound.h"
 #include "field/GameField.h"
 #include "field/RemovalControllers.h"
 #include "field/TextControllers.h"
 #include "fieldview/FieldDrawing.h"
+#include "fieldview/FieldSound.h"
 #include "fieldview/StatisticsSwitch.h"
 #include "gameinfo/GameInfo.h"
 #include "gui/GUIManager.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "field/Destroyers.h"
-#include "field/FieldSound.h"
 #include "field/GameField.h"
 #include "field/RemovalControllers.h"
 #include "field/SignalControllers.h"
 #include "field/TextControllers.h"
+#include "fieldview/FieldSound.h"
 #include "gameinfo/GameInfo.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/Spline.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "field/FieldSound.h"
 #include "field/GameField.h"
 #include "field/TextControllers.h"
+#include "fieldview/FieldSound.h"
 #include "fieldview/Fish.h"
 #include "gameinfo/GameInfo.h"
 #include "gui/GUIManager.h"

@@ -117,7 +117,7 @@ void AddStrataPieces(std::vector<EdgePiece>& list, int mask) {
 constexpr int kMapBorderTiles[16][2] = {{-1, -1}, {2, -1}, {0, -1}, {1, -1}, {18, -1}, {10, -1},
                                         {4, 11},  {11, -1}, {16, -1}, {3, 12}, {8, -1},  {12, -1},
                                         {17, -1}, {3, -1},  {4, -1},  {-1, -1}};
-constexpr float kMapCell = 32.0f;
+constexpr float kMapCell = FieldView::mapCellUnits;
 
 // Covers the marked cells of a columns x rows grid greedily with blocks, widths 3, 2, 1
 // and within each heights 3, 2, 1, each position tried in order; each block (column,
@@ -140,8 +140,6 @@ void CoverWithBlocks(std::vector<uint8_t>& marked, int columns, int rows, Place 
 }
 
 }  // namespace
-
-int GameField::FieldBook() const { return std::clamp(levelNumber / 20, 0, 3); }
 
 void GameField::SetStyle(int index) {
   if (index < 0 || index >= FieldGeometry::kStyleCount) {
@@ -277,26 +275,6 @@ void GameField::BuildEdgePieces() {
     for (int t = 1; t <= 3; ++t)
       AddStrataPieces(list, (a >= t) + 2 * (b >= t) + 4 * (c >= t) + 8 * (d >= t));
   }
-}
-
-bool GameField::MapPictureCorner(int& a, int& b) const {
-  const Texture2D* map = mapTexture.get();
-  if (!map) return false;
-  a = (800 - map->imageWidth) / 2;
-  b = (600 - map->imageHeight) / 2 + 30;
-  return true;
-}
-
-bool GameField::MapLayout(float a, float b, float& scale, float& x0, float& y0) const {
-  const int columns = usedRight - usedLeft, rows = usedTop - usedBottom;
-  const Texture2D* map = mapTexture.get();
-  if (columns <= 0 || rows <= 0 || !map || map->imageWidth <= 0 || map->imageHeight <= 0)
-    return false;
-  const float pw = static_cast<float>(map->imageWidth), ph = static_cast<float>(map->imageHeight);
-  scale = 0.8f * std::min((pw - 120.0f) / (kMapCell * columns), (ph - 120.0f) / (kMapCell * rows));
-  x0 = a + pw / 2.0f - 16.0f * columns * scale + 20.0f;
-  y0 = b + ph / 2.0f - 16.0f * rows * scale;
-  return scale > 0.0f;
 }
 
 namespace {

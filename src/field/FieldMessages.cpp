@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <variant>
 
-#include "fieldmodel/CellBonusKinds.h"
-#include "field/FieldSound.h"
 #include "field/GameField.h"
 #include "field/SignalControllers.h"
+#include "fieldmodel/CellBonusKinds.h"
+#include "fieldview/FieldSound.h"
 #include "fieldview/LevelStatsPanel.h"
 #include "fieldview/Ryushka.h"
 #include "gameinfo/GameInfo.h"

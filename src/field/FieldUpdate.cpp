@@ -5,11 +5,11 @@
 #include <cmath>
 #include <set>
 
-#include "field/FieldSound.h"
 #include "field/GameField.h"
 #include "field/MovementControllers.h"
 #include "field/RemovalControllers.h"
 #include "field/TextControllers.h"
+#include "fieldview/FieldSound.h"
 #include "fieldview/Fish.h"
 #include "fieldview/Ryushka.h"
 #include "gameinfo/GameInfo.h"
@@ -165,11 +165,6 @@ void GameField::SettleDrawnFrame() {
   if (nextFrame.deepWater)
     std::stable_sort(fishes.begin(), fishes.end(),
                      [](const auto& x, const auto& y) { return x->GetDepthKey() > y->GetDepthKey(); });
-}
-
-float GameField::ShownTubeFraction() const {
-  if (receivers.empty() || receivers.back().initTime <= 0.0f) return 0.0f;
-  return std::clamp(receivers.back().timeLeft / receivers.back().initTime, 0.0f, 1.0f);
 }
 
 void GameField::UpdateTail(float dt) {

@@ -164,6 +164,13 @@ GameField::~GameField() {
   closeMapButtons.Clear();
 }
 
+void GameField::Draw() { DrawFrame(); }
+
+void GameField::DrawFrame() const {
+  frameDrawn = true;
+  view.DrawFrame();
+}
+
 void GameField::DiscardControllers() {
   std::vector<FieldController*> linked;
   linked.swap(controllers);

@@ -21,6 +21,7 @@
 #include "fieldview/FieldArt.h"
 #include "fieldview/FieldGuide.h"
 #include "fieldview/FieldPictures.h"
+#include "fieldview/FieldView.h"
 #include "fieldview/Ryushka.h"
 #include "gameinfo/DataElemMap.h"
 #include "gui/DialogElement.h"
@@ -44,9 +45,9 @@ class Texture2D;
 
 // The match-3 level. GameField is the widget and the facade: the layers, the messages
 // (FieldMessages.cpp), the script interface and the frame update (FieldUpdate.cpp) reach the
-// level through it, and the code of src/field and src/fieldview still reads and writes its
-// state directly. The state lives in named parts, its bases, each with its own header and
-// the operations that touch only it:
+// level through it, and the code of src/field still reads and writes its state directly.
+// The state lives in named parts, its bases, each with its own header and the operations
+// that touch only it:
 //
 //   src/fieldmodel: the records (Chip.h with the cell tests such as "holds a colour",
 //   EnergyReceiver.h, FieldParticle.h, FieldRecords.h, FieldStyle.h, FieldTypes.h) and
@@ -69,10 +70,15 @@ class Texture2D;
 //   GameField itself   controllers, editor selections, the hovered cell, the level document;
 //                      the operations that span parts, one block per source file below
 //
+// The drawing is the view's (src/fieldview/FieldView.h), a member made after the parts: it
+// reads them by const reference and asks the field (a FieldViewSource) only for the running
+// controllers' draw passes. The field's Draw hands the frame to it.
+//
 // src/fieldmodel includes only the kernel and the platform, and the few single files that
-// tests/include_rules.cmake names. The bases are made in the order above after the widget
-// (so the board's sentinel chip takes its random draw before the facade's hovered cell), and
-// the destructor discards the controllers before any part goes.
+// tests/include_rules.cmake names; src/fieldview includes the model but nothing of
+// src/field. The bases are made in the order above after the widget (so the board's
+// sentinel chip takes its random draw before the facade's hovered cell), and the destructor
+// discards the controllers before any part goes.
 //
 // The field is big (the particle sub-grid alone is 16 MB): it lives on the heap, made once
 // by the widget factory, and nothing of it is allocated per frame. Never construct one on
@@ -86,7 +92,8 @@ class GameField : public Widget,
                   public FieldCamera,
                   public FieldGuide,
                   public FieldPictures,
-                  public FieldArt {
+                  public FieldArt,
+                  public FieldViewSource {
  public:
   // The factory passes the layer element; nothing of it but the name is read.
   GameField(const std::string& name, const TiXmlElement& element);
@@ -100,7 +107,7 @@ class GameField : public Widget,
   void MouseMove(const Point& p) override;
   // FieldInput.cpp: one more press and release at the same point.
   void MouseDoubleClick(const Point& p) override;
-  // fieldview/FieldDraw.cpp: DrawFrame, which only reads the field.
+  // GameField.cpp: the view draws the frame, which only reads the field.
   void Draw() override;
   void DrawFrame() const;
   // FieldUpdate.cpp
@@ -164,20 +171,27 @@ class GameField : public Widget,
   void SetScrollX(float x);
   void SetScrollY(float y);
 
-  // ---- View geometry (fieldview/FieldView.cpp) ----
-  static constexpr int fieldViewX = 0;
-  static constexpr int fieldViewY = 44;
-  static constexpr int fieldViewWidth = 800;
-  static constexpr int fieldViewHeight = 554;
-  // 1-based slot block that the drawing visits.
-  void GetVisibleCellRange(int& firstColumn, int& firstRow, int& columnSpan, int& rowSpan) const;
-  // 0-based cells that count as seen by the chain and move searches.
-  void GetVisibleCellRect(int& column, int& row, int& columns, int& rows) const;
-  // The cell under a screen point (no range check); answers the row.
-  int ScreenToCell(const Point& p, int& column, int& row) const;
+  // ---- View geometry (the view's, fieldview/FieldView.cpp) ----
+  static constexpr int fieldViewX = FieldView::fieldViewX;
+  static constexpr int fieldViewY = FieldView::fieldViewY;
+  static constexpr int fieldViewWidth = FieldView::fieldViewWidth;
+  static constexpr int fieldViewHeight = FieldView::fieldViewHeight;
+  void GetVisibleCellRange(int& firstColumn, int& firstRow, int& columnSpan, int& rowSpan) const {
+    view.GetVisibleCellRange(firstColumn, firstRow, columnSpan, rowSpan);
+  }
+  void GetVisibleCellRect(int& column, int& row, int& columns, int& rows) const {
+    view.GetVisibleCellRect(column, row, columns, rows);
+  }
+  int ScreenToCell(const Point& p, int& column, int& row) const { return view.ScreenToCell(p, column, row); }
   static void GetTileUV(const Texture2D& texture, int n, float& uLeft, float& uRight,
-                        float& vBottom, float& vTop, int margin);
-  void UpdateReceiverUV(EnergyReceiver& receiver) const;
+                        float& vBottom, float& vTop, int margin) {
+    FieldView::GetTileUV(texture, n, uLeft, uRight, vBottom, vTop, margin);
+  }
+  void UpdateReceiverUV(EnergyReceiver& receiver) const { view.UpdateReceiverUV(receiver); }
+  bool MapPictureCorner(int& a, int& b) const { return view.MapPictureCorner(a, b); }
+  bool MapLayout(float a, float b, float& scale, float& x0, float& y0) const {
+    return view.MapLayout(a, b, scale, x0, y0);
+  }
 
   // ---- Statistics and distance grids (LevelStatistics.cpp) ----
   void ResetStatistics();
@@ -240,8 +254,6 @@ class GameField : public Widget,
     float offsetX = 0, offsetY = 0, tubeFraction = 0;
     bool deepWater = false;
   };
-  // The last receiver's share of its time, 0..1; 0 without a timed receiver.
-  float ShownTubeFraction() const;
   // Bubbles rising in the shallow-water styles, the fish and the decorations.
   void UpdateScenery(float dt);
   void UpdateTimeOutWarnings();
@@ -318,73 +330,41 @@ class GameField : public Widget,
   // The overview map's cell and border quads, and its energy quads.
   void BuildMapGeometry();
   void BuildMapEnergy();
-  // The lower-left corner of the map picture on the screen; false without the picture.
-  bool MapPictureCorner(int& a, int& b) const;
-  // The map's scale of a cell's 32 units and the used area's origin for the map picture at
-  // (a, b); false when there is nothing to lay out (no used area, no picture).
-  bool MapLayout(float a, float b, float& scale, float& x0, float& y0) const;
-  // The book whose energy pictures and symbols the field shows (level number div 20).
-  int FieldBook() const;
 
-  // ---- Drawing (fieldview/FieldDraw.cpp, fieldview/ChipDrawing.cpp) ----
-  // The visible slot block of the frame being drawn (GetVisibleCellRange).
-  struct SlotBlock {
-    int column = 1, row = 1, columns = 0, rows = 0;
-  };
-  void DrawBackdrop(float parallax) const;
-  void DrawRyushki(int fromLevel, int toLevel) const;
-  void DrawGround(const SlotBlock& block) const;
-  void DrawEnergyLayer(float alpha, bool withParticles) const;
-  void DrawEnergyHighlight(float alpha) const;
-  void DrawEdges(const SlotBlock& block) const;
-  void DrawWalls(const SlotBlock& block) const;
-  // The crack stages of a breaking wall or ice at value 0..1 on the square (-22, -22, 44,
-  // 44), with the cracks' texture bound; the variant from the seed's remainder by 4.
-  void DrawCracks(float value, int variantSeed, const Color& colour) const;
-  void DrawScopeDecals() const;
-  void DrawStrata(const SlotBlock& block) const;
-  void DrawChips(int layer) const;
-  void DrawBonusTargetRings() const;
-  void DrawBonusPictures() const;
-  // The icon of a cell bonus kind (none for a kind outside the table), charged 0..1, at the
-  // animation clock `clock` (the field's, or a caller's).
-  void DrawBonusIcon(int kind, float value, float clock) const;
-  void DrawChainHighlight(const ChainCells& entries) const;
-  // The links between the first `count` entries (every entry by default).
+  // ---- Drawing: the view's (fieldview/FieldView.h); the field passes its controllers'
+  // draw passes on (ControllerPasses.cpp, a seam of the controllers). The single steps are
+  // reached through the field as well.
+  void DrawControllerPass(int pass) const override;
+  using SlotBlock = FieldView::SlotBlock;
+  void DrawBackdrop(float parallax) const { view.DrawBackdrop(parallax); }
+  void DrawRyushki(int fromLevel, int toLevel) const { view.DrawRyushki(fromLevel, toLevel); }
+  void DrawGround(const SlotBlock& block) const { view.DrawGround(block); }
+  void DrawEnergyLayer(float alpha, bool withParticles) const { view.DrawEnergyLayer(alpha, withParticles); }
+  void DrawEnergyHighlight(float alpha) const { view.DrawEnergyHighlight(alpha); }
+  void DrawEdges(const SlotBlock& block) const { view.DrawEdges(block); }
+  void DrawWalls(const SlotBlock& block) const { view.DrawWalls(block); }
+  void DrawScopeDecals() const { view.DrawScopeDecals(); }
+  void DrawStrata(const SlotBlock& block) const { view.DrawStrata(block); }
+  void DrawChips(int layer) const { view.DrawChips(layer); }
+  void DrawBonusTargetRings() const { view.DrawBonusTargetRings(); }
+  void DrawBonusPictures() const { view.DrawBonusPictures(); }
+  void DrawBonusIcon(int kind, float value, float clock) const { view.DrawBonusIcon(kind, value, clock); }
+  void DrawChainHighlight(const ChainCells& entries) const { view.DrawChainHighlight(entries); }
   void DrawChainArrows(float alpha, float speed, const ChainCells& entries,
-                       size_t count = static_cast<size_t>(-1)) const;
-  void DrawReceivers() const;
-  void DrawReceiver(const EnergyReceiver& receiver) const;
-  void DrawReceiverGlow() const;
-  void DrawRevealStrip(float fade, int alpha, Texture2D* texture, int x, int y) const;
-  // A quad of four corners (lower-left, lower-right, upper-left, upper-right) with a colour
-  // each, with the bound texture; nothing when every alpha is 0.
-  void DrawQuad4(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Color& c0,
-                 const Color& c1, const Color& c2, const Color& c3, float uLeft, float uRight,
-                 float vBottom, float vTop) const;
-  void DrawFirstLevelDemo() const;
-  // The first-level demonstration's ghost pointer and mouse pictures.
-  void DrawDemoPointer() const;
-  // "DrawBonus": bonus picture n (negative: none) at the current transform, animated at
-  // the clock `timer`.
-  void DrawBonusPicture(int n, float timer) const;
-  void DrawOverlays() const;
-  // The running controllers' pass (0 under the chips, 1 over them, 2 the overlay) for their
-  // draw layers 1, 2, 3 (ControllerPasses.cpp, a seam of the controllers).
-  void DrawControllerPass(int pass) const;
+                       size_t count = static_cast<size_t>(-1)) const {
+    view.DrawChainArrows(alpha, speed, entries, count);
+  }
+  void DrawReceivers() const { view.DrawReceivers(); }
+  void DrawBonusPicture(int n, float timer) const { view.DrawBonusPicture(n, timer); }
+  void DrawOverlays() const { view.DrawOverlays(); }
+  void DrawPanel() const { view.DrawPanel(); }
+  void DrawBonusSlots() const { view.DrawBonusSlots(); }
+  void DrawProbirka(float fraction) const { view.DrawProbirka(fraction); }
+  void DrawMapScreen() const { view.DrawMapScreen(); }
+  void DrawTipArrow() const { view.DrawTipArrow(); }
+  int MapSourceDirection() const { return view.MapSourceDirection(); }
 
-  // ---- Panel, test tube and map (fieldview/PanelAndMap.cpp) ----
-  void DrawPanel() const;
-  void DrawBonusSlots() const;
-  // The test-tube timer at fraction (0 empty .. 1 full).
-  void DrawProbirka(float fraction) const;
-  void DrawMapScreen() const;
-  void DrawMap(int x, int y) const;
-  void DrawMapQuads(const std::vector<MapQuad>& quads) const;
-  void DrawTipArrow() const;
-  // The direction (0 up, 1 right, 2 down, 3 left) of the map's arrow at the energy source.
-  int MapSourceDirection() const;
-  // The tube's bubbles (TubeBubbles.cpp).
+  // ---- The test tube's bubbles (TubeBubbles.cpp) ---- (TubeBubbles.cpp).
   void ResetTubeBubbles();
   void ResetTubeBubble(TubeBubble& bubble);
   void UpdateTubeBubbles(float dt);
@@ -498,6 +478,8 @@ class GameField : public Widget,
   mutable bool frameDrawn = false;
   // The camera the decorations are given (each on joining the field): this field's scroll.
   const RyushkaCamera ryushkaCamera{scrollX, scrollY, fieldViewX, fieldViewY};
+  // The drawing, which reads the parts above and asks the field for its controllers' passes.
+  const FieldView view{*this, *this, *this, *this, *this, *this, *this, *this, *this};
   // The field's copy of "level.xml": read when first needed (a level loaded, or the file
   // changed by the field), so it is the file as it was before the field first changed it.
   // Unread until then; a document filled from elsewhere before that is kept.

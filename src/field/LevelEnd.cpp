@@ -3,9 +3,9 @@
 // kinds, a per-frame part; one kind waits for a message.
 #include <cmath>
 
-#include "field/FieldSound.h"
 #include "field/GameField.h"
 #include "field/SignalControllers.h"
+#include "fieldview/FieldSound.h"
 #include "fieldview/LetterTexts.h"
 #include "fieldview/LevelStatsPanel.h"
 #include "fieldview/LoseLifeText.h"

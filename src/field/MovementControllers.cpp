@@ -5,17 +5,17 @@
 #include <initializer_list>
 #include <utility>
 
-#include "field/FieldSound.h"
 #include "field/GameField.h"
 #include "field/SignalControllers.h"
 #include "field/TextControllers.h"
 #include "fieldview/FieldDrawing.h"
-#include "render/ParticleEffect.h"
+#include "fieldview/FieldSound.h"
 #include "gameinfo/GameInfo.h"
 #include "gui/Screen.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/Faerie.h"
 #include "platform/Random.h"
+#include "render/ParticleEffect.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "field/FieldSound.h"
 #include "field/GameField.h"
 #include "fieldview/FieldDrawing.h"
+#include "fieldview/FieldSound.h"
 #include "gui/GUIManager.h"
 #include "gui/PopupFrame.h"
 #include "kernel/Input.h"

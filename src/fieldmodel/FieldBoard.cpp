@@ -2,6 +2,8 @@
 // cell tests, the one place that replaces the cell records, and the "scope.xml" tables.
 #include "fieldmodel/FieldBoard.h"
 
+#include <algorithm>
+
 #include <tinyxml.h>
 
 #include "kernel/HtmlLog.h"
@@ -164,4 +166,9 @@ void FieldBoard::ReadScopeFile(const std::string& fileName) {
       if (ReadIntAttribute(element, "id", id)) scopeCases[code].push_back(id);
     }
   }
+}
+
+float FieldBoard::ShownTubeFraction() const {
+  if (receivers.empty() || receivers.back().initTime <= 0.0f) return 0.0f;
+  return std::clamp(receivers.back().timeLeft / receivers.back().initTime, 0.0f, 1.0f);
 }

@@ -66,6 +66,8 @@ struct FieldBoard {
   std::vector<CellPos> distanceQueue;
   // The receivers, and the energy source.
   std::vector<EnergyReceiver> receivers;
+  // The last receiver's share of its time, 0..1; 0 without a timed receiver.
+  float ShownTubeFraction() const;
   int32_t energySourceColumn = 0;
   int32_t energySourceRow = 0;
   // The "scope.xml" situations by code: element ids, quarter turns allowed, mask.

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,8 @@
 // and the timed events.
 struct LevelRun {
   int BonusSlotCount() const { return static_cast<int>(bonusSlots.size()); }
+  // The book whose energy pictures and symbols the field shows (level number div 20).
+  int FieldBook() const { return std::clamp(levelNumber / 20, 0, 3); }
 
   // Level names that "StartDemoLevel" cycles through (FieldMessages.cpp).
   std::vector<std::string> levelNames;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "fieldmodel/CellBonusKinds.h"
-#include "field/GameField.h"
+#include "fieldview/FieldView.h"
 #include "fieldview/FieldDrawing.h"
 #include "kernel/Input.h"
 #include "render/DrawingHelpers.h"
@@ -29,7 +29,7 @@ void DrawIceCover(const Texture2D& ice, int x, int y) {
 
 void DrawTile(const Texture2D& texture, int tile, const IntRect& rect, int margin = 0) {
   float uLeft, uRight, vBottom, vTop;
-  GameField::GetTileUV(texture, tile, uLeft, uRight, vBottom, vTop, margin);
+  FieldView::GetTileUV(texture, tile, uLeft, uRight, vBottom, vTop, margin);
   Device().DrawRectRegion(rect, uLeft, uRight, vBottom, vTop);
 }
 
@@ -56,18 +56,18 @@ int ChipLayerOf(const Chip& cell) {
 // glints, ice), each visit in the cells' order, so that the device sends each texture's
 // quads together instead of switching textures cell by cell. Only the 4-pixel margins of
 // stones and ice covers over a neighbour can stack differently from a cell-by-cell order.
-void GameField::DrawChips(int layer) const {
+void FieldView::DrawChips(int layer) const {
   RenderDevice& device = Device();
-  Texture2D* chipsAtlas = chipsTexture.get();
-  Texture2D* externs = squareExternsTexture.get();
-  const float t = fieldTime;
+  Texture2D* chipsAtlas = pictures.chipsTexture.get();
+  Texture2D* externs = pictures.squareExternsTexture.get();
+  const float t = run.fieldTime;
     int c = 1, r = 1, nc = 0, nr = 0;
   GetVisibleCellRange(c, r, nc, nr);
   auto forEachCell = [&](auto&& draw) {
     for (int s = c; s < c + nc; ++s)
       for (int q = r; q < r + nr; ++q) {
-        const Chip& cell = *CellAt(s - 1, q - 1);
-        if (&cell == noCell) continue;
+        const Chip& cell = *board.CellAt(s - 1, q - 1);
+        if (&cell == board.noCell) continue;
         if (cell.noColour && cell.bonusKind < 0) continue;
         if (!cell.HoldsChip() && cell.bonusKind < 0 && !cell.stone) continue;
         if (ChipLayerOf(cell) == layer) draw(cell);
@@ -75,14 +75,14 @@ void GameField::DrawChips(int layer) const {
   };
   auto isChip = [](const Chip& cell) { return !cell.stone && cell.bonusKind < 0; };
   auto isGem = [&](const Chip& cell) { return isChip(cell) && !cell.HoldsRubbish(); };
-  auto cellAlpha = [&](const Chip& cell) { return static_cast<int>(cell.drawAlpha * fieldAlpha); };
+  auto cellAlpha = [&](const Chip& cell) { return static_cast<int>(cell.drawAlpha * art.fieldAlpha); };
   // A chip moves with its offset and wobble; a gem pops in by its scale.
   auto toChip = [&](const Chip& cell) {
     Translate(cell.position.x + cell.offset.x + cell.wobble[0], cell.position.y + cell.offset.y + cell.wobble[1]);
   };
   auto toGem = [&](const Chip& cell) {
     toChip(cell);
-    if (chipsPopIn) {
+    if (art.chipsPopIn) {
       Translate(22.0f, 22.0f);
       Scale(1.0f - std::cos(cell.scale * 1.570795f));
       Translate(-22.0f, -22.0f);
@@ -99,7 +99,7 @@ void GameField::DrawChips(int layer) const {
     const Vec3 centre(cell.position.x + 22.0f, cell.position.y + 22.0f, 0.0f);
     if (cell.stone) return;
     if (cell.bonusKind >= 0 || cell.pulse)
-      bonusPictures.Add(centre, cell.bonusKind, cell.energyPercent * 0.01f, cell.energyPhase, cell.energySpeed,
+      art.bonusPictures.Add(centre, cell.bonusKind, cell.energyPercent * 0.01f, cell.energyPhase, cell.energySpeed,
                         cell.drawAlpha, cell.bonusKind >= 0 ? 0.0f : cell.pulseTime);
     if (!isChip(cell) || !atlas) return;
     Push();
@@ -107,7 +107,7 @@ void GameField::DrawChips(int layer) const {
     if (cell.highlighted) {
       NoTexture();
       Additive();
-      SetWhite(ShimmerAlpha(t, fieldAlpha));
+      SetWhite(ShimmerAlpha(t, art.fieldAlpha));
       device.DrawRect(0, 0, kCellSize, kCellSize);
       AlphaBlending();
       TextureBack();
@@ -138,7 +138,7 @@ void GameField::DrawChips(int layer) const {
   // 3. The shimmer of wobbling gems.
   if (atlas && Bind(chipsAtlas)) {
     Additive();
-    SetWhite(ShimmerAlpha(t, fieldAlpha));
+    SetWhite(ShimmerAlpha(t, art.fieldAlpha));
     forEachCell([&](const Chip& cell) {
       if (!isGem(cell) || !cell.wobbling) return;
       Push();
@@ -149,7 +149,7 @@ void GameField::DrawChips(int layer) const {
     AlphaBlending();
   }
   // 4. The glints of the gems under the pointer.
-  if (Bind(chipsBlikTexture.get())) {
+  if (Bind(pictures.chipsBlikTexture.get())) {
     Additive();
     forEachCell([&](const Chip& cell) {
       if (!isGem(cell) || !cell.hover) return;
@@ -165,7 +165,7 @@ void GameField::DrawChips(int layer) const {
     AlphaBlending();
   }
   // 5. Ice and its cracks, on the cell's square where the chip stands.
-  Texture2D* ice = iceTexture.get();
+  Texture2D* ice = pictures.iceTexture.get();
   if (ice && Bind(ice))
     forEachCell([&](const Chip& cell) {
       if (cell.ice <= 0) return;
@@ -185,36 +185,36 @@ void GameField::DrawChips(int layer) const {
   SetOpaqueWhite();
 }
 
-void GameField::DrawBonusTargetRings() const {
-  if (selectedBonus != 2) return;
-  if (bonusTargetColumn >= 0)
-    DrawPieceRing(kCellSize * bonusTargetColumn + 22, kCellSize * bonusTargetRow + 22, 23, fieldTime);
-  const int column = (static_cast<int>(scrollX) - fieldViewX + Mouse().x) / kCellSize;
-  const int row = (static_cast<int>(scrollY) - fieldViewY + 600 - Mouse().y) / kCellSize;
-  if (column >= 0 && column < columnCount && row >= 0 && row < rowCount && HasCell(column, row) &&
-      !(column == bonusTargetColumn && row == bonusTargetRow))
-    DrawPieceRing(kCellSize * column + 22, kCellSize * row + 22, 23, fieldTime);
+void FieldView::DrawBonusTargetRings() const {
+  if (run.selectedBonus != 2) return;
+  if (run.bonusTargetColumn >= 0)
+    DrawPieceRing(kCellSize * run.bonusTargetColumn + 22, kCellSize * run.bonusTargetRow + 22, 23, run.fieldTime);
+  const int column = (static_cast<int>(camera.scrollX) - fieldViewX + Mouse().x) / kCellSize;
+  const int row = (static_cast<int>(camera.scrollY) - fieldViewY + 600 - Mouse().y) / kCellSize;
+  if (column >= 0 && column < board.columnCount && row >= 0 && row < board.rowCount && board.HasCell(column, row) &&
+      !(column == run.bonusTargetColumn && row == run.bonusTargetRow))
+    DrawPieceRing(kCellSize * column + 22, kCellSize * row + 22, 23, run.fieldTime);
   AlphaBlending();
   SetOpaqueWhite();
 }
 
-void GameField::DrawBonusPictures() const {
+void FieldView::DrawBonusPictures() const {
   RenderDevice& device = Device();
-  Texture2D* externs = squareExternsTexture.get();
-  Texture2D* ray = rayTexture.get();
-  const float t = fieldTime;
-  for (size_t e = 0; e < bonusPictures.Size(); ++e) {
-    const float value = bonusPictures.values[e];
-    const float extra = bonusPictures.extras[e];
-    const float length = bonusPictures.lengths[e];
-    SetWhite(static_cast<int>(bonusPictures.alphas[e] * fieldAlpha));
+  Texture2D* externs = pictures.squareExternsTexture.get();
+  Texture2D* ray = pictures.rayTexture.get();
+  const float t = run.fieldTime;
+  for (size_t e = 0; e < art.bonusPictures.Size(); ++e) {
+    const float value = art.bonusPictures.values[e];
+    const float extra = art.bonusPictures.extras[e];
+    const float length = art.bonusPictures.lengths[e];
+    SetWhite(static_cast<int>(art.bonusPictures.alphas[e] * art.fieldAlpha));
     Push();
-    Translate(bonusPictures.positions[e].x, bonusPictures.positions[e].y);
-    if (Bind(externs)) DrawBonusIcon(bonusPictures.kinds[e], value, t);
-    if (bonusPictures.glows[e] > 0.1f && Bind(ray)) {
+    Translate(art.bonusPictures.positions[e].x, art.bonusPictures.positions[e].y);
+    if (Bind(externs)) DrawBonusIcon(art.bonusPictures.kinds[e], value, t);
+    if (art.bonusPictures.glows[e] > 0.1f && Bind(ray)) {
       Additive();
       const int y = static_cast<int>(255.0f * value);
-      const int rayAlpha = static_cast<int>((y - static_cast<int>(y * std::sin(1.570795f * extra))) * fieldAlpha);
+      const int rayAlpha = static_cast<int>((y - static_cast<int>(y * std::sin(1.570795f * extra))) * art.fieldAlpha);
       for (int c = 0; c < 8; ++c) {
         const float a = std::sin(0.7f * t + 3.0f - c), b = std::sin(0.54f * t + 4.0f * c + 2.0f);
         const float sx = (0.8f + 0.4f * std::sin(t + c) * a) * (extra + 1.0f) * length;
@@ -260,27 +260,27 @@ void DrawCellBonusIcon(const Texture2D* texture, float t, float value, const Cel
 
 }  // namespace
 
-void GameField::DrawBonusIcon(int kind, float value, float clock) const {
+void FieldView::DrawBonusIcon(int kind, float value, float clock) const {
   if (const CellBonusKind* bonus = FindCellBonusKind(kind))
-    DrawCellBonusIcon(squareExternsTexture.get(), clock, value, *bonus);
+    DrawCellBonusIcon(pictures.squareExternsTexture.get(), clock, value, *bonus);
 }
 
 // "DrawBonus": one icon for a caller (the help screen) at its own clock.
-void GameField::DrawBonusPicture(int n, float timer) const {
+void FieldView::DrawBonusPicture(int n, float timer) const {
   if (n < 0) return;
   // A caller outside the panel (the help screen) has its own texture bound.
-  if (Texture2D* externs = squareExternsTexture.get()) Device().BindTexture(*externs);
+  if (Texture2D* externs = pictures.squareExternsTexture.get()) Device().BindTexture(*externs);
   // A number past the table shows the last kind.
   DrawBonusIcon(std::min(n, kCellBonusKindCount - 1), 0.0f, timer);
 }
 
-void GameField::DrawChainHighlight(const ChainCells& entries) const {
+void FieldView::DrawChainHighlight(const ChainCells& entries) const {
   if (entries.empty()) return;
   RenderDevice& device = Device();
-  Texture2D* chipsAtlas = chipsTexture.get();
-  Texture2D* ice = iceTexture.get();
+  Texture2D* chipsAtlas = pictures.chipsTexture.get();
+  Texture2D* ice = pictures.iceTexture.get();
   if (!Bind(chipsAtlas)) return;
-  const float t = fieldTime;
+  const float t = run.fieldTime;
   int c = 1, r = 1, nc = 0, nr = 0;
   GetVisibleCellRange(c, r, nc, nr);
   const size_t n = entries.size();
@@ -290,8 +290,8 @@ void GameField::DrawChainHighlight(const ChainCells& entries) const {
   for (size_t i = 0; i < n; ++i) {
     const CellPos& e = entries[i];
     if (e.column < c - 1 || e.column >= c - 1 + nc || e.row < r - 1 || e.row >= r - 1 + nr) continue;
-    const Chip& cell = *CellAt(e.column, e.row);
-    if (&cell == noCell || cell.noColour || !cell.HoldsChip()) continue;
+    const Chip& cell = *board.CellAt(e.column, e.row);
+    if (&cell == board.noCell || cell.noColour || !cell.HoldsChip()) continue;
     Additive();
     const int alpha = n < 3 ? cell.drawAlpha / 3
                             : static_cast<int>((std::fabs(std::sin(5.0f * t - 0.25f * i)) + 1.0f) *
@@ -307,16 +307,16 @@ void GameField::DrawChainHighlight(const ChainCells& entries) const {
     }
     Pop();
   }
-  if (n >= 4 && Bind(ringTexture.get())) {
-    const Chip& last = *CellAt(entries.back().column, entries.back().row);
+  if (n >= 4 && Bind(pictures.ringTexture.get())) {
+    const Chip& last = *board.CellAt(entries.back().column, entries.back().row);
     const float x = last.position.x, y = last.position.y;
     Push();
     Translate(x + 22.0f, y + 22.0f);
-    SetWhite(static_cast<int>(ringAlpha * 64.0f));
+    SetWhite(static_cast<int>(art.ringAlpha * 64.0f));
     for (int k = 0; k < 3; ++k) {
       Push();
       RotateZ(720.0f * t * std::sin(13.4f * k));
-      Scale(ringScale * (1.0f + 0.02f * (std::sin(53.0f * y + 13.0f * t - 19.0f * k) +
+      Scale(art.ringScale * (1.0f + 0.02f * (std::sin(53.0f * y + 13.0f * t - 19.0f * k) +
                                          std::sin(173.0f * x + 25.0f * t + 17.0f * k))));
       device.DrawRect(-64, -64, 128, 128);
       Pop();
@@ -327,19 +327,19 @@ void GameField::DrawChainHighlight(const ChainCells& entries) const {
   AlphaBlending();
 }
 
-void GameField::DrawChainArrows(float alpha, float speed, const ChainCells& entries, size_t count) const {
+void FieldView::DrawChainArrows(float alpha, float speed, const ChainCells& entries, size_t count) const {
   const size_t n = std::min(count, entries.size());
   if (n < 2) return;
-  Texture2D* arrows = arrowsTexture.get();
+  Texture2D* arrows = pictures.arrowsTexture.get();
   if (!arrows || arrows->paddedWidth <= 0 || arrows->paddedHeight <= 0 || !Bind(arrows)) return;
   RenderDevice& device = Device();
   const int a255 = AlphaOf(alpha);
   const uint32_t c1 = WhiteWord(a255);
-  const int firstKind = CellAt(entries[0].column, entries[0].row)->kind;
-  const Color kindColour = firstKind >= 0 && firstKind < static_cast<int>(chipColours.size())
-                               ? chipColours[firstKind] : Color();
+  const int firstKind = board.CellAt(entries[0].column, entries[0].row)->kind;
+  const Color kindColour = firstKind >= 0 && firstKind < static_cast<int>(art.chipColours.size())
+                               ? art.chipColours[firstKind] : Color();
   const uint32_t c2 = ColourWord(kindColour, a255);
-  const float amplitude = n < 3 ? 0.0f : 0.8f * chain.size() + 3.0f;
+  const float amplitude = n < 3 ? 0.0f : 0.8f * chainRun.chain.size() + 3.0f;
   const float tw = static_cast<float>(arrows->paddedWidth), th = static_cast<float>(arrows->paddedHeight);
   for (size_t l = 0; l + 1 < n; ++l) {
     const CellPos& from = entries[l];
@@ -354,7 +354,7 @@ void GameField::DrawChainArrows(float alpha, float speed, const ChainCells& entr
     } else {
       y -= 22, dy = -1;
     }
-    const float push = amplitude / 2.0f * (1.0f - std::fabs(std::cos(speed * fieldTime + 0.25f * l)));
+    const float push = amplitude / 2.0f * (1.0f - std::fabs(std::cos(speed * run.fieldTime + 0.25f * l)));
     Push();
     Translate(dx * push, dy * push);
     const float uLeft = kCellSize * direction / tw, uRight = (kCellSize * direction + kCellSize) / tw;

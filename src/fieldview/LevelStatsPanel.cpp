@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "fieldview/CurveKeys.h"
-#include "field/FieldSound.h"
-#include "gui/Widget.h"
 #include "fieldview/FieldDrawing.h"
+#include "fieldview/FieldSound.h"
 #include "fieldview/LetterTexts.h"
 #include "fieldview/LoseLifeText.h"
 #include "gameinfo/GameInfo.h"
+#include "gui/Widget.h"
 #include "platform/Random.h"
 #include "render/FormattedText.h"
 #include "render/ParticleEffect.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "field/GameField.h"
+#include "fieldview/FieldView.h"
 #include "fieldview/FieldDrawing.h"
 #include "kernel/Input.h"
 #include "kernel/Interpolation.h"
@@ -26,28 +26,28 @@ void DrawChipPicture(int kind) {
 
 }  // namespace
 
-void GameField::DrawPanel() const {
+void FieldView::DrawPanel() const {
   RenderDevice& device = Device();
   SetOpaqueWhite();
   // 1. The frame pictures.
-  const int downHeight = panelDownTexture ? panelDownTexture->imageHeight : 0;
-  if (Bind(panelDownTexture.get())) DrawAtTextureSize(*panelDownTexture.get(), 0, 0);
-  if (Bind(panelUpTexture.get())) DrawAtTextureSize(*panelUpTexture.get(), 0, 600 - panelUpTexture->imageHeight);
-  if (Bind(panelLeftTexture.get())) DrawAtTextureSize(*panelLeftTexture.get(), 0, downHeight);
-  if (Bind(panelRightTexture.get()))
-    DrawAtTextureSize(*panelRightTexture.get(), 800 - panelRightTexture->imageWidth, downHeight);
+  const int downHeight = pictures.panelDownTexture ? pictures.panelDownTexture->imageHeight : 0;
+  if (Bind(pictures.panelDownTexture.get())) DrawAtTextureSize(*pictures.panelDownTexture.get(), 0, 0);
+  if (Bind(pictures.panelUpTexture.get())) DrawAtTextureSize(*pictures.panelUpTexture.get(), 0, 600 - pictures.panelUpTexture->imageHeight);
+  if (Bind(pictures.panelLeftTexture.get())) DrawAtTextureSize(*pictures.panelLeftTexture.get(), 0, downHeight);
+  if (Bind(pictures.panelRightTexture.get()))
+    DrawAtTextureSize(*pictures.panelRightTexture.get(), 800 - pictures.panelRightTexture->imageWidth, downHeight);
   // 2. The tube shows the last receiver's time; an empty tube without one.
-  DrawProbirka(ShownTubeFraction());
+  DrawProbirka(board.ShownTubeFraction());
   // 3. The chip kinds each slot charges from, at half size, lit while a chain charges it.
-  if (Bind(chipsTexture.get())) {
-    for (size_t i = 0; i < bonusSlots.size(); ++i) {
-      const BonusSlot& slot = bonusSlots[i];
-      const float g = i < bonusChipLight.size() ? bonusChipLight[i].brightness : 0.0f;
+  if (Bind(pictures.chipsTexture.get())) {
+    for (size_t i = 0; i < run.bonusSlots.size(); ++i) {
+      const BonusSlot& slot = run.bonusSlots[i];
+      const float g = i < art.bonusChipLight.size() ? art.bonusChipLight[i].brightness : 0.0f;
       const int glow = static_cast<int>(255.0f * g);
-      for (int n = 0; n < chipSetCount; ++n) {
-        const int kind = chipSet[n];
-        if (kind < 0 || kind >= static_cast<int>(kindBonusSlot.size()) ||
-            kindBonusSlot[kind] != static_cast<int>(i))
+      for (int n = 0; n < board.chipSetCount; ++n) {
+        const int kind = board.chipSet[n];
+        if (kind < 0 || kind >= static_cast<int>(run.kindBonusSlot.size()) ||
+            run.kindBonusSlot[kind] != static_cast<int>(i))
           continue;
         Push();
         Translate(slot.x + 40.0f, slot.y - 20.0f);
@@ -55,7 +55,7 @@ void GameField::DrawPanel() const {
         DrawChipPicture(kind);
         if (glow > 0) {
           Additive();
-          SetWhite(static_cast<int>(glow * fieldAlpha));
+          SetWhite(static_cast<int>(glow * art.fieldAlpha));
           Push();
           Scale(1.0f + 0.1f * g);
           DrawChipPicture(kind);
@@ -72,24 +72,24 @@ void GameField::DrawPanel() const {
   // 5. Chapter, level and score.
   SetOpaqueWhite();
   device.BindFont("Windsor14");
-  device.DrawString(132, 25, panelChapterText, 1.0f, 2, false);
-  device.DrawString(136, 9, panelLevelText, 1.0f, 0, false);
+  device.DrawString(132, 25, art.panelChapterText, 1.0f, 2, false);
+  device.DrawString(136, 9, art.panelLevelText, 1.0f, 0, false);
   device.BindFont("Windsor18");
-  device.DrawString(630, 17, scoreText + " " + IntToString(shownScore), 1.0f, 0, false);
+  device.DrawString(630, 17, art.scoreText + " " + IntToString(run.shownScore), 1.0f, 0, false);
   SetOpaqueWhite();
 }
 
-void GameField::DrawBonusSlots() const {
+void FieldView::DrawBonusSlots() const {
   RenderDevice& device = Device();
-  const float p = selectionGlow;
-  for (size_t i = 0; i < bonusSlots.size(); ++i) {
-    const BonusSlot& slot = bonusSlots[i];
+  const float p = run.selectionGlow;
+  for (size_t i = 0; i < run.bonusSlots.size(); ++i) {
+    const BonusSlot& slot = run.bonusSlots[i];
     const int x = slot.x, y = slot.y;
     SetOpaqueWhite();
     if (Bind(slot.emptyTexture)) DrawAtTextureSize(*slot.emptyTexture, x - 36, y - 36);
     if (Bind(slot.filledTexture)) {
       if (slot.full) {
-        SetWhite(static_cast<int>(i) == glowingBonus ? 255 - static_cast<int>(p * 255.0f) : 255);
+        SetWhite(static_cast<int>(i) == run.glowingBonus ? 255 - static_cast<int>(p * 255.0f) : 255);
         device.DrawRect(x - 32, y - 32, 64, 64);
       } else {
         // The icon fills from the bottom with the charge.
@@ -104,9 +104,9 @@ void GameField::DrawBonusSlots() const {
     SetOpaqueWhite();
   }
   // The bonus in hand flies from its slot to the pointer.
-  const int flying = selectedBonus >= 0 ? selectedBonus : glowingBonus;
-  if (flying < 0 || flying >= static_cast<int>(bonusSlots.size())) return;
-  const BonusSlot& slot = bonusSlots[flying];
+  const int flying = run.selectedBonus >= 0 ? run.selectedBonus : run.glowingBonus;
+  if (flying < 0 || flying >= static_cast<int>(run.bonusSlots.size())) return;
+  const BonusSlot& slot = run.bonusSlots[flying];
   Texture2D* cursor = slot.smallTexture;
   if (!Bind(cursor)) return;
   const float e = ease(p, 0.1f, 0.9f);
@@ -118,11 +118,11 @@ void GameField::DrawBonusSlots() const {
   SetOpaqueWhite();
 }
 
-void GameField::DrawProbirka(float fraction) const {
+void FieldView::DrawProbirka(float fraction) const {
   RenderDevice& device = Device();
   fraction = std::clamp(fraction, 0.0f, 1.0f);
-  const float t = fieldTime;
-  Texture2D* fill = probFillTexture.get();
+  const float t = run.fieldTime;
+  Texture2D* fill = pictures.probFillTexture.get();
   // 1. The upper 564 pixels, one viewport of their own.
   device.Begin2DViewport(0, 0, 800, 564);
   Push();
@@ -131,7 +131,7 @@ void GameField::DrawProbirka(float fraction) const {
   const int fillWidth = fill ? fill->imageWidth : 25;
   const int x = 800 - fillWidth;
   // 2. - 3. The glass and the liquid.
-  if (Bind(probirkaTexture.get())) DrawAtTextureSize(*probirkaTexture.get(), x, 0);
+  if (Bind(pictures.probirkaTexture.get())) DrawAtTextureSize(*pictures.probirkaTexture.get(), x, 0);
   if (fill && fill->paddedWidth > 0 && fill->paddedHeight > 0 && Bind(fill))
     device.DrawRectRegion(IntRect(x, 0, fillWidth, static_cast<int>(h)), 0.0f,
                           static_cast<float>(fill->imageWidth) / fill->paddedWidth, 0.0f,
@@ -139,11 +139,11 @@ void GameField::DrawProbirka(float fraction) const {
   // 4. The bubbles, half as bright below 0.1 and fading in from an empty tube.
   Push();
   Translate(800.0f - 0.5f * fillWidth + 4.0f, 40.0f);
-  Texture2D* bubble = bubbleTexture.get();
+  Texture2D* bubble = pictures.bubbleTexture.get();
   if (Bind(bubble)) {
     Additive();
     const float factor = fraction < 0.25f ? std::min(1.0f, 5.0f * fraction) : 1.0f;
-    for (const TubeBubble& b : tubeBubbles) {
+    for (const TubeBubble& b : art.tubeBubbles) {
       Push();
       device.SetMatrixMode(RenderDevice::kWorld);
       device.Translate(Vec3(b.x + std::sin(b.phase) * (18 - b.size) * 0.5f, b.y, b.z));
@@ -160,7 +160,7 @@ void GameField::DrawProbirka(float fraction) const {
   SetOpaqueWhite();
   // 5. The surface: two wobbling layers, the back one mirrored and translucent; near an
   // empty tube it widens.
-  Texture2D* up = probUpTexture.get();
+  Texture2D* up = pictures.probUpTexture.get();
   if (up && up->paddedWidth > 0 && up->paddedHeight > 0 && Bind(up)) {
     const float pw = static_cast<float>(up->imageWidth), ph = static_cast<float>(up->imageHeight);
     const float uWidth = pw / up->paddedWidth, vTop = ph / up->paddedHeight;
@@ -190,14 +190,14 @@ void GameField::DrawProbirka(float fraction) const {
   }
   // 6. The warning below 30 s, stronger the lower the liquid; none after a win, and none
   // without a receiver's time to measure.
-  const bool timed = !receivers.empty() && receivers.back().initTime > 0.0f;
-  const float threshold = timed ? 30.0f / receivers.back().initTime : 0.0f;
-  Texture2D* blur = probFillBlurTexture.get();
-  if (timed && fraction < threshold && !levelWon && blur && blur->paddedWidth > 0 && Bind(blur)) {
+  const bool timed = !board.receivers.empty() && board.receivers.back().initTime > 0.0f;
+  const float threshold = timed ? 30.0f / board.receivers.back().initTime : 0.0f;
+  Texture2D* blur = pictures.probFillBlurTexture.get();
+  if (timed && fraction < threshold && !run.levelWon && blur && blur->paddedWidth > 0 && Bind(blur)) {
     const float q = std::max(0.0f, fraction / threshold - 0.6f);
     Additive();
     device.SetColorWord(ColourWord(Color(255, 0, 0),
-                                   static_cast<int>((std::sin(tubePhase) + 1.0f) *
+                                   static_cast<int>((std::sin(art.tubePhase) + 1.0f) *
                                                     (210 - static_cast<int>(210.0f * q)) * 0.5f)));
     const int bw = blur->imageWidth, xb = 800 - bw, level = static_cast<int>(h);
     const float uRight = static_cast<float>(bw) / blur->paddedWidth;
@@ -212,16 +212,16 @@ void GameField::DrawProbirka(float fraction) const {
   device.SetViewport(Viewport());
   device.End2D();
   // 8. The frame over it all.
-  if (Bind(probRamkaTexture.get())) DrawAtTextureSize(*probRamkaTexture.get(), x, 0);
+  if (Bind(pictures.probRamkaTexture.get())) DrawAtTextureSize(*pictures.probRamkaTexture.get(), x, 0);
   SetOpaqueWhite();
 }
 
-void GameField::DrawMapScreen() const {
-  if (!mapShown) return;
+void FieldView::DrawMapScreen() const {
+  if (!art.mapShown) return;
   RenderDevice& device = Device();
-  Texture2D* map = mapTexture.get();
+  Texture2D* map = pictures.mapTexture.get();
   if (!map) return;
-  const float k = std::clamp(std::sin(1.570795f * std::sin(1.570795f * mapFade)), 0.0f, 1.0f);
+  const float k = std::clamp(std::sin(1.570795f * std::sin(1.570795f * art.mapFade)), 0.0f, 1.0f);
   Push();
   Translate(0.0f, 600.0f * k - 600.0f);
   const int e = (800 - map->imageWidth) / 2, top = (600 - map->imageHeight) / 2, f = top + 30;
@@ -229,9 +229,9 @@ void GameField::DrawMapScreen() const {
   DrawMap(e, f);
   SetOpaqueWhite();
   device.BindFont("Windsor18");
-  device.DrawString(e + 138, top + 469, panelChapterText + ". " + panelLevelText + ".", 1.0f, 0, false);
-  const int book = FieldBook();
-  if (Bind(mapSymbolsTexture.get())) {
+  device.DrawString(e + 138, top + 469, art.panelChapterText + ". " + art.panelLevelText + ".", 1.0f, 0, false);
+  const int book = run.FieldBook();
+  if (Bind(pictures.mapSymbolsTexture.get())) {
     const float u = 0.5f * (book % 2), v = 0.5f * (book / 2);
     device.DrawRectRegion(IntRect(e + 10, top + 395, 128, 128), u, u + 0.5f, v, v + 0.5f);
   }
@@ -242,58 +242,58 @@ void GameField::DrawMapScreen() const {
   Push();
   Translate(kBookPlaces[book].x, kBookPlaces[book].y);
   Scale(kBookPlaces[book].scale);
-  mapEffects.Draw();
+  art.mapEffects.Draw();
   AlphaBlending();
   SetOpaqueWhite();
   Pop();
   Push();
   Translate(static_cast<float>(e), static_cast<float>(f));
-  closeMapButtons.Draw(Point(e, f), 1.0f);
+  art.closeMapButtons.Draw(Point(e, f), 1.0f);
   AlphaBlending();
   SetOpaqueWhite();
   Pop();
   Pop();
 }
 
-void GameField::DrawMap(int a, int b) const {
+void FieldView::DrawMap(int a, int b) const {
   float m = 0, x0 = 0, y0 = 0;
   if (!MapLayout(static_cast<float>(a), static_cast<float>(b), m, x0, y0)) return;
   RenderDevice& device = Device();
-  const float t = fieldTime;
+  const float t = run.fieldTime;
   // 1. Earth, energy, border.
-  if (Bind(mapEarthTexture.get())) DrawMapQuads(mapQuads[0]);
-  Texture2D* energy = energyTextures[FieldBook()][static_cast<int>(Fraction(energyClock) * 32.0f) & 31].get();
-  if (Bind(energy)) DrawMapQuads(mapQuads[2]);
+  if (Bind(pictures.mapEarthTexture.get())) DrawMapQuads(art.mapQuads[0]);
+  Texture2D* energy = pictures.energyTextures[run.FieldBook()][static_cast<int>(Fraction(network.energyClock) * 32.0f) & 31].get();
+  if (Bind(energy)) DrawMapQuads(art.mapQuads[2]);
   Push();
   Translate(x0, y0);
   Scale(m);
-  if (Bind(mapScopeTexture.get())) DrawMapQuads(mapQuads[1]);
+  if (Bind(pictures.mapScopeTexture.get())) DrawMapQuads(art.mapQuads[1]);
   Pop();
   // 2. - 3. The receiver's picture and the arrow at the source.
-  Texture2D* images = mapImagesTexture.get();
-  const int book = FieldBook();
-  if (!receivers.empty() && Bind(images)) {
-    const EnergyReceiver& r = receivers.back();
+  Texture2D* images = pictures.mapImagesTexture.get();
+  const int book = run.FieldBook();
+  if (!board.receivers.empty() && Bind(images)) {
+    const EnergyReceiver& r = board.receivers.back();
     Push();
-    Translate(((r.column - usedLeft) * 32 + 48) * m + x0, ((r.row - usedBottom) * 32 + 48) * m + y0);
+    Translate(((r.column - board.usedLeft) * 32 + 48) * m + x0, ((r.row - board.usedBottom) * 32 + 48) * m + y0);
     device.DrawRectRegion(IntRect(-32, -32, 64, 64), 0.25f * book, 0.25f * book + 0.25f, 0.5f, 1.0f);
     Pop();
   }
   if (Bind(images)) {
     Push();
-    Translate(((energySourceColumn - usedLeft) * 32 + 16) * m + x0,
-              ((energySourceRow - usedBottom) * 32 + 16) * m + y0);
+    Translate(((board.energySourceColumn - board.usedLeft) * 32 + 16) * m + x0,
+              ((board.energySourceRow - board.usedBottom) * 32 + 16) * m + y0);
     RotateZ(90.0f - 90.0f * MapSourceDirection());
     device.DrawRectRegion(IntRect(-32, -32, 64, 64), 0.0f, 0.25f, 0.0f, 0.5f);
     Pop();
   }
   // 4. The view's frame, blinking. The map of a small level is drawn large, so the frame of
   // the whole view may reach past the map picture: it is kept on the picture's parchment.
-  int q = static_cast<int>((scrollX - 44.0f * usedLeft) * m * kMapUnitsPerPixel + x0);
-  int o = static_cast<int>((scrollY - 44.0f * usedBottom) * m * kMapUnitsPerPixel + y0);
+  int q = static_cast<int>((camera.scrollX - 44.0f * board.usedLeft) * m * kMapUnitsPerPixel + x0);
+  int o = static_cast<int>((camera.scrollY - 44.0f * board.usedBottom) * m * kMapUnitsPerPixel + y0);
   int s = static_cast<int>(fieldViewWidth * m * kMapUnitsPerPixel);
   int v = static_cast<int>(fieldViewHeight * m * kMapUnitsPerPixel);
-  if (const Texture2D* map = mapTexture.get()) {
+  if (const Texture2D* map = pictures.mapTexture.get()) {
     const int left = a + kMapFrameInset, bottom = b + kMapFrameInset;
     const int right = a + map->imageWidth - kMapFrameInset, top = b + map->imageHeight - kMapFrameInset;
     const int x1 = std::min(q + s, right), y1 = std::min(o + v, top);
@@ -311,17 +311,17 @@ void GameField::DrawMap(int a, int b) const {
   SetOpaqueWhite();
 }
 
-void GameField::DrawMapQuads(const std::vector<MapQuad>& quads) const {
+void FieldView::DrawMapQuads(const std::vector<MapQuad>& quads) const {
   const Color white(255, 255, 255, 255);
   for (const MapQuad& q : quads)
     DrawQuad4(Vec3(q.x0, q.y0, 0), Vec3(q.x1, q.y0, 0), Vec3(q.x0, q.y1, 0), Vec3(q.x1, q.y1, 0), white, white,
               white, white, q.uLeft, q.uRight, q.vBottom, q.vTop);
 }
 
-int GameField::MapSourceDirection() const {
-  const int c = energySourceColumn, r = energySourceRow;
-  auto value = [&](int column, int row) { return cellValues[column][row]; };
-  const bool sourceInside = c >= 0 && r >= 0 && c < columnCount && r < rowCount &&
+int FieldView::MapSourceDirection() const {
+  const int c = board.energySourceColumn, r = board.energySourceRow;
+  auto value = [&](int column, int row) { return board.cellValues[column][row]; };
+  const bool sourceInside = c >= 0 && r >= 0 && c < board.columnCount && r < board.rowCount &&
                             c < FieldGeometry::kGridSlots && r < FieldGeometry::kGridSlots;
   if (!sourceInside) return 0;
   const int neighbours[4][2] = {{c, r + 1}, {c + 1, r}, {c, r - 1}, {c - 1, r}};
@@ -330,7 +330,7 @@ int GameField::MapSourceDirection() const {
   bool found = false;
   for (int d = 0; d < 4; ++d) {
     const int column = neighbours[d][0], row = neighbours[d][1];
-    if (column < 0 || row < 0 || column >= columnCount || row >= rowCount) continue;
+    if (column < 0 || row < 0 || column >= board.columnCount || row >= board.rowCount) continue;
     const float v = value(column, row);
     if (v < 0.0f || !(v < best)) continue;
     best = v;
@@ -340,17 +340,17 @@ int GameField::MapSourceDirection() const {
   return found ? direction : 0;
 }
 
-void GameField::DrawTipArrow() const {
-  if (!receiverArrowShown) return;
-  Texture2D* arrow = recArrowTexture.get();
+void FieldView::DrawTipArrow() const {
+  if (!guide.receiverArrowShown) return;
+  Texture2D* arrow = pictures.recArrowTexture.get();
   if (!arrow) return;
   RenderDevice& device = Device();
-  const float t = fieldTime, a = guideAngle;
+  const float t = run.fieldTime, a = guide.guideAngle;
   const float c = (1.0f - std::fabs(std::sin(4.0f * t))) * 10.0f;
-  SetWhite(AlphaOf(tipArrowAlpha));
+  SetWhite(AlphaOf(guide.tipArrowAlpha));
   Bind(arrow);
   Push();
-  Translate(guideOffset[0] + c * std::cos(a) + fieldViewX, guideOffset[1] + c * std::sin(a) + fieldViewY);
+  Translate(guide.guideOffset[0] + c * std::cos(a) + fieldViewX, guide.guideOffset[1] + c * std::sin(a) + fieldViewY);
   Push();
   Translate(10.0f, -10.0f);
   RotateZ(57.295826f * a - 90.0f);

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "field/Destroyers.h"
-#include "field/FieldSound.h"
 #include "field/FairyFieldTest.h"
 #include "field/MovementControllers.h"
 #include "field/RemovalControllers.h"
 #include "field/SignalControllers.h"
 #include "field/TextControllers.h"
+#include "fieldview/FieldSound.h"
 #include "gui/GUIManager.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/Faerie.h"

@@ -1,8 +1,8 @@
 // The chain rule, strikes on a cell, clearing the chain in progress and refilling a column.
 #include <algorithm>
 
-#include "field/FieldSound.h"
 #include "field/FieldTestSupport.h"
+#include "fieldview/FieldSound.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // flood over cleared earth, pending spawns, the colour ramp and the released chain.
 #include <algorithm>
 
-#include "field/FieldSound.h"
 #include "field/FieldTestSupport.h"
 #include "field/TextControllers.h"
+#include "fieldview/FieldSound.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "field/FieldController.h"
-#include "field/FieldSound.h"
 #include "field/FieldTestSupport.h"
+#include "fieldview/FieldSound.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/Faerie.h"
 

@@ -3,10 +3,10 @@
 // other layers' widgets (skipped while those are not loaded).
 #include <algorithm>
 
-#include "field/FieldSound.h"
 #include "field/FieldTestSupport.h"
 #include "field/PresetFaerieSupport.h"
 #include "fieldview/FieldDrawSupport.h"
+#include "fieldview/FieldSound.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "gui/WidgetFactory.h"

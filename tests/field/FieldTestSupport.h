@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "field/FieldSound.h"
 #include "field/GameField.h"
+#include "fieldview/FieldSound.h"
 #include "gameinfo/GameInfo.h"
 #include "kernel/ErrorReport.h"
 #include "kernel/HtmlLog.h"

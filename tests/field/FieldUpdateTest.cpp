@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "field/FieldSound.h"
 #include "field/FieldTestSupport.h"
 #include "field/MovementControllers.h"
-#include "kernel/ControllerManager.h"
 #include "field/TextControllers.h"
+#include "fieldview/FieldSound.h"
 #include "fieldview/Fish.h"
 #include "fieldview/Ryushka.h"
+#include "kernel/ControllerManager.h"
 #include "render/ParticleEffect.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // steps and what they hand on.
 #include <algorithm>
 
-#include "field/FieldSound.h"
 #include "field/FieldTestSupport.h"
 #include "field/PresetFaerieSupport.h"
+#include "fieldview/FieldSound.h"
 #include "kernel/MessageManager.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // the demonstration levels and what the opening starts.
 #include <algorithm>
 
-#include "field/FieldSound.h"
 #include "field/FieldTestSupport.h"
 #include "field/SignalControllers.h"
+#include "fieldview/FieldSound.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/Message.h"
 

@@ -2,11 +2,11 @@
 // the movement kinds of the level's opening and of the reshuffle.
 #include <algorithm>
 
-#include "field/FieldSound.h"
 #include "field/FairyFieldTest.h"
 #include "field/MovementControllers.h"
 #include "field/SignalControllers.h"
 #include "field/TextControllers.h"
+#include "fieldview/FieldSound.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/Faerie.h"
 

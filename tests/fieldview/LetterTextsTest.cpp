@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "FieldDrawSupport.h"
-#include "field/FieldSound.h"
+#include "fieldview/FieldSound.h"
 #include "fieldview/LetterTexts.h"
-#include "gui/GUIManager.h"
 #include "fieldview/LoseLifeText.h"
+#include "gui/GUIManager.h"
 #include "render/Effects.h"
 #include "render/FormattedText.h"
 #include "render/TextTestSupport.h"

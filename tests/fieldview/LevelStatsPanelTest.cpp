@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "FieldDrawSupport.h"
-#include "field/FieldSound.h"
+#include "fieldview/FieldSound.h"
 #include "fieldview/LevelStatsPanel.h"
 #include "render/Effects.h"
 #include "render/FormattedText.h"

@@ -1,4 +1,4 @@
-#include "field/FieldSound.h"
+#include "fieldview/FieldSound.h"
 
 #include "render/SoundSystem.h"
 
