@@ -16,8 +16,6 @@ constexpr int kRows = LevelSequence::kMatch3Levels;
 constexpr int kFields = 21;
 constexpr int kChainsField = 9;  // "цепочек из фишек": a blank column
 
-std::string ChainKey(int length) { return "NumberOfChain" + IntToString(length); }
-
 // The key of each field of a row; texts are fields 1 and 2, field 9 has no key.
 std::string FieldKey(int field) {
   switch (field) {
@@ -31,7 +29,7 @@ std::string FieldKey(int field) {
     case 7: return "FieldLength";
     case 8: return "TotalSquares";
     case 20: return "NumRestart";
-    default: return field >= 10 && field <= 19 ? ChainKey(field - 7) : "";
+    default: return field >= 10 && field <= 19 ? LevelRun::ChainKey(field - 7) : "";
   }
 }
 bool IsTextField(int field) { return field == 1 || field == 2; }
@@ -100,14 +98,6 @@ int DistanceWaves(GameField& field, SlotGrid<float>& grid, Passable passable) {
 }
 
 }  // namespace
-
-void GameField::ResetStatistics() {
-  statistics.Clear();
-  statistics.setInt("NumTrys", 0);
-  statistics.setInt("NumRestart", 0);
-  for (int length = 3; length <= 12; ++length) statistics.setInt(ChainKey(length), 0);
-  statistics.setInt("TotalSquares", 0);
-}
 
 void GameField::CountRemovedChain(int cellCount) {
   if (!LevelStatisticsOn() || cellCount <= 0) return;

@@ -10,6 +10,7 @@
 #include "kernel/Xml.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
+#include "platform/Random.h"
 
 using FieldGeometry::kMaxCells;
 
@@ -171,4 +172,10 @@ void FieldBoard::ReadScopeFile(const std::string& fileName) {
 float FieldBoard::ShownTubeFraction() const {
   if (receivers.empty() || receivers.back().initTime <= 0.0f) return 0.0f;
   return std::clamp(receivers.back().timeLeft / receivers.back().initTime, 0.0f, 1.0f);
+}
+
+int FieldBoard::RandomChipKind() const {
+  if (chipSetCount <= 0) return FieldGeometry::kNoKind;
+  const int k = static_cast<int>(Random::Next() / 32767.0f * (static_cast<float>(chipSetCount) - 0.001f));
+  return chipSet[static_cast<size_t>(std::clamp(k, 0, chipSetCount - 1))];
 }
