@@ -152,8 +152,6 @@ class GameField : public Widget,
   // player's saved game; false when nothing was written or read.
   bool SaveState(const std::string& path);
   bool LoadState(const std::string& path);
-  void ClearReceivers();
-  void ClearRyushki();
   void AddRyushka(std::unique_ptr<Ryushka> ryushka);
   void LoadChipTextures();
   // The style of a chapter (level number div 5, the last chapter also every higher value).
@@ -398,8 +396,6 @@ class GameField : public Widget,
   // corner) that scores lowest (row minus the distance from the centre column).
   bool FindTipCell(int& column, int& row, int kind, int param) const;
   bool FindTipCellCentral(int& column, int& row, int kind, int param) const;
-  // The fairy's pointing pose for a screen point.
-  static std::string GetHintArrowName(float x, float y);
   bool AskDisableHints();
   void ShowWiseTipAfterLevel();
   void ShowBonusTip(int bonus);

@@ -179,3 +179,11 @@ int FieldBoard::RandomChipKind() const {
   const int k = static_cast<int>(Random::Next() / 32767.0f * (static_cast<float>(chipSetCount) - 0.001f));
   return chipSet[static_cast<size_t>(std::clamp(k, 0, chipSetCount - 1))];
 }
+
+void FieldBoard::ClearReceivers() {
+  for (EnergyReceiver& receiver : receivers) {
+    receiver.effects->FinishAll();
+    receiver.effect = nullptr;
+  }
+  receivers.clear();
+}

@@ -32,6 +32,8 @@ struct FieldBoard {
   // gap there; a run beside the last receiver is never empty.
   bool IsEmptyRun(int column, int row, int dx, int dy, int count) const;
   void ComputeUsedArea();
+  // The receivers go, their running effects finished first.
+  void ClearReceivers();
   // A kind of the level's chip set (one draw of the generator); -1 when the level has none.
   int RandomChipKind() const;
   // The one way to replace the cell records: every holder of a pointer into `chips` lets go

@@ -23,3 +23,8 @@ void FieldArt::ResetTubeBubble(TubeBubble& b) {
   b.alpha = 0.45f + Random::Next() * 1.6755e-5f;
   b.swayRate = 0.35f + Random::Next() * 3.5066e-5f;
 }
+
+void FieldArt::ClearRyushki() {
+  for (auto& ryushka : ryushki) ryushka->ReleaseTextures();
+  ryushki.clear();
+}

@@ -33,6 +33,8 @@ struct FieldArt {
   // A test-tube bubble back at the tube's foot, its speed, turn, size, alpha and sway drawn
   // afresh (six draws of the generator, in that order).
   static void ResetTubeBubble(TubeBubble& bubble);
+  // The decorations go, their textures released.
+  void ClearRyushki();
 
   // Alpha factor of everything the field draws.
   float fieldAlpha = 1.0f;
