@@ -197,10 +197,6 @@ class GameField : public Widget,
   void ComputeFieldLength();
   int BuildDistanceMap();
   void WriteLevelStatistics();
-  static std::string StatisticsHeader();
-  // False when the text holds fewer than the 21 fields of a row.
-  static bool ParseStatisticsRow(DataElemMap& row, const std::string& text);
-  static std::string FormatStatisticsRow(DataElemMap& row);
   // Play log (PlayLog.cpp)
   void WriteLevelLog(const std::string& logLevelName);
   static std::string FormatHex4(int32_t value);

@@ -20,6 +20,11 @@ struct LevelRun {
   void ResetStatistics();
   // The statistics key that counts the removed chains of that length (3..12).
   static std::string ChainKey(int length);
+  // The developer's table of all levels: its header line, and one row of 21 fields read
+  // (false when the text holds fewer) and written.
+  static std::string StatisticsHeader();
+  static bool ParseStatisticsRow(DataElemMap& row, const std::string& text);
+  static std::string FormatStatisticsRow(DataElemMap& row);
   // Every timed event armed again with its full period.
   void ResetTimedEvents();
 
