@@ -195,7 +195,6 @@ class GameField : public Widget,
   // The statistics of one removed chain of n cells (switch).
   void CountRemovedChain(int cells);
   void ComputeFieldLength();
-  int BuildDistanceMap();
   void WriteLevelStatistics();
   // Play log (PlayLog.cpp)
   void WriteLevelLog(const std::string& logLevelName);
