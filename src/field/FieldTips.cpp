@@ -193,14 +193,6 @@ void GameField::PrepareLevel() {
 
 // ---------------------------------------------------------------- tutorial tips
 
-std::string GameField::GetHintArrowName(float x, float y) {
-  const int xi = static_cast<int>(x), yi = static_cast<int>(y);
-  std::string name = xi < 400 ? "HintLeft" : "HintRight";
-  if (yi < 80) name += "Down";
-  else if (yi > 450) name += "Up";
-  return name + "_js";
-}
-
 namespace {
 
 // The search window of the visible cells: first column and row, their counts, the centre.

@@ -152,8 +152,6 @@ class GameField : public Widget,
   // player's saved game; false when nothing was written or read.
   bool SaveState(const std::string& path);
   bool LoadState(const std::string& path);
-  void ClearReceivers();
-  void ClearRyushki();
   void AddRyushka(std::unique_ptr<Ryushka> ryushka);
   void LoadChipTextures();
   // The style of a chapter (level number div 5, the last chapter also every higher value).
@@ -194,38 +192,23 @@ class GameField : public Widget,
   }
 
   // ---- Statistics and distance grids (LevelStatistics.cpp) ----
-  void ResetStatistics();
   // The statistics of one removed chain of n cells (switch).
   void CountRemovedChain(int cells);
   void ComputeFieldLength();
-  int BuildDistanceMap();
   void WriteLevelStatistics();
-  static std::string StatisticsHeader();
-  // False when the text holds fewer than the 21 fields of a row.
-  static bool ParseStatisticsRow(DataElemMap& row, const std::string& text);
-  static std::string FormatStatisticsRow(DataElemMap& row);
   // Play log (PlayLog.cpp)
   void WriteLevelLog(const std::string& logLevelName);
   static std::string FormatHex4(int32_t value);
 
-  // ---- Particle pool (ParticlePool.cpp) ----
-  void ResetParticles();
-  // The pool as ResetParticles leaves it, unless it is there already.
-  void EnsureParticlePool();
-  // The particle that a sub-grid slot holds: null when free, `blockedParticle` when blocked.
-  FieldParticle* ParticleAt(int i, int j);
-  // Makes `blockedParticle` on a chip of its own at (-1, -1), sub-position (0, 0).
-  void CreateBlockedParticle();
+  // ---- Particle pool (ParticlePool.cpp; the pool's own operations are the energy
+  // network's) ----
   // Takes the next free slot of the ring for sub-position (i, j); only while fewer than
   // 4000 particles live.
   FieldParticle* SpawnParticle(int subColumn, int subRow);
-  // Gives the particle's slot back to the ring (the grid is the caller's).
-  void FreeParticle(FieldParticle& particle);
   // Cells, chips, pool and sub-grid emptied for a new level; blocked slots stay blocked.
   void ResetCellGrid();
   // Seconds each chip stays near the energy front's value (the play log's column).
   void UpdateRemovalCounters(float dt);
-  void ResetTimedEvents();
 
   // ---- The frame's steps (FieldUpdate.cpp) ----
   // What one pass over the chips found: whether every chip stood still, how many cells hold
@@ -367,9 +350,8 @@ class GameField : public Widget,
   void DrawTipArrow() const { view.DrawTipArrow(); }
   int MapSourceDirection() const { return view.MapSourceDirection(); }
 
-  // ---- The test tube's bubbles (TubeBubbles.cpp) ---- (TubeBubbles.cpp).
+  // ---- The test tube's bubbles (TubeBubbles.cpp) ----
   void ResetTubeBubbles();
-  void ResetTubeBubble(TubeBubble& bubble);
   void UpdateTubeBubbles(float dt);
 
   // ---- Statistics panel and letter texts (LevelEnd.cpp) ----
@@ -390,8 +372,6 @@ class GameField : public Widget,
   // The next of `levelNames`, dealt and prepared, without title, controllers or messages.
   void StartDemoLevel();
   void RebuildCellTable();
-  // A kind of the level's chip set; -1 when the level has none.
-  int RandomChipKind() const;
   // The opening flight over the level (MoveFieldOnStart); it ends by starting the energy.
   void StartOpeningFlight();
   // EnergyFlow.cpp
@@ -414,8 +394,6 @@ class GameField : public Widget,
   // corner) that scores lowest (row minus the distance from the centre column).
   bool FindTipCell(int& column, int& row, int kind, int param) const;
   bool FindTipCellCentral(int& column, int& row, int kind, int param) const;
-  // The fairy's pointing pose for a screen point.
-  static std::string GetHintArrowName(float x, float y);
   bool AskDisableHints();
   void ShowWiseTipAfterLevel();
   void ShowBonusTip(int bonus);

@@ -546,19 +546,6 @@ bool GameField::SaveLevel(const std::string& name) {
   return true;
 }
 
-void GameField::ClearReceivers() {
-  for (EnergyReceiver& receiver : receivers) {
-    receiver.effects->FinishAll();
-    receiver.effect = nullptr;
-  }
-  receivers.clear();
-}
-
-void GameField::ClearRyushki() {
-  for (auto& ryushka : ryushki) ryushka->ReleaseTextures();
-  ryushki.clear();
-}
-
 void GameField::AddRyushka(std::unique_ptr<Ryushka> ryushka) {
   if (ryushka) {
     ryushka->camera = &ryushkaCamera;

@@ -34,12 +34,6 @@ void ClearEnergyFill(Chip& chip) {
 
 }  // namespace
 
-int GameField::RandomChipKind() const {
-  if (chipSetCount <= 0) return FieldGeometry::kNoKind;
-  const int k = static_cast<int>(Random::Next() / 32767.0f * (static_cast<float>(chipSetCount) - 0.001f));
-  return chipSet[static_cast<size_t>(std::clamp(k, 0, chipSetCount - 1))];
-}
-
 void GameField::FillChipsAtRandom() {
   if (chipSetCount <= 0) Log().Print("level " + levelName + ": no chip kinds, no chips dealt");
   for (Chip& chip : chips) {

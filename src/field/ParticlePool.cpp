@@ -1,47 +1,9 @@
-// The pool of energy particles on the sub-grid of tenths of a cell, and the sentinel that
-// blocks a sub-position.
+// The energy particles that the field spawns on its cells, the cell grid emptied for a new
+// level with the pool, and the chips' time near the energy front.
 #include <cmath>
 
 #include "field/GameField.h"
 #include "platform/Random.h"
-
-void GameField::ResetParticles() {
-  particles.resize(FieldGeometry::kParticleCount);
-  particleOrder.resize(FieldGeometry::kParticleCount);
-  for (int i = 0; i < FieldGeometry::kParticleCount; ++i) {
-    particles[i] = FieldParticle();
-    particles[i].slot = i;
-    particleOrder[i] = i;
-  }
-  particleCursor = particleFreeCursor = particleCount = 0;
-  pendingParticles.clear();
-}
-
-void GameField::EnsureParticlePool() {
-  if (particles.empty()) ResetParticles();
-}
-
-FieldParticle* GameField::ParticleAt(int i, int j) {
-  if (particleGrid.IsBlocked(i, j)) return blockedParticle.get();
-  const int index = particleGrid.ParticleIndex(i, j);
-  return index >= 0 ? &particles[index] : nullptr;
-}
-
-void GameField::CreateBlockedParticle() {
-  blockedParticleChip = std::make_unique<Chip>(-1, -1);
-  blockedParticle = std::make_unique<FieldParticle>();
-  FieldParticle& p = *blockedParticle;
-  p.cell = blockedParticleChip.get();
-  // Drawn in this order: two position jitters (-1 or 0), the rate, the spin phase.
-  const float jitterX = -1.0f - static_cast<int>(-1.999f * Random::Next() / 32767.0f);
-  const float jitterY = -1.0f - static_cast<int>(-1.999f * Random::Next() / 32767.0f);
-  p.x = jitterX;
-  p.y = jitterY;
-  p.rate = p.baseRate = 0.5f + 1.799f * Random::Next() / 32767.0f;
-  p.phase = Random::Next() * 6.10065e-5f - 1.0f;
-  particleGrid.SetBlocked(1, 1);
-  if (p.x > particleMaxX) particleMaxX = p.x;
-}
 
 namespace {
 
@@ -73,13 +35,6 @@ FieldParticle* GameField::SpawnParticle(int subColumn, int subRow) {
   return &p;
 }
 
-void GameField::FreeParticle(FieldParticle& particle) {
-  particle.active = false;
-  particleOrder[particleFreeCursor] = particle.slot;
-  --particleCount;
-  particleFreeCursor = (particleFreeCursor + 1) % FieldGeometry::kParticleCount;
-}
-
 void GameField::ResetCellGrid() {
   ClearField();
   ResetParticles();
@@ -95,11 +50,3 @@ void GameField::UpdateRemovalCounters(float dt) {
   for (Chip& chip : chips)
     if (std::fabs(frontValue - cellValues[chip.column][chip.row]) < 4.5f) chip.removalCount += dt;
 }
-
-void GameField::ResetTimedEvents() {
-  for (TimedEvent& event : timedEvents) {
-    event.countdown = event.period;
-    event.active = true;
-  }
-}
-

@@ -16,6 +16,16 @@ struct EnergyNetwork {
   void ForgetParticleCells() {
     for (FieldParticle& particle : particles) particle.cell = nullptr;
   }
+  // The pool emptied: every record free, the ring in slot order, nothing pending.
+  void ResetParticles();
+  // The pool as ResetParticles leaves it, unless it is there already.
+  void EnsureParticlePool();
+  // The particle that a sub-grid slot holds: null when free, `blockedParticle` when blocked.
+  FieldParticle* ParticleAt(int i, int j);
+  // Makes `blockedParticle` on a chip of its own at (-1, -1), sub-position (0, 0).
+  void CreateBlockedParticle();
+  // Gives the particle's slot back to the ring (the grid is the caller's).
+  void FreeParticle(FieldParticle& particle);
 
   // The particle pool: kParticleCount records and the ring of free slots, both empty until
   // the pool is first reset (a level is dealt) or used.

@@ -1,8 +1,10 @@
 // The board's own operations: cells by position, the pattern and used-area searches, the
-// cell tests, the one place that replaces the cell records, and the "scope.xml" tables.
+// cell tests, the one place that replaces the cell records, the "scope.xml" tables, the
+// random chip kind and the distance waves from the first receiver.
 #include "fieldmodel/FieldBoard.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <tinyxml.h>
 
@@ -10,6 +12,7 @@
 #include "kernel/Xml.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
+#include "platform/Random.h"
 
 using FieldGeometry::kMaxCells;
 
@@ -44,6 +47,55 @@ bool BesideReceiver(const std::vector<EnergyReceiver>& receivers, int x, int y, 
   const EnergyReceiver& r = receivers.back();
   if (dx != 0) return r.row - 1 <= y && y < r.row + 4 && x - count <= r.column && r.column < x;
   return r.column - 1 <= x && x < r.column + 4 && y - count <= r.row && r.row < y;
+}
+
+// One wave procedure for both grids: values from 8 in the first receiver's centre, 1 per
+// orthogonal step and the square root of 2 per diagonal step, over the passable cells.
+// A value lowered after its cell's wave does not travel on. Answers the cells reached.
+template <class Passable>
+int DistanceWaves(FieldBoard& field, SlotGrid<float>& grid, Passable passable) {
+  if (field.receivers.empty() || field.columnCount <= 0) return 0;
+  const EnergyReceiver& r = field.receivers.front();
+  // `cellPresent` is indexed [column + 1], so column and row 200 are the last it holds.
+  const int columns = std::min(field.columnCount, FieldGeometry::kGridSlots - 1);
+  const int rows = std::min(field.rowCount, FieldGeometry::kGridSlots - 1);
+  std::vector<CellPos>& queue = field.distanceQueue;
+  queue.clear();
+  for (int c = 0; c < columns; ++c)
+    for (int row = 0; row < rows; ++row) {
+      if (r.column <= c && c < r.column + r.width && r.row <= row && row < r.row + r.height) {
+        grid[c][row] = static_cast<float>(std::abs(c - r.column - 1) + std::abs(row - r.row - 1) + 8);
+        queue.emplace_back(c, row);
+      } else {
+        grid[c][row] = -1.0f;
+      }
+    }
+  static const int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  const float kDiagonal = std::sqrt(2.0f);
+  size_t waveStart = 0;
+  while (waveStart < queue.size()) {
+    const size_t waveEnd = queue.size();
+    for (size_t i = waveStart; i < waveEnd; ++i) {
+      const CellPos from = queue[i];
+      const float v = grid[from.column][from.row];
+      for (const auto& step : kSteps) {
+        const int c = from.column + step[0], row = from.row + step[1];
+        if (c < 0 || c >= columns || row < 0 || row >= rows || !passable(c, row)) continue;
+        const bool diagonal = step[0] != 0 && step[1] != 0;
+        if (diagonal && !passable(c, from.row) && !passable(from.column, row)) continue;
+        const float u = v + (diagonal ? kDiagonal : 1.0f);
+        float& value = grid[c][row];
+        if (value < 0.0f) {
+          value = u;
+          queue.emplace_back(c, row);
+        } else if (u < value) {
+          value = u;
+        }
+      }
+    }
+    waveStart = waveEnd;
+  }
+  return static_cast<int>(queue.size());
 }
 
 }  // namespace
@@ -171,4 +223,26 @@ void FieldBoard::ReadScopeFile(const std::string& fileName) {
 float FieldBoard::ShownTubeFraction() const {
   if (receivers.empty() || receivers.back().initTime <= 0.0f) return 0.0f;
   return std::clamp(receivers.back().timeLeft / receivers.back().initTime, 0.0f, 1.0f);
+}
+
+int FieldBoard::RandomChipKind() const {
+  if (chipSetCount <= 0) return FieldGeometry::kNoKind;
+  const int k = static_cast<int>(Random::Next() / 32767.0f * (static_cast<float>(chipSetCount) - 0.001f));
+  return chipSet[static_cast<size_t>(std::clamp(k, 0, chipSetCount - 1))];
+}
+
+void FieldBoard::ClearReceivers() {
+  for (EnergyReceiver& receiver : receivers) {
+    receiver.effects->FinishAll();
+    receiver.effect = nullptr;
+  }
+  receivers.clear();
+}
+
+int FieldBoard::BuildCellValueMap() {
+  return DistanceWaves(*this, cellValues, [this](int c, int r) { return HasCell(c, r); });
+}
+
+int FieldBoard::BuildDistanceMap() {
+  return DistanceWaves(*this, distanceMap, [this](int c, int r) { return cellPresent[c + 1][r + 1] != 0; });
 }

@@ -32,6 +32,14 @@ struct FieldBoard {
   // gap there; a run beside the last receiver is never empty.
   bool IsEmptyRun(int column, int row, int dx, int dy, int count) const;
   void ComputeUsedArea();
+  // The distance waves from the first receiver over the cells (`cellValues`) and over the
+  // present slots (`distanceMap`); each answers the cells it reached.
+  int BuildCellValueMap();
+  int BuildDistanceMap();
+  // The receivers go, their running effects finished first.
+  void ClearReceivers();
+  // A kind of the level's chip set (one draw of the generator); -1 when the level has none.
+  int RandomChipKind() const;
   // The one way to replace the cell records: every holder of a pointer into `chips` lets go
   // first (the cell table and the receivers' cells here, the other parts' holders through
   // ForgetChips), so none is left pointing at a dead record.

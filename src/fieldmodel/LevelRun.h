@@ -16,6 +16,17 @@ struct LevelRun {
   int BonusSlotCount() const { return static_cast<int>(bonusSlots.size()); }
   // The book whose energy pictures and symbols the field shows (level number div 20).
   int FieldBook() const { return std::clamp(levelNumber / 20, 0, 3); }
+  // The statistics of a fresh level: no tries, no restarts, no chains, no cells removed.
+  void ResetStatistics();
+  // The statistics key that counts the removed chains of that length (3..12).
+  static std::string ChainKey(int length);
+  // The developer's table of all levels: its header line, and one row of 21 fields read
+  // (false when the text holds fewer) and written.
+  static std::string StatisticsHeader();
+  static bool ParseStatisticsRow(DataElemMap& row, const std::string& text);
+  static std::string FormatStatisticsRow(DataElemMap& row);
+  // Every timed event armed again with its full period.
+  void ResetTimedEvents();
 
   // Level names that "StartDemoLevel" cycles through (FieldMessages.cpp).
   std::vector<std::string> levelNames;

@@ -30,6 +30,12 @@ struct FieldArt {
   FieldArt(const FieldArt&) = delete;
   FieldArt& operator=(const FieldArt&) = delete;
 
+  // A test-tube bubble back at the tube's foot, its speed, turn, size, alpha and sway drawn
+  // afresh (six draws of the generator, in that order).
+  static void ResetTubeBubble(TubeBubble& bubble);
+  // The decorations go, their textures released.
+  void ClearRyushki();
+
   // Alpha factor of everything the field draws.
   float fieldAlpha = 1.0f;
   // Drawing mode (fieldview/FieldDraw.cpp); the chips' pop-in scaling by their `scale`

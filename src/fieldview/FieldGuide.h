@@ -12,6 +12,9 @@
 // arrow toward the receiver with its smoothed path, the tail that follows it and the fairy's
 // head while she speaks.
 struct FieldGuide {
+  // The fairy's pointing pose for a screen point.
+  static std::string GetHintArrowName(float x, float y);
+
   // Tips (fieldview/FieldTips.cpp): one shows, tips are wanted, their texts, the next wise
   // tip, the tips question was asked.
   bool tipActive = false;
