@@ -40,11 +40,9 @@ function GameReady()
 end
 
 -- The in-game menu's panel, a large picture of the shared lists, is prepared with the level:
--- read when the menu first opens, it would hold that frame up. So are the field's textures of
--- the level's style.
+-- read when the menu first opens, it would hold that frame up.
 local function PrepareLevel()
   PrepareResource("panel_tall")
-  SendToField("PrepareStyle")
 end
 
 -- Enters the active player's level (from the book menu).

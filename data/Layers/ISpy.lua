@@ -39,10 +39,8 @@ local function EnterLevel(startMessage, line)
     SendToLevel(startMessage)
     print(line)
   end
-  -- The level's pictures come a few a frame while the cross-fade is black; the scene's own
-  -- are decoded meanwhile.
+  -- The level's pictures come a few a frame while the cross-fade is black.
   PrepareResourceGroup("ISpy")
-  SendToLevel(Message("PrepareLevel", gameInfo:getCompletedISpyLevels()))
   CrossFadeTo("ISpyLevel", "ISpyCrossHandler", "ISpyLevelReady")
 end
 

@@ -23,8 +23,6 @@ local ShowGroups = { "PresentationTextures", "ISpy", "ISpyWaterLevel", "BonusLev
 
 function StartPresentation()
   for _, group in ipairs(ShowGroups) do PrepareResourceGroup(group) end
-  -- The scene's own pictures, which its loader reads, are decoded meanwhile too.
-  GUI:getLayer("ISpyLevel"):getWidget("ISpyLevel"):AcceptMessage(Message("PreparePresentation"))
   CrossFadeTo("Presentation", "EnterPresentation")
 end
 

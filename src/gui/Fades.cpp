@@ -36,7 +36,6 @@ void FadeServices::HoldPreparedUploads(bool held) {
   GetResourceManager().HoldPreparedUploads(held);
 }
 bool FadeServices::PreparedUploadsPending() { return GetResourceManager().HasPreparedUploads(); }
-void FadeServices::DropPreparedPictureFiles() { GetResourceManager().DropPreparedPictureFiles(); }
 void FadeServices::SaveGameInfo() { GetGameInfo().SaveGameInfo(); }
 
 namespace {
@@ -208,8 +207,6 @@ void CrossFade::Cross() {
   }
   Screen().Refresh();
   Screen().pushLayer(FindLayer("Cross"));
-  // The new screen is built: what its loaders did not take is not coming.
-  services.DropPreparedPictureFiles();
 }
 
 void CrossFade::Update(float dt) {

@@ -23,8 +23,6 @@ class FadeServices {
   virtual void PrepareResourceGroup(const std::string& group);
   virtual void HoldPreparedUploads(bool held);
   virtual bool PreparedUploadsPending();
-  // Forgets the picture files decoded ahead that the screen's loaders did not take.
-  virtual void DropPreparedPictureFiles();
   virtual void SaveGameInfo();
 };
 FadeServices& GetFadeServices();

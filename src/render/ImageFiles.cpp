@@ -284,20 +284,10 @@ bool TakeOfferedPicture(ImageInfo& image, const std::string& fileName, bool pads
 
 bool ReadImageFile(ImageInfo& image, const std::string& fileName);
 
-PreparedPictureSource& PreparedSource() {
-  static PreparedPictureSource source;
-  return source;
-}
-
 }  // namespace
 
 bool LoadImageFile(ImageInfo& image, const std::string& fileName, bool padsNext) {
   if (TakeOfferedPicture(image, fileName, padsNext)) return true;
-  DecodedPicture prepared;
-  if (PreparedSource() && PreparedSource()(fileName, padsNext, prepared)) {
-    OfferDecodedPicture(fileName, std::move(prepared));
-    if (TakeOfferedPicture(image, fileName, padsNext)) return true;
-  }
   g_prePadded = PrePadded{};
   return ReadImageFile(image, fileName);
 }
@@ -307,8 +297,6 @@ void OfferDecodedPicture(const std::string& fileName, DecodedPicture picture) {
 }
 
 void DropOfferedPictures() { OfferedPictures().clear(); }
-
-void SetPreparedPictureSource(PreparedPictureSource source) { PreparedSource() = std::move(source); }
 
 bool DecodeImageFile(const std::string& fileName, bool padToPowerOfTwo,
                      DecodedPicture& picture) {

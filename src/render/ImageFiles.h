@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -76,12 +75,6 @@ bool DecodeImageFile(const std::string& fileName, bool padToPowerOfTwo, DecodedP
 // takes its picture instead of reading the file. Dropping forgets those not taken.
 void OfferDecodedPicture(const std::string& fileName, DecodedPicture picture);
 void DropOfferedPictures();
-// Where LoadImageFile asks, when nothing of that file is offered, for a picture decoded
-// ahead (true with the picture); a padded one is handed only to a load that pads it next.
-// An empty function asks nowhere.
-using PreparedPictureSource =
-    std::function<bool(const std::string& fileName, bool padsNext, DecodedPicture& picture)>;
-void SetPreparedPictureSource(PreparedPictureSource source);
 bool ReadJpegFile(ImageInfo& image, const std::string& fileName);
 bool ReadTgaFile(ImageInfo& image, const std::string& fileName);
 bool ReadPngFile(ImageInfo& image, const std::string& fileName);

@@ -158,10 +158,7 @@ std::vector<std::string> PictureFiles(const ResourceEntry<FrameAnimation>& entry
 
 ResourceManager::ResourceManager() = default;
 
-ResourceManager::~ResourceManager() {
-  ReleaseAll();
-  if (asksForPreparedFiles_) SetPreparedPictureSource(nullptr);
-}
+ResourceManager::~ResourceManager() { ReleaseAll(); }
 
 void ResourceManager::Load(const std::string& fileName) {
   TiXmlDocument document;
@@ -433,36 +430,6 @@ void ResourceManager::UploadPrepared(double budgetMs) {
   }
 }
 
-void ResourceManager::PreparePictureFile(const std::string& fileName) {
-  if (preparedFiles_.count(fileName)) return;
-  preparedFiles_.emplace(fileName, Decoder().Request(fileName, true));
-  asksForPreparedFiles_ = true;
-  SetPreparedPictureSource([this](const std::string& file, bool padsNext, DecodedPicture& picture) {
-    return TakePreparedPictureFile(file, padsNext, picture);
-  });
-}
-
-bool ResourceManager::TakePreparedPictureFile(const std::string& fileName, bool padsNext,
-                                              DecodedPicture& picture) {
-  auto found = preparedFiles_.find(fileName);
-  if (found == preparedFiles_.end()) return false;
-  const uint64_t ticket = found->second;
-  preparedFiles_.erase(found);
-  if (!padsNext) {
-    Decoder().Cancel(ticket);
-    return false;
-  }
-  std::optional<DecodedPicture> decoded = Decoder().Take(ticket);
-  if (!decoded) return false;
-  picture = std::move(*decoded);
-  return true;
-}
-
-void ResourceManager::DropPreparedPictureFiles() {
-  for (const auto& file : preparedFiles_) Decoder().Cancel(file.second);
-  preparedFiles_.clear();
-}
-
 template <class Match>
 void ResourceManager::ClaimPrepared(Match match) {
   if (prepared_.empty()) return;
@@ -509,7 +476,6 @@ PictureDecoder& ResourceManager::Decoder() {
 void ResourceManager::ReleaseAll() {
   // The worker stops; what it was decoding is dropped.
   prepared_.clear();
-  preparedFiles_.clear();
   decoder_.reset();
   DropOfferedPictures();
   // Sprite animations may borrow 2D textures: they go first.

@@ -13,7 +13,6 @@
 
 class TiXmlElement;
 class PictureDecoder;
-struct DecodedPicture;
 class SpriteAnimation;
 class FrameAnimation;
 
@@ -108,14 +107,6 @@ class ResourceManager {
   // budgetMs have been spent; it stops at an entry still being decoded, so that the order
   // holds. While held it uploads nothing (the worker still decodes ahead).
   void UploadPrepared(double budgetMs);
-  // Picture files that a screen's own loader reads (not entries of the lists), decoded ahead
-  // on the same worker, padded as a 2D texture pads them. The next load of the file
-  // (LoadImageFile, by the same name) takes its picture, waiting while the worker is at it,
-  // and reads the file itself when the worker has not started it. Dropping forgets those not
-  // taken.
-  void PreparePictureFile(const std::string& fileName);
-  void DropPreparedPictureFiles();
-  bool HasPreparedPictureFiles() const { return !preparedFiles_.empty(); }
   bool HasPreparedUploads() const { return !prepared_.empty(); }
   void HoldPreparedUploads(bool held) { preparedHeld_ = held; }
 
@@ -169,7 +160,6 @@ class ResourceManager {
   template <class Match>
   void CancelPrepared(Match match);
   void UploadKind(Kind kind, const std::string& id);
-  bool TakePreparedPictureFile(const std::string& fileName, bool padsNext, DecodedPicture& picture);
   PictureDecoder& Decoder();
 
   Map<Texture> textures_;
@@ -180,8 +170,6 @@ class ResourceManager {
 
   std::deque<Prepared> prepared_;
   bool preparedHeld_ = false;
-  std::map<std::string, uint64_t> preparedFiles_;  // the worker's ticket of each file
-  bool asksForPreparedFiles_ = false;  // the picture loads ask this manager
   std::unique_ptr<PictureDecoder> decoder_;  // made by the first preparation
   std::function<void()> progress_;
   std::function<void(int64_t)> correction_;

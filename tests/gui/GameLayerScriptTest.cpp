@@ -52,13 +52,12 @@ TEST_F(GameLayerScript, AWonLevelGoesBackToTheBookMenu) {
 // The book menu's start begins the player's level at the cross-fade's midpoint, a
 // differences level passed over and a level left paused through the menu let go first; the
 // continued saved game lets the field load its saved level instead. The in-game menu's panel
-// and the field's style are prepared with the level either way.
+// is prepared with the level either way.
 TEST_F(GameLayerScript, EnteringStartsThePlayersLevelAtTheMidpoint) {
-  EXPECT_EQ("prepare panel_tall; field PrepareStyle; fade GameLayer GameCrossHandler",
-            Run("EnterGameLevel()"));
+  EXPECT_EQ("prepare panel_tall; fade GameLayer GameCrossHandler", Run("EnterGameLevel()"));
   EXPECT_EQ("field Continue; Game: level 10 starts; field StartLevel",
             Run("level = 9 GameCrossHandler()"));
-  EXPECT_EQ("prepare panel_tall; field PrepareStyle; fade GameLayer GameSavedCrossHandler",
+  EXPECT_EQ("prepare panel_tall; fade GameLayer GameSavedCrossHandler",
             Run("EnterLevelFromSavedGame()"));
   EXPECT_EQ("field Continue; Game: the saved level 9 continues; field StartSavedGame; "
             "field StartLevelMusic",

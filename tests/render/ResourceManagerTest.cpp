@@ -363,44 +363,6 @@ TEST_F(PreparedResources, APictureNeededAtOnceIsReadAtOnce) {
   EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(PreparedResources, APreparedPictureFileIsTakenByTheLoaderThatPadsItAndDroppedWhenLeft) {
-  auto file = [&](int k) { return folder + "p" + std::to_string(k) + ".tga"; };
-  for (int k = 0; k < 4; ++k) resources.PreparePictureFile(file(k));
-  EXPECT_TRUE(resources.HasPreparedPictureFiles());
-  // The worker decodes in order: once the list's entry asked after them is up, they are done.
-  resources.PrepareResource("p3");
-  RunFrames(0.0);
-  const size_t from = recorder->uploads.size();
-  // The files change on disk: a picture taken from the worker keeps the colour it was read
-  // with; one read by the load shows the new one.
-  for (int k = 0; k < 4; ++k)
-    WriteBytes(file(k), TgaFile(Flat(k == 2 ? 6 : 8, k == 2 ? 3 : 4, uint8_t(30 + k), 0, 0), 32));
-  // Each load is uploaded before the next, as the loaders do (they share one pixel buffer).
-  Texture2D taken(file(0), false, 1);
-  taken.Upload(true);
-  Texture2D padded(file(2), true, 1);
-  padded.Upload(true);
-  Texture unpadded;  // a load that does not pad reads the file itself
-  ASSERT_TRUE(unpadded.LoadPixels(file(1)));
-  unpadded.Upload(true);
-  resources.DropPreparedPictureFiles();
-  EXPECT_FALSE(resources.HasPreparedPictureFiles());
-  Texture2D dropped(file(3), false, 1);
-  dropped.Upload(true);
-  EXPECT_EQ((std::vector<int>{10, 12, 31, 33}), UploadedBlues(from));
-  // Padded and masked as a picture read here.
-  EXPECT_EQ(6, padded.imageWidth);
-  EXPECT_EQ(3, padded.imageHeight);
-  EXPECT_EQ(8, padded.paddedWidth);
-  EXPECT_EQ(4, padded.paddedHeight);
-  EXPECT_TRUE(padded.HitTest(5, 2));
-  EXPECT_FALSE(padded.HitTest(6, 2));
-  // Taken once: the next load reads the file.
-  Texture2D again(file(0), false, 1);
-  again.Upload(true);
-  EXPECT_EQ(30, UploadedBlues(from).back());
-}
-
 TEST_F(PreparedResources, AFileThatCannotBeReadIsReportedByTheLoadAsBefore) {
   WriteBytes(folder + "p0.tga", "not a picture");
   resources.PrepareResourceGroup("Next");
