@@ -39,8 +39,6 @@ local function EnterLevel(startMessage, line)
     SendToLevel(startMessage)
     print(line)
   end
-  -- The level's pictures come a few a frame while the cross-fade is black.
-  PrepareResourceGroup("ISpy")
   CrossFadeTo("ISpyLevel", "ISpyCrossHandler", "ISpyLevelReady")
 end
 

@@ -17,12 +17,7 @@ function EnterPresentation()
   print("Presentation: the fairy asks")
 end
 
--- The show's pictures (its own, the hidden-object scene it plays in, the differences cards)
--- come a few a frame while the cross-fade is black, before the show is built.
-local ShowGroups = { "PresentationTextures", "ISpy", "ISpyWaterLevel", "BonusLevelRes" }
-
 function StartPresentation()
-  for _, group in ipairs(ShowGroups) do PrepareResourceGroup(group) end
   CrossFadeTo("Presentation", "EnterPresentation")
 end
 
@@ -57,7 +52,9 @@ local function ClosePresentation()
   if closing then return end
   closing = true
   asking = false
-  for _, group in ipairs(ShowGroups) do ReleaseResourceGroup(group) end
+  ReleaseResourceGroup("PresentationTextures")
+  ReleaseResourceGroup("ISpy")
+  ReleaseResourceGroup("ISpyWaterLevel")
   SendIfThere("ISpyLevel", "ISpyLevel", Message("Clear"))
   -- The click-to-start picture was made again for the last step.
   SendIfThere("LoadScreen", "LoadScreen", Message("Release"))

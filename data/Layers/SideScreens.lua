@@ -87,7 +87,6 @@ function ShowCredits()
 end
 
 function EnterCredits()
-  PrepareResourceGroup("MainMenu")
   CrossFadeTo("Credits", "ShowCredits", nil)
 end
 

@@ -19,9 +19,6 @@ class ResourceManagerGroups : public GameInfoServices::Resources {
   void ReleaseResourceGroup(const std::string& group) override {
     GetResourceManager().ReleaseResourceGroup(group);
   }
-  void PrepareResourceGroup(const std::string& group) override {
-    GetResourceManager().PrepareResourceGroup(group);
-  }
 };
 
 }  // namespace

@@ -28,7 +28,6 @@ Screen = { pushLayer = function(self, layer) note("push " .. layer.name) end,
            popLayer = function() note("pop") end }
 Sound = { FadeInTrack = function() end }
 function CrossFadeTo(layer, cross) note("fade " .. layer .. " " .. cross) end
-function PrepareResource(id) note("prepare " .. id) end
 print = function(text) note(text) end
 function EnterBooksAfterLevel() note("books after a level") end
 function NoteLevel() calls[#calls + 1] = tostring(level) end
@@ -51,14 +50,12 @@ TEST_F(GameLayerScript, AWonLevelGoesBackToTheBookMenu) {
 
 // The book menu's start begins the player's level at the cross-fade's midpoint, a
 // differences level passed over and a level left paused through the menu let go first; the
-// continued saved game lets the field load its saved level instead. The in-game menu's panel
-// is prepared with the level either way.
+// continued saved game lets the field load its saved level instead.
 TEST_F(GameLayerScript, EnteringStartsThePlayersLevelAtTheMidpoint) {
-  EXPECT_EQ("prepare panel_tall; fade GameLayer GameCrossHandler", Run("EnterGameLevel()"));
+  EXPECT_EQ("fade GameLayer GameCrossHandler", Run("EnterGameLevel()"));
   EXPECT_EQ("field Continue; Game: level 10 starts; field StartLevel",
             Run("level = 9 GameCrossHandler()"));
-  EXPECT_EQ("prepare panel_tall; fade GameLayer GameSavedCrossHandler",
-            Run("EnterLevelFromSavedGame()"));
+  EXPECT_EQ("fade GameLayer GameSavedCrossHandler", Run("EnterLevelFromSavedGame()"));
   EXPECT_EQ("field Continue; Game: the saved level 9 continues; field StartSavedGame; "
             "field StartLevelMusic",
             Run("level = 9 GameSavedCrossHandler()"));
