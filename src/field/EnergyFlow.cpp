@@ -192,8 +192,8 @@ void GameField::RemoveChain(const ChainCells& releasedChain) {
   auto reaches = [n](int threshold) { return threshold > 0 && n >= threshold; };
   if (n == 0 || (!reaches(text1) && !reaches(text2))) return;
   const CellPos& last = releasedChain.back();
-  float x = 44.0f * last.column - static_cast<int>(scrollX) + fieldViewX + 22.0f;
-  float y = 44.0f * last.row - static_cast<int>(scrollY) + fieldViewY + 66.0f;
+  float x = 44.0f * last.column - static_cast<int>(scrollX) + FieldView::fieldViewX + 22.0f;
+  float y = 44.0f * last.row - static_cast<int>(scrollY) + FieldView::fieldViewY + 66.0f;
   if (x + 128.0f >= 800.0f) x = 672.0f;
   if (x - 128.0f < 0.0f) x = 128.0f;
   if (y - 32.0f < 0.0f) y = 32.0f;

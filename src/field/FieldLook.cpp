@@ -286,7 +286,7 @@ void BuildMapBlocks(const GameField& field, std::vector<MapQuad>& quads, Test te
   quads.clear();
   int a = 0, b = 0;
   float s = 0, x0 = 0, y0 = 0;
-  if (!field.MapPictureCorner(a, b) || !field.MapLayout(float(a), float(b), s, x0, y0)) return;
+  if (!field.view.MapPictureCorner(a, b) || !field.view.MapLayout(float(a), float(b), s, x0, y0)) return;
   const int columns = field.usedRight - field.usedLeft, rows = field.usedTop - field.usedBottom;
   std::vector<uint8_t> marked(size_t(columns) * rows, 0);
   for (int i = 0; i < rows; ++i)

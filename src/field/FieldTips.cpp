@@ -176,8 +176,8 @@ void GameField::PrepareLevel() {
     receiver.full = false;
   }
   // 12. The view centred; the front and the followed front on the source.
-  scrollX = CentredScroll(energySourceColumn, usedLeft, usedRight, fieldViewWidth);
-  scrollY = CentredScroll(energySourceRow, usedBottom, usedTop, fieldViewHeight);
+  scrollX = CentredScroll(energySourceColumn, usedLeft, usedRight, FieldView::fieldViewWidth);
+  scrollY = CentredScroll(energySourceRow, usedBottom, usedTop, FieldView::fieldViewHeight);
   cameraTarget = cameraAnchor = Vec3(scrollX, scrollY, 0.0f);
   cameraSamples.clear();
   cameraMoving = false;

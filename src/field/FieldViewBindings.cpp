@@ -59,8 +59,8 @@ std::string FieldViewCell(int column, int row) {
   GameField* field = currentField;
   if (!field || !field->HasCell(column, row)) return "";
   const Chip& cell = *field->CellAt(column, row);
-  const int x = static_cast<int>(44 * column + 22 + GameField::fieldViewX - field->scrollX);
-  const int y = static_cast<int>(600 - (44 * row + 22 + GameField::fieldViewY - field->scrollY));
+  const int x = static_cast<int>(44 * column + 22 + FieldView::fieldViewX - field->scrollX);
+  const int y = static_cast<int>(600 - (44 * row + 22 + FieldView::fieldViewY - field->scrollY));
   return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(cell.kind) + " " +
          std::to_string(cell.wall) + " " + (cell.hover ? "1" : "0");
 }

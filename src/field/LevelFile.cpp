@@ -338,7 +338,7 @@ void GameField::LoadLevel(const std::string& name) {
       // A cell of the receivers picture: its place there is 44 times the number.
       r.uvColumn = BoundedIntAttribute(uv, "u", 0, kMaxCells, 0);
       r.uvRow = BoundedIntAttribute(uv, "v", 0, kMaxCells, 0);
-      UpdateReceiverUV(r);
+      view.UpdateReceiverUV(r);
       if (const TiXmlElement* map = e->FirstChildElement("Map")) {
         int k = 0;
         for (const TiXmlElement* line = map->FirstChildElement("Line"); line && k < r.height;

@@ -32,8 +32,8 @@ bool ShowLevel(GameField& field, const std::string& name) {
   field.BuildScopeDecals();
   LightEnergy(field, 4, 600);
   field.BuildMapGeometry();
-  field.SetScrollX(kCellSize * (field.usedLeft + field.usedRight) / 2.0f - field.fieldViewWidth / 2.0f);
-  field.SetScrollY(kCellSize * (field.usedBottom + field.usedTop) / 2.0f - field.fieldViewHeight / 2.0f);
+  field.SetScrollX(kCellSize * (field.usedLeft + field.usedRight) / 2.0f - FieldView::fieldViewWidth / 2.0f);
+  field.SetScrollY(kCellSize * (field.usedBottom + field.usedTop) / 2.0f - FieldView::fieldViewHeight / 2.0f);
   field.ResetTubeBubbles();
   for (EnergyReceiver& r : field.receivers) r.timeLeft = 0.6f * r.initTime;
   field.panelChapterText = "FieldView";
