@@ -201,9 +201,9 @@ void GameField::RemoveChain(const ChainCells& releasedChain) {
   Start(new ShowLongChainText(this, x, y, reaches(text2) ? 1 : 2, -0.3f));
 }
 
-void GameField::BuildEnergyColourRamp() {
-  const int book = std::clamp(levelNumber / 20, 0, 3);
-  const std::array<Color, 3>& set = energyColourSets[book];
+void FieldLook::BuildEnergyColourRamp() {
+  const int book = std::clamp(field.levelNumber / 20, 0, 3);
+  const std::array<Color, 3>& set = field.energyColourSets[book];
   auto channel = [](const Color& c, int index) -> float {
     return static_cast<float>(index == 0 ? c.r : index == 1 ? c.g : c.b);
   };
@@ -224,6 +224,6 @@ void GameField::BuildEnergyColourRamp() {
     int value[3];
     for (int ch = 0; ch < 3; ++ch)
       value[ch] = std::clamp(static_cast<int>(curves[ch].getGlobalFrame(t)), 0, 255);
-    colourTable[i] = Color(value[0], value[1], value[2], 255);
+    field.colourTable[i] = Color(value[0], value[1], value[2], 255);
   }
 }

@@ -388,8 +388,8 @@ void GameField::MouseUp(const Point& p) {
 void GameField::ShowMap() {
   if (levelWon || levelLost || mapShown) return;
   AcceptMessage(Message("Pause"));
-  BuildMapGeometry();
-  BuildMapEnergy();
+  look.BuildMapGeometry();
+  look.BuildMapEnergy();
   mapShown = true;
   mapFade = 0.0f;
   mapFadeSpeed = 1.0f;

@@ -90,7 +90,7 @@ void GameField::PrepareLevel() {
   demoClock = 0;
   SettleDrawnFrame();
   tubeFraction = tubePhase = tubePhaseRate = 0;
-  ResetTubeBubbles();
+  look.ResetTubeBubbles();
   timedEvents.assign(std::begin(kTimedEvents), std::end(kTimedEvents));
   idleTime = 0;
   dontShowAsked = info.isHintShowed("DontShowHintConfirm");

@@ -80,7 +80,7 @@ void GameField::UpdateFrameSteps(float dt) {
     UpdateLevelEndSteps(dt);
   }
   mapButtons.Update(dt);
-  if (!paused) UpdateTubeBubbles(dt);
+  if (!paused) look.UpdateTubeBubbles(dt);
   closeMapButtons.Update(dt);
   // 11. The map overlay fades in and out.
   if (mapShown) {
@@ -98,7 +98,7 @@ void GameField::UpdateFrameSteps(float dt) {
   UpdateTail(dt);
   UpdateGuide(dt);
   // 15.-17. Bubbles, fish and decorations.
-  UpdateScenery(dt);
+  look.UpdateScenery(dt);
   // 18.-20. The energy runs slower on the first level.
   energyClock += dt / 2.0f;
   StepEnergy(dt * (GetGameInfo().getLevel() == 0 ? 0.75f : 1.8f));
@@ -209,21 +209,21 @@ void GameField::UpdateTimeOutWarnings() {
   }
 }
 
-void GameField::UpdateScenery(float dt) {
-  const FieldStyle* style = CurrentStyle();
+void FieldLook::UpdateScenery(float dt) {
+  const FieldStyle* style = field.CurrentStyle();
   if (style && (style->name == "WaterTurtle" || style->name == "WaterKnight")) {
-    bubbleTimer -= dt;
-    if (bubbleTimer <= 0.0f) {
-      bubbleTimer = 3.0f + Random::Next() * 5.999f / 32767.0f;
-      if (ParticleEffect* bubbles = effectLists[4].CreateEffect("Bubbles")) {
-        bubbles->x = drawOffsetX + Random::Next() * 799.999f / 32767.0f;
-        bubbles->y = drawOffsetY - 10.0f - Random::Next() * 40.0f / 32767.0f;
+    field.bubbleTimer -= dt;
+    if (field.bubbleTimer <= 0.0f) {
+      field.bubbleTimer = 3.0f + Random::Next() * 5.999f / 32767.0f;
+      if (ParticleEffect* bubbles = field.effectLists[4].CreateEffect("Bubbles")) {
+        bubbles->x = field.drawOffsetX + Random::Next() * 799.999f / 32767.0f;
+        bubbles->y = field.drawOffsetY - 10.0f - Random::Next() * 40.0f / 32767.0f;
         bubbles->Reset();
       }
     }
   }
-  for (auto& fish : fishes) fish->Update(dt);
-  for (auto& ryushka : ryushki) ryushka->Update(dt);
+  for (auto& fish : field.fishes) fish->Update(dt);
+  for (auto& ryushka : field.ryushki) ryushka->Update(dt);
 }
 
 GameField::ChipPass GameField::UpdateChips(float dt) {

@@ -69,9 +69,9 @@ std::string FieldViewCell(int column, int row) {
 std::string FieldViewStyle(int index) {
   GameField* field = currentField;
   if (!field) return "";
-  field->SetStyle(index);
+  field->look.SetStyle(index);
   if (field->styleIndex != index) return "";
-  field->BuildScopeDecals();
+  field->look.BuildScopeDecals();
   return field->styles[index].name;
 }
 
@@ -88,8 +88,8 @@ void FieldViewMap(bool open) {
   GameField* field = currentField;
   if (!field) return;
   if (open) {
-    field->BuildMapGeometry();
-    field->BuildMapEnergy();
+    field->look.BuildMapGeometry();
+    field->look.BuildMapEnergy();
     field->mapShown = true;
     field->mapFade = 0.0f;
     field->mapFadeSpeed = 1.0f;

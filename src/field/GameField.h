@@ -7,6 +7,7 @@
 
 #include <tinyxml.h>
 
+#include "field/FieldLook.h"
 #include "fieldmodel/ChainInProgress.h"
 #include "fieldmodel/Chip.h"
 #include "fieldmodel/EnergyNetwork.h"
@@ -135,9 +136,6 @@ class GameField : public Widget,
 
   // ---- Construction helpers (GameField.cpp, FieldSettings.cpp) ----
   void ReadFieldSettings(const std::string& fileName);
-  // ".\textures\energy\" + element + "\caustics_" + nnn + ".jpg"
-  static std::string EnergyPictureName(int element, int number);
-  void LoadEnergyTextures();
 
   // ---- Level file (LevelFile.cpp) ----
   void LoadLevel(const std::string& name);
@@ -153,15 +151,8 @@ class GameField : public Widget,
   bool SaveState(const std::string& path);
   bool LoadState(const std::string& path);
   void AddRyushka(std::unique_ptr<Ryushka> ryushka);
-  void LoadChipTextures();
-  // The style of a chapter (level number div 5, the last chapter also every higher value).
-  static int ChapterStyle(int chapter);
   // TimedEvents.cpp
   void UpdateTimedEvents(float dt);
-
-  // ---- Chip colours and styles (ChipColoursAndStyles.cpp) ----
-  void LoadChipColors();
-  void LoadFieldStyles();
 
   // ---- View fitting, and the camera smoothed while the play runs (FieldCamera.cpp) ----
   bool FitCameraTarget(float& x, float& y) const;
@@ -215,8 +206,6 @@ class GameField : public Widget,
     float offsetX = 0, offsetY = 0, tubeFraction = 0;
     bool deepWater = false;
   };
-  // Bubbles rising in the shallow-water styles, the fish and the decorations.
-  void UpdateScenery(float dt);
   void UpdateTimeOutWarnings();
   // The tail picture's point after the guide, with its swing.
   void UpdateTail(float dt);
@@ -279,26 +268,9 @@ class GameField : public Widget,
   // Compacts a column and fills it up with falling new chips.
   void RefillColumn(int column, bool animate, float startDelay);
 
-  // ---- Look by style (FieldLook.cpp) ----
-  // Binds the textures of style 0..15 by role; any other index is ignored with a log line.
-  void SetStyle(int style);
-  // The 32 frames prefix + "_001.jpg" .. "_032.jpg" into `styleTextures`.
-  void LoadCausticFrames(const std::string& prefix);
-  // The rim decals of the empty positions around the cells.
-  void BuildScopeDecals();
-  // The strata pieces of each earth corner code (once, at construction).
-  void BuildEdgePieces();
-  // The overview map's cell and border quads, and its energy quads.
-  void BuildMapGeometry();
-  void BuildMapEnergy();
-
   // ---- Drawing: the view's (fieldview/FieldView.h, reached as `view`); the field passes
   // its controllers' draw passes on (ControllerPasses.cpp, a seam of the controllers).
   void DrawControllerPass(int pass) const override;
-
-  // ---- The test tube's bubbles (TubeBubbles.cpp) ----
-  void ResetTubeBubbles();
-  void UpdateTubeBubbles(float dt);
 
   // ---- Statistics panel and letter texts (LevelEnd.cpp) ----
   // The six values of a won level into the statistics panel; the time bonus goes to the
@@ -407,6 +379,8 @@ class GameField : public Widget,
   const RyushkaCamera ryushkaCamera{scrollX, scrollY, FieldView::fieldViewX, FieldView::fieldViewY};
   // The drawing, which reads the parts above and asks the field for its controllers' passes.
   const FieldView view{*this, *this, *this, *this, *this, *this, *this, *this, *this};
+  // ---- Rules ----
+  FieldLook look{*this};
   // The field's copy of "level.xml": read when first needed (a level loaded, or the file
   // changed by the field), so it is the file as it was before the field first changed it.
   // Unread until then; a document filled from elsewhere before that is kept.

@@ -80,7 +80,7 @@ TEST_F(DressedFieldTest, EveryStepLeavesWhiteAlphaBlendingAndTheStacks) {
   field.veilAlpha = 0.5f;
   field.levelEndFadeOn = true;
   field.levelEndFade = 0.6f;
-  field.BuildMapGeometry();
+  field.look.BuildMapGeometry();
   FieldView::SlotBlock block;
   field.view.GetVisibleCellRange(block.column, block.row, block.columns, block.rows);
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {

@@ -94,7 +94,7 @@ class DressedFieldTest : public FieldDrawTest {
     slot.glow = 0.5f;
     f.bonusSlots = {slot};
     f.kindBonusSlot.fill(0);
-    f.ResetTubeBubbles();
+    f.look.ResetTubeBubbles();
     return f;
   }
 

@@ -193,7 +193,7 @@ TEST_F(PanelTest, TheSlotsChipKindsShowAtHalfSizeAndLight) {
 
 TEST_F(PanelTest, TheMapSlidesUpFromBelow) {
   GameField& field = Field();
-  field.BuildMapGeometry();
+  field.look.BuildMapGeometry();
   const Texture2D& map = *field.mapTexture.get();
   const float f = float((600 - map.imageHeight) / 2 + 30);
   field.mapShown = false;
@@ -216,7 +216,7 @@ TEST_F(PanelTest, TheMapSlidesUpFromBelow) {
 // field beside the map: it keeps to the map picture.
 TEST_F(PanelTest, TheViewsFrameOnTheMapStaysOnThePicture) {
   GameField& field = Field();
-  field.BuildMapGeometry();
+  field.look.BuildMapGeometry();
   const Texture2D& map = *field.mapTexture.get();
   field.mapShown = true;
   field.mapFade = 1.0f;
