@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
               static_cast<long long>(budget));
   auto field = FieldOf(kColumns, kRows);
   int c0, r0, w, h;
-  field->GetVisibleCellRect(c0, r0, w, h);
+  field->view.GetVisibleCellRect(c0, r0, w, h);
   std::printf("  visible area searched: %d x %d cells\n", std::min(w, kColumns), std::min(h, kRows));
 
   Paint(*field, false);

@@ -76,8 +76,8 @@ int main() {
     std::printf("bench_field_draw: the level did not load\n");
     return 1;
   }
-  field->SetStyle(10);  // GroundDragon
-  field->BuildScopeDecals();
+  field->look.SetStyle(10);  // GroundDragon
+  field->look.BuildScopeDecals();
   field_view::LightEnergy(*field, 60, 4000);
   field_view::BuildChain(*field, 30);
   for (EnergyReceiver& r : field->receivers) r.timeLeft = 20.0f;  // the tube's warning on

@@ -163,8 +163,8 @@ void GameField::DoSpadeBonus(int column, int row) {
   Start(new DelaySquareDestroyer(1.6f, column, row, this));
   Start(new DelaySendMessage("GameLayer", "GameField", "PlayBonus1Sample", 1.8f, this));
   BlockField();
-  const float x = column * 44.0f - scrollX + fieldViewX - 3.0f;
-  const float y = row * 44.0f - scrollY + fieldViewY + 26.0f;
+  const float x = column * 44.0f - scrollX + FieldView::fieldViewX - 3.0f;
+  const float y = row * 44.0f - scrollY + FieldView::fieldViewY + 26.0f;
   const bool left = x < 400.0f;
   if (left) FlyTo(x + 96.0f, y + 35.0f, true);
   else FlyTo(x - 58.0f, y, true);
@@ -201,15 +201,15 @@ void GameField::DoBombBonus(int c, int r) {
       points += info.getChipCost();  // an iced chip counts once
     }
   // The points show but are not added: the chain removal is what scores.
-  Start(new ScoreLevi(static_cast<int>(c * 44.0f - scrollX + fieldViewX + 22.0f),
-                      static_cast<int>(r * 44.0f - scrollY + fieldViewY + 22.0f), this, "+" + std::to_string(points),
+  Start(new ScoreLevi(static_cast<int>(c * 44.0f - scrollX + FieldView::fieldViewX + 22.0f),
+                      static_cast<int>(r * 44.0f - scrollY + FieldView::fieldViewY + 22.0f), this, "+" + std::to_string(points),
                       "Windsor14", 0, delay + 0.4f));
   for (int dx = -2; dx <= 2; ++dx)
     if (marked[static_cast<size_t>(dx + 2)]) RefillColumn(c + dx, true, delay + 0.4f);
   if (!first) return;
   HideOpenHintBox();
-  const float x = c * 44.0f - scrollX + fieldViewX + 19.0f;
-  const float y = r * 44.0f - scrollY + fieldViewY + 24.0f;
+  const float x = c * 44.0f - scrollX + FieldView::fieldViewX + 19.0f;
+  const float y = r * 44.0f - scrollY + FieldView::fieldViewY + 24.0f;
   const bool left = x < 400.0f;
   if (left) FlyTo(x + 85.0f, y + 40.0f, true);
   else FlyTo(x - 120.0f, y - 5.0f, true);

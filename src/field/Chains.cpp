@@ -23,7 +23,7 @@ void GameField::SearchChains() {
   chainsSearched = true;
   foundChains.clear();
   int x0 = 0, y0 = 0, w = 0, h = 0;
-  GetVisibleCellRect(x0, y0, w, h);
+  view.GetVisibleCellRect(x0, y0, w, h);
   // The grid has room for 48 x 48 cells inside its border.
   w = std::clamp(w, 0, kChainColourStride - 2);
   h = std::clamp(h, 0, kChainColourStride - 2);

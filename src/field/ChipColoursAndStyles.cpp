@@ -43,22 +43,22 @@ bool FindStyleSlot(FieldStyle& style, const std::string& id, StyleSlot& slot) {
 
 }  // namespace
 
-void GameField::LoadChipColors() {
+void FieldLook::LoadChipColors() {
   TiXmlDocument document;
   if (!LoadXmlFile(document, "ChipColors.xml") || !document.RootElement()) return;
   for (const TiXmlElement* chip = document.RootElement()->FirstChildElement("Chip"); chip;
        chip = chip->NextSiblingElement("Chip")) {
     int n = -1;
-    if (!ReadIntAttribute(chip, "n", n) || n < 0 || n >= static_cast<int>(chipColours.size())) {
+    if (!ReadIntAttribute(chip, "n", n) || n < 0 || n >= static_cast<int>(field.chipColours.size())) {
       const char* text = chip->Attribute("n");
       Log().Print(W("ChipColors.xml: Chip с неверным n = ") + (text ? text : ""));
       continue;
     }
-    chipColours[n] = OpaqueColour(chip);
+    field.chipColours[n] = OpaqueColour(chip);
   }
 }
 
-void GameField::LoadFieldStyles() {
+void FieldLook::LoadFieldStyles() {
   TiXmlDocument document;
   if (!LoadXmlFile(document, "FieldStyles.xml") || !document.RootElement()) return;
   const TiXmlElement* element = document.RootElement()->FirstChildElement("Style");
@@ -67,7 +67,7 @@ void GameField::LoadFieldStyles() {
       Log().Print(W("FieldStyles.xml: стилей меньше 16, прочитано ") + IntToString(i));
       return;
     }
-    FieldStyle& style = styles[i];
+    FieldStyle& style = field.styles[i];
     ReadStringAttribute(element, "name", style.name);
     const TiXmlElement* textures = element->FirstChildElement("Textures");
     if (!textures) {

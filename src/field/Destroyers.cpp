@@ -124,9 +124,9 @@ bool SequenceDestroyer::IsFinished() {
   if (!scoreShown) {
     scoreShown = true;
     const int x = static_cast<int>(static_cast<float>(lastColumn * kCellSize) - field->scrollX +
-                                   GameField::fieldViewX + 22.0f);
+                                   FieldView::fieldViewX + 22.0f);
     const int y = static_cast<int>(static_cast<float>(lastRow * kCellSize) - field->scrollY +
-                                   GameField::fieldViewY + 44.0f);
+                                   FieldView::fieldViewY + 44.0f);
     Start(new ScoreLevi(x, y, field, scoreText, "Windsor14", 1, 0.0f));
   }
   if (level > 0 && !bombDone) {
@@ -341,7 +341,7 @@ void LineBonus::DrawOverChips() {
     SetWhite(static_cast<int>(std::clamp(alphaCurve.getGlobalFrame(time), 0.0f, 255.0f)));
     Scale(scaleCurve.getGlobalFrame(time));
     for (int tile : {tileA, tileB}) {
-      GameField::GetTileUV(*atlas, tile, u0, u1, v0, v1, 0);
+      FieldView::GetTileUV(*atlas, tile, u0, u1, v0, v1, 0);
       Device().DrawRectRegion(IntRect(-21, -21, 42, 42), u0, u1, v0, v1);
     }
     Pop();
@@ -360,7 +360,7 @@ void LineBonus::DrawOverChips() {
     }
     Push();
     Translate(x, y);
-    GameField::GetTileUV(*atlas, flame.tile, u0, u1, v0, v1, 0);
+    FieldView::GetTileUV(*atlas, flame.tile, u0, u1, v0, v1, 0);
     Device().DrawRectRegion(IntRect(-21, -21, 42, 42), u0, u1, v0, v1);
     Pop();
   }

@@ -192,8 +192,8 @@ void GameField::RemoveChain(const ChainCells& releasedChain) {
   auto reaches = [n](int threshold) { return threshold > 0 && n >= threshold; };
   if (n == 0 || (!reaches(text1) && !reaches(text2))) return;
   const CellPos& last = releasedChain.back();
-  float x = 44.0f * last.column - static_cast<int>(scrollX) + fieldViewX + 22.0f;
-  float y = 44.0f * last.row - static_cast<int>(scrollY) + fieldViewY + 66.0f;
+  float x = 44.0f * last.column - static_cast<int>(scrollX) + FieldView::fieldViewX + 22.0f;
+  float y = 44.0f * last.row - static_cast<int>(scrollY) + FieldView::fieldViewY + 66.0f;
   if (x + 128.0f >= 800.0f) x = 672.0f;
   if (x - 128.0f < 0.0f) x = 128.0f;
   if (y - 32.0f < 0.0f) y = 32.0f;
@@ -201,9 +201,9 @@ void GameField::RemoveChain(const ChainCells& releasedChain) {
   Start(new ShowLongChainText(this, x, y, reaches(text2) ? 1 : 2, -0.3f));
 }
 
-void GameField::BuildEnergyColourRamp() {
-  const int book = std::clamp(levelNumber / 20, 0, 3);
-  const std::array<Color, 3>& set = energyColourSets[book];
+void FieldLook::BuildEnergyColourRamp() {
+  const int book = std::clamp(field.levelNumber / 20, 0, 3);
+  const std::array<Color, 3>& set = field.energyColourSets[book];
   auto channel = [](const Color& c, int index) -> float {
     return static_cast<float>(index == 0 ? c.r : index == 1 ? c.g : c.b);
   };
@@ -224,6 +224,6 @@ void GameField::BuildEnergyColourRamp() {
     int value[3];
     for (int ch = 0; ch < 3; ++ch)
       value[ch] = std::clamp(static_cast<int>(curves[ch].getGlobalFrame(t)), 0, 255);
-    colourTable[i] = Color(value[0], value[1], value[2], 255);
+    field.colourTable[i] = Color(value[0], value[1], value[2], 255);
   }
 }

@@ -20,22 +20,22 @@ bool GameField::FitCameraTarget(float& x, float& y) const {
   const float x0 = x, y0 = y;
   if (levelCompleted && !receivers.empty()) {
     const EnergyReceiver& r = receivers.back();
-    x = static_cast<float>(r.column * kCellSize - fieldViewWidth / 2 + 66);
-    y = static_cast<float>(r.row * kCellSize - fieldViewHeight / 2 + 66);
+    x = static_cast<float>(r.column * kCellSize - FieldView::fieldViewWidth / 2 + 66);
+    y = static_cast<float>(r.row * kCellSize - FieldView::fieldViewHeight / 2 + 66);
   } else {
     for (int pass = 0; pass < 2; ++pass) {
       const int X = static_cast<int>(x), Y = static_cast<int>(y);
       const int c0 = FloorCell(X), r0 = FloorCell(Y);
-      const int n = fieldViewWidth / kCellSize + 2;
-      const int m = fieldViewHeight / kCellSize + 2;
+      const int n = FieldView::fieldViewWidth / kCellSize + 2;
+      const int m = FieldView::fieldViewHeight / kCellSize + 2;
 
       int left = 0;
       for (int c = c0, shown = (c0 + 1) * kCellSize - X; c < kMaxCells && IsEmptyRun(c, r0, 0, 1, m);
            ++c, shown = kCellSize)
         left += shown;
       int right = 0;
-      const int c1 = FloorCell(static_cast<int>(x + fieldViewWidth - 1));
-      for (int c = c1, shown = static_cast<int>(x + fieldViewWidth) - kCellSize * c1;
+      const int c1 = FloorCell(static_cast<int>(x + FieldView::fieldViewWidth - 1));
+      for (int c = c1, shown = static_cast<int>(x + FieldView::fieldViewWidth) - kCellSize * c1;
            c >= 0 && IsEmptyRun(c, r0, 0, 1, m); --c, shown = kCellSize)
         right += shown;
       int bottom = 0;
@@ -43,8 +43,8 @@ bool GameField::FitCameraTarget(float& x, float& y) const {
            ++r, shown = kCellSize)
         bottom += shown;
       int top = 0;
-      const int r1 = FloorCell(static_cast<int>(y + fieldViewHeight - 1));
-      for (int r = r1, shown = static_cast<int>(y + fieldViewHeight) - kCellSize * r1;
+      const int r1 = FloorCell(static_cast<int>(y + FieldView::fieldViewHeight - 1));
+      for (int r = r1, shown = static_cast<int>(y + FieldView::fieldViewHeight) - kCellSize * r1;
            r > 0 && IsEmptyRun(c0, r, 1, 0, n); --r, shown = kCellSize)
         top += shown;
 
@@ -65,19 +65,19 @@ void GameField::SmoothCamera(float dt) { SmoothTarget(dt, playStarted && !levelW
 
 // A level no wider (no higher) than the view stays centred in it.
 void GameField::SetScrollX(float x) {
-  if ((usedRight - usedLeft) * kCellSize > fieldViewWidth) {
+  if ((usedRight - usedLeft) * kCellSize > FieldView::fieldViewWidth) {
     scrollX = x;
     return;
   }
   scrollX = static_cast<float>(usedLeft * kCellSize -
-                               ((usedLeft - usedRight) * kCellSize / 2 + fieldViewWidth / 2));
+                               ((usedLeft - usedRight) * kCellSize / 2 + FieldView::fieldViewWidth / 2));
 }
 
 void GameField::SetScrollY(float y) {
-  if ((usedTop - usedBottom) * kCellSize > fieldViewHeight) {
+  if ((usedTop - usedBottom) * kCellSize > FieldView::fieldViewHeight) {
     scrollY = y;
     return;
   }
   scrollY = static_cast<float>(usedBottom * kCellSize -
-                               ((usedBottom - usedTop) * kCellSize / 2 + fieldViewHeight / 2));
+                               ((usedBottom - usedTop) * kCellSize / 2 + FieldView::fieldViewHeight / 2));
 }

@@ -42,8 +42,8 @@ bool FirstLevelBoxOpen() {
 }
 
 bool InView(const Point& p) {
-  return p.x >= GameField::fieldViewX && p.x < GameField::fieldViewX + GameField::fieldViewWidth &&
-         p.y >= GameField::fieldViewY && p.y < GameField::fieldViewY + GameField::fieldViewHeight;
+  return p.x >= FieldView::fieldViewX && p.x < FieldView::fieldViewX + FieldView::fieldViewWidth &&
+         p.y >= FieldView::fieldViewY && p.y < FieldView::fieldViewY + FieldView::fieldViewHeight;
 }
 
 // The hint box takes its messages directly; without the hint layer there is nobody to tell.
@@ -289,8 +289,8 @@ class FieldInput {
 CellPos GameField::CellUnderPoint(const Point& p) const {
   if (!InView(p)) return CellPos(-1, -1);
   // Left of or below the field's origin is no cell (integer division would give 0 there).
-  const int x = static_cast<int>(scrollX) + p.x - fieldViewX;
-  const int y = static_cast<int>(scrollY) + p.y - fieldViewY;
+  const int x = static_cast<int>(scrollX) + p.x - FieldView::fieldViewX;
+  const int y = static_cast<int>(scrollY) + p.y - FieldView::fieldViewY;
   return CellPos(x < 0 ? -1 : x / kCellSize, y < 0 ? -1 : y / kCellSize);
 }
 
@@ -388,8 +388,8 @@ void GameField::MouseUp(const Point& p) {
 void GameField::ShowMap() {
   if (levelWon || levelLost || mapShown) return;
   AcceptMessage(Message("Pause"));
-  BuildMapGeometry();
-  BuildMapEnergy();
+  look.BuildMapGeometry();
+  look.BuildMapEnergy();
   mapShown = true;
   mapFade = 0.0f;
   mapFadeSpeed = 1.0f;

@@ -141,34 +141,34 @@ void CoverWithBlocks(std::vector<uint8_t>& marked, int columns, int rows, Place 
 
 }  // namespace
 
-void GameField::SetStyle(int index) {
+void FieldLook::SetStyle(int index) {
   if (index < 0 || index >= FieldGeometry::kStyleCount) {
     Log().Print(W("SetStyle: нет стиля ") + IntToString(index));
     return;
   }
   ResourceManager& resources = GetResourceManager();
-  const FieldStyle& style = styles[index];
+  const FieldStyle& style = field.styles[index];
   const std::string number = IntToString(index + 1);
   const std::vector<std::string> names = StyleResourceNames(style, index);
   // 1. The old style's textures go, but for those the new style shows too: the next level
   // of a chapter keeps its pictures instead of decoding them again.
-  if (const FieldStyle* old = CurrentStyle())
-    for (const std::string& name : StyleResourceNames(*old, styleIndex))
+  if (const FieldStyle* old = field.CurrentStyle())
+    for (const std::string& name : StyleResourceNames(*old, field.styleIndex))
       if (std::find(names.begin(), names.end(), name) == names.end()) resources.ReleaseResource(name);
   // 2. The new ones come (those already there stay as they are).
-  styleIndex = index;
+  field.styleIndex = index;
   for (const std::string& name : names) resources.UploadResource(name);
   // 3. Bound by role, every one with linear filtering; the decals repeat.
-  strataTexture = TextureRef::Borrowed(BindByName(style.strata));
-  edgeTexture = BindByName(style.transh);
-  groundTexture = BindByName(style.bgEmpty);
-  wallTextures = {BindByName(style.bgBottom), BindByName(style.bgMiddle), BindByName(style.bgTop)};
-  fonTexture = BindByName("Fon" + number);
-  scopeTexture = BindByName("LevelScope" + number);
-  if (scopeTexture) scopeTexture->clampAddress = 0;
+  field.strataTexture = TextureRef::Borrowed(BindByName(style.strata));
+  field.edgeTexture = BindByName(style.transh);
+  field.groundTexture = BindByName(style.bgEmpty);
+  field.wallTextures = {BindByName(style.bgBottom), BindByName(style.bgMiddle), BindByName(style.bgTop)};
+  field.fonTexture = BindByName("Fon" + number);
+  field.scopeTexture = BindByName("LevelScope" + number);
+  if (field.scopeTexture) field.scopeTexture->clampAddress = 0;
   // 4.
   const std::string suffix = style.name.size() >= 2 ? style.name.substr(style.name.size() - 2) : style.name;
-  piecesTexture = BindByName("Pieces" + suffix);
+  field.piecesTexture = BindByName("Pieces" + suffix);
   // 5. The water styles' caustics and fish.
   auto caustics = [](int set) {
     return ".\\textures\\fields\\styles\\" + IntToString(set) + "\\caustics\\caustic";
@@ -186,17 +186,17 @@ void GameField::SetStyle(int index) {
     LoadCausticFrames(caustics(3));
     resources.UploadResourceGroup("Fish");
   } else {
-    ReleaseStyleTextures();
+    field.ReleaseStyleTextures();
     resources.ReleaseResourceGroup("Fish");
   }
 }
 
-void GameField::LoadCausticFrames(const std::string& prefix) {
+void FieldLook::LoadCausticFrames(const std::string& prefix) {
   for (int i = 1; i <= kCausticFrames; ++i) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%03d", i);
     const std::string file = prefix + "_" + digits + ".jpg";
-    std::unique_ptr<Texture2D>& slot = styleTextures[i - 1];
+    std::unique_ptr<Texture2D>& slot = field.styleTextures[i - 1];
     // The frame of this file is there from the last level: it stays.
     if (slot && slot->sourcePath == file && slot->IsUploaded()) continue;
     // A frame of another set takes the new pixels (padded, its hit mask rebuilt) in place.
@@ -209,20 +209,23 @@ void GameField::LoadCausticFrames(const std::string& prefix) {
   }
 }
 
-void GameField::BuildScopeDecals() {
-  scopeDecals.clear();
-  const int positionsX = columnCount + 2, positionsY = rowCount + 2;
+void FieldLook::BuildScopeDecals() {
+  field.scopeDecals.clear();
+  const int positionsX = field.columnCount + 2, positionsY = field.rowCount + 2;
   DecalMarks marks(positionsX, positionsY);
-  const float width = scopeTexture && scopeTexture->paddedWidth > 0 ? scopeTexture->paddedWidth : 256.0f;
+  const float width =
+      field.scopeTexture && field.scopeTexture->paddedWidth > 0 ? field.scopeTexture->paddedWidth : 256.0f;
   const float height =
-      scopeTexture && scopeTexture->paddedHeight > 0 ? scopeTexture->paddedHeight : 256.0f;
+      field.scopeTexture && field.scopeTexture->paddedHeight > 0 ? field.scopeTexture->paddedHeight : 256.0f;
   // Positions are slots of the bordered grid; slot (c, r) shows the square of cell
   // (c - 1, r - 1), so an empty position around the field is decorated where it is.
-  auto hasCell = [&](int c, int r, int offset, int q) { return HasPatternCell(c - 1, r - 1, offset, q); };
+  auto hasCell = [&](int c, int r, int offset, int q) {
+    return field.HasPatternCell(c - 1, r - 1, offset, q);
+  };
   // The patterns that have decals, in order: a style has a few of the 256.
   std::vector<int> patterns;
   for (int p = 0; p < 256; ++p)
-    if (!scopeCases[p].empty()) patterns.push_back(p);
+    if (!field.scopeCases[p].empty()) patterns.push_back(p);
   for (int c = 0; c < positionsX; ++c)
     for (int r = 0; r < positionsY; ++r) {
       if (hasCell(c, r, 0, 0)) continue;
@@ -231,8 +234,8 @@ void GameField::BuildScopeDecals() {
         for (const auto& b : kCodeBits)
           if (hasCell(c, r, b.offset, q)) code |= b.bit;
         for (int p : patterns) {
-          const std::vector<int32_t>& kinds = scopeCases[p];
-          if ((scopeMasks[p] & code) != p || (q != 0 && !scopeCanRotate[p])) continue;
+          const std::vector<int32_t>& kinds = field.scopeCases[p];
+          if ((field.scopeMasks[p] & code) != p || (q != 0 && !field.scopeCanRotate[p])) continue;
           int kind = kinds[RandomIntBelow(static_cast<int>(kinds.size()))];
           if (kind < 0 || kind > 63) continue;
           bool placed = true;
@@ -261,15 +264,15 @@ void GameField::BuildScopeDecals() {
           decal.vMin = 1.0f - static_cast<float>((kind / 5) * 46 + 45) / 256.0f;
           decal.uMax = decal.uMin + kCellSize / width;
           decal.vMax = decal.vMin + kCellSize / height;
-          scopeDecals.push_back(decal);
+          field.scopeDecals.push_back(decal);
         }
       }
     }
 }
 
-void GameField::BuildEdgePieces() {
+void FieldLook::BuildEdgePieces() {
   for (int code = 0; code < 256; ++code) {
-    std::vector<EdgePiece>& list = regionLists[code];
+    std::vector<EdgePiece>& list = field.regionLists[code];
     list.clear();
     const int a = code & 3, b = code >> 2 & 3, c = code >> 4 & 3, d = code >> 6 & 3;
     for (int t = 1; t <= 3; ++t)
@@ -286,7 +289,7 @@ void BuildMapBlocks(const GameField& field, std::vector<MapQuad>& quads, Test te
   quads.clear();
   int a = 0, b = 0;
   float s = 0, x0 = 0, y0 = 0;
-  if (!field.MapPictureCorner(a, b) || !field.MapLayout(float(a), float(b), s, x0, y0)) return;
+  if (!field.view.MapPictureCorner(a, b) || !field.view.MapLayout(float(a), float(b), s, x0, y0)) return;
   const int columns = field.usedRight - field.usedLeft, rows = field.usedTop - field.usedBottom;
   std::vector<uint8_t> marked(size_t(columns) * rows, 0);
   for (int i = 0; i < rows; ++i)
@@ -311,18 +314,18 @@ void BuildMapBlocks(const GameField& field, std::vector<MapQuad>& quads, Test te
 
 }  // namespace
 
-void GameField::BuildMapGeometry() {
-  BuildMapBlocks(*this, mapQuads[0], [](const Chip&) { return true; });
+void FieldLook::BuildMapGeometry() {
+  BuildMapBlocks(field, field.mapQuads[0], [](const Chip&) { return true; });
   // The border: at each corner of the used area (one more on each side) the tiles of its
   // code, a 32-unit square centred on the corner.
-  std::vector<MapQuad>& edges = mapQuads[1];
+  std::vector<MapQuad>& edges = field.mapQuads[1];
   edges.clear();
-  if (usedRight <= usedLeft || usedTop <= usedBottom) return;
-  for (int c = usedLeft - 1; c < usedRight; ++c)
-    for (int r = usedBottom - 1; r < usedTop; ++r) {
-      const int code = HasCell(c, r) + 2 * HasCell(c + 1, r) + 4 * HasCell(c, r + 1) +
-                       8 * HasCell(c + 1, r + 1);
-      const float x = kMapCell * (c + 1 - usedLeft), y = kMapCell * (r + 1 - usedBottom);
+  if (field.usedRight <= field.usedLeft || field.usedTop <= field.usedBottom) return;
+  for (int c = field.usedLeft - 1; c < field.usedRight; ++c)
+    for (int r = field.usedBottom - 1; r < field.usedTop; ++r) {
+      const int code = field.HasCell(c, r) + 2 * field.HasCell(c + 1, r) + 4 * field.HasCell(c, r + 1) +
+                       8 * field.HasCell(c + 1, r + 1);
+      const float x = kMapCell * (c + 1 - field.usedLeft), y = kMapCell * (r + 1 - field.usedBottom);
       for (int tile : kMapBorderTiles[code]) {
         if (tile < 0) continue;
         MapQuad q;
@@ -339,6 +342,6 @@ void GameField::BuildMapGeometry() {
     }
 }
 
-void GameField::BuildMapEnergy() {
-  BuildMapBlocks(*this, mapQuads[2], [](const Chip& cell) { return cell.energyPercent > 0; });
+void FieldLook::BuildMapEnergy() {
+  BuildMapBlocks(field, field.mapQuads[2], [](const Chip& cell) { return cell.energyPercent > 0; });
 }

@@ -157,7 +157,7 @@ const FirstRunEntry kFirstRun[] = {
          if (const float* t = std::get_if<float>(value)) timer = *t;
          else if (const int* i = std::get_if<int>(value)) timer = static_cast<float>(*i);
        }
-       f.DrawBonusPicture(m.getIntegerParam(), timer);
+       f.view.DrawBonusPicture(m.getIntegerParam(), timer);
        return After::kOffer;
      }},
     {"ShowFirstLevelHint",
@@ -341,8 +341,8 @@ void GameField::ContinueFirstLevelHint() {
     const EnergyReceiver& receiver = receivers.back();
     const int px = (receiver.width / 2 + receiver.column - 1) * 44;
     const int py = (receiver.height / 2 + receiver.row) * 44;
-    const float x = static_cast<float>(px) - scrollX + fieldViewX + 44.0f;
-    const float y = static_cast<float>(py) - scrollY + fieldViewY;
+    const float x = static_cast<float>(px) - scrollX + FieldView::fieldViewX + 44.0f;
+    const float y = static_cast<float>(py) - scrollY + FieldView::fieldViewY;
     const std::string arrow = GetHintArrowName(x, y);
     const Faerie::Position wand = faerie.GetWandPositionInPose(arrow, 1.0f);
     const Faerie::Position target{x - wand.x, y - wand.y};
@@ -399,8 +399,8 @@ void GameField::AddSelectedRyushka() {
     const char* name = item->Attribute("name");
     if (!name || chosen != name) continue;
     if (std::unique_ptr<Ryushka> ryushka = RyushkaFactory(*item)) {
-      ryushka->SetPosition(Point(static_cast<int>(scrollX) + fieldViewWidth / 2,
-                                 static_cast<int>(scrollY) + fieldViewHeight / 2));
+      ryushka->SetPosition(Point(static_cast<int>(scrollX) + FieldView::fieldViewWidth / 2,
+                                 static_cast<int>(scrollY) + FieldView::fieldViewHeight / 2));
       ryushka->UploadTextures();
       AddRyushka(std::move(ryushka));
     }

@@ -35,7 +35,7 @@ void GameField::ReadFieldSettings(const std::string& fileName) {
   }
 }
 
-std::string GameField::EnergyPictureName(int element, int number) {
+std::string FieldLook::EnergyPictureName(int element, int number) {
   std::string digits = IntToString(number);
   while (digits.size() < 3) digits = "0" + digits;
   return std::string(".\\textures\\energy\\") + kEnergyElements[element] + "\\caustics" + "_" +
@@ -43,9 +43,9 @@ std::string GameField::EnergyPictureName(int element, int number) {
 }
 
 // A level shows one element's frames: each picture is decoded and uploaded when first bound.
-void GameField::LoadEnergyTextures() {
+void FieldLook::LoadEnergyTextures() {
   for (int element = 0; element < 4; ++element)
     for (int n = 1; n <= 32; ++n)
-      energyTextures[element][n - 1] =
+      field.energyTextures[element][n - 1] =
           GetResourceManager().GetResourceOnFirstUse(EnergyPictureName(element, n), true);
 }

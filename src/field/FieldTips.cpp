@@ -90,7 +90,7 @@ void GameField::PrepareLevel() {
   demoClock = 0;
   SettleDrawnFrame();
   tubeFraction = tubePhase = tubePhaseRate = 0;
-  ResetTubeBubbles();
+  look.ResetTubeBubbles();
   timedEvents.assign(std::begin(kTimedEvents), std::end(kTimedEvents));
   idleTime = 0;
   dontShowAsked = info.isHintShowed("DontShowHintConfirm");
@@ -176,8 +176,8 @@ void GameField::PrepareLevel() {
     receiver.full = false;
   }
   // 12. The view centred; the front and the followed front on the source.
-  scrollX = CentredScroll(energySourceColumn, usedLeft, usedRight, fieldViewWidth);
-  scrollY = CentredScroll(energySourceRow, usedBottom, usedTop, fieldViewHeight);
+  scrollX = CentredScroll(energySourceColumn, usedLeft, usedRight, FieldView::fieldViewWidth);
+  scrollY = CentredScroll(energySourceRow, usedBottom, usedTop, FieldView::fieldViewHeight);
   cameraTarget = cameraAnchor = Vec3(scrollX, scrollY, 0.0f);
   cameraSamples.clear();
   cameraMoving = false;

@@ -80,7 +80,7 @@ void GameField::UpdateFrameSteps(float dt) {
     UpdateLevelEndSteps(dt);
   }
   mapButtons.Update(dt);
-  if (!paused) UpdateTubeBubbles(dt);
+  if (!paused) look.UpdateTubeBubbles(dt);
   closeMapButtons.Update(dt);
   // 11. The map overlay fades in and out.
   if (mapShown) {
@@ -98,7 +98,7 @@ void GameField::UpdateFrameSteps(float dt) {
   UpdateTail(dt);
   UpdateGuide(dt);
   // 15.-17. Bubbles, fish and decorations.
-  UpdateScenery(dt);
+  look.UpdateScenery(dt);
   // 18.-20. The energy runs slower on the first level.
   energyClock += dt / 2.0f;
   StepEnergy(dt * (GetGameInfo().getLevel() == 0 ? 0.75f : 1.8f));
@@ -170,7 +170,7 @@ void GameField::SettleDrawnFrame() {
 void GameField::UpdateTail(float dt) {
   const float a = 10.0f * (1.0f - std::fabs(std::sin(3.0f * fieldTime)));
   const float r = 13.0f - a;
-  const float cx = static_cast<float>(fieldViewX + fieldViewWidth / 2), cy = static_cast<float>(fieldViewY + fieldViewHeight / 2);
+  const float cx = static_cast<float>(FieldView::fieldViewX + FieldView::fieldViewWidth / 2), cy = static_cast<float>(FieldView::fieldViewY + FieldView::fieldViewHeight / 2);
   const float x = cx - r * std::cos(guideAngle) + guideOffset[0];
   const float y = cy - r * std::sin(guideAngle) + guideOffset[1];
   tailSwing += dt * tailSwingSpeed;
@@ -209,21 +209,21 @@ void GameField::UpdateTimeOutWarnings() {
   }
 }
 
-void GameField::UpdateScenery(float dt) {
-  const FieldStyle* style = CurrentStyle();
+void FieldLook::UpdateScenery(float dt) {
+  const FieldStyle* style = field.CurrentStyle();
   if (style && (style->name == "WaterTurtle" || style->name == "WaterKnight")) {
-    bubbleTimer -= dt;
-    if (bubbleTimer <= 0.0f) {
-      bubbleTimer = 3.0f + Random::Next() * 5.999f / 32767.0f;
-      if (ParticleEffect* bubbles = effectLists[4].CreateEffect("Bubbles")) {
-        bubbles->x = drawOffsetX + Random::Next() * 799.999f / 32767.0f;
-        bubbles->y = drawOffsetY - 10.0f - Random::Next() * 40.0f / 32767.0f;
+    field.bubbleTimer -= dt;
+    if (field.bubbleTimer <= 0.0f) {
+      field.bubbleTimer = 3.0f + Random::Next() * 5.999f / 32767.0f;
+      if (ParticleEffect* bubbles = field.effectLists[4].CreateEffect("Bubbles")) {
+        bubbles->x = field.drawOffsetX + Random::Next() * 799.999f / 32767.0f;
+        bubbles->y = field.drawOffsetY - 10.0f - Random::Next() * 40.0f / 32767.0f;
         bubbles->Reset();
       }
     }
   }
-  for (auto& fish : fishes) fish->Update(dt);
-  for (auto& ryushka : ryushki) ryushka->Update(dt);
+  for (auto& fish : field.fishes) fish->Update(dt);
+  for (auto& ryushka : field.ryushki) ryushka->Update(dt);
 }
 
 GameField::ChipPass GameField::UpdateChips(float dt) {
@@ -316,7 +316,7 @@ void GameField::UpdateBonusAccent(Chip& chip, float dt) {
   if (chip.accentTimer > 0.0f) return;
   chip.accentTimer = 5.0f + Random::Next() * 3.999f / 32767.0f;
   const float x = chip.position.x + chip.offset.x + 22.0f, y = chip.position.y + chip.offset.y + 22.0f;
-  if (x < scrollX || x > scrollX + fieldViewWidth || y < scrollY || y > scrollY + fieldViewHeight) return;
+  if (x < scrollX || x > scrollX + FieldView::fieldViewWidth || y < scrollY || y > scrollY + FieldView::fieldViewHeight) return;
   if (ParticleEffect* effect = effectLists[2].CreateEffect("BonusAccent")) {
     effect->x = chip.column * 44.0f + 22.0f;
     effect->y = chip.row * 44.0f + 22.0f;
@@ -373,15 +373,15 @@ void GameField::UpdateTimeBonus(float dt) {
 
 void GameField::FollowEnergyFront() {
   if (startMoveRunning || levelTime < 1.0f || selectedBonus >= 0) return;
-  float x = energyFrontColumn * 44.0f + 22.0f - fieldViewWidth / 2.0f;
-  float y = energyFrontRow * 44.0f + 22.0f - fieldViewHeight / 2.0f;
+  float x = energyFrontColumn * 44.0f + 22.0f - FieldView::fieldViewWidth / 2.0f;
+  float y = energyFrontRow * 44.0f + 22.0f - FieldView::fieldViewHeight / 2.0f;
   const bool fitted = FitCameraTarget(x, y);
   // A level whose used area fits the view always shows centred, as SetScrollX keeps it: the
   // fit (which counts the receiver's picture) must not move it off that after the flight.
-  if ((usedRight - usedLeft) * 44 <= fieldViewWidth)
-    x = static_cast<float>(usedLeft * 44 - ((usedLeft - usedRight) * 44 / 2 + fieldViewWidth / 2));
-  if ((usedTop - usedBottom) * 44 <= fieldViewHeight)
-    y = static_cast<float>(usedBottom * 44 - ((usedBottom - usedTop) * 44 / 2 + fieldViewHeight / 2));
+  if ((usedRight - usedLeft) * 44 <= FieldView::fieldViewWidth)
+    x = static_cast<float>(usedLeft * 44 - ((usedLeft - usedRight) * 44 / 2 + FieldView::fieldViewWidth / 2));
+  if ((usedTop - usedBottom) * 44 <= FieldView::fieldViewHeight)
+    y = static_cast<float>(usedBottom * 44 - ((usedBottom - usedTop) * 44 / 2 + FieldView::fieldViewHeight / 2));
   cameraTarget = Vec3(x, y, 0.0f);
   if (cameraMoving) return;
   const float dx = scrollX - cameraAnchor.x, dy = scrollY - cameraAnchor.y;

@@ -59,8 +59,8 @@ std::string FieldViewCell(int column, int row) {
   GameField* field = currentField;
   if (!field || !field->HasCell(column, row)) return "";
   const Chip& cell = *field->CellAt(column, row);
-  const int x = static_cast<int>(44 * column + 22 + GameField::fieldViewX - field->scrollX);
-  const int y = static_cast<int>(600 - (44 * row + 22 + GameField::fieldViewY - field->scrollY));
+  const int x = static_cast<int>(44 * column + 22 + FieldView::fieldViewX - field->scrollX);
+  const int y = static_cast<int>(600 - (44 * row + 22 + FieldView::fieldViewY - field->scrollY));
   return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(cell.kind) + " " +
          std::to_string(cell.wall) + " " + (cell.hover ? "1" : "0");
 }
@@ -69,9 +69,9 @@ std::string FieldViewCell(int column, int row) {
 std::string FieldViewStyle(int index) {
   GameField* field = currentField;
   if (!field) return "";
-  field->SetStyle(index);
+  field->look.SetStyle(index);
   if (field->styleIndex != index) return "";
-  field->BuildScopeDecals();
+  field->look.BuildScopeDecals();
   return field->styles[index].name;
 }
 
@@ -88,8 +88,8 @@ void FieldViewMap(bool open) {
   GameField* field = currentField;
   if (!field) return;
   if (open) {
-    field->BuildMapGeometry();
-    field->BuildMapEnergy();
+    field->look.BuildMapGeometry();
+    field->look.BuildMapEnergy();
     field->mapShown = true;
     field->mapFade = 0.0f;
     field->mapFadeSpeed = 1.0f;

@@ -108,8 +108,8 @@ void GameField::Construct() {
   mapButtons.Add(TextureButtonElement::FromPrefix("Map", this, 29, 26, "GameMap"));
   closeMapButtons.Add(TextureButtonElement::FromPrefix("CloseMap", this, 621, 449, "MapClose"));
   // 15.
-  LoadChipTextures();
-  LoadFieldStyles();
+  look.LoadChipTextures();
+  look.LoadFieldStyles();
   for (auto& slot : styleTextures) slot.reset();
   columnRubbishMax.fill(0);
   // 16.
@@ -131,7 +131,7 @@ void GameField::Construct() {
     for (const char* kind : {"clown", "lion", "treug"}) fishes.push_back(std::make_unique<Fish>(kind));
   // 18.
   currentField = this;
-  LoadChipColors();
+  look.LoadChipColors();
   selectedBonus = -1;
   // 19.
   energyPartTexture = Resource("#EnergyPart", true);
@@ -141,13 +141,13 @@ void GameField::Construct() {
   // 20. - 22.
   ReadScopeFile("scope.xml");
   ReadFieldSettings("FieldSettings.xml");
-  LoadEnergyTextures();
+  look.LoadEnergyTextures();
   // 23.
-  BuildEnergyColourRamp();
+  look.BuildEnergyColourRamp();
   // 24. (`noCell` exists from the start, so no slot ever holds null.)
   CreateBlockedParticle();
   // 25.
-  BuildEdgePieces();
+  look.BuildEdgePieces();
   // 26.
   editorSelectedRyushka = ryushki.size();
 }

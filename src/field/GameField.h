@@ -7,6 +7,7 @@
 
 #include <tinyxml.h>
 
+#include "field/FieldLook.h"
 #include "fieldmodel/ChainInProgress.h"
 #include "fieldmodel/Chip.h"
 #include "fieldmodel/EnergyNetwork.h"
@@ -135,9 +136,6 @@ class GameField : public Widget,
 
   // ---- Construction helpers (GameField.cpp, FieldSettings.cpp) ----
   void ReadFieldSettings(const std::string& fileName);
-  // ".\textures\energy\" + element + "\caustics_" + nnn + ".jpg"
-  static std::string EnergyPictureName(int element, int number);
-  void LoadEnergyTextures();
 
   // ---- Level file (LevelFile.cpp) ----
   void LoadLevel(const std::string& name);
@@ -153,43 +151,14 @@ class GameField : public Widget,
   bool SaveState(const std::string& path);
   bool LoadState(const std::string& path);
   void AddRyushka(std::unique_ptr<Ryushka> ryushka);
-  void LoadChipTextures();
-  // The style of a chapter (level number div 5, the last chapter also every higher value).
-  static int ChapterStyle(int chapter);
   // TimedEvents.cpp
   void UpdateTimedEvents(float dt);
-
-  // ---- Chip colours and styles (ChipColoursAndStyles.cpp) ----
-  void LoadChipColors();
-  void LoadFieldStyles();
 
   // ---- View fitting, and the camera smoothed while the play runs (FieldCamera.cpp) ----
   bool FitCameraTarget(float& x, float& y) const;
   void SmoothCamera(float dt);
   void SetScrollX(float x);
   void SetScrollY(float y);
-
-  // ---- View geometry (the view's, fieldview/FieldView.cpp) ----
-  static constexpr int fieldViewX = FieldView::fieldViewX;
-  static constexpr int fieldViewY = FieldView::fieldViewY;
-  static constexpr int fieldViewWidth = FieldView::fieldViewWidth;
-  static constexpr int fieldViewHeight = FieldView::fieldViewHeight;
-  void GetVisibleCellRange(int& firstColumn, int& firstRow, int& columnSpan, int& rowSpan) const {
-    view.GetVisibleCellRange(firstColumn, firstRow, columnSpan, rowSpan);
-  }
-  void GetVisibleCellRect(int& column, int& row, int& columns, int& rows) const {
-    view.GetVisibleCellRect(column, row, columns, rows);
-  }
-  int ScreenToCell(const Point& p, int& column, int& row) const { return view.ScreenToCell(p, column, row); }
-  static void GetTileUV(const Texture2D& texture, int n, float& uLeft, float& uRight,
-                        float& vBottom, float& vTop, int margin) {
-    FieldView::GetTileUV(texture, n, uLeft, uRight, vBottom, vTop, margin);
-  }
-  void UpdateReceiverUV(EnergyReceiver& receiver) const { view.UpdateReceiverUV(receiver); }
-  bool MapPictureCorner(int& a, int& b) const { return view.MapPictureCorner(a, b); }
-  bool MapLayout(float a, float b, float& scale, float& x0, float& y0) const {
-    return view.MapLayout(a, b, scale, x0, y0);
-  }
 
   // ---- Statistics and distance grids (LevelStatistics.cpp) ----
   // The statistics of one removed chain of n cells (switch).
@@ -237,8 +206,6 @@ class GameField : public Widget,
     float offsetX = 0, offsetY = 0, tubeFraction = 0;
     bool deepWater = false;
   };
-  // Bubbles rising in the shallow-water styles, the fish and the decorations.
-  void UpdateScenery(float dt);
   void UpdateTimeOutWarnings();
   // The tail picture's point after the guide, with its swing.
   void UpdateTail(float dt);
@@ -301,55 +268,9 @@ class GameField : public Widget,
   // Compacts a column and fills it up with falling new chips.
   void RefillColumn(int column, bool animate, float startDelay);
 
-  // ---- Look by style (FieldLook.cpp) ----
-  // Binds the textures of style 0..15 by role; any other index is ignored with a log line.
-  void SetStyle(int style);
-  // The 32 frames prefix + "_001.jpg" .. "_032.jpg" into `styleTextures`.
-  void LoadCausticFrames(const std::string& prefix);
-  // The rim decals of the empty positions around the cells.
-  void BuildScopeDecals();
-  // The strata pieces of each earth corner code (once, at construction).
-  void BuildEdgePieces();
-  // The overview map's cell and border quads, and its energy quads.
-  void BuildMapGeometry();
-  void BuildMapEnergy();
-
-  // ---- Drawing: the view's (fieldview/FieldView.h); the field passes its controllers'
-  // draw passes on (ControllerPasses.cpp, a seam of the controllers). The single steps are
-  // reached through the field as well.
+  // ---- Drawing: the view's (fieldview/FieldView.h, reached as `view`); the field passes
+  // its controllers' draw passes on (ControllerPasses.cpp, a seam of the controllers).
   void DrawControllerPass(int pass) const override;
-  using SlotBlock = FieldView::SlotBlock;
-  void DrawBackdrop(float parallax) const { view.DrawBackdrop(parallax); }
-  void DrawRyushki(int fromLevel, int toLevel) const { view.DrawRyushki(fromLevel, toLevel); }
-  void DrawGround(const SlotBlock& block) const { view.DrawGround(block); }
-  void DrawEnergyLayer(float alpha, bool withParticles) const { view.DrawEnergyLayer(alpha, withParticles); }
-  void DrawEnergyHighlight(float alpha) const { view.DrawEnergyHighlight(alpha); }
-  void DrawEdges(const SlotBlock& block) const { view.DrawEdges(block); }
-  void DrawWalls(const SlotBlock& block) const { view.DrawWalls(block); }
-  void DrawScopeDecals() const { view.DrawScopeDecals(); }
-  void DrawStrata(const SlotBlock& block) const { view.DrawStrata(block); }
-  void DrawChips(int layer) const { view.DrawChips(layer); }
-  void DrawBonusTargetRings() const { view.DrawBonusTargetRings(); }
-  void DrawBonusPictures() const { view.DrawBonusPictures(); }
-  void DrawBonusIcon(int kind, float value, float clock) const { view.DrawBonusIcon(kind, value, clock); }
-  void DrawChainHighlight(const ChainCells& entries) const { view.DrawChainHighlight(entries); }
-  void DrawChainArrows(float alpha, float speed, const ChainCells& entries,
-                       size_t count = static_cast<size_t>(-1)) const {
-    view.DrawChainArrows(alpha, speed, entries, count);
-  }
-  void DrawReceivers() const { view.DrawReceivers(); }
-  void DrawBonusPicture(int n, float timer) const { view.DrawBonusPicture(n, timer); }
-  void DrawOverlays() const { view.DrawOverlays(); }
-  void DrawPanel() const { view.DrawPanel(); }
-  void DrawBonusSlots() const { view.DrawBonusSlots(); }
-  void DrawProbirka(float fraction) const { view.DrawProbirka(fraction); }
-  void DrawMapScreen() const { view.DrawMapScreen(); }
-  void DrawTipArrow() const { view.DrawTipArrow(); }
-  int MapSourceDirection() const { return view.MapSourceDirection(); }
-
-  // ---- The test tube's bubbles (TubeBubbles.cpp) ----
-  void ResetTubeBubbles();
-  void UpdateTubeBubbles(float dt);
 
   // ---- Statistics panel and letter texts (LevelEnd.cpp) ----
   // The six values of a won level into the statistics panel; the time bonus goes to the
@@ -455,9 +376,11 @@ class GameField : public Widget,
   DrawnFrame nextFrame;
   mutable bool frameDrawn = false;
   // The camera the decorations are given (each on joining the field): this field's scroll.
-  const RyushkaCamera ryushkaCamera{scrollX, scrollY, fieldViewX, fieldViewY};
+  const RyushkaCamera ryushkaCamera{scrollX, scrollY, FieldView::fieldViewX, FieldView::fieldViewY};
   // The drawing, which reads the parts above and asks the field for its controllers' passes.
   const FieldView view{*this, *this, *this, *this, *this, *this, *this, *this, *this};
+  // ---- Rules ----
+  FieldLook look{*this};
   // The field's copy of "level.xml": read when first needed (a level loaded, or the file
   // changed by the field), so it is the file as it was before the field first changed it.
   // Unread until then; a document filled from elsewhere before that is kept.

@@ -135,7 +135,7 @@ void SetInt(TiXmlElement& element, const char* name, int value) {
 
 }  // namespace
 
-int GameField::ChapterStyle(int chapter) { return kChapterStyles[std::clamp(chapter, 0, 15)]; }
+int FieldLook::ChapterStyle(int chapter) { return kChapterStyles[std::clamp(chapter, 0, 15)]; }
 
 TiXmlDocument& GameField::LevelDocument() {
   if (!levelDocumentRead) {
@@ -197,7 +197,7 @@ void GameField::LoadLevel(const std::string& name) {
       kindBonusSlot[kind] = slot;
     }
     // 5.
-    SetStyle(ChapterStyle(GetGameInfo().getLevel() / 5));
+    look.SetStyle(FieldLook::ChapterStyle(GetGameInfo().getLevel() / 5));
     // 6.
     std::vector<int> bonusValues;
     if (const TiXmlElement* info = level->FirstChildElement("BonusInfo")) {
@@ -338,7 +338,7 @@ void GameField::LoadLevel(const std::string& name) {
       // A cell of the receivers picture: its place there is 44 times the number.
       r.uvColumn = BoundedIntAttribute(uv, "u", 0, kMaxCells, 0);
       r.uvRow = BoundedIntAttribute(uv, "v", 0, kMaxCells, 0);
-      UpdateReceiverUV(r);
+      view.UpdateReceiverUV(r);
       if (const TiXmlElement* map = e->FirstChildElement("Map")) {
         int k = 0;
         for (const TiXmlElement* line = map->FirstChildElement("Line"); line && k < r.height;
@@ -407,7 +407,7 @@ void GameField::LoadLevelForEdit(const std::string& name) {
   while (position < LevelSequence::kMatch3Levels &&
          !(position < static_cast<int>(names.size()) && names[position] == name))
     ++position;
-  SetStyle(ChapterStyle(std::min(position / 4, 15)));
+  look.SetStyle(FieldLook::ChapterStyle(std::min(position / 4, 15)));
 }
 
 bool GameField::SaveLevel(const std::string& name) {
@@ -554,7 +554,7 @@ void GameField::AddRyushka(std::unique_ptr<Ryushka> ryushka) {
   editorSelectedRyushka = ryushki.size();
 }
 
-void GameField::LoadChipTextures() {
-  chipsTexture = GetResourceManager().GetResource("#Chips", true);
-  chipsBlikTexture = GetResourceManager().GetResource("#ChipsBlik", true);
+void FieldLook::LoadChipTextures() {
+  field.chipsTexture = GetResourceManager().GetResource("#Chips", true);
+  field.chipsBlikTexture = GetResourceManager().GetResource("#ChipsBlik", true);
 }

@@ -125,7 +125,7 @@ void GameField::PrepareFirstLevelChain() {
 
 void GameField::RebuildCellTable() {
   for (Chip& chip : chips) cells[chip.column + 1][chip.row + 1] = &chip;
-  if (cellTableRebuilds == 0) BuildScopeDecals();
+  if (cellTableRebuilds == 0) look.BuildScopeDecals();
   cellTableRebuilds = (cellTableRebuilds + 1) % 100;
 }
 
@@ -142,13 +142,13 @@ void CountRubbishPerColumn(GameField& field) {
 // What follows the dealing in both starts: decoration, per-level state, the copy of the
 // dealt chips, the rubbish counts and the energy's colours.
 void PrepareDealtLevel(GameField& field) {
-  field.BuildScopeDecals();
+  field.look.BuildScopeDecals();
   field.PrepareLevel();
   field.levelRunning = true;
   field.ResetCellCounters();
   field.levelStartChips = field.chips;
   CountRubbishPerColumn(field);
-  field.BuildEnergyColourRamp();
+  field.look.BuildEnergyColourRamp();
 }
 
 void StartController(FieldController* controller) { Core::GetControllerManager().addController(controller); }

@@ -87,7 +87,7 @@ bool GameField::Reshuffle(float delay) {
   FinishControllers("ShowMaybeMove");
   if (chipSetCount <= 0) return false;  // nothing to deal from
   int t = 1, o = 1, columns = 0, rows = 0;
-  GetVisibleCellRange(t, o, columns, rows);
+  view.GetVisibleCellRange(t, o, columns, rows);
   if (columns <= 0 || rows <= 0) return false;
   auto at = [rows](int i, int j) { return static_cast<size_t>(i * rows + j); };
   std::vector<int32_t> kinds(static_cast<size_t>(columns * rows), -1);
@@ -105,7 +105,7 @@ bool GameField::Reshuffle(float delay) {
       mask[at(i, j)] = 1;
     }
   int c0 = 0, r0 = 0, nc = 0, nr = 0;
-  GetVisibleCellRect(c0, r0, nc, nr);
+  view.GetVisibleCellRect(c0, r0, nc, nr);
   const int i0 = std::max(c0 - (t - 1), 0), i1 = std::min(c0 - (t - 1) + nc, columns);
   const int j0 = std::max(r0 - (o - 1), 0), j1 = std::min(r0 - (o - 1) + nr, rows);
   auto inTest = [&](int i, int j) { return i >= i0 && i < i1 && j >= j0 && j < j1; };
@@ -157,13 +157,13 @@ void GameField::UpdateGuide(float dt) {
     tipArrowFade = -1.0f;
     return;
   }
-  const float left = scrollX + 44.0f, right = scrollX + fieldViewWidth - 66.0f;
-  const float bottom = scrollY + 66.0f, top = scrollY + fieldViewHeight - 44.0f;
+  const float left = scrollX + 44.0f, right = scrollX + FieldView::fieldViewWidth - 66.0f;
+  const float bottom = scrollY + 66.0f, top = scrollY + FieldView::fieldViewHeight - 44.0f;
   const float minX = std::max(scrollX, 0.0f), maxX = std::min(right + 44.0f, columnCount * 44.0f);
   const float minY = std::max(bottom - 44.0f, 0.0f), maxY = std::min(top + 44.0f, rowCount * 44.0f);
   int c = energyFrontColumn, r = energyFrontRow;
   float x = c * 44.0f + 22.0f, y = r * 44.0f + 22.0f;
-  if (x < scrollX || x > scrollX + fieldViewWidth || y < scrollY || y > scrollY + fieldViewHeight) return;
+  if (x < scrollX || x > scrollX + FieldView::fieldViewWidth || y < scrollY || y > scrollY + FieldView::fieldViewHeight) return;
   SplinePath<float> pathX, pathY;
   pathX.addKey(x);
   pathY.addKey(y);

@@ -240,8 +240,8 @@ void SwapChip::BuildCurves() {
     return;
   }
   // Lifted to the pointer, in field space.
-  const float px = pointerX + field->scrollX - GameField::fieldViewX;
-  const float py = pointerY + field->scrollY - GameField::fieldViewY;
+  const float px = pointerX + field->scrollX - FieldView::fieldViewX;
+  const float py = pointerY + field->scrollY - FieldView::fieldViewY;
   const float ax = px - positionA.x - 60.0f, ay = py - positionA.y + 50.0f;
   const float bx = px - positionB.x + 10.0f, by = py - positionB.y + 50.0f;
   SetCurveKeys(xA, {startA.x, startA.x, ax, ax, ax, ax, endA.x, endA.x});
@@ -414,7 +414,7 @@ void CurvesThrough(const std::vector<Vec3>& points, SplinePath<float>& x, Spline
 }  // namespace
 
 void MoveFieldOnStart::BuildPath() {
-  const float halfWidth = GameField::fieldViewWidth / 2, halfHeight = GameField::fieldViewHeight / 2;
+  const float halfWidth = FieldView::fieldViewWidth / 2, halfHeight = FieldView::fieldViewHeight / 2;
   SplinePath<float> smoothX, smoothY;
   CurvesThrough(SmoothWay(EnergyWay(*field)), smoothX, smoothY);
   // The detailed path keeps to the filled part of the field; the coarse one does not.
@@ -443,9 +443,9 @@ void MoveFieldOnStart::BuildPath() {
     blended.push_back(Vec3(dx + (coarseX.getGlobalFrame(s) - dx) * s, dy + (coarseY.getGlobalFrame(s) - dy) * s, 0.0f));
   }
   // A field no larger than the view stays centred.
-  if (GameField::fieldViewWidth / 44 >= field->columnCount && GameField::fieldViewHeight / 44 >= field->rowCount) {
-    const float x = static_cast<float>(-(GameField::fieldViewWidth / 2 - (field->columnCount * 44 + 88) / 2));
-    const float y = static_cast<float>(-(GameField::fieldViewHeight / 2 - (field->rowCount * 44 + 88) / 2));
+  if (FieldView::fieldViewWidth / 44 >= field->columnCount && FieldView::fieldViewHeight / 44 >= field->rowCount) {
+    const float x = static_cast<float>(-(FieldView::fieldViewWidth / 2 - (field->columnCount * 44 + 88) / 2));
+    const float y = static_cast<float>(-(FieldView::fieldViewHeight / 2 - (field->rowCount * 44 + 88) / 2));
     blended.assign(2, Vec3(x, y, 0.0f));
   }
   CurvesThrough(blended, xCurve, yCurve);
@@ -508,7 +508,7 @@ float Rand() { return static_cast<float>(Random::Next()); }
 
 // The swing's centre: the middle of the view in field space.
 Vec3 SwingCentre(const GameField& field) {
-  return Vec3(field.scrollX + 400.0f, field.scrollY + static_cast<float>(GameField::fieldViewHeight / 2), 0.0f);
+  return Vec3(field.scrollX + 400.0f, field.scrollY + static_cast<float>(FieldView::fieldViewHeight / 2), 0.0f);
 }
 
 // The offsets of a chip at `position` from `from` round the centre at radius r, starting at

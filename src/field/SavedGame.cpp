@@ -467,10 +467,10 @@ bool GameField::LoadState(const std::string& path) {
   for (const Chip& chip : chips)
     if (chip.HoldsRubbish()) ++columnRubbishCount[static_cast<size_t>(chip.column)];
   // 6.-8. Decoration, the one receiver, its cells without a new seed, the map.
-  BuildScopeDecals();
+  look.BuildScopeDecals();
   TakeReceiver(*this, saved->receiver);
   ResetReceiverCells(true);
-  BuildMapGeometry();
+  look.BuildMapGeometry();
   // 9.-10.
   TakeParticles(*this, *saved);
   for (size_t k = 0; k < kStatistics; ++k) statistics.setInt(kStatisticsKeys[k], saved->statistics[k]);
@@ -480,7 +480,7 @@ bool GameField::LoadState(const std::string& path) {
   startMoveRunning = false;
   fieldAlpha = 1.0f;
   bonusLog.clear();
-  BuildEnergyColourRamp();
+  look.BuildEnergyColourRamp();
   // 11. The controllers, made by name; a record that does not read undoes them all.
   if (!LoadFieldControllers(*this, in.in)) return undo("a controller record does not read");
   // 12. The chains, and the guide shown at once.

@@ -72,7 +72,7 @@ void ShowMaybeMove::DrawGlow() {
   Texture2D* ice = field->iceTexture.get();
   if (!chips) return;
   int firstColumn = 0, firstRow = 0, columns = 0, rows = 0;
-  field->GetVisibleCellRange(firstColumn, firstRow, columns, rows);
+  field->view.GetVisibleCellRange(firstColumn, firstRow, columns, rows);
   Additive();
   for (size_t i = 0; i < cells.size(); ++i) {
     // The range is of 1-based slots.

@@ -29,12 +29,12 @@ bool ShowLevel(GameField& field, const std::string& name) {
   if (field.chips.empty()) return false;
   DealKinds(field);
   field.ComputeUsedArea();
-  field.BuildScopeDecals();
+  field.look.BuildScopeDecals();
   LightEnergy(field, 4, 600);
-  field.BuildMapGeometry();
-  field.SetScrollX(kCellSize * (field.usedLeft + field.usedRight) / 2.0f - field.fieldViewWidth / 2.0f);
-  field.SetScrollY(kCellSize * (field.usedBottom + field.usedTop) / 2.0f - field.fieldViewHeight / 2.0f);
-  field.ResetTubeBubbles();
+  field.look.BuildMapGeometry();
+  field.SetScrollX(kCellSize * (field.usedLeft + field.usedRight) / 2.0f - FieldView::fieldViewWidth / 2.0f);
+  field.SetScrollY(kCellSize * (field.usedBottom + field.usedTop) / 2.0f - FieldView::fieldViewHeight / 2.0f);
+  field.look.ResetTubeBubbles();
   for (EnergyReceiver& r : field.receivers) r.timeLeft = 0.6f * r.initTime;
   field.panelChapterText = "FieldView";
   field.panelLevelText = name;
@@ -117,7 +117,7 @@ void LightEnergy(GameField& field, int reach, int particles) {
     p.phase = RandomFloat(-1.0f, 1.0f);
   }
   field.particleCount = count;
-  field.BuildMapEnergy();
+  field.look.BuildMapEnergy();
 }
 
 void BuildChain(GameField& field, int length) {
@@ -153,7 +153,7 @@ void Animate(GameField& field, float dt) {
   field.fieldTime += dt;
   field.energyClock += dt / 2.0f;
   for (auto& fish : field.fishes) fish->Update(dt);
-  field.UpdateTubeBubbles(dt);
+  field.look.UpdateTubeBubbles(dt);
   if (field.mapShown) {
     field.mapFade = std::min(field.mapFade + dt * field.mapFadeSpeed * 2.0f, 1.0f);
     if (field.mapFade <= 0.0f) {

@@ -211,7 +211,7 @@ TEST_F(EnergyTest, TheColourRampEndsAtTheFinalColour) {
   GameField& field = Prepared({"e"});
   field.levelNumber = 25;  // the second set
   field.energyColourSets[1] = {{Color(10, 20, 30), Color(200, 210, 220), Color(90, 60, 30)}};
-  field.BuildEnergyColourRamp();
+  field.look.BuildEnergyColourRamp();
   const Color last = field.colourTable[255];
   EXPECT_EQ(90, last.r);
   EXPECT_EQ(60, last.g);

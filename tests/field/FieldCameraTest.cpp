@@ -34,7 +34,7 @@ TEST_F(FieldTest, FittingBalancesTheMarginsOfANarrowLevel) {
   float x = 0.0f, y = 0.0f;
   EXPECT_TRUE(field.FitCameraTarget(x, y));
   const float leftMargin = 5 * 44 - x;
-  const float rightMargin = x + GameField::fieldViewWidth - 13 * 44;
+  const float rightMargin = x + FieldView::fieldViewWidth - 13 * 44;
   EXPECT_NEAR(leftMargin, rightMargin, 1.0f);
   // A second fit of the fitted point moves it no more.
   const float fittedX = x;
@@ -56,9 +56,9 @@ TEST_F(FieldTest, ALevelSmallerThanTheViewStaysCentredWhereverTheFitStarts) {
   for (const auto& start : starts) {
     float x = start[0], y = start[1];
     field.FitCameraTarget(x, y);
-    const float leftMargin = -x, rightMargin = x + GameField::fieldViewWidth - 8 * 44;
+    const float leftMargin = -x, rightMargin = x + FieldView::fieldViewWidth - 8 * 44;
     EXPECT_NEAR(leftMargin, rightMargin, 1.0f) << start[0] << ", " << start[1];
-    const float bottomMargin = -y, topMargin = y + GameField::fieldViewHeight - 3 * 44;
+    const float bottomMargin = -y, topMargin = y + FieldView::fieldViewHeight - 3 * 44;
     EXPECT_NEAR(bottomMargin, topMargin, 1.0f) << start[0] << ", " << start[1];
   }
   // The centred view itself is where the fit leaves it.

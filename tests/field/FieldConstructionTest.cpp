@@ -144,9 +144,9 @@ TEST_F(FieldTest, FieldSettings) {
 }
 
 TEST(EnergyPictureTest, NamesOfTheFirstAndLastPictures) {
-  EXPECT_EQ(".\\textures\\energy\\Ground\\caustics_001.jpg", GameField::EnergyPictureName(0, 1));
-  EXPECT_EQ(".\\textures\\energy\\Fire\\caustics_010.jpg", GameField::EnergyPictureName(1, 10));
-  EXPECT_EQ(".\\textures\\energy\\Water\\caustics_032.jpg", GameField::EnergyPictureName(3, 32));
+  EXPECT_EQ(".\\textures\\energy\\Ground\\caustics_001.jpg", FieldLook::EnergyPictureName(0, 1));
+  EXPECT_EQ(".\\textures\\energy\\Fire\\caustics_010.jpg", FieldLook::EnergyPictureName(1, 10));
+  EXPECT_EQ(".\\textures\\energy\\Water\\caustics_032.jpg", FieldLook::EnergyPictureName(3, 32));
 }
 
 // The game folder as the program runs in it: the field's resource lists, texts and effects

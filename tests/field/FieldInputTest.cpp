@@ -54,8 +54,8 @@ class InputTest : public FieldTest {
 
   // The centre of a cell on the screen (y up).
   static Point At(const GameField& field, int column, int row) {
-    return Point(44 * column + 22 - static_cast<int>(field.scrollX) + GameField::fieldViewX,
-                 44 * row + 22 - static_cast<int>(field.scrollY) + GameField::fieldViewY);
+    return Point(44 * column + 22 - static_cast<int>(field.scrollX) + FieldView::fieldViewX,
+                 44 * row + 22 - static_cast<int>(field.scrollY) + FieldView::fieldViewY);
   }
   static void PointerAt(const Point& p) {
     Mouse().x = p.x;

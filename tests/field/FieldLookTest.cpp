@@ -87,7 +87,7 @@ TEST_F(FieldTest, DecalsStandOnTheEmptyPositionsAroundAOneCellField) {
   // "x0x00x1x": a cell below and none above, left or right; turned to the other sides.
   OneCase(field, 64 + 16 + 8 + 2, {0, 1}, true);
   Random::Seed(7);
-  field.BuildScopeDecals();
+  field.look.BuildScopeDecals();
   // Above the cell unturned, right of it a quarter turn back (its picture's foot to the
   // left), below it a half turn, left of it a quarter turn on.
   const std::set<PlacedDecal> expected = {{0, 44, 0}, {44, 0, 1}, {0, -44, 2}, {-44, 0, 3}};
@@ -99,14 +99,14 @@ TEST_F(FieldTest, DecalsStandOnTheEmptyPositionsAroundAOneCellField) {
   }
   // Without the turn only the unturned situation matches.
   OneCase(field, 64 + 16 + 8 + 2, {0, 1}, false);
-  field.BuildScopeDecals();
+  field.look.BuildScopeDecals();
   EXPECT_EQ((std::set<PlacedDecal>{{0, 44, 0}}), Placed(field));
 }
 
 TEST_F(FieldTest, DecalTilesLieAtA46PixelPitchFiveARow) {
   GameField& field = FieldWithLevel({"0"});
   OneCase(field, 64 + 16 + 8 + 2, {13}, false);
-  field.BuildScopeDecals();
+  field.look.BuildScopeDecals();
   ASSERT_EQ(1u, field.scopeDecals.size());
   const ScopeDecal& d = field.scopeDecals[0];
   // Kind 13: column 3, row 2 of the sheet (256 x 256 without a scope picture).
@@ -121,12 +121,12 @@ TEST_F(FieldTest, ADistinctiveDecalNeverStandsBesideItselfAndGivesUp) {
   // later one may not take kind 7 again; a case listing only 7 leaves it out and ends.
   GameField& field = FieldWithLevel({"0.", ".0"});
   OneCase(field, 2, {7}, false);
-  field.BuildScopeDecals();
+  field.look.BuildScopeDecals();
   // Above (0, 1) at (0, 88); above (1, 0) at (44, 44) is the diagonal neighbour: left out.
   EXPECT_EQ((std::set<PlacedDecal>{{0, 88, 0}}), Placed(field));
   // A plain kind is placed at both.
   OneCase(field, 2, {3}, false);
-  field.BuildScopeDecals();
+  field.look.BuildScopeDecals();
   EXPECT_EQ((std::set<PlacedDecal>{{0, 88, 0}, {44, 44, 0}}), Placed(field));
 }
 
@@ -146,7 +146,7 @@ class MapTest : public FieldTest {
 TEST_F(MapTest, CellsAreCoveredByTheLargestBlocksFirst) {
   GameField& square = FieldWithLevel({"00", "00"});
   GiveMap(square);
-  square.BuildMapGeometry();
+  square.look.BuildMapGeometry();
   ASSERT_EQ(1u, square.mapQuads[0].size());
   const MapQuad& q = square.mapQuads[0][0];
   // Scale 0.8 min(520 / 64, 360 / 64) = 4.5: a cell is 144 pixels, the origin centred.
@@ -160,19 +160,19 @@ TEST_F(MapTest, CellsAreCoveredByTheLargestBlocksFirst) {
   // An L of four and one: a row of three, then two single cells.
   GameField& ell = FieldWithLevel({"0...", "0000"});
   GiveMap(ell);
-  ell.BuildMapGeometry();
+  ell.look.BuildMapGeometry();
   EXPECT_EQ(3u, ell.mapQuads[0].size());
 
   // The energy quads take only cells holding energy.
   ell.CellAt(0, 1)->energyPercent = 40;
-  ell.BuildMapEnergy();
+  ell.look.BuildMapEnergy();
   ASSERT_EQ(1u, ell.mapQuads[2].size());
 }
 
 TEST_F(MapTest, BorderTilesByCornerCode) {
   GameField& field = FieldWithLevel({"0"});
   GiveMap(field);
-  field.BuildMapGeometry();
+  field.look.BuildMapGeometry();
   // The four corners of one cell: below left code 8 (tile 16), below right 4 (18), above
   // left 2 (0), above right 1 (2); each a 32-unit square centred on its corner.
   const std::vector<MapQuad>& edges = field.mapQuads[1];
@@ -192,7 +192,7 @@ TEST_F(MapTest, BorderTilesByCornerCode) {
   // Codes 6 and 9 give two tiles each.
   GameField& diagonal = FieldWithLevel({"0.", ".0"});
   GiveMap(diagonal);
-  diagonal.BuildMapGeometry();
+  diagonal.look.BuildMapGeometry();
   int between = 0;
   for (const MapQuad& q : diagonal.mapQuads[1]) between += q.x0 == 16 && q.y0 == 16;
   EXPECT_EQ(2, between);
@@ -203,12 +203,12 @@ TEST_F(MapTest, AnEmptyUsedAreaBuildsNothing) {
   GiveMap(field);
   field.usedLeft = field.usedRight = 3;
   field.usedBottom = field.usedTop = 0;
-  field.BuildMapGeometry();
-  field.BuildMapEnergy();
+  field.look.BuildMapGeometry();
+  field.look.BuildMapEnergy();
   for (const auto& list : field.mapQuads) EXPECT_TRUE(list.empty());
   // Nor does a field without the map picture.
   GameField& bare = FieldWithLevel({"00"});
-  bare.BuildMapGeometry();
+  bare.look.BuildMapGeometry();
   EXPECT_TRUE(bare.mapQuads[0].empty());
 }
 
@@ -270,7 +270,7 @@ TEST_F(StyleTest, AWaterStyleLoadsItsCausticsAndReleasesTheFish) {
   GameField& field = MakeField();
   GetResourceManager().UploadResourceGroup("Fish");
   ASSERT_TRUE(Loaded("clown0"));
-  field.SetStyle(0);
+  field.look.SetStyle(0);
   EXPECT_EQ(0, field.styleIndex);
   // The roles: first strata, second edge, sixth ground, fifth, fourth, third walls 1, 2, 3.
   EXPECT_EQ(Find("A1"), field.strataTexture.get());
@@ -301,7 +301,7 @@ TEST_F(StyleTest, AWaterStyleLoadsItsCausticsAndReleasesTheFish) {
 
   // Another name: the old style's textures and the 32 frames go, the new ones come.
   const TextureHandle firstFrame = field.styleTextures[0]->deviceTexture;
-  field.SetStyle(1);
+  field.look.SetStyle(1);
   for (const auto& slot : field.styleTextures) EXPECT_EQ(nullptr, slot.get());
   EXPECT_EQ(0u, recorder->liveTextures.count(firstFrame));
   EXPECT_FALSE(Loaded("A1"));
@@ -312,10 +312,10 @@ TEST_F(StyleTest, AWaterStyleLoadsItsCausticsAndReleasesTheFish) {
 
 TEST_F(StyleTest, FramesAlreadyThereTakeTheNewPictures) {
   GameField& field = MakeField();
-  field.LoadCausticFrames(".\\textures\\fields\\styles\\1\\caustics\\caustic");
+  field.look.LoadCausticFrames(".\\textures\\fields\\styles\\1\\caustics\\caustic");
   Texture2D* before = field.styleTextures[5].get();
   ASSERT_EQ(8, before->imageWidth);
-  field.LoadCausticFrames(".\\textures\\fields\\styles\\2\\caustics\\caustic");
+  field.look.LoadCausticFrames(".\\textures\\fields\\styles\\2\\caustics\\caustic");
   EXPECT_EQ(before, field.styleTextures[5].get());
   EXPECT_EQ(16, before->imageWidth);
   EXPECT_EQ(16, before->paddedWidth);
@@ -324,9 +324,9 @@ TEST_F(StyleTest, FramesAlreadyThereTakeTheNewPictures) {
 
 TEST_F(StyleTest, AnIndexOutsideTheStylesIsIgnored) {
   GameField& field = MakeField();
-  field.SetStyle(1);
+  field.look.SetStyle(1);
   for (int index : {-1, 16, 99}) {
-    field.SetStyle(index);
+    field.look.SetStyle(index);
     EXPECT_EQ(1, field.styleIndex);
   }
   EXPECT_TRUE(Loaded("B1"));

@@ -300,11 +300,11 @@ TEST_F(DrawBonusMessageTest, DrawsTheAskedPictureAtItsTimerAndKeepsTheClock) {
   GameField& field = MakeField();
   field.squareExternsTexture = Picture(256, 256);
   field.fieldTime = 7.0f;
-  field.DrawBonusIcon(6, 0.0f, field.fieldTime);  // the picture of 6, at the field's own clock
+  field.view.DrawBonusIcon(6, 0.0f, field.fieldTime);  // the picture of 6, at the field's own clock
   const size_t atOwnClock = Quads().size();
   ASSERT_GT(atOwnClock, 0u);
   field.fieldTime = 3.5f;
-  field.DrawBonusIcon(6, 0.0f, field.fieldTime);
+  field.view.DrawBonusIcon(6, 0.0f, field.fieldTime);
   const std::vector<Quad> both = Quads();
   const std::vector<Quad> expected(both.begin() + static_cast<long>(atOwnClock), both.end());
   recorder->draws.clear();

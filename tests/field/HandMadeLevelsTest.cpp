@@ -171,8 +171,8 @@ TEST_F(HandMadeLevelTest, TheFirstLevelShowsItsChainOnEarthBesideTheSource) {
   const std::vector<CellPos> way = Way(field);
   for (int dc = 1; dc <= 4; ++dc) EXPECT_GE(IndexOnWay(way, CellPos(c + dc, r)), 0) << dc;
   // The whole field fits the view, so the opening flight keeps it centred.
-  EXPECT_LE(field.columnCount, GameField::fieldViewWidth / 44);
-  EXPECT_LE(field.rowCount, GameField::fieldViewHeight / 44);
+  EXPECT_LE(field.columnCount, FieldView::fieldViewWidth / 44);
+  EXPECT_LE(field.rowCount, FieldView::fieldViewHeight / 44);
   ASSERT_EQ(1u, field.receivers.size());
   EXPECT_GE(field.receivers[0].initTime, 180.0f);
 }

@@ -196,10 +196,10 @@ TEST_F(FieldTest, TheFieldsCopyOfTheLevelFileIsTheFileBeforeItsFirstChange) {
 }
 
 TEST_F(FieldTest, ChapterStyles) {
-  EXPECT_EQ(8, GameField::ChapterStyle(0));
-  EXPECT_EQ(14, GameField::ChapterStyle(37 / 5));
-  EXPECT_EQ(3, GameField::ChapterStyle(79 / 5));
-  EXPECT_EQ(3, GameField::ChapterStyle(80 / 5));
+  EXPECT_EQ(8, FieldLook::ChapterStyle(0));
+  EXPECT_EQ(14, FieldLook::ChapterStyle(37 / 5));
+  EXPECT_EQ(3, FieldLook::ChapterStyle(79 / 5));
+  EXPECT_EQ(3, FieldLook::ChapterStyle(80 / 5));
   PlayAtLevel(37);
   GameField& field = FieldWithLevel({"0"});
   EXPECT_EQ(14, field.styleIndex);
@@ -214,10 +214,10 @@ TEST_F(FieldTest, EditorCanvasTakesTheStyleOfTheLevelsPlace) {
   field.LoadLevelForEdit("tenth");
   EXPECT_EQ(200, field.columnCount);
   EXPECT_EQ(200, field.rowCount);
-  EXPECT_EQ(GameField::ChapterStyle(2), field.styleIndex);
+  EXPECT_EQ(FieldLook::ChapterStyle(2), field.styleIndex);
   EXPECT_EQ(field.receivers.size(), field.editorSelectedReceiver);
   field.LoadLevelForEdit("other");  // not among the 64 names
-  EXPECT_EQ(GameField::ChapterStyle(15), field.styleIndex);
+  EXPECT_EQ(FieldLook::ChapterStyle(15), field.styleIndex);
 }
 
 TEST_F(FieldTest, MalformedLevelsAreLoggedAndNotRead) {

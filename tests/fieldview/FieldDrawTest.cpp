@@ -80,28 +80,28 @@ TEST_F(DressedFieldTest, EveryStepLeavesWhiteAlphaBlendingAndTheStacks) {
   field.veilAlpha = 0.5f;
   field.levelEndFadeOn = true;
   field.levelEndFade = 0.6f;
-  field.BuildMapGeometry();
-  GameField::SlotBlock block;
-  field.GetVisibleCellRange(block.column, block.row, block.columns, block.rows);
+  field.look.BuildMapGeometry();
+  FieldView::SlotBlock block;
+  field.view.GetVisibleCellRange(block.column, block.row, block.columns, block.rows);
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
-      {"backdrop", [&] { field.DrawBackdrop(1.0f); }},
-      {"ground", [&] { field.DrawGround(block); }},
-      {"energy", [&] { field.DrawEnergyLayer(1.0f, true); }},
-      {"energy highlight", [&] { field.DrawEnergyHighlight(0.25f); }},
-      {"edges", [&] { field.DrawEdges(block); }},
-      {"walls", [&] { field.DrawWalls(block); }},
-      {"decals", [&] { field.DrawScopeDecals(); }},
-      {"strata", [&] { field.DrawStrata(block); }},
-      {"chips", [&] { field.DrawChips(0); }},
-      {"target rings", [&] { field.DrawBonusTargetRings(); }},
-      {"bonus pictures", [&] { field.DrawBonusPictures(); }},
-      {"chain", [&] { field.DrawChainHighlight(field.chain); }},
-      {"arrows", [&] { field.DrawChainArrows(1.0f, 5.0f, field.chain); }},
-      {"receivers", [&] { field.DrawReceivers(); }},
-      {"map", [&] { field.DrawMapScreen(); }},
-      {"panel", [&] { field.DrawPanel(); }},
-      {"tip arrow", [&] { field.DrawTipArrow(); }},
-      {"overlays", [&] { field.DrawOverlays(); }},
+      {"backdrop", [&] { field.view.DrawBackdrop(1.0f); }},
+      {"ground", [&] { field.view.DrawGround(block); }},
+      {"energy", [&] { field.view.DrawEnergyLayer(1.0f, true); }},
+      {"energy highlight", [&] { field.view.DrawEnergyHighlight(0.25f); }},
+      {"edges", [&] { field.view.DrawEdges(block); }},
+      {"walls", [&] { field.view.DrawWalls(block); }},
+      {"decals", [&] { field.view.DrawScopeDecals(); }},
+      {"strata", [&] { field.view.DrawStrata(block); }},
+      {"chips", [&] { field.view.DrawChips(0); }},
+      {"target rings", [&] { field.view.DrawBonusTargetRings(); }},
+      {"bonus pictures", [&] { field.view.DrawBonusPictures(); }},
+      {"chain", [&] { field.view.DrawChainHighlight(field.chain); }},
+      {"arrows", [&] { field.view.DrawChainArrows(1.0f, 5.0f, field.chain); }},
+      {"receivers", [&] { field.view.DrawReceivers(); }},
+      {"map", [&] { field.view.DrawMapScreen(); }},
+      {"panel", [&] { field.view.DrawPanel(); }},
+      {"tip arrow", [&] { field.view.DrawTipArrow(); }},
+      {"overlays", [&] { field.view.DrawOverlays(); }},
   };
   device.SetRenderState(RenderState::AlphaBlendEnable, 1);
   device.SetBlendMode(0);
@@ -135,9 +135,9 @@ TEST_F(DressedFieldTest, RimTilesByCornerMask) {
   for (const Case& c : cases) {
     GameField& field = Dressed(c.lines);
     recorder->draws.clear();
-    GameField::SlotBlock block;
-    field.GetVisibleCellRange(block.column, block.row, block.columns, block.rows);
-    field.DrawEdges(block);
+    FieldView::SlotBlock block;
+    field.view.GetVisibleCellRange(block.column, block.row, block.columns, block.rows);
+    field.view.DrawEdges(block);
     std::vector<std::pair<IntRect, int>> drawn;
     for (const Quad& q : QuadsWith(field.edgeTexture)) {
       drawn.push_back({IntRect(int(q.Left()), int(q.Bottom()), int(q.Width()), int(q.Height())),
@@ -177,9 +177,9 @@ TEST_F(DressedFieldTest, CracksFadeFromStageToStage) {
   for (const Case& c : cases) {
     wall.hitValue = c.hitValue;
     recorder->draws.clear();
-    GameField::SlotBlock block;
-    field.GetVisibleCellRange(block.column, block.row, block.columns, block.rows);
-    field.DrawWalls(block);
+    FieldView::SlotBlock block;
+    field.view.GetVisibleCellRange(block.column, block.row, block.columns, block.rows);
+    field.view.DrawWalls(block);
     const std::vector<Quad> cracks = QuadsWith(field.breakingsTexture);
     ASSERT_EQ(c.stages.size(), cracks.size()) << c.hitValue;
     for (size_t i = 0; i < cracks.size(); ++i) {
@@ -202,7 +202,7 @@ TEST_F(DressedFieldTest, ChipsDrawInThreeLayersByFallingAndRaised) {
   }
   for (int layer = 0; layer < 3; ++layer) {
     recorder->draws.clear();
-    field.DrawChips(layer);
+    field.view.DrawChips(layer);
     const std::vector<Quad> chips = QuadsWith(field.chipsTexture);
     ASSERT_EQ(1u, chips.size()) << layer;
     EXPECT_EQ(44.0f * layer, chips[0].Left()) << layer;
@@ -218,12 +218,12 @@ TEST_F(DressedFieldTest, APulsingChipQueuesOnlyItsRays) {
   chip.energyPhase = 1.0f;    // its length
   chip.energyPercent = 100;   // its value
   field.bonusPictures.Clear();
-  field.DrawChips(0);
+  field.view.DrawChips(0);
   ASSERT_EQ(1u, field.bonusPictures.Size());
   EXPECT_EQ(-1, field.bonusPictures.kinds[0]);
   EXPECT_FLOAT_EQ(0.25f, field.bonusPictures.extras[0]);
   recorder->draws.clear();
-  field.DrawBonusPictures();
+  field.view.DrawBonusPictures();
   EXPECT_TRUE(QuadsWith(field.squareExternsTexture).empty());
   const std::vector<Quad> rays = QuadsWith(field.rayTexture);
   ASSERT_EQ(8u, rays.size());
@@ -236,9 +236,9 @@ TEST_F(DressedFieldTest, APulsingChipQueuesOnlyItsRays) {
   Chip& bonus = *field.CellAt(1, 0);
   bonus.bonusKind = 2;
   field.bonusPictures.Clear();
-  field.DrawChips(0);
+  field.view.DrawChips(0);
   recorder->draws.clear();
-  field.DrawBonusPictures();
+  field.view.DrawBonusPictures();
   EXPECT_EQ(6u, QuadsWith(field.squareExternsTexture).size());
 }
 
@@ -250,7 +250,7 @@ TEST_F(DressedFieldTest, AChipLayerSendsEachTextureOnce) {
   field.CellAt(1, 1)->stone = true;
   field.CellAt(2, 1)->kind = FieldGeometry::kRubbishKind;
   recorder->draws.clear();
-  field.DrawChips(0);
+  field.view.DrawChips(0);
   device.Flush();
   // Gems; stones and rubbish; shimmer; glints; ice.
   EXPECT_EQ(5u, recorder->draws.size());

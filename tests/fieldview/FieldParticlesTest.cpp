@@ -51,7 +51,7 @@ TEST_F(FieldTest, ResettingTheCellGridKeepsBlockedSlots) {
 
 TEST_F(FieldTest, BubblesOfAnEmptyTubeAreRemadeEveryFrame) {
   GameField& field = MakeField();
-  field.ResetTubeBubbles();
+  field.look.ResetTubeBubbles();
   ASSERT_EQ(15u, field.tubeBubbles.size());
   for (const TubeBubble& b : field.tubeBubbles) {
     EXPECT_GE(b.size, 2);
@@ -59,13 +59,13 @@ TEST_F(FieldTest, BubblesOfAnEmptyTubeAreRemadeEveryFrame) {
     EXPECT_GE(b.speed, 40.0f);
     EXPECT_LE(b.speed, 100.0f);
   }
-  field.UpdateTubeBubbles(0.5f);
+  field.look.UpdateTubeBubbles(0.5f);
   for (const TubeBubble& b : field.tubeBubbles) {
     EXPECT_EQ(0.0f, b.angle);  // remade
     EXPECT_LE(b.y, 30.0f);
   }
   field.tubeFraction = 1.0f;
-  field.UpdateTubeBubbles(0.1f);
+  field.look.UpdateTubeBubbles(0.1f);
   int turned = 0;
   for (const TubeBubble& b : field.tubeBubbles) turned += b.angle != 0.0f;
   EXPECT_GT(turned, 10);  // a full tube lets them rise

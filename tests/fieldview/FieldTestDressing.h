@@ -80,7 +80,7 @@ class DressedFieldTest : public FieldDrawTest {
     decal.uMax = decal.vMax = 0.17f;
     f.scopeDecals.push_back(decal);
     for (EnergyReceiver& r : f.receivers) {
-      f.UpdateReceiverUV(r);
+      f.view.UpdateReceiverUV(r);
       r.initTime = 60.0f;
       r.timeLeft = 30.0f;
     }
@@ -94,7 +94,7 @@ class DressedFieldTest : public FieldDrawTest {
     slot.glow = 0.5f;
     f.bonusSlots = {slot};
     f.kindBonusSlot.fill(0);
-    f.ResetTubeBubbles();
+    f.look.ResetTubeBubbles();
     return f;
   }
 

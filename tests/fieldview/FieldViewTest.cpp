@@ -37,32 +37,32 @@ TEST_F(FieldTest, VisibleCells) {
   field.columnCount = field.rowCount = 100;
   int c0, r0, nc, nr;
   field.scrollX = 8.0f;
-  field.GetVisibleCellRect(c0, r0, nc, nr);
+  field.view.GetVisibleCellRect(c0, r0, nc, nr);
   EXPECT_EQ(0, c0);  // 8 pixels of column 0 still count
   EXPECT_EQ(18, nc);
   EXPECT_EQ(1, r0);
   EXPECT_EQ(11, nr);
   field.scrollX = 9.0f;
-  field.GetVisibleCellRect(c0, r0, nc, nr);
+  field.view.GetVisibleCellRect(c0, r0, nc, nr);
   EXPECT_EQ(1, c0);
   EXPECT_EQ(17, nc);
   // Bounded by the level.
   field.columnCount = 5;
   field.rowCount = 3;
-  field.GetVisibleCellRect(c0, r0, nc, nr);
+  field.view.GetVisibleCellRect(c0, r0, nc, nr);
   EXPECT_EQ(5, nc);
   EXPECT_EQ(3, nr);
 
   int firstColumn, firstRow, columnSpan, rowSpan;
   field.scrollX = -100.0f;
   field.scrollY = 100.0f;
-  field.GetVisibleCellRange(firstColumn, firstRow, columnSpan, rowSpan);
+  field.view.GetVisibleCellRange(firstColumn, firstRow, columnSpan, rowSpan);
   EXPECT_EQ(1, firstColumn);
   EXPECT_EQ(3, firstRow);
   EXPECT_EQ(6, columnSpan);
   EXPECT_EQ(4, rowSpan);
   field.columnCount = field.rowCount = 100;
-  field.GetVisibleCellRange(firstColumn, firstRow, columnSpan, rowSpan);
+  field.view.GetVisibleCellRange(firstColumn, firstRow, columnSpan, rowSpan);
   EXPECT_EQ(20, columnSpan);
   EXPECT_EQ(14, rowSpan);
 }
@@ -70,12 +70,12 @@ TEST_F(FieldTest, VisibleCells) {
 TEST_F(FieldTest, ScreenPointsToCells) {
   GameField& field = MakeField();
   int column, row;
-  EXPECT_EQ(0, field.ScreenToCell(Point(0, 44), column, row));
+  EXPECT_EQ(0, field.view.ScreenToCell(Point(0, 44), column, row));
   EXPECT_EQ(0, column);
-  EXPECT_EQ(0, field.ScreenToCell(Point(0, 43), column, row));  // -1 / 44 truncates to 0
+  EXPECT_EQ(0, field.view.ScreenToCell(Point(0, 43), column, row));  // -1 / 44 truncates to 0
   field.scrollX = 50.7f;
   field.scrollY = 10.0f;
-  field.ScreenToCell(Point(40, 130), column, row);
+  field.view.ScreenToCell(Point(40, 130), column, row);
   EXPECT_EQ(2, column);
   EXPECT_EQ(2, row);
 }
@@ -85,22 +85,22 @@ TEST(TileRectangleTest, MarginsShrinkOrWidenTheWindow) {
   atlas.imageWidth = atlas.imageHeight = 220;  // five tiles a row
   atlas.paddedWidth = atlas.paddedHeight = 256;
   float u0, u1, v0, v1;
-  GameField::GetTileUV(atlas, 7, u0, u1, v0, v1, 0);
+  FieldView::GetTileUV(atlas, 7, u0, u1, v0, v1, 0);
   EXPECT_FLOAT_EQ(88.0f / 256, u0);
   EXPECT_FLOAT_EQ(132.0f / 256, u1);
   EXPECT_FLOAT_EQ(132.0f / 256, v0);  // tile row 1 from the top
   EXPECT_FLOAT_EQ(176.0f / 256, v1);
   float nextU0, nextU1, nextV0, nextV1;
-  GameField::GetTileUV(atlas, 8, nextU0, nextU1, nextV0, nextV1, 0);
+  FieldView::GetTileUV(atlas, 8, nextU0, nextU1, nextV0, nextV1, 0);
   EXPECT_FLOAT_EQ(u1, nextU0);  // neighbours touch
-  GameField::GetTileUV(atlas, 7, u0, u1, v0, v1, -4);
+  FieldView::GetTileUV(atlas, 7, u0, u1, v0, v1, -4);
   EXPECT_FLOAT_EQ(84.0f / 256, u0);
   EXPECT_FLOAT_EQ(136.0f / 256, u1);  // 52 pixels centred on the tile
   EXPECT_FLOAT_EQ(128.0f / 256, v0);
   EXPECT_FLOAT_EQ(180.0f / 256, v1);
 
   Texture2D empty;  // never loaded: no rectangle, no division by zero
-  GameField::GetTileUV(empty, 3, u0, u1, v0, v1, 0);
+  FieldView::GetTileUV(empty, 3, u0, u1, v0, v1, 0);
   EXPECT_EQ(0.0f, u1);
 }
 
@@ -113,7 +113,7 @@ TEST_F(FieldTest, ReceiverPictureRectangle) {
   receiver.uvColumn = 3;
   receiver.uvRow = 0;
   receiver.width = receiver.height = 3;
-  field.UpdateReceiverUV(receiver);
+  field.view.UpdateReceiverUV(receiver);
   EXPECT_FLOAT_EQ(132.0f / 512, receiver.uMin);
   EXPECT_FLOAT_EQ(264.0f / 512, receiver.uMax);
   EXPECT_FLOAT_EQ(1.0f - 132.0f / 512, receiver.vMin);

@@ -31,7 +31,7 @@ TEST_F(PanelTest, TheLiquidRisesWithTheFractionAndTheTubeRestoresTheView) {
     int height;
   } cases[] = {{0.0f, 26}, {0.5f, 289}, {1.0f, 553}, {-0.5f, 26}, {2.0f, 553}};
   for (const auto& c : cases) {
-    const std::vector<Quad> fill = DrawnBy([&] { field.DrawProbirka(c.fraction); }, field.probFillTexture.get());
+    const std::vector<Quad> fill = DrawnBy([&] { field.view.DrawProbirka(c.fraction); }, field.probFillTexture.get());
     ASSERT_EQ(1u, fill.size()) << c.fraction;
     EXPECT_EQ(float(c.height), fill[0].Height()) << c.fraction;
     EXPECT_EQ(25.0f, fill[0].Width());
@@ -48,7 +48,7 @@ TEST_F(PanelTest, BubblesFadeInFromAnEmptyTube) {
     float fraction, factor;
   } cases[] = {{0.1f, 0.5f}, {0.2f, 1.0f}, {0.6f, 1.0f}, {0.0f, 0.0f}};
   for (const auto& c : cases) {
-    const std::vector<Quad> bubbles = DrawnBy([&] { field.DrawProbirka(c.fraction); }, field.bubbleTexture.get());
+    const std::vector<Quad> bubbles = DrawnBy([&] { field.view.DrawProbirka(c.fraction); }, field.bubbleTexture.get());
     if (c.factor == 0.0f) {
       EXPECT_TRUE(bubbles.empty());
       continue;
@@ -68,7 +68,7 @@ TEST_F(PanelTest, TheSurfaceWidensOnlyNearlyEmpty) {
     float fraction, widen;
   } cases[] = {{0.1f, 0.0f}, {0.0775f, 0.0f}, {0.03875f, 6.0f}, {0.0f, 0.0f}};
   for (const auto& c : cases) {
-    const std::vector<Quad> surface = DrawnBy([&] { field.DrawProbirka(c.fraction); }, field.probUpTexture.get());
+    const std::vector<Quad> surface = DrawnBy([&] { field.view.DrawProbirka(c.fraction); }, field.probUpTexture.get());
     ASSERT_EQ(2u, surface.size()) << c.fraction;
     EXPECT_NEAR(24.0f + 2.0f * c.widen, surface[0].Width(), 0.01f) << c.fraction;
     EXPECT_NEAR(25.0f + 2.0f * c.widen, surface[1].Width(), 0.01f) << c.fraction;
@@ -100,7 +100,7 @@ TEST_F(PanelTest, TheWarningPulsesBelowThirtySecondsUntilAWin) {
     std::vector<EnergyReceiver> kept;
     if (c.noReceiver) kept.swap(field.receivers);
     const std::vector<Quad> warning =
-        DrawnBy([&] { field.DrawProbirka(c.fraction); }, field.probFillBlurTexture.get());
+        DrawnBy([&] { field.view.DrawProbirka(c.fraction); }, field.probFillBlurTexture.get());
     if (c.noReceiver) kept.swap(field.receivers);
     if (c.alpha == 0) {
       EXPECT_TRUE(warning.empty()) << c.name;
@@ -119,13 +119,13 @@ TEST_F(PanelTest, APanelWithoutAReceiverShowsAnEmptyTube) {
   GameField& field = Field();
   for (float initTime : {0.0f, -1.0f}) {
     field.receivers.back().initTime = initTime;
-    const std::vector<Quad> fill = DrawnBy([&] { field.DrawPanel(); }, field.probFillTexture.get());
+    const std::vector<Quad> fill = DrawnBy([&] { field.view.DrawPanel(); }, field.probFillTexture.get());
     ASSERT_EQ(1u, fill.size());
     EXPECT_EQ(26.0f, fill[0].Height());
     EXPECT_TRUE(QuadsWith(field.probFillBlurTexture).empty());
   }
   field.receivers.clear();
-  const std::vector<Quad> fill = DrawnBy([&] { field.DrawPanel(); }, field.probFillTexture.get());
+  const std::vector<Quad> fill = DrawnBy([&] { field.view.DrawPanel(); }, field.probFillTexture.get());
   ASSERT_EQ(1u, fill.size());
   EXPECT_EQ(26.0f, fill[0].Height());
   EXPECT_TRUE(QuadsWith(field.probFillBlurTexture).empty());
@@ -143,7 +143,7 @@ TEST_F(PanelTest, ASlotFillsFromTheBottomWithItsCharge) {
     slot.shownCharge = c.charge;
     slot.full = c.full;
     recorder->draws.clear();
-    field.DrawBonusSlots();
+    field.view.DrawBonusSlots();
     EXPECT_EQ(1u, QuadsWith(slot.emptyTexture).size()) << c.charge;
     const std::vector<Quad> overlay = QuadsWith(slot.activeTexture);
     ASSERT_EQ(1u, overlay.size()) << c.charge;
@@ -170,7 +170,7 @@ TEST_F(PanelTest, TheBonusInHandFliesOnlyWhenOneIsChosen) {
   for (const auto& c : cases) {
     field.selectedBonus = c.selected;
     field.glowingBonus = c.glowing;
-    const std::vector<Quad> hand = DrawnBy([&] { field.DrawBonusSlots(); }, slot.smallTexture);
+    const std::vector<Quad> hand = DrawnBy([&] { field.view.DrawBonusSlots(); }, slot.smallTexture);
     ASSERT_EQ(c.drawn, hand.size()) << c.selected << ", " << c.glowing;
     // At the start of its flight it sits centred on its slot.
     if (c.drawn) {
@@ -181,11 +181,11 @@ TEST_F(PanelTest, TheBonusInHandFliesOnlyWhenOneIsChosen) {
 
 TEST_F(PanelTest, TheSlotsChipKindsShowAtHalfSizeAndLight) {
   GameField& field = Field();
-  std::vector<Quad> chips = DrawnBy([&] { field.DrawPanel(); }, field.chipsTexture.get());
+  std::vector<Quad> chips = DrawnBy([&] { field.view.DrawPanel(); }, field.chipsTexture.get());
   ASSERT_EQ(3u, chips.size());
   for (const Quad& q : chips) EXPECT_EQ(22.0f, q.Width());
   field.bonusChipLight[0].brightness = 0.5f;
-  chips = DrawnBy([&] { field.DrawPanel(); }, field.chipsTexture.get());
+  chips = DrawnBy([&] { field.view.DrawPanel(); }, field.chipsTexture.get());
   ASSERT_EQ(6u, chips.size());
   EXPECT_EQ(Blend::One, chips[1].destBlend);
   EXPECT_EQ(int(0.5f * 255), chips[1].Alpha());
@@ -193,18 +193,18 @@ TEST_F(PanelTest, TheSlotsChipKindsShowAtHalfSizeAndLight) {
 
 TEST_F(PanelTest, TheMapSlidesUpFromBelow) {
   GameField& field = Field();
-  field.BuildMapGeometry();
+  field.look.BuildMapGeometry();
   const Texture2D& map = *field.mapTexture.get();
   const float f = float((600 - map.imageHeight) / 2 + 30);
   field.mapShown = false;
-  EXPECT_TRUE(DrawnBy([&] { field.DrawMapScreen(); }, &map).empty());
+  EXPECT_TRUE(DrawnBy([&] { field.view.DrawMapScreen(); }, &map).empty());
   field.mapShown = true;
   const struct {
     float fade, bottom;
   } cases[] = {{0.0f, f - 600.0f}, {1.0f, f}, {0.5f, f - 600.0f + 600.0f * std::sin(1.570795f * std::sin(0.785398f))}};
   for (const auto& c : cases) {
     field.mapFade = c.fade;
-    const std::vector<Quad> picture = DrawnBy([&] { field.DrawMapScreen(); }, &map);
+    const std::vector<Quad> picture = DrawnBy([&] { field.view.DrawMapScreen(); }, &map);
     ASSERT_EQ(1u, picture.size());
     EXPECT_NEAR(c.bottom, picture[0].Bottom(), 0.01f) << c.fade;
     // The earth of the nine cells lies on it: one 3 x 3 block.
@@ -216,7 +216,7 @@ TEST_F(PanelTest, TheMapSlidesUpFromBelow) {
 // field beside the map: it keeps to the map picture.
 TEST_F(PanelTest, TheViewsFrameOnTheMapStaysOnThePicture) {
   GameField& field = Field();
-  field.BuildMapGeometry();
+  field.look.BuildMapGeometry();
   const Texture2D& map = *field.mapTexture.get();
   field.mapShown = true;
   field.mapFade = 1.0f;
@@ -228,7 +228,7 @@ TEST_F(PanelTest, TheViewsFrameOnTheMapStaysOnThePicture) {
   for (const auto& [scroll, expectedLines] : cases) {
     field.scrollX = field.scrollY = scroll;
     recorder->draws.clear();
-    field.DrawMapScreen();
+    field.view.DrawMapScreen();
     int lines = 0;
     for (const Quad& q : Quads()) {
       if (q.texture != 0 || (q.Width() > 1.0f && q.Height() > 1.0f)) continue;
@@ -260,14 +260,14 @@ TEST_F(PanelTest, TheSourceArrowPointsDownTheDistances) {
     field.cellValues[2][1] = c.right;
     field.cellValues[1][0] = c.down;
     field.cellValues[0][1] = c.left;
-    EXPECT_EQ(c.direction, field.MapSourceDirection()) << c.up << c.right << c.down << c.left;
+    EXPECT_EQ(c.direction, field.view.MapSourceDirection()) << c.up << c.right << c.down << c.left;
   }
   // A source in the corner ignores the neighbours outside the field.
   field.energySourceColumn = 0;
   field.energySourceRow = 0;
   field.cellValues[0][0] = 5;
   field.cellValues[1][0] = 2;
-  EXPECT_EQ(1, field.MapSourceDirection());
+  EXPECT_EQ(1, field.view.MapSourceDirection());
 }
 
 TEST_F(PanelTest, TheGuideArrowShowsOnlyWhileSwitchedOn) {
@@ -275,10 +275,10 @@ TEST_F(PanelTest, TheGuideArrowShowsOnlyWhileSwitchedOn) {
   field.tipArrowAlpha = 1.0f;
   field.receiverArrowShown = false;
   recorder->draws.clear();
-  field.DrawTipArrow();
+  field.view.DrawTipArrow();
   EXPECT_TRUE(Quads().empty());
   field.receiverArrowShown = true;
-  const std::vector<Quad> arrow = DrawnBy([&] { field.DrawTipArrow(); }, field.recArrowTexture.get());
+  const std::vector<Quad> arrow = DrawnBy([&] { field.view.DrawTipArrow(); }, field.recArrowTexture.get());
   ASSERT_EQ(2u, arrow.size());  // the shadow, then the arrow
   EXPECT_EQ(0.5f, std::min(arrow[0].v[0].u, arrow[0].v[1].u));
   EXPECT_EQ(0.0f, std::min(arrow[1].v[0].u, arrow[1].v[1].u));

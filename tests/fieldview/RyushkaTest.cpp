@@ -209,8 +209,8 @@ TEST_F(RyushkaTest, TheFieldDrawsByLayerThenListOrder) {
                                         item("Pic33", 1) + "</Ryushki>");
   ASSERT_EQ(7u, field.ryushki.size());
   recorder->draws.clear();
-  field.DrawRyushki(-4, -1);
-  field.DrawRyushki(1, 4);
+  field.view.DrawRyushki(-4, -1);
+  field.view.DrawRyushki(1, 4);
   std::vector<TextureHandle> order;
   for (const Quad& q : Quads()) order.push_back(q.texture);
   const std::vector<TextureHandle> expected = {Named("Eyes")->deviceTexture, Named("Leaf")->deviceTexture,

@@ -134,7 +134,7 @@ bool Match3Bot::MakeBestChain() {
 
 bool Match3Bot::NearestEarth(CellPos& found, bool forSpade) const {
   int c0 = 0, r0 = 0, columns = 0, rows = 0;
-  field_.GetVisibleCellRect(c0, r0, columns, rows);
+  field_.view.GetVisibleCellRect(c0, r0, columns, rows);
   const float front = field_.CellValue(field_.energyFrontColumn, field_.energyFrontRow);
   float best = 1e9f;
   for (int c = c0; c < c0 + columns; ++c)
@@ -179,10 +179,10 @@ bool Match3Bot::UseBonus() {
 }
 
 bool Match3Bot::ScreenPoint(const CellPos& cell, int& x, int& y) const {
-  x = cell.column * 44 + 22 - static_cast<int>(field_.scrollX) + GameField::fieldViewX;
-  y = cell.row * 44 + 22 - static_cast<int>(field_.scrollY) + GameField::fieldViewY;
-  return x >= GameField::fieldViewX && x < GameField::fieldViewX + GameField::fieldViewWidth &&
-         y >= GameField::fieldViewY && y < GameField::fieldViewY + GameField::fieldViewHeight;
+  x = cell.column * 44 + 22 - static_cast<int>(field_.scrollX) + FieldView::fieldViewX;
+  y = cell.row * 44 + 22 - static_cast<int>(field_.scrollY) + FieldView::fieldViewY;
+  return x >= FieldView::fieldViewX && x < FieldView::fieldViewX + FieldView::fieldViewWidth &&
+         y >= FieldView::fieldViewY && y < FieldView::fieldViewY + FieldView::fieldViewHeight;
 }
 
 // The pointer state is the engine's global one (y down), as the window would leave it.
