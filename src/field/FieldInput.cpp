@@ -1,5 +1,5 @@
 // Pointer input on the field: building chains with the mouse, aiming the panel bonuses,
-// the map buttons and overlay, and the per-frame feedback under the pointer.
+// the map buttons and overlay.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -12,7 +12,6 @@
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "kernel/ControllerManager.h"
-#include "kernel/CustomCursor.h"
 #include "kernel/Faerie.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/Input.h"
@@ -29,9 +28,6 @@ const char* const kFirstLevelStart = "FIRST_LEVEL_START";
 
 bool RightButtonPress() { return Mouse().button == kRightButton; }
 bool RightButtonHeld() { return Mouse().pressed && Mouse().button == kRightButton; }
-
-// The pointer of the last move in screen coordinates (y up).
-Point PointerNow() { return Point(Mouse().x, 600 - Mouse().y); }
 
 bool HintBoxOpen() { return GetGameInfo().HintState().hintOnScreen; }
 // The first level's opening box: while it shows, the field takes the demonstration's
@@ -54,13 +50,6 @@ void TellHintBox(const Message& message) {
 
 void ShowInfoText(GameField* field, const std::string& id) {
   if (!id.empty()) Core::GetControllerManager().addController(new ShowToolInfoText(field, id));
-}
-
-void Wobble(Chip& chip, float t) {
-  const float x = chip.position.x, y = chip.position.y;
-  chip.wobble[0] = (std::sin(80.0f * t + 35.6f * y) + std::sin(70.0f * t + 30.0f * x)) * 0.75f;
-  chip.wobble[1] = (std::sin(90.0f * t + 131.0f * x + 1.0f) + std::sin(60.0f * t + 153.0f * y + 2.0f)) * 0.75f;
-  chip.wobbling = true;
 }
 
 bool Orthogonal(const CellPos& a, const CellPos& b) {
@@ -314,7 +303,7 @@ bool GameField::MouseDown(const Point& p) {
     // From here on leaving the level saves it.
     Log().Print("level " + levelName + ": play started");
   }
-  if (SelectPanelBonus()) {
+  if (bonusPanel.SelectPanelBonus()) {
     FieldSound::Play("ClickBonus");
     return true;
   }
@@ -350,10 +339,10 @@ void GameField::MouseMove(const Point& p) {
     return;
   }
   if (levelWon || levelLost) {
-    HoverBonusSlots(Point(-1, -1));
+    bonusPanel.HoverBonusSlots(Point(-1, -1));
     return;
   }
-  HoverBonusSlots(p);
+  bonusPanel.HoverBonusSlots(p);
   FieldInput input(*this);
   if (input.Held()) return;
   const CellPos cell = CellUnderPoint(p);
@@ -406,57 +395,6 @@ void GameField::HideMap() {
   AcceptMessage(Message("Continue"));
   mapFade = 1.0f;
   mapFadeSpeed = -1.0f;
-}
-
-void GameField::UpdateBonusTargets(float /*dt*/) {
-  if (selectedBonus < 0) return;
-  const bool firstChosen = selectedBonus == kSwap && bonusTargetColumn >= 0;
-  Chip* first = firstChosen ? CellAt(bonusTargetColumn, bonusTargetRow) : noCell;
-  if (first != noCell) Wobble(*first, fieldTime);
-  const Point pointer = PointerNow();
-  if (!InView(pointer)) return;
-  const CellPos centre = CellUnderPoint(pointer);
-  const float radius = selectedBonus == kBomb ? 2.1f : 0.1f;
-  for (int i = -3; i <= 3; ++i)
-    for (int j = -3; j <= 3; ++j) {
-      const int c = centre.column + i, r = centre.row + j;
-      if (c < 0 || r < 0 || c >= columnCount || r >= rowCount) continue;
-      Chip& chip = *CellAt(c, r);
-      if (&chip == noCell) continue;
-      if (selectedBonus == kSpade) {
-        if (i == 0 && j == 0 && IsPlayableCell(c, r, false, true) && chip.ice == 0 && chip.wall > 0)
-          chip.highlighted = true;
-        continue;
-      }
-      if (std::sqrt(static_cast<float>(i * i + j * j)) >= radius) continue;
-      if (selectedBonus == kSwap &&
-          (chip.stone || chip.ice > 0 || chip.bonusKind >= 0 || (first != noCell && chip.kind == first->kind)))
-        continue;
-      Wobble(chip, fieldTime);
-    }
-}
-
-void GameField::HoverBonusSlots(const Point& p) {
-  if (mapShown) return;
-  for (BonusSlot& slot : bonusSlots) {
-    const float dx = static_cast<float>(p.x - slot.x), dy = static_cast<float>(p.y - slot.y);
-    slot.hovered = std::sqrt(dx * dx + dy * dy) < 27.0f;
-    if (slot.hovered && slot.full)
-      if (CustomCursor* cursor = GetGuiCursor()) cursor->SetActive();
-  }
-}
-
-void GameField::UpdateBonusSlots(float dt) {
-  HoverBonusSlots(PointerNow());
-  const float step = 8.0f * dt;
-  for (BonusSlot& slot : bonusSlots)
-    slot.glow = slot.hovered && slot.full ? std::min(slot.glow + step, 1.0f) : std::max(slot.glow - step, 0.0f);
-  if (selectedBonus >= 0) {
-    selectionGlow = std::min(selectionGlow + step, 1.0f);
-  } else {
-    selectionGlow = std::max(selectionGlow - step, 0.0f);
-    if (selectionGlow <= 0.0f) glowingBonus = -1;
-  }
 }
 
 // One more press and release at the same point.

@@ -152,7 +152,7 @@ void GameField::PrepareLevel() {
   chipsShrinking = false;
   blockCount = 0;
   levelLost = levelWon = levelCompleted = false;
-  RebuildBonusSlots();
+  bonusPanel.RebuildBonusSlots();
   selectedBonus = hoveredBonus = glowingBonus = -1;
   selectionGlow = 0;
   bonusTargetColumn = bonusTargetRow = -1;

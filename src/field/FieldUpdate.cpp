@@ -69,7 +69,7 @@ void GameField::UpdateFrameSteps(float dt) {
     UpdateNoMovesTest(dt);
   }
   // 7. The panel's tool tips.
-  UpdateBonusTooltip(dt);
+  bonusPanel.UpdateBonusTooltip(dt);
   // 8.-10. Field clock, score, level-end fade, level time, the tube.
   fieldTime += dt;
   if (!paused) {
@@ -93,7 +93,7 @@ void GameField::UpdateFrameSteps(float dt) {
     }
   }
   // 12. The panel slots under the pointer.
-  UpdateBonusSlots(dt);
+  bonusPanel.UpdateBonusSlots(dt);
   // 13.-14. The tail follows the guide, which moves on for the next frame.
   UpdateTail(dt);
   UpdateGuide(dt);
@@ -117,9 +117,9 @@ void GameField::UpdateFrameSteps(float dt) {
   }
   // 25. The cells the selected panel bonus aims at, the first level's demonstration and the
   // chain's feedback.
-  UpdateBonusTargets(dt);
+  bonusPanel.UpdateBonusTargets(dt);
   UpdateFirstLevelDemo(dt);
-  UpdateChainFeedback(dt);
+  bonusPanel.UpdateChainFeedback(dt);
   // 26. A settled field is searched for chains, then the tips are tried once.
   if (pass.settled) {
     if (!chainsSearched) SearchChains();
@@ -300,29 +300,12 @@ GameField::ChipPass GameField::UpdateChips(float dt) {
     }
     const bool moving = breaking || chip.falling || chip.raised || chip.iceBreaking || chip.hit;
     if (moving) pass.settled = false;
-    else if (chip.bonusKind >= 0) UpdateBonusAccent(chip, dt);
+    else if (chip.bonusKind >= 0) bonuses.UpdateBonusAccent(chip, dt);
   }
   pass.refills.assign(refillColumns.begin(), refillColumns.end());
   return pass;
 }
 
-
-void GameField::UpdateBonusAccent(Chip& chip, float dt) {
-  if (chip.energySpeed > 0.1f) {
-    noMovesTime = 0;
-    return;
-  }
-  chip.accentTimer -= dt;
-  if (chip.accentTimer > 0.0f) return;
-  chip.accentTimer = 5.0f + Random::Next() * 3.999f / 32767.0f;
-  const float x = chip.position.x + chip.offset.x + 22.0f, y = chip.position.y + chip.offset.y + 22.0f;
-  if (x < scrollX || x > scrollX + FieldView::fieldViewWidth || y < scrollY || y > scrollY + FieldView::fieldViewHeight) return;
-  if (ParticleEffect* effect = effectLists[2].CreateEffect("BonusAccent")) {
-    effect->x = chip.column * 44.0f + 22.0f;
-    effect->y = chip.row * 44.0f + 22.0f;
-    effect->Reset();
-  }
-}
 
 void GameField::UpdateReceivers(float dt) {
   for (EnergyReceiver& receiver : receivers) {

@@ -7,6 +7,8 @@
 
 #include <tinyxml.h>
 
+#include "field/BonusPanel.h"
+#include "field/FieldBonuses.h"
 #include "field/FieldLook.h"
 #include "fieldmodel/ChainInProgress.h"
 #include "fieldmodel/Chip.h"
@@ -120,12 +122,6 @@ class GameField : public Widget,
   // The map opens paused over the field (not once the level is won or lost) and fades out.
   void ShowMap();
   void HideMap();
-  // Per frame: the cells that the selected panel bonus would act on wobble or light up.
-  void UpdateBonusTargets(float dt);
-  // Marks the panel slots within reach of the point (screen coordinates).
-  void HoverBonusSlots(const Point& p);
-  // Per frame: slot hover at the pointer, the slots' and the selection's glow.
-  void UpdateBonusSlots(float dt);
   // The cell under a screen point, (-1, -1) outside the view or left of or below the field.
   CellPos CellUnderPoint(const Point& p) const;
 
@@ -215,7 +211,6 @@ class GameField : public Widget,
   // A view move toward the energy front once it has gone far enough.
   void FollowEnergyFront();
   void StartViewMove(float speed);
-  void UpdateBonusAccent(Chip& chip, float dt);
   // The level end (LevelEnd.cpp); virtual so that tests can count them.
   virtual void StartLoseSequence();
   virtual void StartCompleteSequence();
@@ -318,30 +313,28 @@ class GameField : public Widget,
   void UpdateFirstLevelDemo(float dt);
   void UpdateFaerieHead(float dt);
   void UpdateSourceAccent(float dt);
-  // BonusPanel.cpp
-  // The level's slots: one per five levels, at most four.
-  void RebuildBonusSlots();
-  // A chain of that kind and length was removed: charges its slot. Virtual so that tests
-  // can watch the chain removal's calls.
-  virtual void AddBonusToPanel(int chipKind, int chainLength);
-  // A click on the panel: picks up, puts back or swaps a bonus; true when it was taken.
-  bool SelectPanelBonus();
-  void CancelBonus(int slot);
-  void UpdateBonusTooltip(float dt);
-  // The ripple and ring of the chain being built, its shaking, and the lights of its slot.
-  void UpdateChainFeedback(float dt);
+  // The bonus panel's (BonusPanel.h): a chain of that kind and length was removed, its slot
+  // is charged. Virtual so that tests can watch the chain removal's calls.
+  virtual void AddBonusToPanel(int chipKind, int chainLength) {
+    bonusPanel.AddBonusToPanel(chipKind, chainLength);
+  }
   // LevelStart.cpp: the level score, the points of this level and the player's score grow.
   void AddScore(int points);
-  // The bomb after a long chain and the firing of a cell bonus (virtual, as above).
+  // The bonuses' firing (FieldBonuses.h). The bomb after a long chain and the firing of a
+  // cell bonus (virtual, as above).
   virtual void ExplodeBomb(int column, int row, int radius, bool clearEarth,
-                           const std::string& sample, const std::string& effect);
-  virtual void DoLineBonus(int column, int row, int kind);
+                           const std::string& sample, const std::string& effect) {
+    bonuses.ExplodeBomb(column, row, radius, clearEarth, sample, effect);
+  }
+  virtual void DoLineBonus(int column, int row, int kind) { bonuses.DoLineBonus(column, row, kind); }
   // The panel bonuses on targets the click handler checked (virtual, so that tests can
   // watch the aiming).
-  virtual void DoSpadeBonus(int column, int row);
-  virtual void DoBombBonus(int column, int row);
-  virtual void DoSwapBonus(int column1, int row1, int column2, int row2);
-  virtual void DoReshuffleBonus();
+  virtual void DoSpadeBonus(int column, int row) { bonuses.DoSpadeBonus(column, row); }
+  virtual void DoBombBonus(int column, int row) { bonuses.DoBombBonus(column, row); }
+  virtual void DoSwapBonus(int column1, int row1, int column2, int row2) {
+    bonuses.DoSwapBonus(column1, row1, column2, row2);
+  }
+  virtual void DoReshuffleBonus() { bonuses.DoReshuffleBonus(); }
   // MoveHint.cpp
   void UpdateMoveHint(float dt);
   // The no-moves clock: a second without a possible move reshuffles the field.
@@ -379,8 +372,12 @@ class GameField : public Widget,
   const RyushkaCamera ryushkaCamera{scrollX, scrollY, FieldView::fieldViewX, FieldView::fieldViewY};
   // The drawing, which reads the parts above and asks the field for its controllers' passes.
   const FieldView view{*this, *this, *this, *this, *this, *this, *this, *this, *this};
+
   // ---- Rules ----
+  BonusPanel bonusPanel{*this};
+  FieldBonuses bonuses{*this};
   FieldLook look{*this};
+
   // The field's copy of "level.xml": read when first needed (a level loaded, or the file
   // changed by the field), so it is the file as it was before the field first changed it.
   // Unread until then; a document filled from elsewhere before that is kept.

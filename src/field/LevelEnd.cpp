@@ -56,7 +56,7 @@ void PutBackSelectedBonus(GameField& field) {
   if (field.selectedBonus < 0) return;
   const int slot = field.selectedBonus;
   field.selectedBonus = -1;
-  field.CancelBonus(slot);
+  field.bonusPanel.CancelBonus(slot);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ struct LevelRun {
   bool timeOutMusic = false;
   bool timeBonusRunning = false;
   float timeBonusTick = 0;
-  // The bonus panel's slots (fieldview/BonusPanel.cpp), the bonus slot of each chip kind,
+  // The bonus panel's slots (field/BonusPanel.h), the bonus slot of each chip kind,
   // the selection, hover and glow, the tool tip's clock and the slot charged last.
   std::vector<BonusSlot> bonusSlots;
   std::array<int32_t, 64> kindBonusSlot{};

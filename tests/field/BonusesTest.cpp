@@ -207,7 +207,7 @@ class PanelTest : public BonusTest {
     PlayAtLevel(level);
     GameField& field = Dealt({"000000", "000000"});
     field.levelNumber = level;
-    field.RebuildBonusSlots();
+    field.bonusPanel.RebuildBonusSlots();
     return field;
   }
 };
@@ -259,43 +259,43 @@ TEST_F(PanelTest, PickingPuttingBackAndSwappingBonuses) {
   GameField& field = AtLevel(10);
   field.bonusSlots[0].full = field.bonusSlots[1].full = true;
   field.bonusSlots[0].hovered = true;
-  EXPECT_TRUE(field.SelectPanelBonus());
+  EXPECT_TRUE(field.bonusPanel.SelectPanelBonus());
   EXPECT_EQ(0, field.selectedBonus);
   EXPECT_FALSE(field.bonusSlots[0].full);
   // Clicking the other full slot puts the first back and takes the second.
   field.bonusSlots[0].hovered = false;
   field.bonusSlots[1].hovered = true;
-  EXPECT_TRUE(field.SelectPanelBonus());
+  EXPECT_TRUE(field.bonusPanel.SelectPanelBonus());
   EXPECT_EQ(1, field.selectedBonus);
   EXPECT_TRUE(field.bonusSlots[0].full);
   EXPECT_FALSE(field.bonusSlots[1].full);
   // The right button puts it back.
   Mouse().button = 1;
-  EXPECT_TRUE(field.SelectPanelBonus());
+  EXPECT_TRUE(field.bonusPanel.SelectPanelBonus());
   EXPECT_EQ(-1, field.selectedBonus);
   EXPECT_EQ(1, field.hoveredBonus);
   EXPECT_TRUE(field.bonusSlots[1].full);
   EXPECT_TRUE(Played("CancelBonus"));
   // With nothing in hand a right click is not taken.
-  EXPECT_FALSE(field.SelectPanelBonus());
+  EXPECT_FALSE(field.bonusPanel.SelectPanelBonus());
   Mouse().button = 0;
   field.bonusSlots[1].hovered = false;
-  EXPECT_FALSE(field.SelectPanelBonus());
+  EXPECT_FALSE(field.bonusPanel.SelectPanelBonus());
 }
 
 TEST_F(PanelTest, TheSlotToolTipShowsTheShownChargeAfterAFifthOfASecond) {
   GameField& field = AtLevel(5);
   field.bonusSlots[0].hovered = true;
   field.bonusSlots[0].shownCharge = 0.375f;
-  field.UpdateBonusTooltip(0.15f);
+  field.bonusPanel.UpdateBonusTooltip(0.15f);
   std::string value;
   EXPECT_FALSE(Core::GetGUIManager().FindTextVariable("BonusCharged", value) && value == "37");
-  field.UpdateBonusTooltip(0.1f);
+  field.bonusPanel.UpdateBonusTooltip(0.1f);
   ASSERT_TRUE(Core::GetGUIManager().FindTextVariable("BonusCharged", value));
   EXPECT_EQ("37", value);
   EXPECT_EQ(0.2f, field.tooltipTimer);
   field.bonusSlots[0].hovered = false;
-  field.UpdateBonusTooltip(0.1f);
+  field.bonusPanel.UpdateBonusTooltip(0.1f);
   EXPECT_EQ(0.0f, field.tooltipTimer);
 }
 
@@ -306,15 +306,15 @@ TEST_F(PanelTest, TheChainBeingBuiltShakesLightsItsSlotAndDropsWhenAChipFalls) {
   field.chain = {CellPos(0, 0), CellPos(1, 0)};
   field.chainInProgress = true;
   field.fieldTime = 1.3f;
-  field.UpdateChainFeedback(0.1f);
+  field.bonusPanel.UpdateChainFeedback(0.1f);
   EXPECT_EQ(1u, Of(field, "BonusChipLighter").size());
   EXPECT_EQ(0.0f, field.CellAt(0, 0)->wobble[0]);  // two chips: no shaking
   field.chain.push_back(CellPos(2, 0));
-  field.UpdateChainFeedback(0.1f);
+  field.bonusPanel.UpdateChainFeedback(0.1f);
   EXPECT_NE(0.0f, field.CellAt(0, 0)->wobble[0]);
   EXPECT_EQ(1u, Of(field, "BonusChipLighter").size());  // the light already runs
   field.CellAt(1, 0)->falling = true;
-  field.UpdateChainFeedback(0.1f);
+  field.bonusPanel.UpdateChainFeedback(0.1f);
   EXPECT_TRUE(field.chain.empty());
   EXPECT_FALSE(field.chainInProgress);
   EXPECT_EQ(0.0f, field.CellAt(0, 0)->wobble[0]);

@@ -378,7 +378,7 @@ TEST_F(InputTest, TheAimedBonusShakesItsTargets) {
   PointerAt(At(field, 2, 2));
   field.fieldTime = 1.5f;
   field.selectedBonus = 1;
-  field.UpdateBonusTargets(0.0f);
+  field.bonusPanel.UpdateBonusTargets(0.0f);
   EXPECT_EQ(13, Wobbling(field));  // the bomb's radius 2.1
   const Chip& centre = *field.CellAt(2, 2);
   const float t = 1.5f, x = centre.position.x, y = centre.position.y;
@@ -387,7 +387,7 @@ TEST_F(InputTest, TheAimedBonusShakesItsTargets) {
 
   for (Chip& c : field.chips) c.wobbling = false;
   field.selectedBonus = 0;  // the spade lights only the cell under the pointer, if it can dig
-  field.UpdateBonusTargets(0.0f);
+  field.bonusPanel.UpdateBonusTargets(0.0f);
   EXPECT_EQ(0, Wobbling(field));
   EXPECT_TRUE(centre.highlighted);
   EXPECT_FALSE(field.CellAt(2, 1)->highlighted);
@@ -395,7 +395,7 @@ TEST_F(InputTest, TheAimedBonusShakesItsTargets) {
   field.selectedBonus = 2;  // the swap: its first pick, and the pointer's cell of another kind
   field.bonusTargetColumn = 0;
   field.bonusTargetRow = 1;
-  field.UpdateBonusTargets(0.0f);
+  field.bonusPanel.UpdateBonusTargets(0.0f);
   EXPECT_TRUE(field.CellAt(0, 1)->wobbling);
   EXPECT_EQ(2, Wobbling(field));
 }
@@ -409,25 +409,25 @@ TEST_F(InputTest, BonusSlotsGlowWhileHoveredAndFull) {
   field.bonusSlots[1].x = 351;
   field.bonusSlots[1].y = 42;
   PointerAt(Point(254 + 26, 42));
-  field.UpdateBonusSlots(0.1f);
+  field.bonusPanel.UpdateBonusSlots(0.1f);
   EXPECT_TRUE(field.bonusSlots[0].hovered);
   EXPECT_FLOAT_EQ(0.8f, field.bonusSlots[0].glow);
-  field.UpdateBonusSlots(0.1f);
+  field.bonusPanel.UpdateBonusSlots(0.1f);
   EXPECT_FLOAT_EQ(1.0f, field.bonusSlots[0].glow);
   EXPECT_FALSE(field.bonusSlots[1].hovered);
   PointerAt(Point(254 + 27, 42));
-  field.UpdateBonusSlots(0.05f);
+  field.bonusPanel.UpdateBonusSlots(0.05f);
   EXPECT_FALSE(field.bonusSlots[0].hovered);
   EXPECT_FLOAT_EQ(0.6f, field.bonusSlots[0].glow);
 
   field.glowingBonus = 1;
   field.selectedBonus = 1;
-  field.UpdateBonusSlots(0.1f);
+  field.bonusPanel.UpdateBonusSlots(0.1f);
   EXPECT_FLOAT_EQ(0.8f, field.selectionGlow);
   field.selectedBonus = -1;
-  field.UpdateBonusSlots(0.05f);
+  field.bonusPanel.UpdateBonusSlots(0.05f);
   EXPECT_EQ(1, field.glowingBonus);
-  field.UpdateBonusSlots(0.1f);
+  field.bonusPanel.UpdateBonusSlots(0.1f);
   EXPECT_FLOAT_EQ(0.0f, field.selectionGlow);
   EXPECT_EQ(-1, field.glowingBonus);
 
