@@ -89,7 +89,7 @@ bool GameField::SelectPanelBonus() {
     selectedBonus = s;
     selectionGlow = 0;
     bonusTargetColumn = -1;
-    ShowBonusTip(s);
+    tips.ShowBonusTip(s);
     return true;
   }
   return false;

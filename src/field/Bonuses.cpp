@@ -242,5 +242,5 @@ void GameField::DoSwapBonus(int c1, int r1, int c2, int r2) {
 void GameField::DoReshuffleBonus() {
   AddLogEntry(*this, 3, energyFrontColumn, energyFrontRow, 0, 0);
   Log().Print(W("Заблокировали поле при вызове DoReshuffleBonus()"));
-  ReshuffleWithFairy("HideFaerie");
+  moveHint.ReshuffleWithFairy("HideFaerie");
 }

@@ -296,7 +296,7 @@ CellPos GameField::CellUnderPoint(const Point& p) const {
 
 bool GameField::MouseDown(const Point& p) {
   if (levelCompleted && statsOnScreen) {
-    ShowWiseTipAfterLevel();
+    tips.ShowWiseTipAfterLevel();
     return false;
   }
   if (mapButtons.MouseDown(p)) return true;
