@@ -109,7 +109,7 @@ bool BonusPanel::SelectPanelBonus() {
     field.selectedBonus = s;
     field.selectionGlow = 0;
     field.bonusTargetColumn = -1;
-    field.ShowBonusTip(s);
+    field.tips.ShowBonusTip(s);
     return true;
   }
   return false;

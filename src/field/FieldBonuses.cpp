@@ -243,7 +243,7 @@ void FieldBonuses::DoSwapBonus(int c1, int r1, int c2, int r2) {
 void FieldBonuses::DoReshuffleBonus() {
   AddLogEntry(field, 3, field.energyFrontColumn, field.energyFrontRow, 0, 0);
   Log().Print(W("Заблокировали поле при вызове DoReshuffleBonus()"));
-  field.ReshuffleWithFairy("HideFaerie");
+  field.moveHint.ReshuffleWithFairy("HideFaerie");
 }
 
 // ---------------------------------------------------------------- a resting cell bonus

@@ -285,7 +285,7 @@ CellPos GameField::CellUnderPoint(const Point& p) const {
 
 bool GameField::MouseDown(const Point& p) {
   if (levelCompleted && statsOnScreen) {
-    ShowWiseTipAfterLevel();
+    tips.ShowWiseTipAfterLevel();
     return false;
   }
   if (mapButtons.MouseDown(p)) return true;

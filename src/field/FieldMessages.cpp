@@ -99,13 +99,13 @@ const FirstRunEntry kFirstRun[] = {
        event.period = 0.75f;
        event.countdown = 0;
        event.active = true;
-       f.ShowLevelWiseTip(event);
+       f.tips.ShowLevelWiseTip(event);
        return After::kStop;
      }},
     {"ShowHintBonus",
      [](GameField& f, const Message&) {
        GetGameInfo().DoCommand("ClearShowedHints");
-       f.ShowTip(7, 0, 0, true);
+       f.tips.ShowTip(7, 0, 0, true);
        return After::kStop;
      }},
     {"StartLevelMusic",
@@ -137,7 +137,7 @@ const FirstRunEntry kFirstRun[] = {
      }},
     {"ContinueFirstLevelHint",
      [](GameField& f, const Message&) {
-       f.ContinueFirstLevelHint();
+       f.tips.ContinueFirstLevelHint();
        return After::kStop;
      }},
     {"PlayBonus2Sample",
@@ -162,12 +162,12 @@ const FirstRunEntry kFirstRun[] = {
      }},
     {"ShowFirstLevelHint",
      [](GameField& f, const Message&) {
-       f.ShowTip(0, 0, 0, false);
+       f.tips.ShowTip(0, 0, 0, false);
        return After::kOffer;
      }},
     {"ShowHints",
      [](GameField& f, const Message&) {
-       f.CheckTips();
+       f.tips.CheckTips();
        return After::kOffer;
      }},
     {"CompleteLevelCrossToBooks",
@@ -241,7 +241,7 @@ const FirstRunEntry kFirstRun[] = {
     {"UnblockFieldAndHideFaerieAndShowHints",
      [](GameField& f, const Message&) {
        Unblock(f, true);
-       f.CheckTips();
+       f.tips.CheckTips();
        return After::kOffer;
      }},
     {"ShowMap",
@@ -323,54 +323,6 @@ void GameField::AcceptMessage(const Message& message) {
     if (!message.is(entry.name)) continue;
     entry.act(*this, message);
     return;
-  }
-}
-
-void GameField::ContinueFirstLevelHint() {
-  Faerie& faerie = GetFaerie();
-  faerie.ClearJobs();
-  faerie.AddJobPreset("ShowEnergyMoving");
-  faerie.AddJobPreset("ShowEnergyMovingEnd");
-  if (HintRequest* last = faerie.LastJob()) {
-    last->SetHint(0.0f, "THIS_IS_ENERGY", true, Handle<Widget>(), Message());
-    last->SetHintShift(20, 0);
-    last->hintHold = true;
-  }
-  // The receiver part of the tour needs a receiver to point at.
-  if (!receivers.empty()) {
-    const EnergyReceiver& receiver = receivers.back();
-    const int px = (receiver.width / 2 + receiver.column - 1) * 44;
-    const int py = (receiver.height / 2 + receiver.row) * 44;
-    const float x = static_cast<float>(px) - scrollX + FieldView::fieldViewX + 44.0f;
-    const float y = static_cast<float>(py) - scrollY + FieldView::fieldViewY;
-    const std::string arrow = GetHintArrowName(x, y);
-    const Faerie::Position wand = faerie.GetWandPositionInPose(arrow, 1.0f);
-    const Faerie::Position target{x - wand.x, y - wand.y};
-    HintRequest toReceiver;
-    toReceiver.type = HintRequest::kMove;
-    toReceiver.AddPoint(faerie.GetPosition().x, faerie.GetPosition().y);
-    toReceiver.AddPoint(target.x, target.y);
-    toReceiver.time = 0.75f;
-    faerie.AddJob(toReceiver);
-    faerie.AddJobPreset(arrow);
-    if (HintRequest* last = faerie.LastJob()) {
-      last->SetHint(0.0f, "THIS_IS_ENERGY_RECEIVER", x < 400.0f, Handle<Widget>(), Message());
-      last->hintHold = true;
-    }
-    HintRequest back;
-    back.type = HintRequest::kMove;
-    back.AddPoint(target.x, target.y);
-    back.AddPoint((target.x + 355.0f) / 2.0f, (target.y + 130.0f) / 2.0f + RandomFloat(-50.0f, -30.0f));
-    back.AddPoint(355.0f, 130.0f);
-    back.time = 1.0f;
-    faerie.AddJob(back);
-  }
-  faerie.AddJobPreset("ShowEnergyAndReceiver");
-  if (HintRequest* last = faerie.LastJob()) {
-    last->SetHint(0.0f, "DRIVE_ENERGY_AND_FINISH_LEVEL", true, HandleOf(this),
-                  Message("UnblockFieldAndHideFaerie"));
-    last->SetHintShift(25, -10);
-    last->hintHold = true;
   }
 }
 

@@ -47,7 +47,7 @@ void GameField::UpdateFrameSteps(float dt) {
     idleTime += dt;
   else
     idleTime = 0;
-  if (quiet && idleTime > 1.5f && !dontShowAsked && !lineBonusRunning) AskDisableHints();
+  if (quiet && idleTime > 1.5f && !dontShowAsked && !lineBonusRunning) tips.AskDisableHints();
   strikeSoundTimer += dt;
   // 4. Time-out warnings and music, on the last receiver's timer.
   UpdateTimeOutWarnings();
@@ -60,13 +60,13 @@ void GameField::UpdateFrameSteps(float dt) {
   }
   // 6. Clocks of tips and bonuses, the move hint; the reshuffle when no chain is left.
   if (!paused) {
-    UpdateSourceAccent(dt);
+    tips.UpdateSourceAccent(dt);
     UpdateTimedEvents(dt);
     UpdateRemovalCounters(dt);
-    UpdateFaerieHead(dt);
+    tips.UpdateFaerieHead(dt);
     UpdateTimeBonus(dt);
-    UpdateMoveHint(dt);
-    UpdateNoMovesTest(dt);
+    moveHint.UpdateMoveHint(dt);
+    moveHint.UpdateNoMovesTest(dt);
   }
   // 7. The panel's tool tips.
   bonusPanel.UpdateBonusTooltip(dt);
@@ -95,8 +95,8 @@ void GameField::UpdateFrameSteps(float dt) {
   // 12. The panel slots under the pointer.
   bonusPanel.UpdateBonusSlots(dt);
   // 13.-14. The tail follows the guide, which moves on for the next frame.
-  UpdateTail(dt);
-  UpdateGuide(dt);
+  tips.UpdateTail(dt);
+  tips.UpdateGuide(dt);
   // 15.-17. Bubbles, fish and decorations.
   look.UpdateScenery(dt);
   // 18.-20. The energy runs slower on the first level.
@@ -118,14 +118,14 @@ void GameField::UpdateFrameSteps(float dt) {
   // 25. The cells the selected panel bonus aims at, the first level's demonstration and the
   // chain's feedback.
   bonusPanel.UpdateBonusTargets(dt);
-  UpdateFirstLevelDemo(dt);
+  tips.UpdateFirstLevelDemo(dt);
   bonusPanel.UpdateChainFeedback(dt);
   // 26. A settled field is searched for chains, then the tips are tried once.
   if (pass.settled) {
     if (!chainsSearched) SearchChains();
     if (!tipActive && playStarted && Core::GetScreen().GetCurrentLayerName() == "GameLayer") {
       tipActive = true;
-      CheckTips();
+      tips.CheckTips();
     }
   } else {
     noMovesTime = 0;
@@ -165,21 +165,6 @@ void GameField::SettleDrawnFrame() {
   if (nextFrame.deepWater)
     std::stable_sort(fishes.begin(), fishes.end(),
                      [](const auto& x, const auto& y) { return x->GetDepthKey() > y->GetDepthKey(); });
-}
-
-void GameField::UpdateTail(float dt) {
-  const float a = 10.0f * (1.0f - std::fabs(std::sin(3.0f * fieldTime)));
-  const float r = 13.0f - a;
-  const float cx = static_cast<float>(FieldView::fieldViewX + FieldView::fieldViewWidth / 2), cy = static_cast<float>(FieldView::fieldViewY + FieldView::fieldViewHeight / 2);
-  const float x = cx - r * std::cos(guideAngle) + guideOffset[0];
-  const float y = cy - r * std::sin(guideAngle) + guideOffset[1];
-  tailSwing += dt * tailSwingSpeed;
-  tailSwingSpeed = (tailSwingSpeed - 50.0f * tailSwing * dt) * (1.0f - 4.0f * dt);
-  // The swing follows the point's move over the last two frames.
-  const float twoFramesBack = tailLastPoint[0];
-  tailLastPoint = tailPoint;
-  tailSwingSpeed += 1200.0f * dt * (x - twoFramesBack);
-  tailPoint = {{x, y}};
 }
 
 void GameField::UpdateTimeOutWarnings() {

@@ -10,6 +10,8 @@
 #include "field/BonusPanel.h"
 #include "field/FieldBonuses.h"
 #include "field/FieldLook.h"
+#include "field/FieldTips.h"
+#include "field/MoveHint.h"
 #include "fieldmodel/ChainInProgress.h"
 #include "fieldmodel/Chip.h"
 #include "fieldmodel/EnergyNetwork.h"
@@ -203,8 +205,6 @@ class GameField : public Widget,
     bool deepWater = false;
   };
   void UpdateTimeOutWarnings();
-  // The tail picture's point after the guide, with its swing.
-  void UpdateTail(float dt);
   void UpdateReceivers(float dt);
   // The time bonus after a completed level: the last receiver's time drains into points.
   void UpdateTimeBonus(float dt);
@@ -222,8 +222,6 @@ class GameField : public Widget,
   bool OfferLevelEndMessage(const Message& message);
 
   // ---- Messages (FieldMessages.cpp) ----
-  // The first level's tour of the energy and the receiver by the fairy.
-  void ContinueFirstLevelHint();
   // "GetColors": the chip kinds of the editor's chip selecter become the level's set.
   void TakeChipSetFromSelecter();
   // "RyushkaSelected": the decoration chosen in the editor's list, placed mid-view.
@@ -296,23 +294,6 @@ class GameField : public Widget,
   // The level's looped tracks (the receiver's answer, the time-out music) fade out: the level
   // ends, restarts or is left while they play.
   void FadeOutLevelTracks();
-  // True when the event is done (shown, shown before, or cannot apply); false: try again.
-  bool ShowLevelWiseTip(TimedEvent& event);
-  // The tutorial tip of a kind (0..13); true when the fairy was sent out with it. column and
-  // row receive the cell a search found (callers pass 0).
-  bool ShowTip(int kind, int column = 0, int row = 0, bool interruptChain = false);
-  // The tutorial tips in their fixed order; true when one was shown.
-  bool CheckTips();
-  // The visible cell of a kind (1 ice, 3 rubbish, 4 stone, 6 cell bonus param, 7 earth
-  // corner) that scores lowest (row minus the distance from the centre column).
-  bool FindTipCell(int& column, int& row, int kind, int param) const;
-  bool FindTipCellCentral(int& column, int& row, int kind, int param) const;
-  bool AskDisableHints();
-  void ShowWiseTipAfterLevel();
-  void ShowBonusTip(int bonus);
-  void UpdateFirstLevelDemo(float dt);
-  void UpdateFaerieHead(float dt);
-  void UpdateSourceAccent(float dt);
   // The bonus panel's (BonusPanel.h): a chain of that kind and length was removed, its slot
   // is charged. Virtual so that tests can watch the chain removal's calls.
   virtual void AddBonusToPanel(int chipKind, int chainLength) {
@@ -335,19 +316,7 @@ class GameField : public Widget,
     bonuses.DoSwapBonus(column1, row1, column2, row2);
   }
   virtual void DoReshuffleBonus() { bonuses.DoReshuffleBonus(); }
-  // MoveHint.cpp
-  void UpdateMoveHint(float dt);
-  // The no-moves clock: a second without a possible move reshuffles the field.
-  void UpdateNoMovesTest(float dt);
-  // New kinds for the visible chips until a chain of three exists; false (nothing changed)
-  // when 21 deals found none or the level has no chip kinds.
-  bool Reshuffle(float delay);
-  void ReshuffleNoMoves();
-  // "DoBonus4", the field blocked, the visible chips dealt again, and the fairy waving them
-  // in; she unblocks the field and leaves with hideMessage.
-  void ReshuffleWithFairy(const std::string& hideMessage);
-  void ResetCellCounters();
-  void UpdateGuide(float dt);
+  // MoveHint.cpp: the field's controllers by name.
   void PauseControllers(const std::string& name);
   void ResumeControllers(const std::string& name);
   void FinishControllers(const std::string& name);
@@ -377,6 +346,10 @@ class GameField : public Widget,
   BonusPanel bonusPanel{*this};
   FieldBonuses bonuses{*this};
   FieldLook look{*this};
+  // The fairy's tips, the demonstration and the guide's arrow (FieldTips.cpp).
+  FieldTips tips{*this};
+  // The possible-move hint and the reshuffles (MoveHint.cpp).
+  MoveHint moveHint{*this};
 
   // The field's copy of "level.xml": read when first needed (a level loaded, or the file
   // changed by the field), so it is the file as it was before the field first changed it.

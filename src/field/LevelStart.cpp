@@ -145,7 +145,7 @@ void PrepareDealtLevel(GameField& field) {
   field.look.BuildScopeDecals();
   field.PrepareLevel();
   field.levelRunning = true;
-  field.ResetCellCounters();
+  field.moveHint.ResetCellCounters();
   field.levelStartChips = field.chips;
   CountRubbishPerColumn(field);
   field.look.BuildEnergyColourRamp();

@@ -1,7 +1,8 @@
 // The possible-move hint, the reshuffles (when no move is left, and the panel bonus's
-// dealing), the energy guide's arrow, and the field's controllers by name.
+// dealing), and the field's controllers by name.
+#include "field/MoveHint.h"
+
 #include <algorithm>
-#include <cmath>
 
 #include "field/FairyDirections.h"
 #include "field/GameField.h"
@@ -30,64 +31,65 @@ bool Contains(const ChainCells& chain, const CellPos& cell) {
 
 }  // namespace
 
-void GameField::UpdateMoveHint(float dt) {
-  if (maybeMoveShown || fairy_directions::HintBoxOpen() || levelWon || levelLost || selectedBonus >= 0 ||
-      cameraMoving) {
-    maybeMoveTimer = 0;
+void MoveHint::UpdateMoveHint(float dt) {
+  if (field.maybeMoveShown || fairy_directions::HintBoxOpen() || field.levelWon || field.levelLost ||
+      field.selectedBonus >= 0 || field.cameraMoving) {
+    field.maybeMoveTimer = 0;
     return;
   }
-  maybeMoveTimer += dt;
-  if (maybeMoveTimer < GetGameInfo().getMaybeMoveHintTime(levelNumber)) return;
-  maybeMoveTimer = 0;
-  const int n = static_cast<int>(foundChains.size());
+  field.maybeMoveTimer += dt;
+  if (field.maybeMoveTimer < GetGameInfo().getMaybeMoveHintTime(field.levelNumber)) return;
+  field.maybeMoveTimer = 0;
+  const int n = static_cast<int>(field.foundChains.size());
   if (n < 1) return;
   size_t best = static_cast<size_t>(std::clamp(RandomInt(0, n), 0, n - 1));
   // The longest chain through the drawn chain's first cell; the drawn one wins ties.
-  const CellPos first = foundChains[best].front();
-  for (size_t i = 0; i < foundChains.size(); ++i)
-    if (foundChains[i].size() > foundChains[best].size() && Contains(foundChains[i], first)) best = i;
+  const CellPos first = field.foundChains[best].front();
+  for (size_t i = 0; i < field.foundChains.size(); ++i)
+    if (field.foundChains[i].size() > field.foundChains[best].size() && Contains(field.foundChains[i], first)) best = i;
   FieldSound::Play("MoveHint");
-  Start(new ShowMaybeMove(foundChains[best], this));
+  Start(new ShowMaybeMove(field.foundChains[best], &field));
 }
 
-void GameField::UpdateNoMovesTest(float dt) {
+void MoveHint::UpdateNoMovesTest(float dt) {
   // Only a finished search that found nothing counts as "no moves".
-  if (playStarted && !levelWon && chainsSearched && foundChains.empty() && !cameraMoving) {
-    noMovesTime += dt;
-    if (noMovesTime >= 1.0f) {
-      noMovesTime = 0;
-      ClearChain();
+  if (field.playStarted && !field.levelWon && field.chainsSearched && field.foundChains.empty() &&
+      !field.cameraMoving) {
+    field.noMovesTime += dt;
+    if (field.noMovesTime >= 1.0f) {
+      field.noMovesTime = 0;
+      field.ClearChain();
       ReshuffleNoMoves();
     }
   } else {
-    noMovesTime = 0;
+    field.noMovesTime = 0;
   }
 }
 
-void GameField::ReshuffleNoMoves() {
+void MoveHint::ReshuffleNoMoves() {
   // The last level waits while the energy is still far from its receiver.
-  if (levelName == "il64" && CellValue(energyFrontColumn, energyFrontRow) > 340.0f) return;
-  Start(new ShowNoMovesReshuffle(this));
+  if (field.levelName == "il64" && field.CellValue(field.energyFrontColumn, field.energyFrontRow) > 340.0f) return;
+  Start(new ShowNoMovesReshuffle(&field));
   ReshuffleWithFairy("HideFaerieAfterNoMovesReshuffle");
 }
 
-void GameField::ReshuffleWithFairy(const std::string& hideMessage) {
+void MoveHint::ReshuffleWithFairy(const std::string& hideMessage) {
   FieldSound::Play("DoBonus4");
-  BlockField();
+  field.BlockField();
   Reshuffle(0.37f);
   const float fromX = 420.0f + Rand() * 0.004882931f - 80.0f;
   const float fromY = 330.0f + Rand() * 0.004882931f - 80.0f;
   fairy_directions::StartFlight(fromX, fromY, 420.0f, 330.0f, true);
-  fairy_directions::AddPreset(*this, "DoReshuffleBonus", "UnblockField", 1.0f);
-  fairy_directions::AddPreset(*this, "Idle", hideMessage, 0.4f);
+  fairy_directions::AddPreset(field, "DoReshuffleBonus", "UnblockField", 1.0f);
+  fairy_directions::AddPreset(field, "Idle", hideMessage, 0.4f);
   GetFaerie().Show(false, false);
 }
 
-bool GameField::Reshuffle(float delay) {
-  FinishControllers("ShowMaybeMove");
-  if (chipSetCount <= 0) return false;  // nothing to deal from
+bool MoveHint::Reshuffle(float delay) {
+  field.FinishControllers("ShowMaybeMove");
+  if (field.chipSetCount <= 0) return false;  // nothing to deal from
   int t = 1, o = 1, columns = 0, rows = 0;
-  view.GetVisibleCellRange(t, o, columns, rows);
+  field.view.GetVisibleCellRange(t, o, columns, rows);
   if (columns <= 0 || rows <= 0) return false;
   auto at = [rows](int i, int j) { return static_cast<size_t>(i * rows + j); };
   std::vector<int32_t> kinds(static_cast<size_t>(columns * rows), -1);
@@ -96,16 +98,16 @@ bool GameField::Reshuffle(float delay) {
   for (int i = 0; i < columns; ++i)
     for (int j = 0; j < rows; ++j) {
       const int c = i + t - 1, r = j + o - 1;
-      if (c < 0 || r < 0 || c >= columnCount || r >= rowCount) continue;
-      const Chip* chip = CellAt(c, r);
-      if (!IsPlainCell(chip)) continue;
+      if (c < 0 || r < 0 || c >= field.columnCount || r >= field.rowCount) continue;
+      const Chip* chip = field.CellAt(c, r);
+      if (!field.IsPlainCell(chip)) continue;
       kinds[at(i, j)] = chip->kind;  // iced chips keep theirs
       if (chip->raised || chip->falling || chip->ice != 0) continue;
       dealt.push_back(CellPos{i, j});
       mask[at(i, j)] = 1;
     }
   int c0 = 0, r0 = 0, nc = 0, nr = 0;
-  view.GetVisibleCellRect(c0, r0, nc, nr);
+  field.view.GetVisibleCellRect(c0, r0, nc, nr);
   const int i0 = std::max(c0 - (t - 1), 0), i1 = std::min(c0 - (t - 1) + nc, columns);
   const int j0 = std::max(r0 - (o - 1), 0), j1 = std::min(r0 - (o - 1) + nr, rows);
   auto inTest = [&](int i, int j) { return i >= i0 && i < i1 && j >= j0 && j < j1; };
@@ -126,122 +128,18 @@ bool GameField::Reshuffle(float delay) {
   for (int attempt = 0; attempt < 21 && !found; ++attempt) {
     for (int i = i0; i < i1; ++i)
       for (int j = j0; j < j1; ++j)
-        if (mask[at(i, j)]) kinds[at(i, j)] = RandomChipKind();
+        if (mask[at(i, j)]) kinds[at(i, j)] = field.RandomChipKind();
     found = chainOfThree();
   }
   if (!found) return false;
   for (const CellPos& p : dealt)
-    Start(new ReshuffleChipNew(p.column + t - 1, p.row + o - 1, kinds[at(p.column, p.row)], this, delay));
+    Start(new ReshuffleChipNew(p.column + t - 1, p.row + o - 1, kinds[at(p.column, p.row)], &field, delay));
   return true;
 }
 
-void GameField::ResetCellCounters() {
-  for (Chip& chip : chips) chip.removalCount = 0;
-  bonusLog.clear();
-}
-
-void GameField::UpdateGuide(float dt) {
-  // 1. The fade; another tip's box hides the arrow.
-  if (tipArrowFade > 0.5f && tipHidesReceiverArrow && (fairy_directions::HintBoxOpen() || GetFaerie().IsShown()))
-    tipArrowAlpha -= 2.0f * dt;
-  else
-    tipArrowAlpha += 2.0f * dt * tipArrowFade;
-  tipArrowAlpha = std::clamp(tipArrowAlpha, 0.0f, 1.0f);
-  if (!cameraMoving && !guideMoving) return;
-  auto distance = [this](int c, int r) {
-    // Cells outside the grid are unusable.
-    if (c < 0 || r < 0 || c >= FieldGeometry::kGridSlots || r >= FieldGeometry::kGridSlots) return -1.0f;
-    return distanceMap[c][r];
-  };
-  if ((playStarted && distance(energyFrontColumn, energyFrontRow) < 10.0f) || levelWon) {
-    tipArrowFade = -1.0f;
-    return;
-  }
-  const float left = scrollX + 44.0f, right = scrollX + FieldView::fieldViewWidth - 66.0f;
-  const float bottom = scrollY + 66.0f, top = scrollY + FieldView::fieldViewHeight - 44.0f;
-  const float minX = std::max(scrollX, 0.0f), maxX = std::min(right + 44.0f, columnCount * 44.0f);
-  const float minY = std::max(bottom - 44.0f, 0.0f), maxY = std::min(top + 44.0f, rowCount * 44.0f);
-  int c = energyFrontColumn, r = energyFrontRow;
-  float x = c * 44.0f + 22.0f, y = r * 44.0f + 22.0f;
-  if (x < scrollX || x > scrollX + FieldView::fieldViewWidth || y < scrollY || y > scrollY + FieldView::fieldViewHeight) return;
-  SplinePath<float> pathX, pathY;
-  pathX.addKey(x);
-  pathY.addKey(y);
-  static const int kSteps[8][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-  bool leftLimits = false;
-  for (int step = 0; step < 50 && !leftLimits; ++step) {
-    float best = distance(c, r);
-    int bc = c, br = r;
-    for (const auto& d : kSteps) {
-      const float v = distance(c + d[0], r + d[1]);
-      if (v >= 0.0f && v < best && best - v < 5.0f) {
-        best = v;
-        bc = c + d[0], br = r + d[1];
-      }
-    }
-    c = bc, r = br;
-    x = c * 44.0f + 22.0f, y = r * 44.0f + 22.0f;
-    pathX.addKey(x);
-    pathY.addKey(y);
-    leftLimits = x < minX || x > maxX + 1.0f || y < minY - 1.0f || y > maxY + 1.0f;
-  }
-  if (!leftLimits) {  // the way stays on screen
-    tipArrowFade = -1.0f;
-    return;
-  }
-  for (int pass = 0; pass < 2; ++pass) {
-    pathX.CalculateGradient(false);
-    pathY.CalculateGradient(false);
-    SplinePath<float> sx, sy;
-    for (int k = 0; k <= 5; ++k) {
-      sx.addKey(pathX.getGlobalFrame(k * 0.2f));
-      sy.addKey(pathY.getGlobalFrame(k * 0.2f));
-    }
-    sx.CalculateGradient(false);
-    sy.CalculateGradient(false);
-    pathX = sx;
-    pathY = sy;
-  }
-  const float lastX = pathX.Keys().back().value, lastY = pathY.Keys().back().value;
-  float tx = 2.0f, ty = 2.0f;
-  if (lastX < left) tx = FindSplineParameter(pathX, left);
-  else if (lastX > right) tx = FindSplineParameter(pathX, right);
-  if (lastY < bottom) ty = FindSplineParameter(pathY, bottom);
-  else if (lastY > top) ty = FindSplineParameter(pathY, top);
-  const float t = std::min(tx, ty);
-  guidePathX = pathX;
-  guidePathY = pathY;
-  const float gx = pathX.getGlobalFrame(t) - scrollX, gy = pathY.getGlobalFrame(t) - scrollY;
-  const float at = std::min(t + 0.05f, 1.0f);
-  const float a = VectorAngle(pathX.getGlobalGradient(at), pathY.getGlobalGradient(at));
-  float targetX = gx, targetY = gy;
-  // The turn goes the short way round.
-  float nearest = a;
-  for (float candidate : {a - 6.28318f, a + 6.28318f})
-    if (std::fabs(candidate - guideAngle) < std::fabs(nearest - guideAngle)) nearest = candidate;
-  if (guideOffset[0] < -400.0f) {
-    guideOffset = {{gx, gy}};
-    guideAngle = nearest = a;
-  } else {
-    guideSampleTimer += 12.0f * dt;
-    if (guideSampleTimer >= 1.0f) {
-      guideSampleTimer = 0;
-      guideSamples.push_back(Vec3(gx, gy, a));
-      if (guideSamples.size() > 10) guideSamples.erase(guideSamples.begin());
-    }
-    if (!guideSamples.empty()) {
-      Vec3 sum;
-      for (const Vec3& s : guideSamples) sum = sum + s;
-      targetX = sum.x / static_cast<float>(guideSamples.size());
-      targetY = sum.y / static_cast<float>(guideSamples.size());
-    }
-    const float k = std::min(5.0f * dt, 1.0f);
-    guideOffset[0] += k * (targetX - guideOffset[0]);
-    guideOffset[1] += k * (targetY - guideOffset[1]);
-    guideAngle += k * (nearest - guideAngle);
-  }
-  guideMoving = std::fabs(targetX - guideOffset[0]) > 2.0f || std::fabs(targetY - guideOffset[1]) > 2.0f ||
-                std::fabs(guideAngle - nearest) > 0.01745328f;
+void MoveHint::ResetCellCounters() {
+  for (Chip& chip : field.chips) chip.removalCount = 0;
+  field.bonusLog.clear();
 }
 
 void GameField::PauseControllers(const std::string& name) { Core::GetControllerManager().PauseControllers(name); }

@@ -85,7 +85,7 @@ bool FieldMover::IsFinished() {
     // Once the player has begun, the view's arrival is a moment for the tips (which search
     // the chains first).
     if (field->playStarted && Core::GetScreen().GetCurrentLayerName() == "GameLayer")
-      field->CheckTips();
+      field->tips.CheckTips();
     else
       field->SearchChains();
   }

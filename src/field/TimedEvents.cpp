@@ -23,6 +23,6 @@ void GameField::UpdateTimedEvents(float dt) {
     } else if (event.column == energyFrontColumn && event.row == energyFrontRow) {
       event.countdown -= dt;
     }
-    if (event.countdown <= 0.0f) event.active = !ShowLevelWiseTip(event);
+    if (event.countdown <= 0.0f) event.active = !tips.ShowLevelWiseTip(event);
   }
 }

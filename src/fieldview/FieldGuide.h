@@ -15,7 +15,7 @@ struct FieldGuide {
   // The fairy's pointing pose for a screen point.
   static std::string GetHintArrowName(float x, float y);
 
-  // Tips (fieldview/FieldTips.cpp): one shows, tips are wanted, their texts, the next wise
+  // Tips (field/FieldTips.cpp): one shows, tips are wanted, their texts, the next wise
   // tip, the tips question was asked.
   bool tipActive = false;
   bool tipFlag = true;
@@ -27,7 +27,7 @@ struct FieldGuide {
   std::string demoText;
   float demoClock = 0;
   // The energy guide's arrow: shown, its visibility, its point relative to the view's
-  // origin (x below -400: not placed yet) and its heading in radians (MoveHint.cpp).
+  // origin (x below -400: not placed yet) and its heading in radians (field/FieldTips.cpp).
   bool receiverArrowShown = false;
   float tipArrowAlpha = 0;
   std::array<float, 2> guideOffset{{-500.0f, -500.0f}};

@@ -41,13 +41,13 @@ TEST_F(MoveHintTest, AHesitatingPlayerIsShownTheLongestMoveThroughTheDrawnFirstC
   const ChainCells five{CellPos(0, 0), CellPos(1, 0), CellPos(2, 0), CellPos(3, 0), CellPos(4, 0)};
   for (int round = 0; round < 2; ++round) {
     field.foundChains = round == 0 ? std::vector<ChainCells>{three, five} : std::vector<ChainCells>{five, three};
-    field.UpdateMoveHint(9.9f);
+    field.moveHint.UpdateMoveHint(9.9f);
     EXPECT_EQ(0, CountOf(field, "ShowMaybeMove"));
-    field.UpdateMoveHint(0.2f);
+    field.moveHint.UpdateMoveHint(0.2f);
     ASSERT_EQ(1, CountOf(field, "ShowMaybeMove"));
     EXPECT_EQ(5u, static_cast<ShowMaybeMove*>(field.controllers.back())->cells.size());
     // While it shows, nothing counts; once it ended, the count starts again.
-    field.UpdateMoveHint(30.0f);
+    field.moveHint.UpdateMoveHint(30.0f);
     EXPECT_EQ(0.0f, field.maybeMoveTimer);
     Manager().DeleteAll();
     field.maybeMoveShown = false;
@@ -55,11 +55,11 @@ TEST_F(MoveHintTest, AHesitatingPlayerIsShownTheLongestMoveThroughTheDrawnFirstC
   EXPECT_EQ((std::vector<std::string>{"MoveHint", "MoveHint"}), samples);
   // A bonus in hand stops the count; a blocked field does not.
   field.selectedBonus = 0;
-  field.UpdateMoveHint(11.0f);
+  field.moveHint.UpdateMoveHint(11.0f);
   EXPECT_EQ(0.0f, field.maybeMoveTimer);
   field.selectedBonus = -1;
   field.blockCount = 1;
-  field.UpdateMoveHint(10.5f);
+  field.moveHint.UpdateMoveHint(10.5f);
   EXPECT_EQ(1, CountOf(field, "ShowMaybeMove"));
 }
 
@@ -69,7 +69,7 @@ TEST_F(MoveHintTest, AReshuffleDealsTheVisibleChipsUntilAChainOfThreeShows) {
     GameField& field = Prepared({"000000", "000000", "004000", "000000"});
     Chip* iced = field.CellAt(2, 1);
     const int icedKind = iced->kind;
-    ASSERT_TRUE(field.Reshuffle(0.0f));
+    ASSERT_TRUE(field.moveHint.Reshuffle(0.0f));
     // Every chip but the iced one swings.
     EXPECT_EQ(23, CountOf(field, "ReshuffleChipNew"));
     EXPECT_TRUE(iced->falling == false && iced->raised == false);
@@ -88,12 +88,12 @@ TEST_F(MoveHintTest, AReshuffleDealsTheVisibleChipsUntilAChainOfThreeShows) {
 TEST_F(MoveHintTest, AReshuffleWithoutAPossibleChainChangesNothing) {
   GameField& field = Prepared({"00"});
   const std::vector<int> before{field.chips[0].kind, field.chips[1].kind};
-  EXPECT_FALSE(field.Reshuffle(0.37f));  // two cells never hold a chain of three
+  EXPECT_FALSE(field.moveHint.Reshuffle(0.37f));  // two cells never hold a chain of three
   EXPECT_TRUE(field.controllers.empty());
   EXPECT_EQ(before, (std::vector<int>{field.chips[0].kind, field.chips[1].kind}));
   GameField& empty = Prepared({"000", "000"});
   empty.chipSetCount = 0;
-  EXPECT_FALSE(empty.Reshuffle(0.0f));
+  EXPECT_FALSE(empty.moveHint.Reshuffle(0.0f));
   EXPECT_TRUE(empty.controllers.empty());
 }
 
@@ -102,9 +102,9 @@ TEST_F(MoveHintTest, ASecondWithoutMovesReshufflesWithTheFairyExceptNearTheLastL
   field.playStarted = true;
   field.chainsSearched = true;
   field.foundChains.clear();
-  field.UpdateNoMovesTest(0.99f);
+  field.moveHint.UpdateNoMovesTest(0.99f);
   EXPECT_EQ(0, CountOf(field, "ShowNoMovesReshuffle"));
-  field.UpdateNoMovesTest(0.02f);
+  field.moveHint.UpdateNoMovesTest(0.02f);
   EXPECT_EQ(1, CountOf(field, "ShowNoMovesReshuffle"));
   EXPECT_GT(CountOf(field, "ReshuffleChipNew"), 0);
   EXPECT_EQ(1, field.blockCount);
@@ -118,10 +118,10 @@ TEST_F(MoveHintTest, ASecondWithoutMovesReshufflesWithTheFairyExceptNearTheLastL
   Manager().DeleteAll();
   field.levelName = "il64";
   field.cellValues[field.energyFrontColumn][field.energyFrontRow] = 341.0f;
-  field.ReshuffleNoMoves();
+  field.moveHint.ReshuffleNoMoves();
   EXPECT_EQ(0, CountOf(field, "ShowNoMovesReshuffle"));
   field.cellValues[field.energyFrontColumn][field.energyFrontRow] = 340.0f;
-  field.ReshuffleNoMoves();
+  field.moveHint.ReshuffleNoMoves();
   EXPECT_EQ(1, CountOf(field, "ShowNoMovesReshuffle"));
 }
 
@@ -136,7 +136,7 @@ TEST_F(MoveHintTest, TheGuidePointsAlongACorridorFromTheViewsEdgeAndFadesNearThe
   field.playStarted = true;
   for (int frame = 0; frame < 120; ++frame) {
     field.guideMoving = true;
-    field.UpdateGuide(1.0f / 60.0f);
+    field.tips.UpdateGuide(1.0f / 60.0f);
   }
   EXPECT_NEAR(734.0f, field.guideOffset[0], 3.0f);  // the right edge, 66 px in
   EXPECT_NEAR(22.0f + 255.0f, field.guideOffset[1], 3.0f);
@@ -144,9 +144,9 @@ TEST_F(MoveHintTest, TheGuidePointsAlongACorridorFromTheViewsEdgeAndFadesNearThe
   EXPECT_EQ(1.0f, field.tipArrowAlpha);
   field.energyFrontColumn = 52;  // 7 from the receiver
   field.guideMoving = true;
-  field.UpdateGuide(0.1f);
+  field.tips.UpdateGuide(0.1f);
   EXPECT_EQ(-1.0f, field.tipArrowFade);
-  field.UpdateGuide(0.1f);
+  field.tips.UpdateGuide(0.1f);
   EXPECT_NEAR(0.8f, field.tipArrowAlpha, 0.001f);  // 2 a second
 }
 

@@ -191,7 +191,7 @@ TEST_F(StatsPanelTest, TheWiseTipShowsTheStatisticsCompleteBehindIt) {
   GameField& field = MakeField();
   field.statsPanel->title = &title;
   field.FillStatisticsPanel();
-  field.ShowWiseTipAfterLevel();  // the fairy never brought the panel
+  field.tips.ShowWiseTipAfterLevel();  // the fairy never brought the panel
   EXPECT_TRUE(field.statsPanelShown);
   ASSERT_EQ(6u, field.statsPanel->valueLines.size());
   for (const auto& line : field.statsPanel->valueLines) EXPECT_FLOAT_EQ(1.0f, line.progress);
