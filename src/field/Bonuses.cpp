@@ -34,7 +34,7 @@ void FireCellBonus(GameField& field, int column, int row, int length, const Cell
   auto* line = new LineBonus(column, row, length, &field, bonus.sourceTileA, bonus.sourceTileB);
   for (const CellBonusTile& flame : bonus.flames) line->AddFlame(flame.dx, flame.dy, flame.tile);
   Start(line);
-  if (bonus.refillsOwnColumn) field.RefillColumn(column, true, 0.2f);
+  if (bonus.refillsOwnColumn) field.chains.RefillColumn(column, true, 0.2f);
 }
 
 void AddLogEntry(GameField& field, int bonus, int column, int row, int column2, int row2) {
@@ -105,7 +105,7 @@ void GameField::ExplodeBomb(int c, int r, int radius, bool clearEarth, const std
         Start(PiecesOf(cell->position, icePiecesTexture.get(), *this));
         FieldSound::Play("IceBreak");
       }
-      if (clearEarth) ClearEarth(i, j, 0.99f, true);
+      if (clearEarth) chains.ClearEarth(i, j, 0.99f, true);
       // The chip that shows at the cell may still be falling into it from above.
       Chip* shown = nullptr;
       int bestGap = 0;
@@ -131,7 +131,7 @@ void GameField::ExplodeBomb(int c, int r, int radius, bool clearEarth, const std
       changed = true;
     }
     if (!changed) continue;
-    RefillColumn(i, true, 0.0f);
+    chains.RefillColumn(i, true, 0.0f);
     if (firstChanged < 0) firstChanged = i;
     lastChanged = i;
   }
@@ -154,7 +154,7 @@ void GameField::DoSpadeBonus(int column, int row) {
   const bool first = info.isFirstUsingBonus(0);
   info.ResetFirstUsingBonus(0);
   if (!first) {
-    ClearEarth(column, row, 0.0f, true);
+    chains.ClearEarth(column, row, 0.0f, true);
     AcceptMessage(Message("PlayBonus1Sample"));
     return;
   }
@@ -205,7 +205,7 @@ void GameField::DoBombBonus(int c, int r) {
                       static_cast<int>(r * 44.0f - scrollY + fieldViewY + 22.0f), this, "+" + std::to_string(points),
                       "Windsor14", 0, delay + 0.4f));
   for (int dx = -2; dx <= 2; ++dx)
-    if (marked[static_cast<size_t>(dx + 2)]) RefillColumn(c + dx, true, delay + 0.4f);
+    if (marked[static_cast<size_t>(dx + 2)]) chains.RefillColumn(c + dx, true, delay + 0.4f);
   if (!first) return;
   HideOpenHintBox();
   const float x = c * 44.0f - scrollX + fieldViewX + 19.0f;

@@ -358,7 +358,7 @@ bool GameField::ShowTip(int kind, int column, int row, bool interruptChain) {
   // A chain being built is broken off only by the tips that may interrupt it.
   if (chainInProgress && !chain.empty()) {
     if (!interruptChain) return false;
-    ClearChain();
+    chains.ClearChain();
     chainInProgress = false;
   }
   faerieHeadPose = 1;
@@ -408,7 +408,7 @@ bool GameField::ShowTip(int kind, int column, int row, bool interruptChain) {
 
 bool GameField::CheckTips() {
   if (levelWon) return false;
-  SearchChains();
+  chains.SearchChains();
   for (int kind : {5, 8, 1, 2, 3, 13, 4, 10, 12})
     if (ShowTip(kind, 0, 0, false)) return true;
   return false;
@@ -558,7 +558,7 @@ void GameField::ShowWiseTipAfterLevel() {
 }
 
 void GameField::ShowBonusTip(int bonus) {
-  ClearChain();
+  chains.ClearChain();
   FinishControllers("ShowMaybeMove");
   if (bonus == 3) return;  // the reshuffle has no tip
   if (bonus == 0) wrongSpadeClicks = 0;

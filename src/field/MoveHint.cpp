@@ -56,7 +56,7 @@ void GameField::UpdateNoMovesTest(float dt) {
     noMovesTime += dt;
     if (noMovesTime >= 1.0f) {
       noMovesTime = 0;
-      ClearChain();
+      chains.ClearChain();
       ReshuffleNoMoves();
     }
   } else {
