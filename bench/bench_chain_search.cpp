@@ -51,7 +51,7 @@ Figures Time(GameField& field, int64_t budget, int runs) {
   std::vector<double> times;
   for (int run = 0; run < runs; ++run) {
     const auto start = std::chrono::steady_clock::now();
-    field.SearchChains();
+    field.chains.SearchChains();
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());

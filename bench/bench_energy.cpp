@@ -53,11 +53,12 @@ int main() {
   // Let the energy spread until the pool is full.
   int warmSteps = 0;
   while (field->particleCount < 4000 && warmSteps < 20000) {
-    field->StepEnergy(1.0f / 60.0f);
+    field->energyFlow.StepEnergy(1.0f / 60.0f);
     ++warmSteps;
   }
   std::vector<double> steps, frames;
-  for (int run = 0; run < kRuns; ++run) steps.push_back(Milliseconds([&] { field->StepEnergy(1.0f / 60.0f); }));
+  for (int run = 0; run < kRuns; ++run)
+    steps.push_back(Milliseconds([&] { field->energyFlow.StepEnergy(1.0f / 60.0f); }));
   for (int run = 0; run < kRuns; ++run) frames.push_back(Milliseconds([&] { field->Update(1.0f / 60.0f); }));
   std::printf("bench_energy: 40 x 30 level, %d live particles after %d warm-up steps, median of %d runs\n",
               field->particleCount, warmSteps, kRuns);

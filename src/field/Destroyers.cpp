@@ -102,7 +102,7 @@ void SequenceDestroyer::RemoveNextCell() {
   remaining.erase(remaining.begin());
   Chip& chip = *field->CellAt(cell.column, cell.row);
   const bool iced = chip.ice > 0;
-  field->ClearEarth(cell.column, cell.row, 0.0f, true);
+  field->chains.ClearEarth(cell.column, cell.row, 0.0f, true);
   field->AddScore(scorePerCell);
   const float dc = static_cast<float>(lastColumn - cell.column);
   const float dr = static_cast<float>(lastRow - cell.row);
@@ -115,7 +115,7 @@ void SequenceDestroyer::RemoveNextCell() {
   }
   const bool columnDone = std::none_of(remaining.begin(), remaining.end(),
                                        [&](const CellPos& c) { return c.column == cell.column; });
-  if (columnDone && removed) field->RefillColumn(cell.column, true, 0.0f);
+  if (columnDone && removed) field->chains.RefillColumn(cell.column, true, 0.0f);
 }
 
 bool SequenceDestroyer::IsFinished() {
@@ -298,7 +298,7 @@ void LineBonus::Advance(LineBonusFlame& flame) {
     FieldSound::Play("WallBreak");
     stoneBroken = true;
   }
-  field->ClearEarth(c, r, 0.75f, !stoneBroken);
+  field->chains.ClearEarth(c, r, 0.75f, !stoneBroken);
   bool chipHit = false;
   if (Chip* chip = ChipShownAt(c, r); chip && chip->HoldsChip()) {
     if (chip->HoldsRubbish()) {
@@ -315,7 +315,7 @@ void LineBonus::Advance(LineBonusFlame& flame) {
     chipHit = true;
   }
   if (chipHit || stoneBroken) {
-    if (flame.dx != 0) field->RefillColumn(c, true, 0.0f);
+    if (flame.dx != 0) field->chains.RefillColumn(c, true, 0.0f);
     else refillColumns.insert(c);
   }
 }
@@ -323,7 +323,7 @@ void LineBonus::Advance(LineBonusFlame& flame) {
 bool LineBonus::IsFinished() {
   for (const LineBonusFlame& flame : flames)
     if (!flame.done) return false;
-  for (int32_t c : refillColumns) field->RefillColumn(c, true, 0.0f);
+  for (int32_t c : refillColumns) field->chains.RefillColumn(c, true, 0.0f);
   refillColumns.clear();
   field->lineBonusRunning = false;
   return time >= 1.0f;

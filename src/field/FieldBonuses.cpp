@@ -35,7 +35,7 @@ void FireCellBonus(GameField& field, int column, int row, int length, const Cell
   auto* line = new LineBonus(column, row, length, &field, bonus.sourceTileA, bonus.sourceTileB);
   for (const CellBonusTile& flame : bonus.flames) line->AddFlame(flame.dx, flame.dy, flame.tile);
   Start(line);
-  if (bonus.refillsOwnColumn) field.RefillColumn(column, true, 0.2f);
+  if (bonus.refillsOwnColumn) field.chains.RefillColumn(column, true, 0.2f);
 }
 
 void AddLogEntry(GameField& field, int bonus, int column, int row, int column2, int row2) {
@@ -106,7 +106,7 @@ void FieldBonuses::ExplodeBomb(int c, int r, int radius, bool clearEarth, const 
         Start(PiecesOf(cell->position, field.icePiecesTexture.get(), field));
         FieldSound::Play("IceBreak");
       }
-      if (clearEarth) field.ClearEarth(i, j, 0.99f, true);
+      if (clearEarth) field.chains.ClearEarth(i, j, 0.99f, true);
       // The chip that shows at the cell may still be falling into it from above.
       Chip* shown = nullptr;
       int bestGap = 0;
@@ -132,7 +132,7 @@ void FieldBonuses::ExplodeBomb(int c, int r, int radius, bool clearEarth, const 
       changed = true;
     }
     if (!changed) continue;
-    field.RefillColumn(i, true, 0.0f);
+    field.chains.RefillColumn(i, true, 0.0f);
     if (firstChanged < 0) firstChanged = i;
     lastChanged = i;
   }
@@ -155,7 +155,7 @@ void FieldBonuses::DoSpadeBonus(int column, int row) {
   const bool first = info.isFirstUsingBonus(0);
   info.ResetFirstUsingBonus(0);
   if (!first) {
-    field.ClearEarth(column, row, 0.0f, true);
+    field.chains.ClearEarth(column, row, 0.0f, true);
     field.AcceptMessage(Message("PlayBonus1Sample"));
     return;
   }
@@ -206,7 +206,7 @@ void FieldBonuses::DoBombBonus(int c, int r) {
                       static_cast<int>(r * 44.0f - field.scrollY + FieldView::fieldViewY + 22.0f), &field, "+" + std::to_string(points),
                       "Windsor14", 0, delay + 0.4f));
   for (int dx = -2; dx <= 2; ++dx)
-    if (marked[static_cast<size_t>(dx + 2)]) field.RefillColumn(c + dx, true, delay + 0.4f);
+    if (marked[static_cast<size_t>(dx + 2)]) field.chains.RefillColumn(c + dx, true, delay + 0.4f);
   if (!first) return;
   HideOpenHintBox();
   const float x = c * 44.0f - field.scrollX + FieldView::fieldViewX + 19.0f;

@@ -91,7 +91,7 @@ class FieldInput {
   int ChainKind() const { return field.CellAt(field.chain.front().column, field.chain.front().row)->kind; }
 
   void StartNewChain(const CellPos& cell) {
-    field.ClearChain();
+    field.chains.ClearChain();
     field.chain.push_back(cell);
     FieldSound::PlayPitched("AddChipInChain", 0.55f);
   }
@@ -149,7 +149,7 @@ class FieldInput {
     if (RightButtonHeld()) {
       field.chainInProgress = false;
       field.chainReleaseArmed = false;
-      field.ClearChain();
+      field.chains.ClearChain();
       return;
     }
     if (!InView(p)) return;
@@ -321,7 +321,7 @@ bool GameField::MouseDown(const Point& p) {
   if (RightButtonPress()) {
     chainInProgress = false;
     chainReleaseArmed = false;
-    ClearChain();
+    chains.ClearChain();
     return true;
   }
   w->pressMark = false;
@@ -364,8 +364,8 @@ void GameField::MouseUp(const Point& p) {
   if (input.Held()) return;
   if (chainReleaseArmed) {
     const ChainCells released = chain;  // the removal may clear the field's own chain
-    RemoveChain(released);
-    ClearChain();
+    energyFlow.RemoveChain(released);
+    chains.ClearChain();
   }
   chainInProgress = false;
   if (selectedBonus == kReshuffle) {

@@ -361,7 +361,7 @@ bool FieldTips::ShowTip(int kind, int column, int row, bool interruptChain) {
   // A chain being built is broken off only by the tips that may interrupt it.
   if (field.chainInProgress && !field.chain.empty()) {
     if (!interruptChain) return false;
-    field.ClearChain();
+    field.chains.ClearChain();
     field.chainInProgress = false;
   }
   field.faerieHeadPose = 1;
@@ -412,7 +412,7 @@ bool FieldTips::ShowTip(int kind, int column, int row, bool interruptChain) {
 
 bool FieldTips::CheckTips() {
   if (field.levelWon) return false;
-  field.SearchChains();
+  field.chains.SearchChains();
   for (int kind : {5, 8, 1, 2, 3, 13, 4, 10, 12})
     if (ShowTip(kind, 0, 0, false)) return true;
   return false;
@@ -562,7 +562,7 @@ void FieldTips::ShowWiseTipAfterLevel() {
 }
 
 void FieldTips::ShowBonusTip(int bonus) {
-  field.ClearChain();
+  field.chains.ClearChain();
   field.FinishControllers("ShowMaybeMove");
   if (bonus == 3) return;  // the reshuffle has no tip
   if (bonus == 0) field.wrongSpadeClicks = 0;

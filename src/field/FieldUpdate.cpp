@@ -62,7 +62,7 @@ void GameField::UpdateFrameSteps(float dt) {
   if (!paused) {
     tips.UpdateSourceAccent(dt);
     UpdateTimedEvents(dt);
-    UpdateRemovalCounters(dt);
+    energyFlow.UpdateRemovalCounters(dt);
     tips.UpdateFaerieHead(dt);
     UpdateTimeBonus(dt);
     moveHint.UpdateMoveHint(dt);
@@ -101,7 +101,7 @@ void GameField::UpdateFrameSteps(float dt) {
   look.UpdateScenery(dt);
   // 18.-20. The energy runs slower on the first level.
   energyClock += dt / 2.0f;
-  StepEnergy(dt * (GetGameInfo().getLevel() == 0 ? 0.75f : 1.8f));
+  energyFlow.StepEnergy(dt * (GetGameInfo().getLevel() == 0 ? 0.75f : 1.8f));
   knockSoundTimer += dt;
   if (paused) return;
 
@@ -122,7 +122,7 @@ void GameField::UpdateFrameSteps(float dt) {
   bonusPanel.UpdateChainFeedback(dt);
   // 26. A settled field is searched for chains, then the tips are tried once.
   if (pass.settled) {
-    if (!chainsSearched) SearchChains();
+    if (!chainsSearched) chains.SearchChains();
     if (!tipActive && playStarted && Core::GetScreen().GetCurrentLayerName() == "GameLayer") {
       tipActive = true;
       tips.CheckTips();
@@ -138,7 +138,7 @@ void GameField::UpdateFrameSteps(float dt) {
   FollowEnergyFront();
   SmoothCamera(dt);
   // 30.-31. Refills of the columns whose ice broke, then the cell bonuses that filled.
-  for (int column : pass.refills) RefillColumn(column, true, 0.0f);
+  for (int column : pass.refills) chains.RefillColumn(column, true, 0.0f);
   for (const CellPos& cell : pass.bonuses) DoLineBonus(cell.column, cell.row, CellAt(cell.column, cell.row)->bonusKind);
 }
 
@@ -238,7 +238,7 @@ GameField::ChipPass GameField::UpdateChips(float dt) {
       }
       if (chip.hitValue >= 1.0f) {
         chip.hit = false;
-        LowerEarth(chip.column, chip.row);
+        energyFlow.LowerEarth(chip.column, chip.row);
       }
     }
     // Ice breaking: pieces and the sound at half time, the column refilled at the end.
@@ -272,7 +272,8 @@ GameField::ChipPass GameField::UpdateChips(float dt) {
       chip.pulseTime += dt;
       if (chip.pulseTime >= 1.0f) chip.pulse = false;
     }
-    if (FillCellEnergy(chip, dt) && chip.bonusKind >= 0) pass.bonuses.push_back(CellPos{chip.column, chip.row});
+    if (energyFlow.FillCellEnergy(chip, dt) && chip.bonusKind >= 0)
+      pass.bonuses.push_back(CellPos{chip.column, chip.row});
     // The camera's mark: the energised chip nearest the first check point.
     if (!checkPoints.empty() && chip.energised && !chip.noColour) {
       const float dx = static_cast<float>(chip.column - checkPoints.front().x);

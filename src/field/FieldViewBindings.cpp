@@ -155,7 +155,7 @@ void FieldViewEffect(const std::string& what) {
     field->levelTitleTextShown = field->levelCompleteTextShown = false;
     field->loseLifeTextShown = field->statsPanelShown = false;
   } else if (what == "hint") {
-    field->SearchChains();
+    field->chains.SearchChains();
     if (!field->foundChains.empty()) start(new ShowMaybeMove(field->foundChains.front(), field));
   }
 }

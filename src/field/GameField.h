@@ -8,6 +8,8 @@
 #include <tinyxml.h>
 
 #include "field/BonusPanel.h"
+#include "field/ChainRules.h"
+#include "field/EnergyFlow.h"
 #include "field/FieldBonuses.h"
 #include "field/FieldLook.h"
 #include "field/FieldTips.h"
@@ -167,16 +169,6 @@ class GameField : public Widget,
   void WriteLevelLog(const std::string& logLevelName);
   static std::string FormatHex4(int32_t value);
 
-  // ---- Particle pool (ParticlePool.cpp; the pool's own operations are the energy
-  // network's) ----
-  // Takes the next free slot of the ring for sub-position (i, j); only while fewer than
-  // 4000 particles live.
-  FieldParticle* SpawnParticle(int subColumn, int subRow);
-  // Cells, chips, pool and sub-grid emptied for a new level; blocked slots stay blocked.
-  void ResetCellGrid();
-  // Seconds each chip stays near the energy front's value (the play log's column).
-  void UpdateRemovalCounters(float dt);
-
   // ---- The frame's steps (FieldUpdate.cpp) ----
   // What one pass over the chips found: whether every chip stood still, how many cells hold
   // energy, the columns whose ice broke (each once, in increasing order) and the cells
@@ -227,39 +219,9 @@ class GameField : public Widget,
   // "RyushkaSelected": the decoration chosen in the editor's list, placed mid-view.
   void AddSelectedRyushka();
 
-  // ---- The energy (EnergyFlow.cpp) ----
-  // A particle of that energy at the sub-position, or a pending spawn while the pool is full.
-  void SpawnEnergy(int subColumn, int subRow, float energy);
-  void StepEnergy(float dt);
-  // The quadrants and the cell fill up once they reached their counts; true in the frame
-  // the cell becomes full (its bonus is then due), which also starts the first receiver's
-  // timer.
-  bool FillCellEnergy(Chip& chip, float dt);
-  // FillCellEnergy for every chip, then the due cell bonuses fire.
-  void UpdateEnergyFill(float dt);
-  // One earth layer of the cell is gone; the last one opens its slots and lets saturated
-  // energy next to it flood in.
-  void LowerEarth(int column, int row);
-  void BeginEnergy();
-  // The player released a chain.
-  void RemoveChain(const ChainCells& releasedChain);
-
   // ---- Controllers (GameField.cpp): unlinks and deletes the controllers still linked to
   // the field (its destructor calls it; the manager no longer runs them).
   void DiscardControllers();
-
-  // ---- Chains, strikes and refills (Chains.cpp) ----
-  // Rebuilds `chainColours` and `foundChains` for the visible cells (nothing while the
-  // opening flight or a camera move runs).
-  void SearchChains();
-  // Stops the wobble of the chain's chips (and of the 7 x 7 block round the last one for a
-  // chain of four or more) and empties `chain`.
-  void ClearChain();
-  // One strike on a cell: ice starts breaking, or the earth is hit (lowered by a second
-  // strike, never below 1).
-  void ClearEarth(int column, int row, float value, bool sound);
-  // Compacts a column and fills it up with falling new chips.
-  void RefillColumn(int column, bool animate, float startDelay);
 
   // ---- Drawing: the view's (fieldview/FieldView.h, reached as `view`); the field passes
   // its controllers' draw passes on (ControllerPasses.cpp, a seam of the controllers).
@@ -350,6 +312,10 @@ class GameField : public Widget,
   FieldTips tips{*this};
   // The possible-move hint and the reshuffles (MoveHint.cpp).
   MoveHint moveHint{*this};
+  // The energy: particles, spreading, filling, earth, the flow's start, a chain's removal.
+  EnergyFlow energyFlow{*this};
+  // Chains, strikes and refills.
+  ChainRules chains{*this};
 
   // The field's copy of "level.xml": read when first needed (a level loaded, or the file
   // changed by the field), so it is the file as it was before the field first changed it.

@@ -88,7 +88,7 @@ void GameField::ResetReceiverCells(bool restoring) {
     for (int i = 0; i < 10; ++i)
       for (int j = 0; j < 10; ++j) particleGrid.SetFree(10 * chip.column + i + 1, 10 * chip.row + j + 1);
   }
-  if (!restoring) SpawnEnergy(10 * energySourceColumn + 5, 10 * energySourceRow + 5, 200.0f);
+  if (!restoring) energyFlow.SpawnEnergy(10 * energySourceColumn + 5, 10 * energySourceRow + 5, 200.0f);
 }
 
 void GameField::PrepareFirstLevelChain() {
@@ -161,7 +161,7 @@ void GameField::StartLevel() {
   info.setSavedInfo(2);
   if (Layer* books = Core::GetGUIManager().getLayer("BooksLayer"))
     if (Widget* widget = books->getWidget("Books")) widget->AcceptMessage(Message("UpdateView"));
-  ResetCellGrid();
+  energyFlow.ResetCellGrid();
   const int level = info.getLevel();
   const int index = LevelSequence::Match3Index(level);
   if (level < 0 || LevelSequence::IsDifferencesLevel(level) || index >= LevelSequence::kMatch3Levels) {
@@ -196,7 +196,7 @@ void GameField::StartDemoLevel() {
     return;
   }
   if (levelNameIndex < 0 || levelNameIndex >= static_cast<int>(levelNames.size())) levelNameIndex = 0;
-  ResetCellGrid();
+  energyFlow.ResetCellGrid();
   LoadLevel(levelNames[static_cast<size_t>(levelNameIndex)]);
   levelNameIndex = (levelNameIndex + 1) % static_cast<int>(levelNames.size());
   ResetReceiverCells(false);

@@ -58,7 +58,7 @@ void MoveHint::UpdateNoMovesTest(float dt) {
     field.noMovesTime += dt;
     if (field.noMovesTime >= 1.0f) {
       field.noMovesTime = 0;
-      field.ClearChain();
+      field.chains.ClearChain();
       ReshuffleNoMoves();
     }
   } else {

@@ -87,7 +87,7 @@ bool FieldMover::IsFinished() {
     if (field->playStarted && Core::GetScreen().GetCurrentLayerName() == "GameLayer")
       field->tips.CheckTips();
     else
-      field->SearchChains();
+      field->chains.SearchChains();
   }
   return true;
 }
@@ -482,7 +482,7 @@ bool MoveFieldOnStart::IsFinished() {
   field->guideMoving = true;
   field->fieldAlpha = 1.0f;
   if (!startTextShown) ShowStartText();
-  field->BeginEnergy();
+  field->energyFlow.BeginEnergy();
   return true;
 }
 

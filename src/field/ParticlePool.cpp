@@ -1,5 +1,7 @@
 // The energy particles that the field spawns on its cells, the cell grid emptied for a new
 // level with the pool, and the chips' time near the energy front.
+#include "field/EnergyFlow.h"
+
 #include <cmath>
 
 #include "field/GameField.h"
@@ -12,41 +14,42 @@ float PositionJitter() { return -1.0f - static_cast<int>(-1.999f * Random::Next(
 
 }  // namespace
 
-FieldParticle* GameField::SpawnParticle(int subColumn, int subRow) {
-  EnsureParticlePool();
-  FieldParticle& p = particles[particleOrder[particleCursor]];
+FieldParticle* EnergyFlow::SpawnParticle(int subColumn, int subRow) {
+  field.EnsureParticlePool();
+  FieldParticle& p = field.particles[field.particleOrder[field.particleCursor]];
   p.energy = 0;
   p.subColumn = subColumn;
   p.subRow = subRow;
   p.saturated = false;
-  p.cell = CellAt(subColumn / 10, subRow / 10);
+  p.cell = field.CellAt(subColumn / 10, subRow / 10);
   // Drawn in this order: the two jitters, the rate, the spin phase.
   const float jitterX = PositionJitter();
   const float jitterY = PositionJitter();
   p.x = 4.4f * subColumn + jitterX;
   p.y = 4.4f * subRow + jitterY;
   p.rate = p.baseRate = 0.5f + 1.799f * Random::Next() / 32767.0f;
-  particleGrid.SetParticle(subColumn + 1, subRow + 1, p.slot);
+  field.particleGrid.SetParticle(subColumn + 1, subRow + 1, p.slot);
   p.phase = Random::Next() * 6.10065e-5f - 1.0f;
-  if (p.x > particleMaxX) particleMaxX = p.x;
+  if (p.x > field.particleMaxX) field.particleMaxX = p.x;
   p.active = true;
-  ++particleCount;
-  particleCursor = (particleCursor + 1) % FieldGeometry::kParticleCount;
+  ++field.particleCount;
+  field.particleCursor = (field.particleCursor + 1) % FieldGeometry::kParticleCount;
   return &p;
 }
 
-void GameField::ResetCellGrid() {
-  ClearField();
-  ResetParticles();
-  particleGrid.FreeParticles(10 * columnCount + 2, 10 * rowCount + 2);
+void EnergyFlow::ResetCellGrid() {
+  field.ClearField();
+  field.ResetParticles();
+  field.particleGrid.FreeParticles(10 * field.columnCount + 2, 10 * field.rowCount + 2);
 }
 
-void GameField::UpdateRemovalCounters(float dt) {
-  if (!playStarted || levelWon) return;
-  const bool frontInGrid = energyFrontColumn >= 0 && energyFrontColumn < FieldGeometry::kGridSlots &&
-                           energyFrontRow >= 0 && energyFrontRow < FieldGeometry::kGridSlots;
+void EnergyFlow::UpdateRemovalCounters(float dt) {
+  if (!field.playStarted || field.levelWon) return;
+  const int frontColumn = field.energyFrontColumn, frontRow = field.energyFrontRow;
+  const bool frontInGrid = frontColumn >= 0 && frontColumn < FieldGeometry::kGridSlots && frontRow >= 0 &&
+                           frontRow < FieldGeometry::kGridSlots;
   if (!frontInGrid) return;
-  const float frontValue = cellValues[energyFrontColumn][energyFrontRow];
-  for (Chip& chip : chips)
-    if (std::fabs(frontValue - cellValues[chip.column][chip.row]) < 4.5f) chip.removalCount += dt;
+  const float frontValue = field.cellValues[frontColumn][frontRow];
+  for (Chip& chip : field.chips)
+    if (std::fabs(frontValue - field.cellValues[chip.column][chip.row]) < 4.5f) chip.removalCount += dt;
 }

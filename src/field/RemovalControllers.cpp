@@ -113,7 +113,7 @@ ChipExplodeRemover::ChipExplodeRemover(int column, int row, const Vec3& position
       kind(chipKind) {
   const auto& chain = field->chain;
   if (std::find(chain.begin(), chain.end(), CellPos(column, row)) != chain.end())
-    field->ClearChain();
+    field->chains.ClearChain();
   vx = pushX * 1.8f;
   vy = pushY * 2.0f + 250.0f;
   vx += Rand() * 0.0018310801f - 30.0f;
@@ -375,7 +375,7 @@ DelaySquareDestroyer::DelaySquareDestroyer(GameField* owner)
 
 bool DelaySquareDestroyer::IsFinished() {
   if (progress < delay) return false;
-  if (armed) field->ClearEarth(column, row, 0.0f, true);
+  if (armed) field->chains.ClearEarth(column, row, 0.0f, true);
   return true;
 }
 
@@ -396,7 +396,7 @@ DelayDestroySquare::DelayDestroySquare(GameField* owner)
 
 void DelayDestroySquare::Update(float dt) {
   progress += dt * speed;
-  if (progress >= 1.0f) field->ClearEarth(column, row, 0.0f, true);
+  if (progress >= 1.0f) field->chains.ClearEarth(column, row, 0.0f, true);
 }
 
 void DelayDestroySquare::Save(ByteWriter& out) const {

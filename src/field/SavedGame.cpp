@@ -430,7 +430,7 @@ bool GameField::LoadState(const std::string& path) {
   FinishFieldEffects();
   info.setLevel(h.level);
   levelNumber = h.level;
-  ResetCellGrid();
+  energyFlow.ResetCellGrid();
   LoadLevel(info.getLevelName(LevelSequence::Match3Index(h.level)));
   PrepareLevel();
   const std::string mismatch = CheckAgainstLevel(*this, *saved);
@@ -449,7 +449,7 @@ bool GameField::LoadState(const std::string& path) {
   usedLeft = h.usedLeft, usedRight = h.usedRight, usedTop = h.usedTop, usedBottom = h.usedBottom;
   tipActive = true;
   playStarted = false;
-  ResetCellGrid();
+  energyFlow.ResetCellGrid();
   // 4. The panel's charges.
   for (size_t s = 0; s < bonusSlots.size(); ++s) {
     bonusSlots[s].shownCharge = saved->slots[s].shownCharge;
@@ -484,7 +484,7 @@ bool GameField::LoadState(const std::string& path) {
   // 11. The controllers, made by name; a record that does not read undoes them all.
   if (!LoadFieldControllers(*this, in.in)) return undo("a controller record does not read");
   // 12. The chains, and the guide shown at once.
-  SearchChains();
+  chains.SearchChains();
   tipArrowAlpha = 1.0f;
   tipArrowFade = 1.0f;
   guideMoving = true;

@@ -37,7 +37,7 @@ struct ChainInProgress {
   float maybeMoveTimer = 0;
   bool maybeMoveShown = false;
   float noMovesTime = 0;
-  // The chain search's result and its colour grid (Chains.cpp).
+  // The chain search's result and its colour grid (ChainRules.cpp).
   std::vector<ChainCells> foundChains;
   bool chainsSearched = false;
   std::array<int32_t, FieldGeometry::kChainColourStride * FieldGeometry::kChainColourStride>

@@ -33,7 +33,7 @@ TEST_F(FieldTest, TheChainRule) {
     SCOPED_TRACE(c.what);
     GameField& field = FieldWithLevel(c.lines);
     SetKinds(field, c.kinds);
-    field.SearchChains();
+    field.chains.SearchChains();
     EXPECT_TRUE(field.chainsSearched);
     EXPECT_EQ(c.chainFound, !field.foundChains.empty());
     for (const ChainCells& chain : field.foundChains) EXPECT_GE(chain.size(), 3u);
@@ -43,7 +43,7 @@ TEST_F(FieldTest, TheChainRule) {
 TEST_F(FieldTest, AStraightRunIsRecordedFromBothEndsInSearchOrder) {
   GameField& field = FieldWithLevel({"0000.", "....."});
   SetKinds(field, {"1000.", "....."});
-  field.SearchChains();
+  field.chains.SearchChains();
   // From column 1: right is the only way on; down, up and left are blocked at the end.
   const ChainCells forward = {CellPos(1, 1), CellPos(2, 1), CellPos(3, 1)};
   const ChainCells backward = {CellPos(3, 1), CellPos(2, 1), CellPos(1, 1)};
@@ -56,7 +56,7 @@ TEST_F(FieldTest, AStraightRunIsRecordedFromBothEndsInSearchOrder) {
   // Nothing is searched during the opening flight.
   field.foundChains.clear();
   field.startMoveRunning = true;
-  field.SearchChains();
+  field.chains.SearchChains();
   EXPECT_TRUE(field.foundChains.empty());
 }
 
@@ -73,17 +73,17 @@ TEST_F(FieldTest, TheSearchBudgetKeepsTheStarterLevelsWhole) {
       for (Chip& chip : field.chips)
         chip.kind = field.chipSet[static_cast<size_t>(Random::Next() % field.chipSetCount)];
       field.chainSearchStepLimit = INT64_MAX;
-      field.SearchChains();
+      field.chains.SearchChains();
       const std::vector<ChainCells> unbounded = field.foundChains;
       field.chainSearchStepLimit = GameField::kDefaultChainSearchSteps;
-      field.SearchChains();
+      field.chains.SearchChains();
       EXPECT_FALSE(unbounded.empty());
       EXPECT_EQ(unbounded, field.foundChains) << seed;
     }
   }
   GameField& field = FieldWithLevel(std::vector<std::string>(10, "0000000000."));
   SetKinds(field, std::vector<std::string>(10, "0000000000."));
-  field.SearchChains();
+  field.chains.SearchChains();
   EXPECT_FALSE(field.foundChains.empty());
   EXPECT_LE(field.chainSearchStepsLeft, 0);
 }
@@ -96,28 +96,28 @@ TEST_F(FieldTest, StrikesBreakIceFirstAndLowerTheEarthOnce) {
   Chip& stone = *field.CellAt(2, 1);
   SetKinds(field, {"00..", "...."});
 
-  field.ClearEarth(0, 1, 1.0f, true);
+  field.chains.ClearEarth(0, 1, 1.0f, true);
   EXPECT_TRUE(iced.iceBreaking);
   EXPECT_FALSE(iced.hit);
   EXPECT_EQ(2, iced.wall);
 
   field.strikeSoundTimer = 1.0f;
-  field.ClearEarth(1, 1, 0.75f, true);
+  field.chains.ClearEarth(1, 1, 0.75f, true);
   EXPECT_TRUE(earth.hit);
   EXPECT_FLOAT_EQ(0.75f, earth.hitValue);
   EXPECT_EQ(2, earth.wall);
-  field.ClearEarth(1, 1, 1.0f, true);
+  field.chains.ClearEarth(1, 1, 1.0f, true);
   EXPECT_EQ(1, earth.wall);
-  field.ClearEarth(1, 1, 1.0f, true);
+  field.chains.ClearEarth(1, 1, 1.0f, true);
   EXPECT_EQ(1, earth.wall);
   // Three strikes without time passing: one sample.
   EXPECT_EQ(1, sound.Count("ClearEarth"));
   field.strikeSoundTimer = 0.2f;
-  field.ClearEarth(1, 1, 1.0f, false);
+  field.chains.ClearEarth(1, 1, 1.0f, false);
   EXPECT_EQ(1, sound.Count("ClearEarth"));
   EXPECT_EQ(0.0f, field.strikeSoundTimer);
 
-  field.ClearEarth(2, 1, 1.0f, true);
+  field.chains.ClearEarth(2, 1, 1.0f, true);
   EXPECT_FALSE(stone.hit);
   EXPECT_EQ(1, stone.wall);
 }
@@ -130,7 +130,7 @@ TEST_F(FieldTest, ClearingTheChainStopsTheWobble) {
     field.chain = {CellPos(0, 0), CellPos(1, 0), CellPos(2, 0), CellPos(3, 0)};
     field.chain.resize(length);
     field.maybeMoveTimer = 3.0f;
-    field.ClearChain();
+    field.chains.ClearChain();
     EXPECT_TRUE(field.chain.empty());
     EXPECT_EQ(0.0f, field.maybeMoveTimer);
     const CellPos last = length == 4 ? CellPos(3, 0) : CellPos(-99, -99);
@@ -168,7 +168,7 @@ class RefillTest : public FieldTest {
 
 TEST_F(RefillTest, ChipsFallIntoGapsAndNewOnesComeFromTheTop) {
   GameField& field = Column("00000", "0.1..");
-  field.RefillColumn(0, true, 0.0f);
+  field.chains.RefillColumn(0, true, 0.0f);
   EXPECT_EQ(0, field.CellAt(0, 0)->kind);
   ExpectFall(field, 0, 0.0f);
   EXPECT_EQ(1, field.CellAt(0, 1)->kind);
@@ -185,7 +185,7 @@ TEST_F(RefillTest, BarriersIcedChipsAndStonesStayPut) {
   {
     SCOPED_TRACE("a cell bonus");
     GameField& field = Column("0B00", "..0.");
-    field.RefillColumn(0, true, 0.0f);
+    field.chains.RefillColumn(0, true, 0.0f);
     ExpectFall(field, 0, 44.0f);  // from under the barrier
     EXPECT_EQ(-1, field.CellAt(0, 1)->kind);
     EXPECT_EQ(0, field.CellAt(0, 2)->kind);
@@ -195,7 +195,7 @@ TEST_F(RefillTest, BarriersIcedChipsAndStonesStayPut) {
   for (const char* fixed : {"4", "S"}) {
     SCOPED_TRACE(fixed);
     GameField& field = Column(std::string("00") + fixed + "0", "..0.");
-    field.RefillColumn(0, true, 0.0f);
+    field.chains.RefillColumn(0, true, 0.0f);
     ExpectFall(field, 0, 88.0f);
     ExpectFall(field, 1, 44.0f);
     ExpectFall(field, 2, 0.0f);
@@ -213,7 +213,7 @@ TEST_F(RefillTest, RubbishStaysWithinTheColumnLimit) {
     for (int round = 0; round < 20; ++round) {
       for (int r = 0; r < 12; ++r)
         if (field.CellAt(0, r)->kind != FieldGeometry::kRubbishKind) field.CellAt(0, r)->kind = -1;
-      field.RefillColumn(0, false, 0.0f);
+      field.chains.RefillColumn(0, false, 0.0f);
       int rubbish = 0;
       for (int r = 0; r < 12; ++r) rubbish += field.CellAt(0, r)->kind == FieldGeometry::kRubbishKind;
       most = std::max(most, rubbish);

@@ -52,7 +52,7 @@ TEST_F(EnergyTest, ReceiverCellsTakeTheirSidesFromTheShapeAndOnlyOpenCellsAreFre
 
 TEST_F(EnergyTest, SpreadsInTheOrderUpRightDownLeft) {
   GameField& field = Prepared({"e"});
-  field.StepEnergy(0.01f);
+  field.energyFlow.StepEnergy(0.01f);
   ASSERT_EQ(5, field.particleCount);
   const int expected[4][2] = {{5, 6}, {6, 5}, {5, 4}, {4, 5}};
   for (int i = 0; i < 4; ++i) {
@@ -66,8 +66,8 @@ TEST_F(EnergyTest, AReceiverCellIsEnteredOnlyThroughAnOpenSide) {
   for (const char* shape : {"E", "F"}) {  // E lacks the low-column side (1)
     GameField& field = Prepared({"e0"}, OneCellReceiver(shape));
     field.particles[0].energy = 0;
-    field.SpawnEnergy(9, 5, 100.0f);
-    field.StepEnergy(0.01f);
+    field.energyFlow.SpawnEnergy(9, 5, 100.0f);
+    field.energyFlow.StepEnergy(0.01f);
     EXPECT_EQ(std::string(shape) == "F", !field.particleGrid.IsFree(11, 6)) << shape;
   }
 }
@@ -76,13 +76,13 @@ TEST_F(EnergyTest, GrowthAtTheMinimumSaturationOnceAndDeathInAFullQuadrant) {
   GameField& field = Prepared({"e"});
   FieldParticle& seed = field.particles[0];
   seed.energy = field.energyMinLevel;
-  field.StepEnergy(0.5f);
+  field.energyFlow.StepEnergy(0.5f);
   EXPECT_FLOAT_EQ(field.energyMinLevel + 16.0f, seed.energy);
   EXPECT_EQ(1, field.particleCount);  // nothing spread
 
   seed.energy = 300.0f;
-  field.StepEnergy(0.01f);
-  field.StepEnergy(0.01f);
+  field.energyFlow.StepEnergy(0.01f);
+  field.energyFlow.StepEnergy(0.01f);
   const Chip* source = field.CellAt(0, 0);
   EXPECT_TRUE(seed.saturated);
   EXPECT_EQ(0.0f, seed.rate);
@@ -91,7 +91,7 @@ TEST_F(EnergyTest, GrowthAtTheMinimumSaturationOnceAndDeathInAFullQuadrant) {
 
   const int before = field.particleCount;
   field.CellAt(0, 0)->energySide[3] = true;
-  field.StepEnergy(0.01f);
+  field.energyFlow.StepEnergy(0.01f);
   EXPECT_FALSE(seed.active);
   EXPECT_TRUE(field.particleGrid.IsFree(6, 6));
   EXPECT_LT(field.particleCount, before);
@@ -102,11 +102,11 @@ TEST_F(EnergyTest, ADyingParticleFreesOnlyItsOwnSlot) {
   GameField& field = Prepared({"e0"});
   // A second particle takes the seed's slot (as a loaded game's particles do): the seed
   // lives outside the grid.
-  FieldParticle* other = field.SpawnParticle(5, 5);
+  FieldParticle* other = field.energyFlow.SpawnParticle(5, 5);
   other->cell = field.CellAt(1, 0);
   field.CellAt(0, 0)->energised = true;
   field.particles[0].energy = 0;
-  field.StepEnergy(0.01f);
+  field.energyFlow.StepEnergy(0.01f);
   EXPECT_FALSE(field.particles[0].active);
   EXPECT_TRUE(other->active);
   EXPECT_EQ(other->slot, field.particleGrid.ParticleIndex(6, 6));
@@ -118,7 +118,7 @@ TEST_F(EnergyTest, ClearedEarthFloodsFromANeighbourWithMoreThanTwelveSaturated) 
     field.particles[0].energy = 0;
     // The source's quadrants 1 and 3 face the cell on its right.
     field.CellAt(0, 0)->energySideProgress[3] = saturated;
-    field.LowerEarth(1, 0);
+    field.energyFlow.LowerEarth(1, 0);
     EXPECT_EQ(0, field.CellAt(1, 0)->wall);
     EXPECT_TRUE(field.particleGrid.IsFree(10 + 5 + 1, 5 + 1));
     if (saturated == 12) {
@@ -136,7 +136,7 @@ TEST_F(EnergyTest, ClearedEarthFloodsFromANeighbourWithMoreThanTwelveSaturated) 
 
 TEST_F(EnergyTest, EarthWithLayersLeftStaysClosed) {
   GameField& field = Prepared({"e2"});
-  field.LowerEarth(1, 0);
+  field.energyFlow.LowerEarth(1, 0);
   EXPECT_EQ(1, field.CellAt(1, 0)->wall);
   EXPECT_TRUE(field.particleGrid.IsBlocked(16, 6));
 }
@@ -145,23 +145,23 @@ TEST_F(EnergyTest, PendingSpawnsWaitForASlotAndNeverShareOne) {
   GameField& field = Prepared({"e00"});
   field.particles[0].energy = 0;
   // The pool filled elsewhere: the 4001st request waits with its energy.
-  while (field.particleCount < FieldGeometry::kParticleCount) field.SpawnParticle(200, 200);
-  field.SpawnEnergy(25, 5, 77.0f);  // its slot will be taken when its turn comes
-  field.SpawnEnergy(0, 0, 5.0f);    // its slot will be blocked
-  field.SpawnEnergy(29, 9, 10.0f);  // its slot stays free
+  while (field.particleCount < FieldGeometry::kParticleCount) field.energyFlow.SpawnParticle(200, 200);
+  field.energyFlow.SpawnEnergy(25, 5, 77.0f);  // its slot will be taken when its turn comes
+  field.energyFlow.SpawnEnergy(0, 0, 5.0f);    // its slot will be blocked
+  field.energyFlow.SpawnEnergy(29, 9, 10.0f);  // its slot stays free
   ASSERT_EQ(3u, field.pendingParticles.size());
   EXPECT_FLOAT_EQ(77.0f, field.pendingParticles[0].energy);
 
   field.FreeParticle(field.particles[3999]);
   field.FreeParticle(field.particles[3998]);
-  FieldParticle* taker = field.SpawnParticle(25, 5);
+  FieldParticle* taker = field.energyFlow.SpawnParticle(25, 5);
   taker->energy = 3.0f;
   field.particleGrid.SetBlocked(1, 1);
   field.paused = true;
-  field.StepEnergy(0.0f);
+  field.energyFlow.StepEnergy(0.0f);
   EXPECT_EQ(3u, field.pendingParticles.size());  // a paused field makes nothing
   field.paused = false;
-  field.StepEnergy(0.0f);
+  field.energyFlow.StepEnergy(0.0f);
   EXPECT_TRUE(field.pendingParticles.empty());
   EXPECT_FLOAT_EQ(80.0f, taker->energy);
   EXPECT_EQ(taker->slot, field.particleGrid.ParticleIndex(26, 6));
@@ -177,7 +177,7 @@ TEST_F(EnergyTest, NothingMovesWhileAHintBoxShowsFromTheSecondLevelOn) {
     GameField& field = Prepared({"e"});
     field.levelNumber = level;
     GetGameInfo().HintState().hintOnScreen = true;
-    field.StepEnergy(0.01f);
+    field.energyFlow.StepEnergy(0.01f);
     EXPECT_EQ(level == 0 ? 5 : 1, field.particleCount) << level;
     GetGameInfo().HintState().hintOnScreen = false;
   }
@@ -186,8 +186,8 @@ TEST_F(EnergyTest, NothingMovesWhileAHintBoxShowsFromTheSecondLevelOn) {
 TEST_F(EnergyTest, EnergyAmountCountsTheLiveParticles) {
   GameField& field = Prepared({"e00"});
   field.particles[0].energy = 0;
-  for (int i = 0; i < 40; ++i) field.SpawnEnergy(10 + i % 20, i / 20, 0.0f);
-  field.StepEnergy(0.01f);
+  for (int i = 0; i < 40; ++i) field.energyFlow.SpawnEnergy(10 + i % 20, i / 20, 0.0f);
+  field.energyFlow.StepEnergy(0.01f);
   EXPECT_FLOAT_EQ(5.0f, field.energyAmount);  // 41 alive: trunc(41 / 8)
 }
 
@@ -196,10 +196,10 @@ TEST_F(EnergyTest, FillingQuadrantsAndCellsStartsTheTimerAndFillsTheReceiver) {
   Chip* cell = field.CellAt(1, 0);
   cell->energySideProgress[2] = 25;
   cell->energyPercent = 100;
-  field.UpdateEnergyFill(0.3f);
+  field.energyFlow.UpdateEnergyFill(0.3f);
   EXPECT_FALSE(cell->energySide[2]);
   EXPECT_FALSE(field.receivers[0].timerRunning);
-  field.UpdateEnergyFill(0.3f);
+  field.energyFlow.UpdateEnergyFill(0.3f);
   EXPECT_TRUE(cell->energySide[2]);
   EXPECT_FALSE(cell->energySide[0]);
   EXPECT_TRUE(cell->energised);
@@ -227,13 +227,13 @@ TEST_F(EnergyTest, AChainOfTwoOnlyCountsAndALongOneShowsItsTextInsideTheScreen) 
   ASSERT_EQ(10, GetGameInfo().getLongChainForText(1));
   SampleCounter sounds;
   GameField& field = Prepared({"e000000", "0000000"});
-  field.RemoveChain({{0, 1}, {1, 1}});
+  field.energyFlow.RemoveChain({{0, 1}, {1, 1}});
   EXPECT_EQ(2, field.longestChain);
   EXPECT_TRUE(field.controllers.empty());
   EXPECT_TRUE(sounds.samples.empty());
 
   field.demoSteps = {{1, 1}};
-  field.RemoveChain({{6, 1}, {5, 1}, {4, 1}, {3, 1}, {2, 1}, {1, 1}, {0, 0}});
+  field.energyFlow.RemoveChain({{6, 1}, {5, 1}, {4, 1}, {3, 1}, {2, 1}, {1, 1}, {0, 0}});
   EXPECT_EQ(7, field.longestChain);
   EXPECT_TRUE(field.demoSteps.empty());
   EXPECT_EQ(std::vector<std::string>{"ChipRemove"}, sounds.samples);

@@ -141,7 +141,7 @@ TEST_F(FieldTest, GridsAndPoolAreMadeByTheFirstLevelAndALaterLevelReplacesItComp
   ASSERT_EQ(size_t(FieldGeometry::kParticleCount), field.particles.size());
   EXPECT_EQ(17, field.particles[17].slot);
   EXPECT_NE(field.noCell, field.CellAt(6, 4));
-  field.SpawnParticle(12, 3);
+  field.energyFlow.SpawnParticle(12, 3);
   field.LoadLevel("small");
 
   // The same as the small level loaded into a field that never held another.

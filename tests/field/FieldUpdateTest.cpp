@@ -342,7 +342,7 @@ TEST_F(UpdateTest, TheFirstStarterLevelIsWonOnceTheEarthIsCleared) {
   field.StartLevel();
   ASSERT_EQ("il1", field.levelName);
   for (Chip& chip : field.chips)
-    while (chip.wall > 0) field.LowerEarth(chip.column, chip.row);
+    while (chip.wall > 0) field.energyFlow.LowerEarth(chip.column, chip.row);
   field.playStarted = true;
   int frames = 0;
   for (; frames < 30 * 120 && !field.levelWon; ++frames) field.Update(1.0f / 30.0f);

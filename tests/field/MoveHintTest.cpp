@@ -27,7 +27,7 @@ class MoveHintTest : public field_test::FairyFieldTest {
     return field;
   }
   bool HasChainOfThree(GameField& field) {
-    field.SearchChains();
+    field.chains.SearchChains();
     return !field.foundChains.empty();
   }
 

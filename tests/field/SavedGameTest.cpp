@@ -76,7 +76,7 @@ class SavedGameTest : public ControllerFieldTest {
     // As after the opening flight: the view stands, the chains are known.
     field.startMoveRunning = false;
     field.fieldAlpha = 1.0f;
-    field.SearchChains();
+    field.chains.SearchChains();
     return field;
   }
   // A new field holding the same levels, as a restarted program has it.

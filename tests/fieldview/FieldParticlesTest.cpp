@@ -10,7 +10,7 @@ TEST_F(FieldTest, TheRingHandsOutSlotsInOrderAndReusesAFreedOneLast) {
   GameField& field = MakeField();
   field.ResetParticles();
   for (int i = 0; i < FieldGeometry::kParticleCount; ++i) {
-    FieldParticle* p = field.SpawnParticle(i % 100, i / 100);
+    FieldParticle* p = field.energyFlow.SpawnParticle(i % 100, i / 100);
     ASSERT_EQ(i, p->slot);
   }
   EXPECT_EQ(0, field.particleCursor);
@@ -26,21 +26,21 @@ TEST_F(FieldTest, TheRingHandsOutSlotsInOrderAndReusesAFreedOneLast) {
   EXPECT_TRUE(p.x == 4.4f * 23 || p.x == 4.4f * 23 - 1.0f);
   EXPECT_GE(field.particleMaxX, 4.4f * 99 - 1.0f);
 
-  field.SpawnEnergy(150, 150, 9.0f);  // the 4001st waits
+  field.energyFlow.SpawnEnergy(150, 150, 9.0f);  // the 4001st waits
   ASSERT_EQ(1u, field.pendingParticles.size());
   EXPECT_FLOAT_EQ(9.0f, field.pendingParticles[0].energy);
 
   field.FreeParticle(field.particles[17]);
   EXPECT_EQ(17, field.particleOrder[0]);
   EXPECT_FALSE(field.particles[17].active);
-  EXPECT_EQ(17, field.SpawnParticle(5, 5)->slot);
+  EXPECT_EQ(17, field.energyFlow.SpawnParticle(5, 5)->slot);
 }
 
 TEST_F(FieldTest, ResettingTheCellGridKeepsBlockedSlots) {
   GameField& field = FieldWithLevel({"e0", "00"});
-  field.SpawnParticle(12, 3);
+  field.energyFlow.SpawnParticle(12, 3);
   field.particleGrid.SetBlocked(15, 15);
-  field.ResetCellGrid();
+  field.energyFlow.ResetCellGrid();
   EXPECT_TRUE(field.chips.empty());
   EXPECT_EQ(field.noCell, field.CellAt(1, 0));
   EXPECT_EQ(0, field.particleCount);
@@ -78,15 +78,15 @@ TEST_F(FieldTest, RemovalCountersRunOnlyNearTheFrontAfterTheFirstMove) {
   field.cellValues[2][0] = 20.0f;
   field.energyFrontColumn = 0;
   field.energyFrontRow = 0;
-  field.UpdateRemovalCounters(1.0f);
+  field.energyFlow.UpdateRemovalCounters(1.0f);
   for (const Chip& chip : field.chips) EXPECT_EQ(0.0f, chip.removalCount);
   field.playStarted = true;
-  field.UpdateRemovalCounters(1.0f);
+  field.energyFlow.UpdateRemovalCounters(1.0f);
   EXPECT_EQ(1.0f, field.CellAt(0, 0)->removalCount);
   EXPECT_EQ(1.0f, field.CellAt(1, 0)->removalCount);
   EXPECT_EQ(0.0f, field.CellAt(2, 0)->removalCount);
   field.levelWon = true;
-  field.UpdateRemovalCounters(1.0f);
+  field.energyFlow.UpdateRemovalCounters(1.0f);
   EXPECT_EQ(1.0f, field.CellAt(0, 0)->removalCount);
 }
 

@@ -1,6 +1,8 @@
 // The rules of chains: the visible chips' colours for the search of every chain the player
 // could select, clearing the chain in progress, a strike on a cell, and compacting and
 // refilling a column.
+#include "field/ChainRules.h"
+
 #include <algorithm>
 
 #include "field/GameField.h"
@@ -18,49 +20,50 @@ float Rand() { return static_cast<float>(Random::Next()); }
 
 // ---- The chain search ----
 
-void GameField::SearchChains() {
-  if (startMoveRunning || cameraMoving) return;
-  chainsSearched = true;
-  foundChains.clear();
+void ChainRules::SearchChains() {
+  if (field.startMoveRunning || field.cameraMoving) return;
+  field.chainsSearched = true;
+  field.foundChains.clear();
   int x0 = 0, y0 = 0, w = 0, h = 0;
-  view.GetVisibleCellRect(x0, y0, w, h);
+  field.view.GetVisibleCellRect(x0, y0, w, h);
   // The grid has room for 48 x 48 cells inside its border.
   w = std::clamp(w, 0, kChainColourStride - 2);
   h = std::clamp(h, 0, kChainColourStride - 2);
-  chainColours.fill(-1);
+  field.chainColours.fill(-1);
   for (int i = 1; i <= w; ++i)
     for (int j = 1; j <= h; ++j) {
-      const Chip* cell = CellAt(x0 + i - 1, y0 + j - 1);
-      if (cell == noCell || cell->noColour || cell->stone || cell->bonusKind >= 0) continue;
+      const Chip* cell = field.CellAt(x0 + i - 1, y0 + j - 1);
+      if (cell == field.noCell || cell->noColour || cell->stone || cell->bonusKind >= 0) continue;
       if (!cell->HoldsColour()) continue;
-      chainColours[static_cast<size_t>(i * kChainColourStride + j)] = cell->kind;
+      field.chainColours[static_cast<size_t>(i * kChainColourStride + j)] = cell->kind;
     }
-  FindChains(x0, y0, w, h);
+  field.FindChains(x0, y0, w, h);
 }
 
 // ---- The chain in progress ----
 
-void GameField::ClearChain() {
-  maybeMoveTimer = 0.0f;
+void ChainRules::ClearChain() {
+  field.maybeMoveTimer = 0.0f;
   auto stopWobble = [this](int column, int row) {
-    Chip* cell = CellAt(column, row);
-    if (cell != noCell) cell->wobble = {0.0f, 0.0f};
+    Chip* cell = field.CellAt(column, row);
+    if (cell != field.noCell) cell->wobble = {0.0f, 0.0f};
   };
+  const ChainCells& chain = field.chain;
   if (chain.size() >= 4) {
     const CellPos last = chain.back();
     for (int c = last.column - 3; c <= last.column + 3; ++c)
       for (int r = last.row - 3; r <= last.row + 3; ++r)
-        if (c >= 0 && r >= 0 && c < columnCount && r < rowCount) stopWobble(c, r);
+        if (c >= 0 && r >= 0 && c < field.columnCount && r < field.rowCount) stopWobble(c, r);
   }
   for (const CellPos& entry : chain) stopWobble(entry.column, entry.row);
-  chain.clear();
+  field.chain.clear();
 }
 
 // ---- A strike ----
 
-void GameField::ClearEarth(int column, int row, float value, bool sound) {
-  Chip* cell = CellAt(column, row);
-  if (cell == noCell || cell->stone) return;
+void ChainRules::ClearEarth(int column, int row, float value, bool sound) {
+  Chip* cell = field.CellAt(column, row);
+  if (cell == field.noCell || cell->stone) return;
   if (!cell->noColour && cell->ice > 0 && !cell->iceBreaking) {
     cell->iceTime = 0.0f;
     cell->iceDone = false;
@@ -68,9 +71,9 @@ void GameField::ClearEarth(int column, int row, float value, bool sound) {
     return;
   }
   if (cell->wall <= 0) return;
-  if (strikeSoundTimer > 0.1f) {
+  if (field.strikeSoundTimer > 0.1f) {
     if (sound) FieldSound::Play("ClearEarth");
-    strikeSoundTimer = 0.0f;
+    field.strikeSoundTimer = 0.0f;
   }
   if (cell->hit && cell->wall > 1) cell->wall -= 1;
   cell->hit = true;
@@ -172,8 +175,8 @@ class ColumnRefill {
 
 }  // namespace
 
-void GameField::RefillColumn(int column, bool animate, float startDelay) {
+void ChainRules::RefillColumn(int column, bool animate, float startDelay) {
   if (column < 0 || column >= FieldGeometry::kMaxCells) return;
-  ColumnRefill(*this, column, animate, startDelay).Run();
+  ColumnRefill(field, column, animate, startDelay).Run();
 }
 
