@@ -7,6 +7,9 @@
 
 #include <tinyxml.h>
 
+#include "field/LevelEnd.h"
+#include "field/LevelStatistics.h"
+#include "field/PlayLog.h"
 #include "fieldmodel/ChainInProgress.h"
 #include "fieldmodel/Chip.h"
 #include "fieldmodel/EnergyNetwork.h"
@@ -191,15 +194,6 @@ class GameField : public Widget,
     return view.MapLayout(a, b, scale, x0, y0);
   }
 
-  // ---- Statistics and distance grids (LevelStatistics.cpp) ----
-  // The statistics of one removed chain of n cells (switch).
-  void CountRemovedChain(int cells);
-  void ComputeFieldLength();
-  void WriteLevelStatistics();
-  // Play log (PlayLog.cpp)
-  void WriteLevelLog(const std::string& logLevelName);
-  static std::string FormatHex4(int32_t value);
-
   // ---- Particle pool (ParticlePool.cpp; the pool's own operations are the energy
   // network's) ----
   // Takes the next free slot of the ring for sub-position (i, j); only while fewer than
@@ -221,8 +215,6 @@ class GameField : public Widget,
     std::vector<CellPos> bonuses;
   };
   ChipPass UpdateChips(float dt);
-  void UpdateLevelEndFade(float dt);
-  void UpdateScoreCounter(float dt);
   // The numbered steps of Update; PrepareDrawing follows them on every path.
   void UpdateFrameSteps(float dt);
   // What the frame will be drawn with: the backdrop's parallax offset, the tube's fraction
@@ -239,25 +231,16 @@ class GameField : public Widget,
   };
   // Bubbles rising in the shallow-water styles, the fish and the decorations.
   void UpdateScenery(float dt);
-  void UpdateTimeOutWarnings();
   // The tail picture's point after the guide, with its swing.
   void UpdateTail(float dt);
   void UpdateReceivers(float dt);
-  // The time bonus after a completed level: the last receiver's time drains into points.
-  void UpdateTimeBonus(float dt);
   // A view move toward the energy front once it has gone far enough.
   void FollowEnergyFront();
   void StartViewMove(float speed);
   void UpdateBonusAccent(Chip& chip, float dt);
-  // The level end (LevelEnd.cpp); virtual so that tests can count them.
-  virtual void StartLoseSequence();
-  virtual void StartCompleteSequence();
-  // The step player of the level end: the next step with its entry action, the frame's
-  // step, and a message offered to a waiting step (true when it was the awaited one and is
-  // consumed).
-  void NextLevelEndStep();
-  void UpdateLevelEndSteps(float dt);
-  bool OfferLevelEndMessage(const Message& message);
+  // The level end's sequences; virtual so that tests can count them.
+  virtual void StartLoseSequence() { levelEnd.StartLoseSequence(); }
+  virtual void StartCompleteSequence() { levelEnd.StartCompleteSequence(); }
 
   // ---- Messages (FieldMessages.cpp) ----
   // The first level's tour of the energy and the receiver by the fairy.
@@ -351,14 +334,6 @@ class GameField : public Widget,
   void ResetTubeBubbles();
   void UpdateTubeBubbles(float dt);
 
-  // ---- Statistics panel and letter texts (LevelEnd.cpp) ----
-  // The six values of a won level into the statistics panel; the time bonus goes to the
-  // scores first.
-  void FillStatisticsPanel();
-  // The frame's step of the shown statistics panel and texts (the flying-letter lines
-  // until they are finished).
-  void UpdateLevelEndTexts(float dt);
-
   // ---- Seams filled by the later parts of the field; each has a body in its own file ----
   // LevelStart.cpp
   void FillChipsAtRandom();
@@ -377,9 +352,6 @@ class GameField : public Widget,
   // The per-level reset before a level is played: tips, timed events, flags, slots,
   // receivers' timers, the view on the source. The level start marks the level running.
   void PrepareLevel();
-  // The level's looped tracks (the receiver's answer, the time-out music) fade out: the level
-  // ends, restarts or is left while they play.
-  void FadeOutLevelTracks();
   // True when the event is done (shown, shown before, or cannot apply); false: try again.
   bool ShowLevelWiseTip(TimedEvent& event);
   // The tutorial tip of a kind (0..13); true when the fairy was sent out with it. column and
@@ -458,6 +430,12 @@ class GameField : public Widget,
   const RyushkaCamera ryushkaCamera{scrollX, scrollY, fieldViewX, fieldViewY};
   // The drawing, which reads the parts above and asks the field for its controllers' passes.
   const FieldView view{*this, *this, *this, *this, *this, *this, *this, *this, *this};
+
+  // ---- Rules ----
+  LevelEnd levelEnd{*this};
+  LevelStatistics levelStatistics{*this};
+  PlayLog playLog{*this};
+
   // The field's copy of "level.xml": read when first needed (a level loaded, or the file
   // changed by the field), so it is the file as it was before the field first changed it.
   // Unread until then; a document filled from elsewhere before that is kept.
