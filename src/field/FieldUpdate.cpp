@@ -8,7 +8,6 @@
 #include "field/GameField.h"
 #include "field/MovementControllers.h"
 #include "field/RemovalControllers.h"
-#include "field/TextControllers.h"
 #include "fieldview/FieldSound.h"
 #include "fieldview/Fish.h"
 #include "fieldview/Ryushka.h"
