@@ -43,7 +43,7 @@ int main() {
   std::vector<double> loads, grids;
   for (int run = 0; run < kRuns; ++run) {
     loads.push_back(Milliseconds([&] { field->LoadLevel("open"); }));
-    grids.push_back(Milliseconds([&] { field->ComputeFieldLength(); }));
+    grids.push_back(Milliseconds([&] { field->levelStatistics.ComputeFieldLength(); }));
   }
   std::printf("bench_level_load: 200 x 200 open level, %zu cells, median of %d runs\n",
               field->chips.size(), kRuns);

@@ -59,7 +59,7 @@ SequenceDestroyer::SequenceDestroyer(const std::vector<CellPos>& cells, GameFiel
   for (Chip& chip : field->chips) chip.wobble = {0.0f, 0.0f};
   bonusScore = BonusScoreOf(level);
   scoreText = "+" + std::to_string(bonusScore + scorePerCell * length);
-  field->CountRemovedChain(length);
+  field->levelStatistics.CountRemovedChain(length);
 }
 
 SequenceDestroyer::SequenceDestroyer(GameField* owner)

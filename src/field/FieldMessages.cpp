@@ -307,7 +307,7 @@ const SecondRunEntry kSecondRun[] = {
     {"PlayEnergyTrack", [](GameField&, const Message&) { GetGameInfo().PlayEnergyMoveTrack(); }},
     {"StartLevel", [](GameField& f, const Message&) { f.StartLevel(); }},
     // The in-game menu's way out: nothing of the level may go on sounding.
-    {"LeaveLevel", [](GameField& f, const Message&) { f.FadeOutLevelTracks(); }},
+    {"LeaveLevel", [](GameField& f, const Message&) { f.levelEnd.FadeOutLevelTracks(); }},
 };
 
 }  // namespace
@@ -318,7 +318,7 @@ void GameField::AcceptMessage(const Message& message) {
     if (entry.act(*this, message) == After::kStop) return;
     break;
   }
-  if (OfferLevelEndMessage(message)) return;
+  if (levelEnd.OfferLevelEndMessage(message)) return;
   for (const SecondRunEntry& entry : kSecondRun) {
     if (!message.is(entry.name)) continue;
     entry.act(*this, message);

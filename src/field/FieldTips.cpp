@@ -107,7 +107,7 @@ void GameField::PrepareLevel() {
   levelEndFadeOn = false;
   levelEndFade = 0;
   levelCompleteTextShown = loseLifeTextShown = false;
-  FadeOutLevelTracks();
+  levelEnd.FadeOutLevelTracks();
   timeOutWarned = false;
   timeBonusRunning = false;
   timeBonusTick = 0;

@@ -8,7 +8,6 @@
 #include "field/GameField.h"
 #include "field/MovementControllers.h"
 #include "field/RemovalControllers.h"
-#include "field/TextControllers.h"
 #include "fieldview/FieldSound.h"
 #include "fieldview/Fish.h"
 #include "fieldview/Ryushka.h"
@@ -50,7 +49,7 @@ void GameField::UpdateFrameSteps(float dt) {
   if (quiet && idleTime > 1.5f && !dontShowAsked && !lineBonusRunning) tips.AskDisableHints();
   strikeSoundTimer += dt;
   // 4. Time-out warnings and music, on the last receiver's timer.
-  UpdateTimeOutWarnings();
+  levelEnd.UpdateTimeOutWarnings();
   // 5. Energy music.
   if (!paused) {
     energyVolume = std::clamp(energyVolume + (energyAmount - energyVolume) * dt * 2.0f, 0.0f, 100.0f);
@@ -64,7 +63,7 @@ void GameField::UpdateFrameSteps(float dt) {
     UpdateTimedEvents(dt);
     energyFlow.UpdateRemovalCounters(dt);
     tips.UpdateFaerieHead(dt);
-    UpdateTimeBonus(dt);
+    levelEnd.UpdateTimeBonus(dt);
     moveHint.UpdateMoveHint(dt);
     moveHint.UpdateNoMovesTest(dt);
   }
@@ -73,11 +72,11 @@ void GameField::UpdateFrameSteps(float dt) {
   // 8.-10. Field clock, score, level-end fade, level time, the tube.
   fieldTime += dt;
   if (!paused) {
-    UpdateScoreCounter(dt);
-    UpdateLevelEndFade(dt);
-    UpdateLevelEndTexts(dt);
+    levelEnd.UpdateScoreCounter(dt);
+    levelEnd.UpdateLevelEndFade(dt);
+    levelEnd.UpdateLevelEndTexts(dt);
     levelTime += dt;
-    UpdateLevelEndSteps(dt);
+    levelEnd.UpdateLevelEndSteps(dt);
   }
   mapButtons.Update(dt);
   if (!paused) look.UpdateTubeBubbles(dt);
@@ -165,33 +164,6 @@ void GameField::SettleDrawnFrame() {
   if (nextFrame.deepWater)
     std::stable_sort(fishes.begin(), fishes.end(),
                      [](const auto& x, const auto& y) { return x->GetDepthKey() > y->GetDepthKey(); });
-}
-
-void GameField::UpdateTimeOutWarnings() {
-  if (receivers.empty()) return;  // nothing to time out
-  if (levelWon || levelLost) {
-    if (timeOutMusic) {
-      timeOutMusic = false;
-      FieldSound::FadeOutTrack("TimeOut", 1.0f);
-    }
-    return;
-  }
-  const float left = receivers.back().timeLeft;
-  if (left < 60.0f && !timeOutWarned) {
-    timeOutWarned = true;
-    Start(new ShowTimeUp(this));
-  }
-  if (left < 30.0f && !timeOutMusic) {
-    timeOutMusic = true;
-    FieldSound::PlayTrackMuted("TimeOut");
-    tubePhaseRate = 6.28f;
-  }
-  if (timeOutMusic && left < 30.0f) {
-    // From half the player's volume at 30 s to all of it at 0 s.
-    const float f = std::max(left / 30.0f, 0.0f);
-    const int v = GetGameInfo().getSoundVolume();
-    FieldSound::SetTrackVolume("TimeOut", v + static_cast<int>(static_cast<float>(v / 2 - v) * f));
-  }
 }
 
 void FieldLook::UpdateScenery(float dt) {
@@ -323,23 +295,6 @@ void GameField::UpdateReceivers(float dt) {
   }
 }
 
-void GameField::UpdateTimeBonus(float dt) {
-  if (!timeBonusRunning || receivers.empty()) return;
-  EnergyReceiver& last = receivers.back();
-  last.timeLeft -= dt * last.initTime * 0.3f;
-  if (last.timeLeft <= 0.0f) {
-    last.timeLeft = 0;
-    timeBonusRunning = false;
-  }
-  timeBonusTick += dt * 5.0f;
-  while (timeBonusTick >= 1.0f) {
-    timeBonusTick -= 1.0f;
-    // An initTime of 0 gives a share of 0.
-    const float share = last.initTime > 0.0f ? std::max(last.timeLeft / last.initTime, 0.0f) : 0.0f;
-    Start(new ScoreLevi(780, 30 + static_cast<int>(513.0f * share), this, "+100", "Windsor18", 1, 0.0f));
-  }
-}
-
 void GameField::FollowEnergyFront() {
   if (startMoveRunning || levelTime < 1.0f || selectedBonus >= 0) return;
   float x = energyFrontColumn * 44.0f + 22.0f - FieldView::fieldViewWidth / 2.0f;
@@ -393,23 +348,4 @@ void Chip::Update(float dt) {
       hover = false;
     }
   }
-}
-
-void GameField::UpdateLevelEndFade(float dt) {
-  if (!levelEndFadeOn) return;
-  levelEndFade += levelEndFade < 0.0f ? dt : 0.75f * dt;
-  if (levelEndFade > 1.0f) levelEndFade = 1.0f;
-}
-
-void GameField::UpdateScoreCounter(float dt) {
-  if (shownScore == score) return;
-  scoreGlowPhase += dt;
-  if (scoreGlowPhase >= 1.0f) scoreGlowPhase -= std::floor(scoreGlowPhase);
-  const int gap = score - shownScore;
-  if (gap >= 10)
-    shownScore += gap / 10;
-  else if (gap > 0)
-    shownScore += 1;
-  else
-    shownScore -= 1;
 }

@@ -147,7 +147,7 @@ void FieldViewEffect(const std::string& what) {
   } else if (what == "stats") {
     field->veilOn = true;
     field->veilAlpha = 0.65f;
-    field->FillStatisticsPanel();
+    field->levelEnd.FillStatisticsPanel();
     field->statsPanel->Show(Point(0, 0));
     field->statsPanelShown = true;
   } else if (what == "texts off") {

@@ -13,7 +13,10 @@
 #include "field/FieldBonuses.h"
 #include "field/FieldLook.h"
 #include "field/FieldTips.h"
+#include "field/LevelEnd.h"
+#include "field/LevelStatistics.h"
 #include "field/MoveHint.h"
+#include "field/PlayLog.h"
 #include "fieldmodel/ChainInProgress.h"
 #include "fieldmodel/Chip.h"
 #include "fieldmodel/EnergyNetwork.h"
@@ -160,14 +163,6 @@ class GameField : public Widget,
   void SetScrollX(float x);
   void SetScrollY(float y);
 
-  // ---- Statistics and distance grids (LevelStatistics.cpp) ----
-  // The statistics of one removed chain of n cells (switch).
-  void CountRemovedChain(int cells);
-  void ComputeFieldLength();
-  void WriteLevelStatistics();
-  // Play log (PlayLog.cpp)
-  void WriteLevelLog(const std::string& logLevelName);
-  static std::string FormatHex4(int32_t value);
 
   // ---- The frame's steps (FieldUpdate.cpp) ----
   // What one pass over the chips found: whether every chip stood still, how many cells hold
@@ -180,8 +175,6 @@ class GameField : public Widget,
     std::vector<CellPos> bonuses;
   };
   ChipPass UpdateChips(float dt);
-  void UpdateLevelEndFade(float dt);
-  void UpdateScoreCounter(float dt);
   // The numbered steps of Update; PrepareDrawing follows them on every path.
   void UpdateFrameSteps(float dt);
   // What the frame will be drawn with: the backdrop's parallax offset, the tube's fraction
@@ -196,22 +189,13 @@ class GameField : public Widget,
     float offsetX = 0, offsetY = 0, tubeFraction = 0;
     bool deepWater = false;
   };
-  void UpdateTimeOutWarnings();
   void UpdateReceivers(float dt);
-  // The time bonus after a completed level: the last receiver's time drains into points.
-  void UpdateTimeBonus(float dt);
   // A view move toward the energy front once it has gone far enough.
   void FollowEnergyFront();
   void StartViewMove(float speed);
-  // The level end (LevelEnd.cpp); virtual so that tests can count them.
-  virtual void StartLoseSequence();
-  virtual void StartCompleteSequence();
-  // The step player of the level end: the next step with its entry action, the frame's
-  // step, and a message offered to a waiting step (true when it was the awaited one and is
-  // consumed).
-  void NextLevelEndStep();
-  void UpdateLevelEndSteps(float dt);
-  bool OfferLevelEndMessage(const Message& message);
+  // The level end's sequences; virtual so that tests can count them.
+  virtual void StartLoseSequence() { levelEnd.StartLoseSequence(); }
+  virtual void StartCompleteSequence() { levelEnd.StartCompleteSequence(); }
 
   // ---- Messages (FieldMessages.cpp) ----
   // "GetColors": the chip kinds of the editor's chip selecter become the level's set.
@@ -226,14 +210,6 @@ class GameField : public Widget,
   // ---- Drawing: the view's (fieldview/FieldView.h, reached as `view`); the field passes
   // its controllers' draw passes on (ControllerPasses.cpp, a seam of the controllers).
   void DrawControllerPass(int pass) const override;
-
-  // ---- Statistics panel and letter texts (LevelEnd.cpp) ----
-  // The six values of a won level into the statistics panel; the time bonus goes to the
-  // scores first.
-  void FillStatisticsPanel();
-  // The frame's step of the shown statistics panel and texts (the flying-letter lines
-  // until they are finished).
-  void UpdateLevelEndTexts(float dt);
 
   // ---- Seams filled by the later parts of the field; each has a body in its own file ----
   // LevelStart.cpp
@@ -253,9 +229,6 @@ class GameField : public Widget,
   // The per-level reset before a level is played: tips, timed events, flags, slots,
   // receivers' timers, the view on the source. The level start marks the level running.
   void PrepareLevel();
-  // The level's looped tracks (the receiver's answer, the time-out music) fade out: the level
-  // ends, restarts or is left while they play.
-  void FadeOutLevelTracks();
   // The bonus panel's (BonusPanel.h): a chain of that kind and length was removed, its slot
   // is charged. Virtual so that tests can watch the chain removal's calls.
   virtual void AddBonusToPanel(int chipKind, int chainLength) {
@@ -316,6 +289,9 @@ class GameField : public Widget,
   EnergyFlow energyFlow{*this};
   // Chains, strikes and refills.
   ChainRules chains{*this};
+  LevelEnd levelEnd{*this};
+  LevelStatistics levelStatistics{*this};
+  PlayLog playLog{*this};
 
   // The field's copy of "level.xml": read when first needed (a level loaded, or the file
   // changed by the field), so it is the file as it was before the field first changed it.

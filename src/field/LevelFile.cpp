@@ -378,7 +378,7 @@ void GameField::LoadLevel(const std::string& name) {
   }
   // 17. Whether the level was found or not.
   strataTexture = GetResourceManager().GetResource("#Strata_1", true);
-  ComputeFieldLength();
+  levelStatistics.ComputeFieldLength();
   ComputeUsedArea();
   if (GetGameInfo().getLevel() == 0) {
     tipFlag = true;

@@ -173,7 +173,7 @@ void GameField::StartLevel() {
   FillChipsAtRandom();
   ResetReceiverCells(false);
   PrepareDealtLevel(*this);
-  ComputeFieldLength();
+  levelStatistics.ComputeFieldLength();
   if (level == 0) {
     tipFlag = true;
     PrepareFirstLevelChain();
@@ -207,7 +207,7 @@ void GameField::StartDemoLevel() {
     FillChipsAtRandom();
     ResetReceiverCells(false);
   }
-  ComputeFieldLength();
+  levelStatistics.ComputeFieldLength();
   if (GetGameInfo().getLevel() == 0) {
     tipFlag = true;
     PrepareFirstLevelChain();

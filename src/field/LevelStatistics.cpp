@@ -1,5 +1,7 @@
 // The level's statistics (the field's length read off the board's distance waves), and the
 // developer's per-player table of all levels (written only under the statistics switch).
+#include "field/LevelStatistics.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,32 +23,32 @@ std::string DefaultRow(int index) {
 
 }  // namespace
 
-void GameField::CountRemovedChain(int cellCount) {
+void LevelStatistics::CountRemovedChain(int cellCount) {
   if (!LevelStatisticsOn() || cellCount <= 0) return;
-  const std::string key = ChainKey(std::clamp(cellCount, 3, 12));
-  statistics.setInt(key, statistics.getInt(key) + 1);
-  statistics.setInt("TotalSquares", statistics.getInt("TotalSquares") + cellCount);
+  const std::string key = LevelRun::ChainKey(std::clamp(cellCount, 3, 12));
+  field.statistics.setInt(key, field.statistics.getInt(key) + 1);
+  field.statistics.setInt("TotalSquares", field.statistics.getInt("TotalSquares") + cellCount);
 }
 
-void GameField::ComputeFieldLength() {
-  if (receivers.empty() || columnCount <= 0) return;
-  BuildCellValueMap();
-  BuildDistanceMap();
+void LevelStatistics::ComputeFieldLength() {
+  if (field.receivers.empty() || field.columnCount <= 0) return;
+  field.BuildCellValueMap();
+  field.BuildDistanceMap();
   if (!LevelStatisticsOn()) return;
   float longest = 0.0f;
-  for (int c = 0; c < columnCount && c < FieldGeometry::kGridSlots; ++c)
-    for (int r = 0; r < rowCount && r < FieldGeometry::kGridSlots; ++r)
-      longest = std::max(longest, cellValues[c][r]);
-  statistics.setInt("FieldLength", static_cast<int>(longest));
+  for (int c = 0; c < field.columnCount && c < FieldGeometry::kGridSlots; ++c)
+    for (int r = 0; r < field.rowCount && r < FieldGeometry::kGridSlots; ++r)
+      longest = std::max(longest, field.cellValues[c][r]);
+  field.statistics.setInt("FieldLength", static_cast<int>(longest));
 }
 
-void GameField::WriteLevelStatistics() {
+void LevelStatistics::WriteLevelStatistics() {
   if (!LevelStatisticsOn()) return;
   GameInfo& info = GetGameInfo();
   const std::string path =
       info.GetDataFolder() + "/Log/CommonLog/" + Files::SanitiseFileName(info.getName()) + ".csv";
   std::vector<DataElemMap> rows(kRows);
-  for (int i = 0; i < kRows; ++i) ParseStatisticsRow(rows[i], DefaultRow(i));
+  for (int i = 0; i < kRows; ++i) LevelRun::ParseStatisticsRow(rows[i], DefaultRow(i));
 
   // The rows already written replace the defaults: the first line is the header; a short
   // line, a row of too few fields or of a level outside 0..63 is passed over.
@@ -60,26 +62,26 @@ void GameField::WriteLevelStatistics() {
       start = end;
       if (line.size() <= 10) continue;
       DataElemMap row;
-      if (!ParseStatisticsRow(row, line)) continue;
+      if (!LevelRun::ParseStatisticsRow(row, line)) continue;
       const int level = row.getInt("Level");
       if (level >= 0 && level < kRows) rows[level] = row;
     }
   }
 
-  const int index = levelNumber - levelNumber / 5;
+  const int index = field.levelNumber - field.levelNumber / 5;
   if (index >= 0 && index < kRows) {
     DataElemMap& row = rows[index];
-    row.setString("LevelName", statistics.getString("LevelName"));
-    row.setString("Completed", statistics.getString("Completed"));
+    row.setString("LevelName", field.statistics.getString("LevelName"));
+    row.setString("Completed", field.statistics.getString("Completed"));
     static const char* const kNumbers[] = {"LevelTime", "PlayerTime", "PercentTime",
                                            "FieldLength", "TotalSquares", "NumRestart"};
-    for (const char* key : kNumbers) row.setInt(key, statistics.getInt(key));
+    for (const char* key : kNumbers) row.setInt(key, field.statistics.getInt(key));
     for (int length = 3; length <= 12; ++length)
-      row.setInt(ChainKey(length), statistics.getInt(ChainKey(length)));
-    if (levelLost) row.setInt("NumTrys", row.getInt("NumTrys") + 1);
+      row.setInt(LevelRun::ChainKey(length), field.statistics.getInt(LevelRun::ChainKey(length)));
+    if (field.levelLost) row.setInt("NumTrys", row.getInt("NumTrys") + 1);
   }
 
-  std::string text = StatisticsHeader() + "\n";
-  for (DataElemMap& row : rows) text += FormatStatisticsRow(row) + "\n";
+  std::string text = LevelRun::StatisticsHeader() + "\n";
+  for (DataElemMap& row : rows) text += LevelRun::FormatStatisticsRow(row) + "\n";
   Files::WriteFileAtomically(path, text);
 }

@@ -1,5 +1,7 @@
 // The developer's play log of a player: per level won, how long the energy front stayed
 // near each cell and every bonus used (written only under the statistics switch).
+#include "field/PlayLog.h"
+
 #include <algorithm>
 
 #include "field/GameField.h"
@@ -33,7 +35,7 @@ void LoadPlayLog(const std::string& path, TiXmlDocument& document) {
 
 }  // namespace
 
-std::string GameField::FormatHex4(int32_t value) {
+std::string PlayLog::FormatHex4(int32_t value) {
   static const char kDigits[] = "0123456789ABCDEF";
   int v = std::clamp(value, 0, 0xFFFF);
   std::string text;
@@ -44,7 +46,7 @@ std::string GameField::FormatHex4(int32_t value) {
   return text;
 }
 
-void GameField::WriteLevelLog(const std::string& logLevelName) {
+void PlayLog::WriteLevelLog(const std::string& logLevelName) {
   if (!LevelStatisticsOn()) return;
   GameInfo& info = GetGameInfo();
   const std::string path =
@@ -61,18 +63,18 @@ void GameField::WriteLevelLog(const std::string& logLevelName) {
   }
   TiXmlElement* level = root->InsertEndChild(TiXmlElement("Level"))->ToElement();
   level->SetAttribute("name", logLevelName);
-  for (int r = 0; r < rowCount; ++r) {
+  for (int r = 0; r < field.rowCount; ++r) {
     std::string text;
-    for (int c = 0; c < columnCount; ++c) {
-      const Chip* chip = CellAt(c, r);
+    for (int c = 0; c < field.columnCount; ++c) {
+      const Chip* chip = field.CellAt(c, r);
       // Seconds as whole numbers; a counter beyond four hex digits writes FFFF.
-      const float seconds = chip == noCell ? 0.0f : chip->removalCount;
+      const float seconds = chip == field.noCell ? 0.0f : chip->removalCount;
       text += FormatHex4(seconds > 0.0f ? static_cast<int32_t>(std::min(seconds, 65535.0f)) : 0);
     }
     level->InsertEndChild(TiXmlElement("Line"))->InsertEndChild(TiXmlText(text));
   }
   TiXmlElement* bonuses = level->InsertEndChild(TiXmlElement("BonusLog"))->ToElement();
-  for (const BonusLogEntry& entry : bonusLog) {
+  for (const BonusLogEntry& entry : field.bonusLog) {
     TiXmlElement* bonus = bonuses->InsertEndChild(TiXmlElement("OneBonus"))->ToElement();
     SetLogInt(*bonus, "bonus", entry.bonus);
     SetLogInt(*bonus, "x", entry.column);

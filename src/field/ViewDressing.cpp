@@ -161,8 +161,8 @@ void Animate(GameField& field, float dt) {
       field.mapShown = false;
     }
   }
-  field.UpdateLevelEndFade(dt);
-  field.UpdateLevelEndTexts(dt);
+  field.levelEnd.UpdateLevelEndFade(dt);
+  field.levelEnd.UpdateLevelEndTexts(dt);
   for (Chip& chip : field.chips)
     if (chip.hover) chip.hoverTime = std::fmod(chip.hoverTime + dt, 1.1f);
 }

@@ -78,7 +78,7 @@ class FieldMessagesTest : public FieldTest {
     field.levelEndSteps = {wait, LevelEndStep(0)};
     field.levelEndActive = true;
     field.levelEndStepIndex = -1;
-    field.NextLevelEndStep();
+    field.levelEnd.NextLevelEndStep();
   }
   // The starter levels as the game holds them, the player at level 0.
   GameField& StarterLevels() {

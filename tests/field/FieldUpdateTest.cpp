@@ -149,7 +149,7 @@ TEST_F(UpdateTest, TenSecondsOfAHundredDrainInAThirdOfASecondWithOnePoint) {
   field.timeBonusRunning = true;
   int frames = 0;
   while (field.timeBonusRunning && frames < 100) {
-    field.UpdateTimeBonus(1.0f / 60.0f);
+    field.levelEnd.UpdateTimeBonus(1.0f / 60.0f);
     ++frames;
   }
   EXPECT_EQ(20, frames);

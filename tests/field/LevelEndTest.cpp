@@ -37,7 +37,7 @@ class LevelEndTest : public FieldTest {
     field.levelEndSteps = std::move(steps);
     field.levelEndActive = true;
     field.levelEndStepIndex = -1;
-    field.NextLevelEndStep();
+    field.levelEnd.NextLevelEndStep();
   }
   static LevelEndStep WithSpeed(int kind, float speed) {
     LevelEndStep step(kind);
@@ -54,7 +54,7 @@ class LevelEndTest : public FieldTest {
     int frames = 0;
     while (field.levelEndActive && frames < 10000 &&
            field.levelEndSteps[static_cast<size_t>(field.levelEndStepIndex)].kind != 8) {
-      field.UpdateLevelEndSteps(dt);
+      field.levelEnd.UpdateLevelEndSteps(dt);
       ++frames;
     }
     return frames;
@@ -96,7 +96,7 @@ TEST_F(LevelEndTest, InstantStepsActOnEntryAndLastOneFrame) {
   for (const int kind : {4, 5, 6, 7, 9, 10, 11, 12}) {
     Steps(field, {LevelEndStep(kind), Waiting("Never", "")});
     EXPECT_EQ(0, field.levelEndStepIndex) << kind;
-    field.UpdateLevelEndSteps(0.001f);
+    field.levelEnd.UpdateLevelEndSteps(0.001f);
     EXPECT_EQ(1, field.levelEndStepIndex) << kind;
   }
   // What some of them did on entry.
@@ -123,15 +123,15 @@ TEST_F(LevelEndTest, AWaitingStepTakesItsNameAndItsDataWhenItHasOne) {
   };
   for (const auto& c : cases) {
     Steps(field, {Waiting("MouseDown", c.waitData), LevelEndStep(0)});
-    EXPECT_EQ(c.taken, field.OfferLevelEndMessage(c.offered)) << c.waitData << "/" << c.offered.getData();
+    EXPECT_EQ(c.taken, field.levelEnd.OfferLevelEndMessage(c.offered)) << c.waitData << "/" << c.offered.getData();
     EXPECT_EQ(c.taken ? 1 : 0, field.levelEndStepIndex);
   }
   // A sequence that is not running, or a step that does not wait, takes nothing.
   Steps(field, {LevelEndStep(0), Waiting("MouseDown", "")});
-  EXPECT_FALSE(field.OfferLevelEndMessage(Message("MouseDown")));
+  EXPECT_FALSE(field.levelEnd.OfferLevelEndMessage(Message("MouseDown")));
   field.levelEndActive = false;
   field.levelEndStepIndex = 1;
-  EXPECT_FALSE(field.OfferLevelEndMessage(Message("MouseDown")));
+  EXPECT_FALSE(field.levelEnd.OfferLevelEndMessage(Message("MouseDown")));
 }
 
 TEST_F(LevelEndTest, TheLoseSequenceShrinksTellsAndHandsOnToARestart) {
@@ -240,7 +240,7 @@ TEST_F(LevelEndTest, TheCompleteSequenceRaisesTheLevelAndLeadsOnThroughTheWiseTi
 TEST_F(LevelEndTest, TheFairyBringsTheStatisticsToTheirShift) {
   GameField& field = Level(7);
   field.StartCompleteSequence();
-  while (field.levelEndSteps[static_cast<size_t>(field.levelEndStepIndex)].kind != 5) field.UpdateLevelEndSteps(0.01f);
+  while (field.levelEndSteps[static_cast<size_t>(field.levelEndStepIndex)].kind != 5) field.levelEnd.UpdateLevelEndSteps(0.01f);
   EXPECT_TRUE(field.statsOnScreen);
   const auto& jobs = faerie.Jobs();
   ASSERT_EQ(2u, jobs.size());

@@ -126,27 +126,27 @@ TEST_F(FieldTest, ScoreCounterAndFade) {
   const int steps[] = {100, 90, 81, 72, 65};
   int shown = 0;
   for (int step : steps) {
-    field.UpdateScoreCounter(0.3f);
+    field.levelEnd.UpdateScoreCounter(0.3f);
     shown += step;
     EXPECT_EQ(shown, field.shownScore);
   }
   EXPECT_NEAR(0.5f, field.scoreGlowPhase, 1e-5f);  // 1.5 keeps its fraction
-  while (field.score - field.shownScore >= 10) field.UpdateScoreCounter(0.01f);
+  while (field.score - field.shownScore >= 10) field.levelEnd.UpdateScoreCounter(0.01f);
   const int before = field.shownScore;
-  field.UpdateScoreCounter(0.01f);
+  field.levelEnd.UpdateScoreCounter(0.01f);
   EXPECT_EQ(before + 1, field.shownScore);
   field.score = field.shownScore - 5;
-  field.UpdateScoreCounter(0.01f);
+  field.levelEnd.UpdateScoreCounter(0.01f);
   EXPECT_EQ(field.score + 4, field.shownScore);
 
   field.levelEndFade = 0.9f;
-  field.UpdateLevelEndFade(0.2f);
+  field.levelEnd.UpdateLevelEndFade(0.2f);
   EXPECT_EQ(0.9f, field.levelEndFade);  // not fading
   field.levelEndFadeOn = true;
-  field.UpdateLevelEndFade(0.2f);
+  field.levelEnd.UpdateLevelEndFade(0.2f);
   EXPECT_EQ(1.0f, field.levelEndFade);
   field.levelEndFade = -0.5f;
-  field.UpdateLevelEndFade(0.2f);
+  field.levelEnd.UpdateLevelEndFade(0.2f);
   EXPECT_FLOAT_EQ(-0.3f, field.levelEndFade);  // a delay counts in whole seconds
 }
 

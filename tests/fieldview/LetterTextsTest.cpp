@@ -255,7 +255,7 @@ TEST_F(LetterTextTest, TheFieldStopsAdvancingFinishedFlyingTexts) {
   GameField& field = MakeField();
   field.levelTitleTextShown = true;
   field.loseLifeTextShown = true;
-  field.UpdateLevelEndTexts(0.1f);
+  field.levelEnd.UpdateLevelEndTexts(0.1f);
   EXPECT_FLOAT_EQ(0.1f, field.levelTitleText->clock);
   EXPECT_FLOAT_EQ(0.2f, field.loseLifeText->scaleClock);
   EXPECT_FLOAT_EQ(0.0f, field.levelCompleteText->clock);  // not shown
@@ -265,7 +265,7 @@ TEST_F(LetterTextTest, TheFieldStopsAdvancingFinishedFlyingTexts) {
     letter.shrinkDelay = 1.0f;
   }
   ASSERT_TRUE(field.levelTitleText->IsFinished());
-  field.UpdateLevelEndTexts(0.1f);
+  field.levelEnd.UpdateLevelEndTexts(0.1f);
   EXPECT_FLOAT_EQ(0.1f, field.levelTitleText->clock);
   EXPECT_FLOAT_EQ(0.4f, field.loseLifeText->scaleClock);  // it has no end of its own
 }

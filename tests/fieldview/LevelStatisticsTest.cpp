@@ -111,16 +111,16 @@ TEST_F(StatisticsTest, TwoLossesThenAWin) {
   field.statistics.setString("LevelName", "il6");
   field.statistics.setString("Completed", "-");
   field.levelLost = true;
-  field.WriteLevelStatistics();
-  field.WriteLevelStatistics();
+  field.levelStatistics.WriteLevelStatistics();
+  field.levelStatistics.WriteLevelStatistics();
   field.levelLost = false;
   field.statistics.setString("Completed", "+");
   field.statistics.setInt("LevelTime", 120);
   field.statistics.setInt("PlayerTime", 30);
   field.statistics.setInt("PercentTime", 25);
-  field.CountRemovedChain(15);
-  field.CountRemovedChain(3);
-  field.WriteLevelStatistics();
+  field.levelStatistics.CountRemovedChain(15);
+  field.levelStatistics.CountRemovedChain(3);
+  field.levelStatistics.WriteLevelStatistics();
 
   const std::vector<std::string> lines = FileLines(Read(TablePath()));
   ASSERT_EQ(65u, lines.size());
@@ -140,7 +140,7 @@ TEST_F(StatisticsTest, RowsOfTheFileAreKeptAndBadOnesPassedOver) {
   GameField& field = MakeField();
   field.levelNumber = 80;  // beyond the table: no row changes, the file is still rewritten
   field.ResetStatistics();
-  field.WriteLevelStatistics();
+  field.levelStatistics.WriteLevelStatistics();
   const std::vector<std::string> lines = FileLines(Read(TablePath()));
   ASSERT_EQ(65u, lines.size());
   EXPECT_EQ("12;il13;+;1;2;3;4;5;6; ;0;0;0;0;0;0;0;0;0;0;7;", lines[13]);
@@ -150,18 +150,18 @@ TEST_F(StatisticsTest, RowsOfTheFileAreKeptAndBadOnesPassedOver) {
 TEST_F(StatisticsTest, AChainOfFifteenCountsAsTwelveOrMore) {
   GameField& field = MakeField();
   field.ResetStatistics();
-  field.CountRemovedChain(15);
+  field.levelStatistics.CountRemovedChain(15);
   EXPECT_EQ(1, field.statistics.getInt("NumberOfChain12"));
   EXPECT_EQ(15, field.statistics.getInt("TotalSquares"));
   EXPECT_EQ(0, field.statistics.getInt("NumberOfChain3"));
 }
 
 TEST(PlayLogTest, FourHexDigits) {
-  EXPECT_EQ("001A", GameField::FormatHex4(26));
-  EXPECT_EQ("012C", GameField::FormatHex4(300));
-  EXPECT_EQ("0000", GameField::FormatHex4(0));
-  EXPECT_EQ("FFFF", GameField::FormatHex4(70000));
-  EXPECT_EQ("0000", GameField::FormatHex4(-5));
+  EXPECT_EQ("001A", PlayLog::FormatHex4(26));
+  EXPECT_EQ("012C", PlayLog::FormatHex4(300));
+  EXPECT_EQ("0000", PlayLog::FormatHex4(0));
+  EXPECT_EQ("FFFF", PlayLog::FormatHex4(70000));
+  EXPECT_EQ("0000", PlayLog::FormatHex4(-5));
 }
 
 TEST_F(StatisticsTest, APlayLogKeepsOneElementPerLevelLastWritten) {
@@ -179,10 +179,10 @@ TEST_F(StatisticsTest, APlayLogKeepsOneElementPerLevelLastWritten) {
   BonusLogEntry spade;
   spade.bonus = 0;
   field.bonusLog = {swap, spade};
-  field.WriteLevelLog("a");
+  field.playLog.WriteLevelLog("a");
   field.bonusLog.clear();
-  field.WriteLevelLog("b");
-  field.WriteLevelLog("a");
+  field.playLog.WriteLevelLog("b");
+  field.playLog.WriteLevelLog("a");
 
   TiXmlDocument document;
   ASSERT_TRUE(LoadXmlFile(document, LogPath()));
@@ -212,7 +212,7 @@ TEST_F(StatisticsTest, BonusEntriesOfThePlayLog) {
   full.bonus = 1;
   full.flag = 1;
   field.bonusLog = {swap, full};
-  field.WriteLevelLog("a");
+  field.playLog.WriteLevelLog("a");
   const std::string text = Read(LogPath());
   EXPECT_NE(std::string::npos, text.find("<OneBonus bonus=\"2\" x=\"1\" y=\"0\" used=\"1\" x2=\"2\" y2=\"3\" />"));
   EXPECT_NE(std::string::npos, text.find("<OneBonus bonus=\"1\" x=\"0\" y=\"0\" used=\"0\" />"));
@@ -221,7 +221,7 @@ TEST_F(StatisticsTest, BonusEntriesOfThePlayLog) {
 TEST_F(StatisticsTest, AnUnreadablePlayLogIsSetAside) {
   ASSERT_TRUE(Files::WriteFileAtomically(LogPath(), "<root><Level name=\"a\">"));
   GameField& field = FieldWithLevel({"0"});
-  field.WriteLevelLog("a");
+  field.playLog.WriteLevelLog("a");
   EXPECT_EQ("<root><Level name=\"a\">", Read(LogPath() + ".broken"));
   TiXmlDocument document;
   EXPECT_TRUE(LoadXmlFile(document, LogPath()));
@@ -232,9 +232,9 @@ TEST_F(FieldTest, WithTheSwitchOffNothingIsWritten) {
   Files::CreateFolderPath(folder + "/Log/CommonLog");
   GameField& field = FieldWithLevel({"0"});
   field.ResetStatistics();
-  field.CountRemovedChain(5);
-  field.WriteLevelStatistics();
-  field.WriteLevelLog("a");
+  field.levelStatistics.CountRemovedChain(5);
+  field.levelStatistics.WriteLevelStatistics();
+  field.playLog.WriteLevelLog("a");
   EXPECT_EQ(0, field.statistics.getInt("NumberOfChain5"));
   EXPECT_EQ(0, field.statistics.getInt("TotalSquares"));
   EXPECT_FALSE(Files::FileExists(folder + "/Log/CommonLog/Tester.csv"));

@@ -64,7 +64,7 @@ TEST_F(StatsPanelTest, FillingShowsTimeUsedAndAddsTheBonusOfWholeSecondsLeft) {
     field.score = 1000;
     field.levelPoints = 100;
     field.longestChain = 7;
-    field.FillStatisticsPanel();
+    field.levelEnd.FillStatisticsPanel();
     const auto& values = field.statsPanel->values;
     ASSERT_EQ(6u, values.size());
     EXPECT_EQ(c.time, values[0]) << c.initTime << " " << c.timeLeft;
@@ -80,7 +80,7 @@ TEST_F(StatsPanelTest, FillingWithoutAReceiverShowsNoTimeAndNoBonus) {
   GameField& field = MakeField();
   field.receivers.clear();
   field.score = 50;
-  field.FillStatisticsPanel();
+  field.levelEnd.FillStatisticsPanel();
   EXPECT_EQ("0:00", field.statsPanel->values[0]);
   EXPECT_EQ("0", field.statsPanel->values[1]);
   EXPECT_EQ("50", field.statsPanel->values[5]);
@@ -190,7 +190,7 @@ TEST_F(StatsPanelTest, TheWiseTipShowsTheStatisticsCompleteBehindIt) {
   SetTitle({"Stats", "Time."});
   GameField& field = MakeField();
   field.statsPanel->title = &title;
-  field.FillStatisticsPanel();
+  field.levelEnd.FillStatisticsPanel();
   field.tips.ShowWiseTipAfterLevel();  // the fairy never brought the panel
   EXPECT_TRUE(field.statsPanelShown);
   ASSERT_EQ(6u, field.statsPanel->valueLines.size());
