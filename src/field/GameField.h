@@ -223,8 +223,6 @@ class GameField : public Widget,
   void RebuildCellTable();
   // The opening flight over the level (MoveFieldOnStart); it ends by starting the energy.
   void StartOpeningFlight();
-  // EnergyFlow.cpp
-  void BuildEnergyColourRamp();
   // FieldTips.cpp
   // The per-level reset before a level is played: tips, timed events, flags, slots,
   // receivers' timers, the view on the source. The level start marks the level running.
