@@ -26,8 +26,8 @@ std::unique_ptr<GameField> FieldOf(int columns, int rows) {
   for (int row = 0; row < rows; ++row) xml += "<Line>" + std::string(static_cast<size_t>(columns), '0') + "</Line>";
   xml += "<Line>" + std::string(static_cast<size_t>(columns), '.') + "</Line>";
   xml += "<EnergyReceivers><Texture name=\"#Receivers_1\"/></EnergyReceivers></Level></Levels>";
-  field->levelDocument.Parse(xml.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-  field->LoadLevel("area");
+  field->levelFile.levelDocument.Parse(xml.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+  field->levelFile.LoadLevel("area");
   field->scrollY = 22.0f;  // half a row lower the view holds 12 whole rows
   return field;
 }

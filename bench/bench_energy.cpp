@@ -40,13 +40,13 @@ int main() {
   Random::Seed(7);
   auto field = std::make_unique<GameField>("GameField");
   const std::string level = OpenLevel();
-  field->levelDocument.Clear();
-  field->levelDocument.Parse(level.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-  field->LoadLevel("flow");
-  field->FillChipsAtRandom();
+  field->levelFile.levelDocument.Clear();
+  field->levelFile.levelDocument.Parse(level.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+  field->levelFile.LoadLevel("flow");
+  field->levelStart.FillChipsAtRandom();
   field->CellAt(field->energySourceColumn, field->energySourceRow)->wall = 0;
-  field->ResetReceiverCells(false);
-  field->PrepareLevel();
+  field->levelStart.ResetReceiverCells(false);
+  field->levelStart.PrepareLevel();
   field->levelRunning = true;
   field->playStarted = true;
 

@@ -70,8 +70,8 @@ int main() {
 
   auto field = std::make_unique<GameField>("GameField");
   const std::string level = BusyLevel();
-  field->levelDocument.Clear();
-  field->levelDocument.Parse(level.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+  field->levelFile.levelDocument.Clear();
+  field->levelFile.levelDocument.Parse(level.c_str(), nullptr, TIXML_ENCODING_LEGACY);
   if (!field_view::ShowLevel(*field, "busy")) {
     std::printf("bench_field_draw: the level did not load\n");
     return 1;

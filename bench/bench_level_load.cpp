@@ -37,12 +37,12 @@ int main() {
   std::unique_ptr<GameField> field;
   const double construction = Milliseconds([&] { field = std::make_unique<GameField>("GameField"); });
   const std::string level = OpenLevel();
-  field->levelDocument.Clear();
-  field->levelDocument.Parse(level.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+  field->levelFile.levelDocument.Clear();
+  field->levelFile.levelDocument.Parse(level.c_str(), nullptr, TIXML_ENCODING_LEGACY);
 
   std::vector<double> loads, grids;
   for (int run = 0; run < kRuns; ++run) {
-    loads.push_back(Milliseconds([&] { field->LoadLevel("open"); }));
+    loads.push_back(Milliseconds([&] { field->levelFile.LoadLevel("open"); }));
     grids.push_back(Milliseconds([&] { field->levelStatistics.ComputeFieldLength(); }));
   }
   std::printf("bench_level_load: 200 x 200 open level, %zu cells, median of %d runs\n",

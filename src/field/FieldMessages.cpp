@@ -9,7 +9,6 @@
 #include "fieldmodel/CellBonusKinds.h"
 #include "fieldview/FieldSound.h"
 #include "fieldview/LevelStatsPanel.h"
-#include "fieldview/Ryushka.h"
 #include "gameinfo/GameInfo.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
@@ -177,13 +176,13 @@ const FirstRunEntry kFirstRun[] = {
      }},
     {"SaveState",
      [](GameField& f, const Message&) {
-       f.SaveState(SavedGamePath());
+       f.savedGame.SaveState(SavedGamePath());
        return After::kOffer;
      }},
     {"LoadState",
      [](GameField& f, const Message&) {
        // A saved game that does not read leaves the player at the start of the level.
-       if (!f.LoadState(SavedGamePath())) f.StartLevel();
+       if (!f.savedGame.LoadState(SavedGamePath())) f.levelStart.StartLevel();
        return After::kOffer;
      }},
     {"StartLevelAfterLoseLife",
@@ -281,18 +280,18 @@ const SecondRunEntry kSecondRun[] = {
        GetFaerie().Hide(false, false);
        f.tipActive = false;
      }},
-    {"RyushkaSelected", [](GameField& f, const Message&) { f.AddSelectedRyushka(); }},
+    {"RyushkaSelected", [](GameField& f, const Message&) { f.levelFile.AddSelectedRyushka(); }},
     {"ChangeReceiverTextureFile", [](GameField&, const Message&) {}},
-    {"LoadLevel", [](GameField& f, const Message& m) { f.LoadLevel(m.getData()); }},
-    {"LoadLevelForEdit", [](GameField& f, const Message& m) { f.LoadLevelForEdit(m.getData()); }},
-    {"SaveLevel", [](GameField& f, const Message& m) { f.SaveLevel(m.getData()); }},
-    {"DeleteLevel", [](GameField& f, const Message& m) { f.DeleteLevel(m.getData()); }},
-    {"FillEditorFileList", [](GameField& f, const Message&) { f.FillEditorFileList(); }},
-    {"GetColors", [](GameField& f, const Message&) { f.TakeChipSetFromSelecter(); }},
+    {"LoadLevel", [](GameField& f, const Message& m) { f.levelFile.LoadLevel(m.getData()); }},
+    {"LoadLevelForEdit", [](GameField& f, const Message& m) { f.levelFile.LoadLevelForEdit(m.getData()); }},
+    {"SaveLevel", [](GameField& f, const Message& m) { f.levelFile.SaveLevel(m.getData()); }},
+    {"DeleteLevel", [](GameField& f, const Message& m) { f.levelFile.DeleteLevel(m.getData()); }},
+    {"FillEditorFileList", [](GameField& f, const Message&) { f.levelFile.FillEditorFileList(); }},
+    {"GetColors", [](GameField& f, const Message&) { f.levelFile.TakeChipSetFromSelecter(); }},
     // The field has no editor tools of its own to use a picked rectangle: it goes on to the
     // editor's script, which shows it.
     {"RectGetterOk", [](GameField&, const Message& m) { Queue(m); }},
-    {"StartDemoLevel", [](GameField& f, const Message&) { f.StartDemoLevel(); }},
+    {"StartDemoLevel", [](GameField& f, const Message&) { f.levelStart.StartDemoLevel(); }},
     {"StartSavedGame",
      [](GameField& f, const Message&) {
        GetFaerie().Hide(true, false);
@@ -305,7 +304,7 @@ const SecondRunEntry kSecondRun[] = {
        kept.WriteBack(f, 1);
      }},
     {"PlayEnergyTrack", [](GameField&, const Message&) { GetGameInfo().PlayEnergyMoveTrack(); }},
-    {"StartLevel", [](GameField& f, const Message&) { f.StartLevel(); }},
+    {"StartLevel", [](GameField& f, const Message&) { f.levelStart.StartLevel(); }},
     // The in-game menu's way out: nothing of the level may go on sounding.
     {"LeaveLevel", [](GameField& f, const Message&) { f.levelEnd.FadeOutLevelTracks(); }},
 };
@@ -322,40 +321,6 @@ void GameField::AcceptMessage(const Message& message) {
   for (const SecondRunEntry& entry : kSecondRun) {
     if (!message.is(entry.name)) continue;
     entry.act(*this, message);
-    return;
-  }
-}
-
-void GameField::TakeChipSetFromSelecter() {
-  Widget* selecter = LoadedWidget("ChipSelecter", "ChipSelecter");
-  if (!selecter) return;
-  // At most one entry per colour kind; anything but a colour kind is left out.
-  const int count = std::clamp(selecter->QueryState(Message("GetNumItems")).getIntegerParam(), 0,
-                               FieldGeometry::kChipKinds);
-  chipSetCount = 0;
-  for (int i = 0; i < count; ++i) {
-    const int kind = selecter->QueryState(Message("GetItem", i)).getIntegerParam();
-    if (Chip::IsColourKind(kind)) chipSet[static_cast<size_t>(chipSetCount++)] = kind;
-  }
-}
-
-void GameField::AddSelectedRyushka() {
-  Widget* list = LoadedWidget("EditorList", "List");
-  if (!list) return;
-  const std::string chosen = list->QueryState(Message("CurrentItem")).getData();
-  if (chosen.empty()) return;
-  TiXmlDocument palette;
-  if (!LoadXmlFile(palette, "SpisokRyushek.xml") || !palette.RootElement()) return;
-  for (const TiXmlElement* item = palette.RootElement()->FirstChildElement(); item;
-       item = item->NextSiblingElement()) {
-    const char* name = item->Attribute("name");
-    if (!name || chosen != name) continue;
-    if (std::unique_ptr<Ryushka> ryushka = RyushkaFactory(*item)) {
-      ryushka->SetPosition(Point(static_cast<int>(scrollX) + FieldView::fieldViewWidth / 2,
-                                 static_cast<int>(scrollY) + FieldView::fieldViewHeight / 2));
-      ryushka->UploadTextures();
-      AddRyushka(std::move(ryushka));
-    }
     return;
   }
 }

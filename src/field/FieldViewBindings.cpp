@@ -49,7 +49,7 @@ class FieldViewTour : public IController {
 bool FieldViewShow(const std::string& level, const std::string& file) {
   GameField* field = currentField;
   if (!field) return false;
-  if (!file.empty() && !LoadXmlFile(field->levelDocument, file)) return false;
+  if (!file.empty() && !LoadXmlFile(field->levelFile.levelDocument, file)) return false;
   return field_view::ShowLevel(*field, level);
 }
 

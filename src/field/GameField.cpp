@@ -49,8 +49,8 @@ void GameField::Construct() {
   generationTable.Reset();
   for (auto& slot : scopeMasks) slot = 255;
 
-  // 2. The level document is read when first needed (LevelDocument()): its DOM is large
-  // and nothing needs it before a level is played or edited.
+  // 2. The level document is read when first needed (levelFile.LevelDocument()): its DOM
+  // is large and nothing needs it before a level is played or edited.
 
   // 3.
   scoreText = GetText("Score");
@@ -149,7 +149,7 @@ void GameField::Construct() {
   // 25.
   look.BuildEdgePieces();
   // 26.
-  editorSelectedRyushka = ryushki.size();
+  levelFile.editorSelectedRyushka = ryushki.size();
 }
 
 // The field controllers unlink themselves from `controllers` when they are deleted, so the

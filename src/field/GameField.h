@@ -14,9 +14,12 @@
 #include "field/FieldLook.h"
 #include "field/FieldTips.h"
 #include "field/LevelEnd.h"
+#include "field/LevelFile.h"
+#include "field/LevelStart.h"
 #include "field/LevelStatistics.h"
 #include "field/MoveHint.h"
 #include "field/PlayLog.h"
+#include "field/SavedGame.h"
 #include "fieldmodel/ChainInProgress.h"
 #include "fieldmodel/Chip.h"
 #include "fieldmodel/EnergyNetwork.h"
@@ -77,8 +80,8 @@ class Texture2D;
 //     FieldPictures    every picture the field draws with, the styles
 //     FieldArt         what is only drawn: alpha, scenery, effects, rim pieces, test tube,
 //                      level-end texts and panels, the map overlay
-//   GameField itself   controllers, editor selections, the hovered cell, the level document;
-//                      the operations that span parts, one block per source file below
+//   GameField itself   controllers, the hovered cell; the operations that span parts, one
+//                      block per source file below, and the rule classes that hold them
 //
 // The drawing is the view's (src/fieldview/FieldView.h), a member made after the parts: it
 // reads them by const reference and asks the field (a FieldViewSource) only for the running
@@ -140,20 +143,6 @@ class GameField : public Widget,
   // ---- Construction helpers (GameField.cpp, FieldSettings.cpp) ----
   void ReadFieldSettings(const std::string& fileName);
 
-  // ---- Level file (LevelFile.cpp) ----
-  void LoadLevel(const std::string& name);
-  void LoadLevelForEdit(const std::string& name);
-  // False (and "level.xml" kept) when the file could not be written.
-  bool SaveLevel(const std::string& name);
-  // The level leaves "level.xml" and the editor's list (the level deletion's file).
-  void DeleteLevel(const std::string& name);
-  // The editor's level list ("EditorFileList") refilled with the names of "level.xml".
-  void FillEditorFileList();
-  // ---- Saved game (SavedGame.cpp): the level in progress written to and read from the
-  // player's saved game; false when nothing was written or read.
-  bool SaveState(const std::string& path);
-  bool LoadState(const std::string& path);
-  void AddRyushka(std::unique_ptr<Ryushka> ryushka);
   // TimedEvents.cpp
   void UpdateTimedEvents(float dt);
 
@@ -198,10 +187,6 @@ class GameField : public Widget,
   virtual void StartCompleteSequence() { levelEnd.StartCompleteSequence(); }
 
   // ---- Messages (FieldMessages.cpp) ----
-  // "GetColors": the chip kinds of the editor's chip selecter become the level's set.
-  void TakeChipSetFromSelecter();
-  // "RyushkaSelected": the decoration chosen in the editor's list, placed mid-view.
-  void AddSelectedRyushka();
 
   // ---- Controllers (GameField.cpp): unlinks and deletes the controllers still linked to
   // the field (its destructor calls it; the manager no longer runs them).
@@ -212,21 +197,6 @@ class GameField : public Widget,
   void DrawControllerPass(int pass) const override;
 
   // ---- Seams filled by the later parts of the field; each has a body in its own file ----
-  // LevelStart.cpp
-  void FillChipsAtRandom();
-  void ResetReceiverCells(bool restoring = false);
-  void PrepareFirstLevelChain();
-  // The player's current level: loaded, dealt, prepared, and its opening started.
-  void StartLevel();
-  // The next of `levelNames`, dealt and prepared, without title, controllers or messages.
-  void StartDemoLevel();
-  void RebuildCellTable();
-  // The opening flight over the level (MoveFieldOnStart); it ends by starting the energy.
-  void StartOpeningFlight();
-  // FieldTips.cpp
-  // The per-level reset before a level is played: tips, timed events, flags, slots,
-  // receivers' timers, the view on the source. The level start marks the level running.
-  void PrepareLevel();
   // The bonus panel's (BonusPanel.h): a chain of that kind and length was removed, its slot
   // is charged. Virtual so that tests can watch the chain removal's calls.
   virtual void AddBonusToPanel(int chipKind, int chainLength) {
@@ -257,11 +227,6 @@ class GameField : public Widget,
 
   // =================== State of the facade itself ===================
 
-  // Editing selections: an index into `checkPoints`, `receivers`, `ryushki`; the size of
-  // the list means none (LevelFile.cpp).
-  size_t editorSelectedCheckPoint = 0;
-  size_t editorSelectedReceiver = 0;
-  size_t editorSelectedRyushka = 0;
   // Running field controllers; each links itself in (FieldController.cpp).
   std::vector<FieldController*> controllers;
   // A copy of the cell under the pointer.
@@ -291,12 +256,9 @@ class GameField : public Widget,
   LevelStatistics levelStatistics{*this};
   PlayLog playLog{*this};
 
-  // The field's copy of "level.xml": read when first needed (a level loaded, or the file
-  // changed by the field), so it is the file as it was before the field first changed it.
-  // Unread until then; a document filled from elsewhere before that is kept.
-  TiXmlDocument levelDocument;
-  bool levelDocumentRead = false;
-  TiXmlDocument& LevelDocument();
+  LevelFile levelFile{*this};
+  SavedGameFile savedGame{*this};
+  LevelStart levelStart{*this};
 
  protected:
   // FieldGrid.cpp: the chain, the energy particles and the running controllers let go of

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include "field/GameField.h"
+#include "field/LevelFile.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "kernel/ErrorReport.h"
@@ -26,7 +27,7 @@ void AddLevelNames(const TiXmlElement& root, Widget& list) {
 
 }  // namespace
 
-void GameField::DeleteLevel(const std::string& levelName) {
+void LevelFile::DeleteLevel(const std::string& levelName) {
   LevelDocument();  // the field's copy is the file before this change
   Layer* layer = Core::GetGUIManager().getLayer("EditorFileList");
   Widget* list = layer ? layer->getWidget("EditorFileList") : nullptr;
@@ -58,7 +59,7 @@ void GameField::DeleteLevel(const std::string& levelName) {
   if (list) AddLevelNames(*root, *list);
 }
 
-void GameField::FillEditorFileList() {
+void LevelFile::FillEditorFileList() {
   Layer* layer = Core::GetGUIManager().getLayer("EditorFileList");
   Widget* list = layer ? layer->getWidget("EditorFileList") : nullptr;
   if (!list) return;

@@ -1,12 +1,14 @@
 // "level.xml": building a level from its Level element, loading one onto the editor's
 // canvas, writing the field back in the editor's sorted form, and the level's receivers
-// and decorations.
+// and decorations, with the editor's chip set and decoration picks.
 #include <algorithm>
 
 #include "fieldmodel/CellBonusKinds.h"
 #include "field/GameField.h"
+#include "field/LevelFile.h"
 #include "fieldview/Ryushka.h"
 #include "gameinfo/GameInfo.h"
+#include "gui/GUIManager.h"
 #include "kernel/ErrorReport.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/Xml.h"
@@ -137,7 +139,7 @@ void SetInt(TiXmlElement& element, const char* name, int value) {
 
 int FieldLook::ChapterStyle(int chapter) { return kChapterStyles[std::clamp(chapter, 0, 15)]; }
 
-TiXmlDocument& GameField::LevelDocument() {
+TiXmlDocument& LevelFile::LevelDocument() {
   if (!levelDocumentRead) {
     levelDocumentRead = true;
     // A missing or broken file is reported by the loader.
@@ -146,10 +148,10 @@ TiXmlDocument& GameField::LevelDocument() {
   return levelDocument;
 }
 
-void GameField::LoadLevel(const std::string& name) {
+void LevelFile::LoadLevel(const std::string& name) {
   // 1. The particle pool is made with the first level loaded.
-  EnsureParticlePool();
-  if (name != levelName) levelName = name;
+  field.EnsureParticlePool();
+  if (name != field.levelName) field.levelName = name;
   // 2. A level that lacks what the reader needs counts as not found.
   const TiXmlElement* level = nullptr;
   if (const TiXmlElement* root = LevelDocument().RootElement()) {
@@ -170,7 +172,7 @@ void GameField::LoadLevel(const std::string& name) {
   }
   if (level) {
     // 3. The chip kinds: at most 32, each a colour kind.
-    chipSetCount = 0;
+    field.chipSetCount = 0;
     for (const TiXmlElement* chip = level->FirstChildElement("Chips")->FirstChildElement("Chip"); chip;
          chip = chip->NextSiblingElement("Chip")) {
       int kind = -1;
@@ -178,26 +180,26 @@ void GameField::LoadLevel(const std::string& name) {
         LogLevelProblem(name, W("вид фишки вне 0..31: ") + (chip->Attribute("n") ? chip->Attribute("n") : ""));
         continue;
       }
-      if (chipSetCount == FieldGeometry::kChipKinds) {
+      if (field.chipSetCount == FieldGeometry::kChipKinds) {
         LogLevelProblem(name, W("больше 32 видов фишек, лишние пропущены"));
         break;
       }
-      chipSet[chipSetCount++] = kind;
+      field.chipSet[field.chipSetCount++] = kind;
     }
     // 4. The bonus slot each kind charges: (k div 5) mod 4, or the next free slot; with
     // all four taken the kind keeps k mod 4.
-    for (int k = 0; k < static_cast<int>(kindBonusSlot.size()); ++k) kindBonusSlot[k] = k % 4;
+    for (int k = 0; k < static_cast<int>(field.kindBonusSlot.size()); ++k) field.kindBonusSlot[k] = k % 4;
     std::array<bool, 4> taken{};
-    for (int i = 0; i < chipSetCount; ++i) {
-      const int kind = chipSet[i];
+    for (int i = 0; i < field.chipSetCount; ++i) {
+      const int kind = field.chipSet[i];
       int slot = (kind / 5) % 4;
       for (int probe = 0; probe < 4 && taken[slot]; ++probe) slot = (slot + 1) % 4;
       if (taken[slot]) continue;
       taken[slot] = true;
-      kindBonusSlot[kind] = slot;
+      field.kindBonusSlot[kind] = slot;
     }
     // 5.
-    look.SetStyle(FieldLook::ChapterStyle(GetGameInfo().getLevel() / 5));
+    field.look.SetStyle(FieldLook::ChapterStyle(GetGameInfo().getLevel() / 5));
     // 6.
     std::vector<int> bonusValues;
     if (const TiXmlElement* info = level->FirstChildElement("BonusInfo")) {
@@ -206,9 +208,9 @@ void GameField::LoadLevel(const std::string& name) {
       }
     }
     // 7.
-    columnRubbishCount.fill(0);
+    field.columnRubbishCount.fill(0);
     // 8. The Lines, top row first; the first Line's length is the width.
-    ClearField();
+    field.ClearField();
     const TiXmlElement* firstLine = level->FirstChildElement("Line");
     int width = static_cast<int>(ElementText(firstLine).size());
     if (width > kMaxCells) {
@@ -237,10 +239,10 @@ void GameField::LoadLevel(const std::string& name) {
         chip.ice = c.ice;
         chip.stone = c.stone;
         chip.rubbishCell = c.rubbish;
-        if (c.rubbish) columnRubbishCount[i] += 1;
+        if (c.rubbish) field.columnRubbishCount[i] += 1;
         if (c.source) {
-          energySourceColumn = i;
-          energySourceRow = j;
+          field.energySourceColumn = i;
+          field.energySourceRow = j;
           sourceFound = true;
         }
         if (c.bonusKind >= 0) {
@@ -250,28 +252,28 @@ void GameField::LoadLevel(const std::string& name) {
         }
         chip.kind = FieldGeometry::kNoKind;
         chip.UpdateUV();
-        chips.push_back(chip);
+        field.chips.push_back(chip);
       }
     }
     // 9. - 10. The first Line becomes the top row.
-    rowCount = lineCount;
-    FillGrid<Chip*>(cells, noCell);
-    FillGrid<uint8_t>(cellPresent, 0);
-    for (Chip& chip : chips) {
-      chip.row = rowCount - 1 - chip.row;
+    field.rowCount = lineCount;
+    FillGrid<Chip*>(field.cells, field.noCell);
+    FillGrid<uint8_t>(field.cellPresent, 0);
+    for (Chip& chip : field.chips) {
+      chip.row = field.rowCount - 1 - chip.row;
       chip.position.y = static_cast<float>(chip.row * kCellSize);
       chip.offset = Vec3();
-      cells[chip.column + 1][chip.row + 1] = &chip;
-      cellPresent[chip.column + 1][chip.row + 1] = 1;
+      field.cells[chip.column + 1][chip.row + 1] = &chip;
+      field.cellPresent[chip.column + 1][chip.row + 1] = 1;
     }
-    if (sourceFound) energySourceRow = rowCount - 1 - energySourceRow;
+    if (sourceFound) field.energySourceRow = field.rowCount - 1 - field.energySourceRow;
     // 11. One more than the columns and rows in use: the last column and row stay empty.
     // (Raising the bound to column + 2 only when a chip reaches it, chip by chip, gives one
     // less for every level whose last column is odd.)
-    columnCount = rowCount = 0;
-    for (const Chip& chip : chips) {
-      columnCount = std::max(columnCount, chip.column + 2);
-      rowCount = std::max(rowCount, chip.row + 2);
+    field.columnCount = field.rowCount = 0;
+    for (const Chip& chip : field.chips) {
+      field.columnCount = std::max(field.columnCount, chip.column + 2);
+      field.rowCount = std::max(field.rowCount, chip.row + 2);
     }
     // 12.
     if (const TiXmlElement* squares = level->FirstChildElement("RecArrowSquares")) {
@@ -281,7 +283,7 @@ void GameField::LoadLevel(const std::string& name) {
           LogLevelProblem(name, W("Square вне поля"));
           continue;
         }
-        cellPresent[p.x + 1][p.y + 1] = 1;
+        field.cellPresent[p.x + 1][p.y + 1] = 1;
       }
     }
     // 13.
@@ -293,30 +295,30 @@ void GameField::LoadLevel(const std::string& name) {
           LogLevelProblem(name, W("больше 200 столбцов в Musor, лишние пропущены"));
           break;
         }
-        columnRubbishMax[c] = BoundedIntAttribute(column, "max", 0, kMaxCells, 0);
+        field.columnRubbishMax[c] = BoundedIntAttribute(column, "max", 0, kMaxCells, 0);
       }
     } else {
-      for (int c = 0; c < columnCount && c < kMaxCells; ++c) columnRubbishMax[c] = 0;
+      for (int c = 0; c < field.columnCount && c < kMaxCells; ++c) field.columnRubbishMax[c] = 0;
     }
     // 14.
     if (const TiXmlElement* points = level->FirstChildElement("CheckPoints")) {
-      checkPoints.clear();
+      field.checkPoints.clear();
       for (const TiXmlElement* p = points->FirstChildElement("Point"); p; p = p->NextSiblingElement("Point")) {
         CheckPoint point;
         point.x = BoundedIntAttribute(p, "x", 0, kMaxCells - 1, 0);
         point.y = BoundedIntAttribute(p, "y", 0, kMaxCells - 1, 0);
         point.r = BoundedIntAttribute(p, "r", 0, kMaxCells, 0);
-        checkPoints.push_back(point);
+        field.checkPoints.push_back(point);
       }
     }
     // 15. The receivers picture, then the receivers.
-    ClearReceivers();
+    field.ClearReceivers();
     const TiXmlElement* receiverList = level->FirstChildElement("EnergyReceivers");
     const std::string textureName = receiverList->FirstChildElement("Texture")->Attribute("name");
     // A picture loaded from a file goes with the reference that owned it.
-    receiversTexture = GetResourceManager().GetResource(textureName, true);
-    receiversTextureName = textureName;
-    const int element = std::clamp(StyleElement(styleIndex), 0, 3);
+    field.receiversTexture = GetResourceManager().GetResource(textureName, true);
+    field.receiversTextureName = textureName;
+    const int element = std::clamp(StyleElement(field.styleIndex), 0, 3);
     for (const TiXmlElement* e = receiverList->FirstChildElement("EnergyReceiver"); e;
          e = e->NextSiblingElement("EnergyReceiver")) {
       EnergyReceiver r;
@@ -338,7 +340,7 @@ void GameField::LoadLevel(const std::string& name) {
       // A cell of the receivers picture: its place there is 44 times the number.
       r.uvColumn = BoundedIntAttribute(uv, "u", 0, kMaxCells, 0);
       r.uvRow = BoundedIntAttribute(uv, "v", 0, kMaxCells, 0);
-      view.UpdateReceiverUV(r);
+      field.view.UpdateReceiverUV(r);
       if (const TiXmlElement* map = e->FirstChildElement("Map")) {
         int k = 0;
         for (const TiXmlElement* line = map->FirstChildElement("Line"); line && k < r.height;
@@ -362,62 +364,62 @@ void GameField::LoadLevel(const std::string& name) {
       r.initTime = BoundedFloatAttribute(e->FirstChildElement("Timer"), "initTime", 0.0f,
                                          kMaxReceiverSeconds, r.initTime);
       r.timeLeft = r.initTime;
-      receivers.push_back(std::move(r));
+      field.receivers.push_back(std::move(r));
     }
     // 16.
-    ClearRyushki();
+    field.ClearRyushki();
     if (const TiXmlElement* list = level->FirstChildElement("Ryushki")) {
       for (const TiXmlElement* e = list->FirstChildElement(); e; e = e->NextSiblingElement()) {
         if (std::unique_ptr<Ryushka> ryushka = RyushkaFactory(*e)) {
           ryushka->UploadTextures();
-          ryushka->camera = &ryushkaCamera;
-          ryushki.push_back(std::move(ryushka));
+          ryushka->camera = &field.ryushkaCamera;
+          field.ryushki.push_back(std::move(ryushka));
         }
       }
     }
   }
   // 17. Whether the level was found or not.
-  strataTexture = GetResourceManager().GetResource("#Strata_1", true);
-  levelStatistics.ComputeFieldLength();
-  ComputeUsedArea();
+  field.strataTexture = GetResourceManager().GetResource("#Strata_1", true);
+  field.levelStatistics.ComputeFieldLength();
+  field.ComputeUsedArea();
   if (GetGameInfo().getLevel() == 0) {
-    tipFlag = true;
-    PrepareFirstLevelChain();
+    field.tipFlag = true;
+    field.levelStart.PrepareFirstLevelChain();
   }
 }
 
-void GameField::LoadLevelForEdit(const std::string& name) {
-  ClearRyushki();
-  columnCount = rowCount = kMaxCells;
-  FillGrid<Chip*>(cells, noCell);
-  FillGrid<uint8_t>(cellPresent, 0);
-  ClearField();
-  ClearReceivers();
-  checkPoints.clear();
+void LevelFile::LoadLevelForEdit(const std::string& name) {
+  field.ClearRyushki();
+  field.columnCount = field.rowCount = kMaxCells;
+  FillGrid<Chip*>(field.cells, field.noCell);
+  FillGrid<uint8_t>(field.cellPresent, 0);
+  field.ClearField();
+  field.ClearReceivers();
+  field.checkPoints.clear();
   LoadLevel(name);
-  columnCount = rowCount = kMaxCells;
-  FillChipsAtRandom();
-  ResetReceiverCells();
-  editorSelectedRyushka = ryushki.size();
-  editorSelectedReceiver = receivers.size();
-  editorSelectedCheckPoint = checkPoints.size();
-  PrepareLevel();
+  field.columnCount = field.rowCount = kMaxCells;
+  field.levelStart.FillChipsAtRandom();
+  field.levelStart.ResetReceiverCells();
+  editorSelectedRyushka = field.ryushki.size();
+  editorSelectedReceiver = field.receivers.size();
+  editorSelectedCheckPoint = field.checkPoints.size();
+  field.levelStart.PrepareLevel();
   const std::vector<std::string> names = GetGameInfo().getLevelNames();
   int position = 0;
   while (position < LevelSequence::kMatch3Levels &&
          !(position < static_cast<int>(names.size()) && names[position] == name))
     ++position;
-  look.SetStyle(FieldLook::ChapterStyle(std::min(position / 4, 15)));
+  field.look.SetStyle(FieldLook::ChapterStyle(std::min(position / 4, 15)));
 }
 
-bool GameField::SaveLevel(const std::string& name) {
+bool LevelFile::SaveLevel(const std::string& name) {
   LevelDocument();  // the field's copy is the file before this change
   // 1. The file as it is on disk now, not as it was when the field was made. A file that
   // exists but does not read is left alone: writing would lose every other level.
   TiXmlDocument document;
   const bool exists = Files::FileExists(Files::ResolvePath(kLevelFile));
   if (exists && !LoadXmlFile(document, kLevelFile)) {
-    columnCount = rowCount = kMaxCells;
+    field.columnCount = field.rowCount = kMaxCells;
     return false;
   }
   if (!document.RootElement()) {
@@ -431,36 +433,36 @@ bool GameField::SaveLevel(const std::string& name) {
   TiXmlElement level("Level");
   level.SetAttribute("name", name);
   TiXmlElement* chipList = AppendElement(level, "Chips");
-  for (int i = 0; i < chipSetCount; ++i) SetInt(*AppendElement(*chipList, "Chip"), "n", chipSet[i]);
+  for (int i = 0; i < field.chipSetCount; ++i) SetInt(*AppendElement(*chipList, "Chip"), "n", field.chipSet[i]);
   TiXmlElement* style = AppendElement(level, "Style");
-  if (styleIndex >= 0 && styleIndex < FieldGeometry::kStyleCount)
-    style->InsertEndChild(TiXmlText(styles[styleIndex].name));
+  if (field.styleIndex >= 0 && field.styleIndex < FieldGeometry::kStyleCount)
+    style->InsertEndChild(TiXmlText(field.styles[field.styleIndex].name));
 
   int width = 1;
-  for (int c = columnCount - 1; c >= 1 && width == 1; --c)
-    for (int r = 0; r < rowCount; ++r)
-      if (HasCell(c, r)) {
+  for (int c = field.columnCount - 1; c >= 1 && width == 1; --c)
+    for (int r = 0; r < field.rowCount; ++r)
+      if (field.HasCell(c, r)) {
         width = c + 1;
         break;
       }
   int height = 1;
-  for (int r = rowCount - 1; r >= 1 && height == 1; --r)
+  for (int r = field.rowCount - 1; r >= 1 && height == 1; --r)
     for (int c = 0; c < width; ++c)
-      if (HasCell(c, r)) {
+      if (field.HasCell(c, r)) {
         height = r + 1;
         break;
       }
-  columnCount = width;
-  rowCount = height;
+  field.columnCount = width;
+  field.rowCount = height;
 
   std::vector<int> bonusValues;
   for (int r = height; r >= 0; --r) {
     std::string text;
     for (int c = 0; c <= width; ++c) {
-      const Chip* chip = CellAt(c, r);
-      if (chip == noCell) {
+      const Chip* chip = field.CellAt(c, r);
+      if (chip == field.noCell) {
         text += '.';
-      } else if (c == energySourceColumn && r == energySourceRow) {
+      } else if (c == field.energySourceColumn && r == field.energySourceRow) {
         text += 'e';
       } else {
         if (chip->bonusKind >= 0) bonusValues.push_back(chip->bonusValue);
@@ -470,9 +472,9 @@ bool GameField::SaveLevel(const std::string& name) {
     AppendElement(level, "Line")->InsertEndChild(TiXmlText(text));
   }
   TiXmlElement* squares = AppendElement(level, "RecArrowSquares");
-  for (int c = 0; c < columnCount; ++c)
-    for (int r = 0; r < rowCount; ++r)
-      if (cellPresent[c + 1][r + 1] && !HasCell(c, r)) {
+  for (int c = 0; c < field.columnCount; ++c)
+    for (int r = 0; r < field.rowCount; ++r)
+      if (field.cellPresent[c + 1][r + 1] && !field.HasCell(c, r)) {
         TiXmlElement* square = AppendElement(*squares, "Square");
         SetInt(*square, "x", c);
         SetInt(*square, "y", r);
@@ -480,9 +482,9 @@ bool GameField::SaveLevel(const std::string& name) {
   TiXmlElement* bonusInfo = AppendElement(level, "BonusInfo");
   for (int value : bonusValues) SetInt(*AppendElement(*bonusInfo, "Bonus"), "r", value);
   TiXmlElement* musor = AppendElement(level, "Musor");
-  for (int c = 0; c < columnCount; ++c) SetInt(*AppendElement(*musor, "Column"), "max", columnRubbishMax[c]);
+  for (int c = 0; c < field.columnCount; ++c) SetInt(*AppendElement(*musor, "Column"), "max", field.columnRubbishMax[c]);
   TiXmlElement* points = AppendElement(level, "CheckPoints");
-  for (const CheckPoint& p : checkPoints) {
+  for (const CheckPoint& p : field.checkPoints) {
     TiXmlElement* point = AppendElement(*points, "Point");
     SetInt(*point, "x", p.x);
     SetInt(*point, "y", p.y);
@@ -490,8 +492,8 @@ bool GameField::SaveLevel(const std::string& name) {
   }
   TiXmlElement* receiverList = AppendElement(level, "EnergyReceivers");
   AppendElement(*receiverList, "Texture")
-      ->SetAttribute("name", receiversTextureName.empty() ? "#Receivers_1" : receiversTextureName);
-  for (const EnergyReceiver& r : receivers) {
+      ->SetAttribute("name", field.receiversTextureName.empty() ? "#Receivers_1" : field.receiversTextureName);
+  for (const EnergyReceiver& r : field.receivers) {
     TiXmlElement* e = AppendElement(*receiverList, "EnergyReceiver");
     TiXmlElement* rect = AppendElement(*e, "Rect");
     SetInt(*rect, "x", r.column);
@@ -512,7 +514,7 @@ bool GameField::SaveLevel(const std::string& name) {
     SetInt(*e, "cameraSens", r.cameraSens);
   }
   TiXmlElement* ryushkiList = AppendElement(level, "Ryushki");
-  for (const auto& ryushka : ryushki) ryushka->Save(*ryushkiList);
+  for (const auto& ryushka : field.ryushki) ryushka->Save(*ryushkiList);
 
   // 2. In place of a Level of the same name, or before the first that sorts after it.
   TiXmlElement* at = nullptr;
@@ -534,7 +536,7 @@ bool GameField::SaveLevel(const std::string& name) {
     root->InsertBeforeChild(at, level);
 
   // 13.
-  columnCount = rowCount = kMaxCells;
+  field.columnCount = field.rowCount = kMaxCells;
   TiXmlPrinter printer;
   printer.SetIndent("  ");
   document.Accept(&printer);
@@ -546,12 +548,46 @@ bool GameField::SaveLevel(const std::string& name) {
   return true;
 }
 
-void GameField::AddRyushka(std::unique_ptr<Ryushka> ryushka) {
+void LevelFile::AddRyushka(std::unique_ptr<Ryushka> ryushka) {
   if (ryushka) {
-    ryushka->camera = &ryushkaCamera;
-    ryushki.push_back(std::move(ryushka));
+    ryushka->camera = &field.ryushkaCamera;
+    field.ryushki.push_back(std::move(ryushka));
   }
-  editorSelectedRyushka = ryushki.size();
+  editorSelectedRyushka = field.ryushki.size();
+}
+
+void LevelFile::TakeChipSetFromSelecter() {
+  Widget* selecter = Core::GetGUIManager().FindWidget("ChipSelecter", "ChipSelecter");
+  if (!selecter) return;
+  // At most one entry per colour kind; anything but a colour kind is left out.
+  const int count = std::clamp(selecter->QueryState(Message("GetNumItems")).getIntegerParam(), 0,
+                               FieldGeometry::kChipKinds);
+  field.chipSetCount = 0;
+  for (int i = 0; i < count; ++i) {
+    const int kind = selecter->QueryState(Message("GetItem", i)).getIntegerParam();
+    if (Chip::IsColourKind(kind)) field.chipSet[static_cast<size_t>(field.chipSetCount++)] = kind;
+  }
+}
+
+void LevelFile::AddSelectedRyushka() {
+  Widget* list = Core::GetGUIManager().FindWidget("EditorList", "List");
+  if (!list) return;
+  const std::string chosen = list->QueryState(Message("CurrentItem")).getData();
+  if (chosen.empty()) return;
+  TiXmlDocument palette;
+  if (!LoadXmlFile(palette, "SpisokRyushek.xml") || !palette.RootElement()) return;
+  for (const TiXmlElement* item = palette.RootElement()->FirstChildElement(); item;
+       item = item->NextSiblingElement()) {
+    const char* name = item->Attribute("name");
+    if (!name || chosen != name) continue;
+    if (std::unique_ptr<Ryushka> ryushka = RyushkaFactory(*item)) {
+      ryushka->SetPosition(Point(static_cast<int>(field.scrollX) + FieldView::fieldViewWidth / 2,
+                                 static_cast<int>(field.scrollY) + FieldView::fieldViewHeight / 2));
+      ryushka->UploadTextures();
+      AddRyushka(std::move(ryushka));
+    }
+    return;
+  }
 }
 
 void FieldLook::LoadChipTextures() {

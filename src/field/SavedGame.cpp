@@ -362,42 +362,42 @@ void TakeParticles(GameField& field, const SavedField& saved) {
 
 }  // namespace
 
-bool GameField::SaveState(const std::string& path) {
+bool SavedGameFile::SaveState(const std::string& path) {
   Writer out;
   out.Int(SavedGame::kMarker);
   Header h;
-  h.levelCompleted = levelCompleted, h.longestChain = longestChain, h.levelPoints = levelPoints;
-  h.chainsSearched = chainsSearched, h.energyWaiting = energyWaiting, h.level = GetGameInfo().getLevel();
-  h.levelWon = levelWon, h.playStarted = playStarted, h.scrollX = scrollX, h.scrollY = scrollY;
-  h.frontColumn = energyFrontColumn, h.frontRow = energyFrontRow;
-  h.followedColumn = followedFrontColumn, h.followedRow = followedFrontRow, h.viewMoving = cameraMoving;
-  h.cameraTarget = cameraTarget, h.cameraAnchor = cameraAnchor, h.timeSinceChain = timeSinceChain;
-  h.columnCount = columnCount, h.rowCount = rowCount;
-  h.usedLeft = usedLeft, h.usedRight = usedRight, h.usedTop = usedTop, h.usedBottom = usedBottom;
+  h.levelCompleted = field.levelCompleted, h.longestChain = field.longestChain, h.levelPoints = field.levelPoints;
+  h.chainsSearched = field.chainsSearched, h.energyWaiting = field.energyWaiting, h.level = GetGameInfo().getLevel();
+  h.levelWon = field.levelWon, h.playStarted = field.playStarted, h.scrollX = field.scrollX, h.scrollY = field.scrollY;
+  h.frontColumn = field.energyFrontColumn, h.frontRow = field.energyFrontRow;
+  h.followedColumn = field.followedFrontColumn, h.followedRow = field.followedFrontRow, h.viewMoving = field.cameraMoving;
+  h.cameraTarget = field.cameraTarget, h.cameraAnchor = field.cameraAnchor, h.timeSinceChain = field.timeSinceChain;
+  h.columnCount = field.columnCount, h.rowCount = field.rowCount;
+  h.usedLeft = field.usedLeft, h.usedRight = field.usedRight, h.usedTop = field.usedTop, h.usedBottom = field.usedBottom;
   HeaderFields(out, h);
-  out.Int(static_cast<int32_t>(bonusSlots.size()));
-  for (const BonusSlot& slot : bonusSlots) SlotFields(out, slot);
-  out.Int(static_cast<int32_t>(chips.size()));
+  out.Int(static_cast<int32_t>(field.bonusSlots.size()));
+  for (const BonusSlot& slot : field.bonusSlots) SlotFields(out, slot);
+  out.Int(static_cast<int32_t>(field.chips.size()));
   int32_t index = 0;
-  for (const Chip& chip : chips) {
+  for (const Chip& chip : field.chips) {
     out.Int(index++);
     ChipFields(out, chip);
   }
   // Only the last receiver is kept; a field without one keeps an empty record.
   const EnergyReceiver none;
-  ReceiverFields(out, receivers.empty() ? none : static_cast<const EnergyReceiver&>(receivers.back()));
+  ReceiverFields(out, field.receivers.empty() ? none : static_cast<const EnergyReceiver&>(field.receivers.back()));
   // A field whose pool was never made writes the records of a fresh pool.
-  EnsureParticlePool();
-  out.Int(particleCount), out.Int(particleCursor), out.Int(particleFreeCursor);
+  field.EnsureParticlePool();
+  out.Int(field.particleCount), out.Int(field.particleCursor), out.Int(field.particleFreeCursor);
   for (int i = 0; i < kParticles; ++i) {
-    const FieldParticle& p = particles[static_cast<size_t>(i)];
+    const FieldParticle& p = field.particles[static_cast<size_t>(i)];
     const bool placed = p.active && p.cell;
     const int32_t column = placed ? p.cell->column : 0, row = placed ? p.cell->row : 0;
     ParticleFields(out, column, row, p);
-    out.Int(particleOrder[static_cast<size_t>(i)]);
+    out.Int(field.particleOrder[static_cast<size_t>(i)]);
   }
-  for (const char* key : kStatisticsKeys) out.Int(statistics.getInt(key));
-  SaveFieldControllers(*this, out.out, index);
+  for (const char* key : kStatisticsKeys) out.Int(field.statistics.getInt(key));
+  SaveFieldControllers(field, out.out, index);
   if (!Files::WriteFileAtomically(path, out.out.Data())) {
     ShowError(W("Не удалось записать сохранённую игру ") + path);
     return false;
@@ -405,7 +405,7 @@ bool GameField::SaveState(const std::string& path) {
   return true;
 }
 
-bool GameField::LoadState(const std::string& path) {
+bool SavedGameFile::LoadState(const std::string& path) {
   auto reject = [&](const std::string& reason) {
     LogError("Saved game " + path + ": " + reason + "; not loaded, the level starts afresh");
     return false;
@@ -426,70 +426,70 @@ bool GameField::LoadState(const std::string& path) {
     return reject(reason);
   };
   info.PlayEnergyMoveTrack();
-  ResetStatistics();
-  FinishFieldEffects();
+  field.ResetStatistics();
+  field.FinishFieldEffects();
   info.setLevel(h.level);
-  levelNumber = h.level;
-  energyFlow.ResetCellGrid();
-  LoadLevel(info.getLevelName(LevelSequence::Match3Index(h.level)));
-  PrepareLevel();
-  const std::string mismatch = CheckAgainstLevel(*this, *saved);
+  field.levelNumber = h.level;
+  field.energyFlow.ResetCellGrid();
+  field.levelFile.LoadLevel(info.getLevelName(LevelSequence::Match3Index(h.level)));
+  field.levelStart.PrepareLevel();
+  const std::string mismatch = CheckAgainstLevel(field, *saved);
   if (!mismatch.empty()) return undo(mismatch);
 
   // 3. The flags, the view and the grid.
-  levelCompleted = h.levelCompleted, longestChain = h.longestChain, levelPoints = h.levelPoints;
-  chainsSearched = h.chainsSearched, energyWaiting = h.energyWaiting, levelWon = h.levelWon;
-  levelLost = false;
-  scrollX = h.scrollX, scrollY = h.scrollY;
-  energyFrontColumn = h.frontColumn, energyFrontRow = h.frontRow;
-  followedFrontColumn = h.followedColumn, followedFrontRow = h.followedRow;
-  cameraTarget = h.cameraTarget, cameraAnchor = h.cameraAnchor, timeSinceChain = h.timeSinceChain;
+  field.levelCompleted = h.levelCompleted, field.longestChain = h.longestChain, field.levelPoints = h.levelPoints;
+  field.chainsSearched = h.chainsSearched, field.energyWaiting = h.energyWaiting, field.levelWon = h.levelWon;
+  field.levelLost = false;
+  field.scrollX = h.scrollX, field.scrollY = h.scrollY;
+  field.energyFrontColumn = h.frontColumn, field.energyFrontRow = h.frontRow;
+  field.followedFrontColumn = h.followedColumn, field.followedFrontRow = h.followedRow;
+  field.cameraTarget = h.cameraTarget, field.cameraAnchor = h.cameraAnchor, field.timeSinceChain = h.timeSinceChain;
   // A view move goes on only with its loaded mover, which raises the flag again.
-  cameraMoving = false;
-  usedLeft = h.usedLeft, usedRight = h.usedRight, usedTop = h.usedTop, usedBottom = h.usedBottom;
-  tipActive = true;
-  playStarted = false;
-  energyFlow.ResetCellGrid();
+  field.cameraMoving = false;
+  field.usedLeft = h.usedLeft, field.usedRight = h.usedRight, field.usedTop = h.usedTop, field.usedBottom = h.usedBottom;
+  field.tipActive = true;
+  field.playStarted = false;
+  field.energyFlow.ResetCellGrid();
   // 4. The panel's charges.
-  for (size_t s = 0; s < bonusSlots.size(); ++s) {
-    bonusSlots[s].shownCharge = saved->slots[s].shownCharge;
-    bonusSlots[s].charge = saved->slots[s].charge;
-    bonusSlots[s].full = saved->slots[s].full;
+  for (size_t s = 0; s < field.bonusSlots.size(); ++s) {
+    field.bonusSlots[s].shownCharge = saved->slots[s].shownCharge;
+    field.bonusSlots[s].charge = saved->slots[s].charge;
+    field.bonusSlots[s].full = saved->slots[s].full;
   }
   // 5. The saved chips take the place of the level's.
-  ReplaceChips(std::move(saved->chips));
-  for (Chip& chip : chips) {
+  field.ReplaceChips(std::move(saved->chips));
+  for (Chip& chip : field.chips) {
     chip.UpdateUV();
     FixEnergyCounts(chip);
   }
-  RebuildCellTable();
-  columnRubbishCount.fill(0);
-  for (const Chip& chip : chips)
-    if (chip.HoldsRubbish()) ++columnRubbishCount[static_cast<size_t>(chip.column)];
+  field.levelStart.RebuildCellTable();
+  field.columnRubbishCount.fill(0);
+  for (const Chip& chip : field.chips)
+    if (chip.HoldsRubbish()) ++field.columnRubbishCount[static_cast<size_t>(chip.column)];
   // 6.-8. Decoration, the one receiver, its cells without a new seed, the map.
-  look.BuildScopeDecals();
-  TakeReceiver(*this, saved->receiver);
-  ResetReceiverCells(true);
-  look.BuildMapGeometry();
+  field.look.BuildScopeDecals();
+  TakeReceiver(field, saved->receiver);
+  field.levelStart.ResetReceiverCells(true);
+  field.look.BuildMapGeometry();
   // 9.-10.
-  TakeParticles(*this, *saved);
-  for (size_t k = 0; k < kStatistics; ++k) statistics.setInt(kStatisticsKeys[k], saved->statistics[k]);
+  TakeParticles(field, *saved);
+  for (size_t k = 0; k < kStatistics; ++k) field.statistics.setInt(kStatisticsKeys[k], saved->statistics[k]);
   // The level runs on from here, shown at once (a loaded opening flight fades it in again).
-  levelRunning = true;
-  chipsPopIn = true;
-  startMoveRunning = false;
-  fieldAlpha = 1.0f;
-  bonusLog.clear();
-  look.BuildEnergyColourRamp();
+  field.levelRunning = true;
+  field.chipsPopIn = true;
+  field.startMoveRunning = false;
+  field.fieldAlpha = 1.0f;
+  field.bonusLog.clear();
+  field.look.BuildEnergyColourRamp();
   // 11. The controllers, made by name; a record that does not read undoes them all.
-  if (!LoadFieldControllers(*this, in.in)) return undo("a controller record does not read");
+  if (!LoadFieldControllers(field, in.in)) return undo("a controller record does not read");
   // 12. The chains, and the guide shown at once.
-  chains.SearchChains();
-  tipArrowAlpha = 1.0f;
-  tipArrowFade = 1.0f;
-  guideMoving = true;
-  Log().Print("Saved game: level " + std::to_string(h.level) + " goes on with " + std::to_string(chips.size()) +
-              " cells, " + std::to_string(controllers.size()) + " running effects, " + std::to_string(levelPoints) +
+  field.chains.SearchChains();
+  field.tipArrowAlpha = 1.0f;
+  field.tipArrowFade = 1.0f;
+  field.guideMoving = true;
+  Log().Print("Saved game: level " + std::to_string(h.level) + " goes on with " + std::to_string(field.chips.size()) +
+              " cells, " + std::to_string(field.controllers.size()) + " running effects, " + std::to_string(field.levelPoints) +
               " points in the level");
   return true;
 }

@@ -25,7 +25,7 @@ bool Open(const GameField& field, int c, int r) {
 }  // namespace
 
 bool ShowLevel(GameField& field, const std::string& name) {
-  field.LoadLevel(name);
+  field.levelFile.LoadLevel(name);
   if (field.chips.empty()) return false;
   DealKinds(field);
   field.ComputeUsedArea();

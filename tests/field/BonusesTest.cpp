@@ -25,8 +25,8 @@ class BonusTest : public field_test::FairyFieldTest {
   }
   GameField& Dealt(const std::vector<std::string>& lines) {
     GameField& field = FieldWithLevel(lines);
-    field.FillChipsAtRandom();
-    field.ResetReceiverCells(false);
+    field.levelStart.FillChipsAtRandom();
+    field.levelStart.ResetReceiverCells(false);
     return field;
   }
 };
@@ -149,8 +149,8 @@ TEST_F(BonusTest, TheFirstSpadeIsDemonstratedAndTheSecondDigsAtOnce) {
   };
   auto second = std::make_unique<Listening>();
   SetLevels(*second, field_test::LevelXml("test", {"11111", "11111"}));
-  second->LoadLevel("test");
-  second->FillChipsAtRandom();
+  second->levelFile.LoadLevel("test");
+  second->levelStart.FillChipsAtRandom();
   second->DoSpadeBonus(3, 0);
   EXPECT_TRUE(second->CellAt(3, 0)->hit);
   EXPECT_EQ(std::vector<std::string>{"PlayBonus1Sample"}, second->heard);

@@ -66,8 +66,8 @@ TEST_F(FieldTest, TheSearchBudgetKeepsTheStarterLevelsWhole) {
   for (const char* name : {"il1", "il2", "il3", "il4"}) {
     SCOPED_TRACE(name);
     GameField& field = MakeField();
-    ASSERT_TRUE(LoadXmlFile(field.levelDocument, GLIMMER_GAME_DIR "/level.xml"));
-    field.LoadLevel(name);
+    ASSERT_TRUE(LoadXmlFile(field.levelFile.levelDocument, GLIMMER_GAME_DIR "/level.xml"));
+    field.levelFile.LoadLevel(name);
     for (int seed = 1; seed <= 20; ++seed) {
       Random::Seed(seed);
       for (Chip& chip : field.chips)

@@ -22,7 +22,7 @@ class EnergyTest : public FieldTest {
   // The level's slots prepared and the seed at the source's centre.
   GameField& Prepared(const std::vector<std::string>& lines, const std::string& receivers = "") {
     GameField& field = FieldWithLevel(lines, receivers);
-    field.ResetReceiverCells(false);
+    field.levelStart.ResetReceiverCells(false);
     return field;
   }
   static int Alive(const GameField& field) {

@@ -35,7 +35,7 @@ TEST_F(FieldTest, ConstructsWithEverythingMissing) {
   EXPECT_EQ(Color(255, 255, 255, 255), field.energyColourSets[3][2]);
   EXPECT_EQ(Color(255, 255, 255, 255), field.colourTable[100]);
   EXPECT_EQ(-1, field.generationTable.values[3][2]);
-  EXPECT_EQ(0u, field.editorSelectedRyushka);
+  EXPECT_EQ(0u, field.levelFile.editorSelectedRyushka);
   EXPECT_EQ(field.noCell, field.cells[0][0]);
   EXPECT_EQ(field.noCell, field.cells[201][201]);
   ASSERT_TRUE(field.blockedParticle);
@@ -173,7 +173,7 @@ TEST_F(FieldTest, ConstructsWithTheGameContentWithoutAReport) {
   {
     GameField& field = MakeField();
     for (const auto& box : Boxes()) ADD_FAILURE() << box.caption << ": " << box.text;
-    field.LoadLevel("il1");
+    field.levelFile.LoadLevel("il1");
     EXPECT_FALSE(field.chips.empty());
     for (const auto& box : Boxes()) ADD_FAILURE() << box.caption << ": " << box.text;
     fields.clear();

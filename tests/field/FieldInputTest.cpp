@@ -46,7 +46,7 @@ class InputTest : public FieldTest {
     TargetField& field = *owned;
     fields.push_back(std::move(owned));
     SetLevels(field, field_test::LevelXml("grid", lines));
-    field.LoadLevel("grid");
+    field.levelFile.LoadLevel("grid");
     field_test::SetKinds(field, kinds);
     field.playStarted = true;
     return field;

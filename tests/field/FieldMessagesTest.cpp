@@ -88,7 +88,7 @@ class FieldMessagesTest : public FieldTest {
     GetGameInfo().LoadGameInfo();
     PlayAtLevel(0);
     GameField& field = MakeField();
-    EXPECT_TRUE(LoadXmlFile(field.levelDocument, GLIMMER_GAME_DIR "/level.xml"));
+    EXPECT_TRUE(LoadXmlFile(field.levelFile.levelDocument, GLIMMER_GAME_DIR "/level.xml"));
     return field;
   }
   static std::vector<std::string> QueuedNames() {

@@ -136,18 +136,18 @@ TEST_F(FieldTest, GridsAndPoolAreMadeByTheFirstLevelAndALaterLevelReplacesItComp
   EXPECT_EQ(0.0f, built.cellValues[7][7]);
 
   SetLevels(field, levels);
-  field.LoadLevel("big");
+  field.levelFile.LoadLevel("big");
   EXPECT_TRUE(field.cells.HasSlots());
   ASSERT_EQ(size_t(FieldGeometry::kParticleCount), field.particles.size());
   EXPECT_EQ(17, field.particles[17].slot);
   EXPECT_NE(field.noCell, field.CellAt(6, 4));
   field.energyFlow.SpawnParticle(12, 3);
-  field.LoadLevel("small");
+  field.levelFile.LoadLevel("small");
 
   // The same as the small level loaded into a field that never held another.
   GameField& fresh = MakeField();
   SetLevels(fresh, levels);
-  fresh.LoadLevel("small");
+  fresh.levelFile.LoadLevel("small");
   field_test::ExpectSameLevel(field, fresh);
   for (int i = 0; i < FieldGeometry::kGridSlots; ++i)
     for (int j = 0; j < FieldGeometry::kGridSlots; ++j)

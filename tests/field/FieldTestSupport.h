@@ -173,27 +173,27 @@ class FieldTest : public ::testing::Test {
 
   // Puts levels into the field's document, as if "level.xml" held them.
   static void SetLevels(GameField& field, const std::string& levels) {
-    field.levelDocument.Clear();
-    field.levelDocument.Parse(("<Levels>" + levels + "</Levels>").c_str(), nullptr,
+    field.levelFile.levelDocument.Clear();
+    field.levelFile.levelDocument.Parse(("<Levels>" + levels + "</Levels>").c_str(), nullptr,
                               TIXML_ENCODING_LEGACY);
-    ASSERT_FALSE(field.levelDocument.Error()) << field.levelDocument.ErrorDesc();
+    ASSERT_FALSE(field.levelFile.levelDocument.Error()) << field.levelFile.levelDocument.ErrorDesc();
   }
   // A field holding one level made of the Lines (top row first), already loaded.
   GameField& FieldWithLevel(const std::vector<std::string>& lines, const std::string& receivers = "",
                             const std::string& extra = "") {
     GameField& field = MakeField();
     SetLevels(field, LevelXml("test", lines, receivers, extra));
-    field.LoadLevel("test");
+    field.levelFile.LoadLevel("test");
     return field;
   }
 
   // Saves the field's level under its name into "level.xml" of the folder and loads that
   // file into a new field, whose level is then loaded.
   GameField& SaveAndReload(GameField& field, const std::string& name) {
-    EXPECT_TRUE(field.SaveLevel(name));
+    EXPECT_TRUE(field.levelFile.SaveLevel(name));
     GameField& reloaded = MakeField();
-    EXPECT_TRUE(LoadXmlFile(reloaded.levelDocument, "level.xml"));
-    reloaded.LoadLevel(name);
+    EXPECT_TRUE(LoadXmlFile(reloaded.levelFile.levelDocument, "level.xml"));
+    reloaded.levelFile.LoadLevel(name);
     return reloaded;
   }
 

@@ -50,9 +50,9 @@ class UpdateTest : public FieldTest {
     CountingField& field = *owned.back();
     SetLevels(field, field_test::LevelXml("test", lines,
                                           field_test::ReceiverXml(receiverColumn, receiverRow, 1, 1, "", initTime)));
-    field.LoadLevel("test");
-    field.ResetReceiverCells(false);
-    field.PrepareLevel();
+    field.levelFile.LoadLevel("test");
+    field.levelStart.ResetReceiverCells(false);
+    field.levelStart.PrepareLevel();
     field.levelRunning = true;
     field.playStarted = true;
     return field;
@@ -110,7 +110,7 @@ TEST_F(UpdateTest, TheTimeOutTrackRisesFromHalfToFullVolume) {
 
 TEST_F(UpdateTest, AFieldWithoutAStartedLevelStandsStill) {
   GameField& field = FieldWithLevel({"e00"});
-  field.ResetReceiverCells(false);
+  field.levelStart.ResetReceiverCells(false);
   const float energy = field.particles[0].energy;
   field.Update(0.5f);
   EXPECT_EQ(energy, field.particles[0].energy);
@@ -338,8 +338,8 @@ TEST_F(UpdateTest, TheFirstStarterLevelIsWonOnceTheEarthIsCleared) {
   PlayAtLevel(0);
   owned.push_back(std::make_unique<CountingField>());
   CountingField& field = *owned.back();
-  ASSERT_TRUE(LoadXmlFile(field.levelDocument, GLIMMER_GAME_DIR "/level.xml"));
-  field.StartLevel();
+  ASSERT_TRUE(LoadXmlFile(field.levelFile.levelDocument, GLIMMER_GAME_DIR "/level.xml"));
+  field.levelStart.StartLevel();
   ASSERT_EQ("il1", field.levelName);
   for (Chip& chip : field.chips)
     while (chip.wall > 0) field.energyFlow.LowerEarth(chip.column, chip.row);
@@ -374,7 +374,7 @@ class CountingRyushka : public Ryushka {
 TEST_F(UpdateTest, BubblesRiseInTheShallowWaterAndTheFishAndDecorationsMoveEveryFrame) {
   CountingField& field = Level({"e00000"}, 5, 0);
   float decorationTime = 0;
-  field.AddRyushka(std::make_unique<CountingRyushka>(&decorationTime));
+  field.levelFile.AddRyushka(std::make_unique<CountingRyushka>(&decorationTime));
   ASSERT_FALSE(field.fishes.empty());
   const float fishPhase = field.fishes.front()->framePhase;
   field.Update(0.25f);
@@ -454,7 +454,7 @@ TEST_F(UpdateTest, TheCameraMarkIsTheEnergisedColourChipNearestTheFirstCheckPoin
   field.CellAt(7, 0)->energised = true;
   field.Update(0.01f);
   EXPECT_EQ(CellPos(7, 0), field.cameraMark);
-  field.PrepareLevel();
+  field.levelStart.PrepareLevel();
   EXPECT_EQ(CellPos(-1, -1), field.cameraMark);
 }
 

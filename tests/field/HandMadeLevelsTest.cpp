@@ -35,8 +35,8 @@ class HandMadeLevelTest : public FieldTest {
  protected:
   GameField& Load(const std::string& name) {
     GameField& field = MakeField();
-    EXPECT_TRUE(LoadXmlFile(field.levelDocument, LevelFile(name))) << name;
-    field.LoadLevel(name);
+    EXPECT_TRUE(LoadXmlFile(field.levelFile.levelDocument, LevelFile(name))) << name;
+    field.levelFile.LoadLevel(name);
     return field;
   }
 };
@@ -125,7 +125,7 @@ TEST_F(HandMadeLevelTest, WithTheWayOpenTheEnergyRestsOnTheTipsCellAndTheTipShow
     const std::vector<CellPos> way = Way(field);
     const int wait = level.waitingCell(field, way);
     ASSERT_GE(wait, 0);
-    field.FillChipsAtRandom();
+    field.levelStart.FillChipsAtRandom();
     // The way's cells open, and beside each diagonal step the cell that lets the energy,
     // which spreads only sideways and up and down, turn the corner.
     for (int i = 0; i <= wait; ++i) {
@@ -137,8 +137,8 @@ TEST_F(HandMadeLevelTest, WithTheWayOpenTheEnergyRestsOnTheTipsCellAndTheTipShow
       if (corner == field.noCell) corner = field.CellAt(before.column, cell.row);
       if (corner != field.noCell) corner->wall = 0;
     }
-    field.ResetReceiverCells(false);
-    field.PrepareLevel();
+    field.levelStart.ResetReceiverCells(false);
+    field.levelStart.PrepareLevel();
     field.levelRunning = true;
     field.playStarted = true;
     Core::ControllerManager& manager = Core::GetControllerManager();

@@ -121,7 +121,7 @@ TEST_F(ShippedLevelsCheck, AHandMadeLevelReplacesTheGeneratedOne) {
 // One pass over every level with the checks that each must pass.
 TEST_F(ShippedLevelsCheck, EveryLevelLoadsCleanlyCanBeWonAndKeepsTheFeaturePlan) {
   GameField& field = MakeField();
-  ASSERT_TRUE(LoadXmlFile(field.levelDocument, kShippedLevels));
+  ASSERT_TRUE(LoadXmlFile(field.levelFile.levelDocument, kShippedLevels));
   for (int m = 0; m < 64; ++m) {
     const std::string name = "il" + std::to_string(m + 1);
     const int L = LevelNumberOf(m);
@@ -131,7 +131,7 @@ TEST_F(ShippedLevelsCheck, EveryLevelLoadsCleanlyCanBeWonAndKeepsTheFeaturePlan)
     ASSERT_NE(nullptr, xml);
     // The reader logs every problem of a level under the level's name (the pictures the
     // test leaves out are reported by the resource manager, not here).
-    field.LoadLevel(name);
+    field.levelFile.LoadLevel(name);
     EXPECT_EQ(std::string::npos, LogText().find(W("Уровень ") + name + ":"));
 
     // The file's form: Lines of one length, at most 200 x 200, a value for every bonus letter.

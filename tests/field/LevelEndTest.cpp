@@ -30,7 +30,7 @@ class LevelEndTest : public FieldTest {
   GameField& Level(int levelNumber) {
     PlayAtLevel(levelNumber);
     GameField& field = FieldWithLevel({"000000"}, field_test::ReceiverXml(4, 0, 1, 1));
-    field.PrepareLevel();
+    field.levelStart.PrepareLevel();
     return field;
   }
   static void Steps(GameField& field, std::vector<LevelEndStep> steps) {

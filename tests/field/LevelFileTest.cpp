@@ -76,7 +76,7 @@ TEST_F(FieldTest, SavesWithABlankTopLineAndLastColumn) {
   GameField& reloaded = SaveAndReload(field, "test");
   EXPECT_EQ((std::vector<std::string>{"....", "0e0.", "S.#."}), SavedLines("test"));
   EXPECT_EQ(200, field.columnCount);  // the canvas size comes back after saving
-  field.LoadLevel("test");
+  field.levelFile.LoadLevel("test");
   field_test::ExpectSameLevel(field, reloaded);
 }
 
@@ -109,7 +109,7 @@ TEST_F(FieldTest, EveryPartOfALevelSurvivesALoadAndSave) {
   EXPECT_EQ((std::vector<std::string>{".....", "0123.", "4567.", "+mM-.", "*nN#.", "SeSS.", "BHCV.",
                                       "URLD.", "0.00."}),
             SavedLines("test"));
-  field.LoadLevel("test");
+  field.levelFile.LoadLevel("test");
   field_test::ExpectSameLevel(field, reloaded);
   EXPECT_EQ(42.5f, reloaded.receivers[0].initTime);
 }
@@ -132,7 +132,7 @@ TEST_F(FieldTest, BonusSlotsOfTheChipKinds) {
     GameField& field = MakeField();
     SetLevels(field, "<Level name=\"k\"><Chips>" + chips +
                          "</Chips><Line>0</Line><EnergyReceivers><Texture name=\"#R\"/></EnergyReceivers></Level>");
-    field.LoadLevel("k");
+    field.levelFile.LoadLevel("k");
     ASSERT_EQ(static_cast<int>(c.kinds.size()), field.chipSetCount);
     for (size_t i = 0; i < c.kinds.size(); ++i)
       EXPECT_EQ(c.slots[i], field.kindBonusSlot[c.kinds[i]]) << "kind " << c.kinds[i];
@@ -164,7 +164,7 @@ TEST_F(FieldTest, SavingKeepsTheFileSortedByName) {
     for (const std::string& name : c.before) levels += LevelXml(name, {"0"});
     Write("level.xml", "<Levels>" + levels + "</Levels>");
     GameField& field = FieldWithLevel({"00"});
-    ASSERT_TRUE(field.SaveLevel(c.saved));
+    ASSERT_TRUE(field.levelFile.SaveLevel(c.saved));
     EXPECT_EQ(c.after, SavedLevelNames()) << c.saved;
   }
 }
@@ -172,7 +172,7 @@ TEST_F(FieldTest, SavingKeepsTheFileSortedByName) {
 TEST_F(FieldTest, SavingOverAnUnreadableFileKeepsIt) {
   Write("level.xml", "<Levels><Level name=\"a\">");
   GameField& field = FieldWithLevel({"00"});
-  EXPECT_FALSE(field.SaveLevel("b"));
+  EXPECT_FALSE(field.levelFile.SaveLevel("b"));
   EXPECT_EQ("<Levels><Level name=\"a\">", Read(folder + "/level.xml"));
 }
 
@@ -182,12 +182,12 @@ TEST_F(FieldTest, TheFieldsCopyOfTheLevelFileIsTheFileBeforeItsFirstChange) {
   Write("level.xml", "<Levels>" + LevelXml("a", {"000", "000"}) + "</Levels>");
   for (bool loadFirst : {false, true}) {
     GameField& field = MakeField();
-    if (loadFirst) field.LoadLevel("a");
-    ASSERT_TRUE(field.SaveLevel(loadFirst ? "c" : "b"));
-    field.LoadLevel("a");
+    if (loadFirst) field.levelFile.LoadLevel("a");
+    ASSERT_TRUE(field.levelFile.SaveLevel(loadFirst ? "c" : "b"));
+    field.levelFile.LoadLevel("a");
     EXPECT_EQ(4, field.columnCount) << loadFirst;  // "a" was loaded
     int levels = 0;
-    for (const TiXmlElement* e = field.levelDocument.RootElement()->FirstChildElement("Level"); e;
+    for (const TiXmlElement* e = field.levelFile.levelDocument.RootElement()->FirstChildElement("Level"); e;
          e = e->NextSiblingElement("Level"))
       ++levels;
     EXPECT_EQ(1 + int(loadFirst), levels) << loadFirst;
@@ -211,12 +211,12 @@ TEST_F(FieldTest, EditorCanvasTakesTheStyleOfTheLevelsPlace) {
   GetGameInfo().LoadGameInfo();
   GameField& field = MakeField();
   SetLevels(field, LevelXml("tenth", {"00"}) + LevelXml("other", {"0"}));
-  field.LoadLevelForEdit("tenth");
+  field.levelFile.LoadLevelForEdit("tenth");
   EXPECT_EQ(200, field.columnCount);
   EXPECT_EQ(200, field.rowCount);
   EXPECT_EQ(FieldLook::ChapterStyle(2), field.styleIndex);
-  EXPECT_EQ(field.receivers.size(), field.editorSelectedReceiver);
-  field.LoadLevelForEdit("other");  // not among the 64 names
+  EXPECT_EQ(field.receivers.size(), field.levelFile.editorSelectedReceiver);
+  field.levelFile.LoadLevelForEdit("other");  // not among the 64 names
   EXPECT_EQ(FieldLook::ChapterStyle(15), field.styleIndex);
 }
 
@@ -243,7 +243,7 @@ TEST_F(FieldTest, MalformedLevelsAreLoggedAndNotRead) {
     GameField& field = FieldWithLevel({"000"});
     ASSERT_EQ(3u, field.chips.size());
     SetLevels(field, "<Level name=\"bad\">" + c.level + "</Level>");
-    field.LoadLevel("bad");
+    field.levelFile.LoadLevel("bad");
     EXPECT_EQ(3u, field.chips.size()) << c.what;  // the level data stays as it was
     EXPECT_EQ("bad", field.levelName);
     EXPECT_NE(std::string::npos, LogText().find(W("Уровень bad: повреждён, нет "))) << c.what;
@@ -324,7 +324,7 @@ TEST_F(FieldTest, ChipKindsBeyondTheTableAreDropped) {
   GameField& field = MakeField();
   SetLevels(field, "<Level name=\"k\"><Chips><Chip n=\"-3\"/>" + chips +
                        "</Chips><Line>0</Line><EnergyReceivers><Texture name=\"#R\"/></EnergyReceivers></Level>");
-  field.LoadLevel("k");
+  field.levelFile.LoadLevel("k");
   EXPECT_EQ(32, field.chipSetCount);
   EXPECT_EQ(11, field.chipSet[31]);
   const std::string log = LogText();

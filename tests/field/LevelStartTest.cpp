@@ -36,7 +36,7 @@ TEST_F(FieldTest, StartLevelLoadsTheMatch3LevelOfThePlayersNumberAndOpensIt) {
   Samples samples;
   GameField& field = MakeField();
   SetLevels(field, LevelXml("fifth", {"0e"}) + LevelXml("sixth", {"000", "0e0"}, field_test::ReceiverXml(0, 1, 1, 1)));
-  field.StartLevel();
+  field.levelStart.StartLevel();
   EXPECT_EQ("sixth", field.levelName);
   EXPECT_EQ(6, field.levelNumber);
   EXPECT_EQ(2, GetGameInfo().getSavedInfo());
@@ -89,7 +89,7 @@ TEST_F(FieldTest, StartLevelOfADifferencesLevelLoadsNothing) {
   PlayAtLevel(4);
   GameField& field = MakeField();
   SetLevels(field, LevelXml("il1", {"0e"}));
-  field.StartLevel();
+  field.levelStart.StartLevel();
   EXPECT_TRUE(field.chips.empty());
   EXPECT_TRUE(field.controllers.empty());
   EXPECT_NE(std::string::npos, LogText().find("not a match-3 level"));
@@ -102,8 +102,8 @@ TEST_F(FieldTest, DealingKeepsIcedChipsApartFromTheirNeighbours) {
                                       field_test::ReceiverXml(0, 1, 1, 1));
     field.chipSet[2] = 2;  // two kinds cannot always differ from both neighbours
     field.chipSetCount = 3;
-    field.ResetReceiverCells(false);
-    field.FillChipsAtRandom();
+    field.levelStart.ResetReceiverCells(false);
+    field.levelStart.FillChipsAtRandom();
     for (const Chip& chip : field.chips) {
       if (chip.rubbishCell) {
         EXPECT_EQ(FieldGeometry::kRubbishKind, chip.kind);
@@ -128,10 +128,10 @@ TEST_F(FieldTest, DealingKeepsIcedChipsApartFromTheirNeighbours) {
 TEST_F(FieldTest, DealingWithOneKindEndsAndWithNoneDealsNothing) {
   GameField& field = FieldWithLevel({"444", "444"});
   field.chipSetCount = 1;
-  field.FillChipsAtRandom();  // the redraws give up
+  field.levelStart.FillChipsAtRandom();  // the redraws give up
   for (const Chip& chip : field.chips) EXPECT_EQ(field.chipSet[0], chip.kind);
   field.chipSetCount = 0;
-  field.FillChipsAtRandom();
+  field.levelStart.FillChipsAtRandom();
   for (const Chip& chip : field.chips) EXPECT_EQ(-1, chip.kind);
   EXPECT_NE(std::string::npos, LogText().find("no chip kinds"));
 }
@@ -140,8 +140,8 @@ TEST_F(FieldTest, TheFirstLevelsChainSharesTheSourcesKindAndNoNeighbourDoes) {
   for (int seed = 1; seed <= 10; ++seed) {
     Random::Seed(seed);
     GameField& field = FieldWithLevel({"0000000", "e000000", "0000000"});
-    field.FillChipsAtRandom();
-    field.PrepareFirstLevelChain();
+    field.levelStart.FillChipsAtRandom();
+    field.levelStart.PrepareFirstLevelChain();
     const int k = field.CellAt(0, 1)->kind;
     ASSERT_EQ(3u, field.demoSteps.size());
     for (int c = 2; c <= 4; ++c) EXPECT_EQ(k, field.CellAt(c, 1)->kind) << seed;
@@ -156,18 +156,18 @@ TEST_F(FieldTest, TheFirstLevelsChainSharesTheSourcesKindAndNoNeighbourDoes) {
 
 TEST_F(FieldTest, TheFirstLevelsChainSkipsCellsOutsideAndAShownHint) {
   GameField& field = FieldWithLevel({"00e0"});
-  field.FillChipsAtRandom();
+  field.levelStart.FillChipsAtRandom();
   const int noCellKind = field.noCell->kind;
-  field.PrepareFirstLevelChain();
+  field.levelStart.PrepareFirstLevelChain();
   EXPECT_TRUE(field.demoSteps.empty());
   EXPECT_EQ(noCellKind, field.noCell->kind);
 
   PlayAtLevel(0);
   GetGameInfo().AddShowedHint("FIRST_LEVEL_START");
   GameField& shown = FieldWithLevel({"e00000"});
-  shown.FillChipsAtRandom();
+  shown.levelStart.FillChipsAtRandom();
   const std::vector<Chip> before = shown.chips;
-  shown.PrepareFirstLevelChain();
+  shown.levelStart.PrepareFirstLevelChain();
   for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].kind, shown.chips[i].kind);
 }
 
@@ -177,7 +177,7 @@ TEST_F(FieldTest, DemoLevelsCycleThroughTheNames) {
   field.levelNames = {"a", "b", "c"};
   std::vector<std::string> loaded;
   for (int i = 0; i < 4; ++i) {
-    field.StartDemoLevel();
+    field.levelStart.StartDemoLevel();
     loaded.push_back(field.levelName);
     EXPECT_EQ(1, field.particleCount);
   }
@@ -191,15 +191,15 @@ TEST_F(FieldTest, RebuildingTheCellTablePointsEveryCellAtItsChipAndNowAndThenRed
   field.scopeCases[2] = {3};
   field.scopeMasks[2] = 64 + 16 + 8 + 2;
   FillGrid<Chip*>(field.cells, field.noCell);
-  field.RebuildCellTable();
+  field.levelStart.RebuildCellTable();
   for (const Chip& chip : field.chips) EXPECT_EQ(&chip, field.CellAt(chip.column, chip.row));
   EXPECT_EQ(1, field.cellTableRebuilds);
   // The first rebuild decorates, and then every hundredth.
   EXPECT_FALSE(field.scopeDecals.empty());
   field.scopeDecals.clear();
-  for (int call = 2; call <= 100; ++call) field.RebuildCellTable();
+  for (int call = 2; call <= 100; ++call) field.levelStart.RebuildCellTable();
   EXPECT_TRUE(field.scopeDecals.empty());
-  field.RebuildCellTable();
+  field.levelStart.RebuildCellTable();
   EXPECT_FALSE(field.scopeDecals.empty());
 }
 
@@ -237,7 +237,7 @@ TEST_F(FieldTest, ALevelTheFileLacksRunsEmptyWithItsEnergyInsideTheGrid) {
   PlayAtLevel(5);
   GameField& field = MakeField();
   SetLevels(field, LevelXml("other", {"0e"}));
-  field.StartLevel();
+  field.levelStart.StartLevel();
   EXPECT_TRUE(field.chips.empty());
   Core::ControllerManager& manager = Core::GetControllerManager();
   for (int frame = 0; frame < 600; ++frame) {

@@ -20,9 +20,9 @@ class MoveHintTest : public field_test::FairyFieldTest {
   // A prepared, running level of the Lines.
   GameField& Prepared(const std::vector<std::string>& lines) {
     GameField& field = FieldWithLevel(lines);
-    field.FillChipsAtRandom();
-    field.ResetReceiverCells(false);
-    field.PrepareLevel();
+    field.levelStart.FillChipsAtRandom();
+    field.levelStart.ResetReceiverCells(false);
+    field.levelStart.PrepareLevel();
     field.levelRunning = true;
     return field;
   }
@@ -155,7 +155,7 @@ TEST_F(MoveHintTest, PrepareLevelResetsAPlayedField) {
   GetGameInfo().setScore(700);
   GetGameInfo().AddShowedHint("DontShowHintConfirm");
   GameField& field = FieldWithLevel({"00000", "00e00", "00000"}, field_test::ReceiverXml(4, 0, 1, 1));
-  field.ResetReceiverCells(false);
+  field.levelStart.ResetReceiverCells(false);
   field.receivers[0].timeLeft = 3;
   field.receivers[0].timerRunning = true;
   field.levelWon = field.levelLost = field.playStarted = field.tipActive = field.paused = true;
@@ -172,7 +172,7 @@ TEST_F(MoveHintTest, PrepareLevelResetsAPlayedField) {
   fairy.Show(true, true);
   Manager().addController(new ScoreLevi(1, 1, &field, "+1", "Windsor14", 0, 0.0f));
 
-  field.PrepareLevel();
+  field.levelStart.PrepareLevel();
   ASSERT_EQ(7u, field.timedEvents.size());
   EXPECT_EQ(2.7f, field.timedEvents[0].countdown);
   EXPECT_EQ(54, field.timedEvents[6].column);
@@ -207,7 +207,7 @@ TEST_F(MoveHintTest, PrepareLevelResetsAPlayedField) {
 
 TEST_F(MoveHintTest, TheOpeningFlightOfASmallFieldStaysCentredAndFadesItIn) {
   GameField& field = Prepared({"00000", "00e00", "00000"});
-  field.StartOpeningFlight();
+  field.levelStart.StartOpeningFlight();
   Manager().FlushPending();
   const float x = field.scrollX, y = field.scrollY;
   Run(3.0f);
@@ -227,7 +227,7 @@ TEST_F(MoveHintTest, TheOpeningFlightStartsNearTheReceiverAndLandsOnTheSource) {
   ASSERT_GE(way.size(), 3u);
   EXPECT_EQ(way[way.size() - 1].x, way[way.size() - 2].x);  // the last cell twice
   EXPECT_EQ(59 * 44 + 22.0f, way.back().x);
-  field.StartOpeningFlight();
+  field.levelStart.StartOpeningFlight();
   Manager().FlushPending();
   Manager().Update(0.001f);
   const float early = field.scrollX;

@@ -37,7 +37,7 @@ class DestroyerTest : public field_test::ControllerFieldTest {
     WatchedField& field = *owned;
     fields.push_back(std::move(owned));
     SetLevels(field, field_test::LevelXml("test", lines));
-    field.LoadLevel("test");
+    field.levelFile.LoadLevel("test");
     for (Chip& chip : field.chips) {
       chip.kind = 0;
       chip.UpdateUV();

@@ -70,7 +70,7 @@ class SavedGameTest : public ControllerFieldTest {
     PlayAtLevel(level);
     GameField& field = MakeField();
     SetLevels(field, levelXml);
-    field.StartLevel();
+    field.levelStart.StartLevel();
     Manager().FlushPending();
     Manager().DeleteAll();
     // As after the opening flight: the view stands, the chains are known.
@@ -86,7 +86,7 @@ class SavedGameTest : public ControllerFieldTest {
     return field;
   }
   std::string SavedBytes(GameField& field) {
-    EXPECT_TRUE(field.SaveState(path()));
+    EXPECT_TRUE(field.savedGame.SaveState(path()));
     return Read(path());
   }
   std::string path() const { return folder + "/Tester_state.bin"; }
@@ -134,7 +134,7 @@ TEST_F(SavedGameTest, SaveLoadSaveGivesTheSameBytesAndTheLevelGoesOnWhereItWas) 
   GameField& loaded = FreshField();
   // Never played, like the field built with the screens: no grids, no particle pool yet.
   ASSERT_TRUE(loaded.particles.empty() && !loaded.cells.HasSlots());
-  ASSERT_TRUE(loaded.LoadState(path()));
+  ASSERT_TRUE(loaded.savedGame.LoadState(path()));
   EXPECT_EQ(11, GetGameInfo().getLevel());
   EXPECT_EQ(11, loaded.levelNumber);
   EXPECT_EQ(0.5f, loaded.bonusSlots[1].charge);
@@ -172,7 +172,7 @@ TEST_F(SavedGameTest, EveryCellBonusKindKeepsItsLetterThroughTheLevelFileAndTheS
 
   const std::string first = SavedBytes(field);
   GameField& loaded = FreshField();
-  ASSERT_TRUE(loaded.LoadState(path()));
+  ASSERT_TRUE(loaded.savedGame.LoadState(path()));
   expectKinds(loaded, "saved game");
   EXPECT_EQ(first, SavedBytes(loaded));
 
@@ -208,7 +208,7 @@ TEST_F(SavedGameTest, EnergyCountsAreReDerivedFromTheFullFlags) {
   SavedBytes(field);
 
   GameField& loaded = FreshField();
-  ASSERT_TRUE(loaded.LoadState(path()));
+  ASSERT_TRUE(loaded.savedGame.LoadState(path()));
   EXPECT_EQ(200, loaded.CellAt(3, 3)->energyPercent);
   EXPECT_EQ(0, loaded.CellAt(4, 3)->energyPercent);
   EXPECT_EQ(0, loaded.CellAt(4, 3)->energySideProgress[1]);
@@ -226,7 +226,7 @@ TEST_F(SavedGameTest, OnlyTheLastReceiverComesBackWithTheLevelsPictureColumn) {
   ASSERT_EQ(2u, field.receivers.size());
   SavedBytes(field);
   GameField& loaded = FreshField();
-  ASSERT_TRUE(loaded.LoadState(path()));
+  ASSERT_TRUE(loaded.savedGame.LoadState(path()));
   ASSERT_EQ(1u, loaded.receivers.size());
   const EnergyReceiver& r = loaded.receivers[0];
   EXPECT_EQ(8, r.column);
@@ -244,7 +244,7 @@ TEST_F(SavedGameTest, EnergyStillWaitingIsRestoredWithoutANewSeed) {
   const FieldParticle seed = field.particles[0];
   SavedBytes(field);
   GameField& loaded = FreshField();
-  ASSERT_TRUE(loaded.LoadState(path()));
+  ASSERT_TRUE(loaded.savedGame.LoadState(path()));
   EXPECT_TRUE(loaded.energyWaiting);
   EXPECT_EQ(1, loaded.particleCount);
   EXPECT_TRUE(loaded.particles[0].active);
@@ -275,7 +275,7 @@ TEST_F(SavedGameTest, AStartedAndAContinuedLevelAreDecoratedAlikeAndTheNextLevel
   auto started = [&](int level) -> GameField& {
     GetGameInfo().setLevel(level);
     GameField& field = FreshField();
-    field.StartLevel();
+    field.levelStart.StartLevel();
     Manager().FlushPending();
     Manager().DeleteAll();
     return field;
@@ -287,12 +287,12 @@ TEST_F(SavedGameTest, AStartedAndAContinuedLevelAreDecoratedAlikeAndTheNextLevel
   SavedBytes(fresh);
 
   GameField& continued = FreshField();
-  ASSERT_TRUE(continued.LoadState(path()));
+  ASSERT_TRUE(continued.savedGame.LoadState(path()));
   EXPECT_EQ(wide, DecalPlaces(continued));
 
   // The next level, started on the field that continued the first.
   GetGameInfo().setLevel(2);
-  continued.StartLevel();
+  continued.levelStart.StartLevel();
   Manager().FlushPending();
   Manager().DeleteAll();
   ASSERT_EQ("tall", continued.levelName);
@@ -346,7 +346,7 @@ TEST_F(SavedGameTest, EveryKindOfControllerIsMadeAgainByName) {
   Manager().DeleteAll();
 
   GameField& loaded = FreshField();
-  ASSERT_TRUE(loaded.LoadState(path()));
+  ASSERT_TRUE(loaded.savedGame.LoadState(path()));
   std::vector<std::string> loadedNames;
   for (const FieldController* c : loaded.controllers) loadedNames.push_back(c->getName());
   EXPECT_EQ(names, loadedNames);
@@ -366,7 +366,7 @@ TEST_F(SavedGameTest, EveryKindOfControllerIsMadeAgainByName) {
 TEST_F(SavedGameTest, AFailedWriteIsReportedAndLeavesNoFile) {
   GameField& field = StartedField(0, HundredCells());
   const size_t boxes = Boxes().size();
-  EXPECT_FALSE(field.SaveState(folder + "/no such folder/Tester_state.bin"));
+  EXPECT_FALSE(field.savedGame.SaveState(folder + "/no such folder/Tester_state.bin"));
   ASSERT_EQ(boxes + 1, Boxes().size());
   EXPECT_NE(std::string::npos, Boxes().back().text.find("Tester_state.bin"));
 }

@@ -9,8 +9,8 @@ using field_test::FieldTest;
 TEST_F(FieldTest, StarterLevelsLoadAndSurviveASave) {
   for (const char* name : {"il1", "il2", "il3", "il4"}) {
     GameField& field = MakeField();
-    ASSERT_TRUE(LoadXmlFile(field.levelDocument, GLIMMER_GAME_DIR "/level.xml"));
-    field.LoadLevel(name);
+    ASSERT_TRUE(LoadXmlFile(field.levelFile.levelDocument, GLIMMER_GAME_DIR "/level.xml"));
+    field.levelFile.LoadLevel(name);
     SCOPED_TRACE(name);
     EXPECT_GE(field.chipSetCount, 2);
     EXPECT_LE(field.chipSetCount, 3);
@@ -33,7 +33,7 @@ TEST_F(FieldTest, StarterLevelsLoadAndSurviveASave) {
     EXPECT_TRUE(ice || std::string(name) == "il1");
 
     GameField& reloaded = SaveAndReload(field, name);
-    field.LoadLevel(name);
+    field.levelFile.LoadLevel(name);
     field_test::ExpectSameLevel(field, reloaded);
   }
 }

@@ -43,7 +43,7 @@ class TipsTest : public FieldTest {
   // A level at level number 3 with the view on its lower-left corner.
   GameField& Level(const std::vector<std::string>& lines) {
     GameField& field = FieldWithLevel(lines);
-    field.FillChipsAtRandom();
+    field.levelStart.FillChipsAtRandom();
     field.levelNumber = GetGameInfo().getLevel();
     field.scrollX = field.scrollY = 0;
     return field;

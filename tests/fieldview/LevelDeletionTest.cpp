@@ -57,15 +57,15 @@ TEST_F(LevelDeletionTest, OnlyTheFirstOfANameGoesAndTheRestKeepTheirOrder) {
   ASSERT_FALSE(Core::GetMessageManager().Immediate().empty());
   EXPECT_EQ("ShowEditorFileList", Core::GetMessageManager().Immediate().back().getName());
   // The field's own copy still has the level.
-  EXPECT_NE(nullptr, field.levelDocument.RootElement()->FirstChildElement("Level"));
+  EXPECT_NE(nullptr, field.levelFile.levelDocument.RootElement()->FirstChildElement("Level"));
   int copies = 0;
-  for (const TiXmlElement* e = field.levelDocument.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
+  for (const TiXmlElement* e = field.levelFile.levelDocument.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
     copies += e->Attribute("name") == std::string("b");
   EXPECT_EQ(2, copies);
 
   // The last level leaves an empty root and an empty list.
   Write("level.xml", Levels(R"(<Level name="only"/>)"));
-  field.DeleteLevel("only");
+  field.levelFile.DeleteLevel("only");
   EXPECT_TRUE(NamesInFile().empty());
   EXPECT_TRUE(list->items.empty());
 }
@@ -76,7 +76,7 @@ TEST_F(LevelDeletionTest, AnUnknownNameLeavesTheFileAsItWas) {
   GameField& field = MakeField();
   EditorFileList* list = LoadList();
   ASSERT_NE(nullptr, list);
-  field.DeleteLevel("A");
+  field.levelFile.DeleteLevel("A");
   EXPECT_EQ(text, Read(folder + "/level.xml"));
   EXPECT_EQ((std::vector<std::string>{"a", "c"}), list->items);
   EXPECT_NE(std::string::npos, LogText().find("no such level"));
@@ -89,7 +89,7 @@ TEST_F(LevelDeletionTest, AnUnknownNameLeavesTheFileAsItWas) {
 TEST_F(LevelDeletionTest, WithoutTheListTheLevelStillGoes) {
   Write("level.xml", Levels(R"(<Level name="a"/><Level name="b"/>)"));
   GameField& field = MakeField();
-  field.DeleteLevel("a");
+  field.levelFile.DeleteLevel("a");
   EXPECT_EQ(std::vector<std::string>{"b"}, NamesInFile());
 }
 

@@ -166,7 +166,7 @@ TEST_F(RyushkaTest, ALevelSavesItsDecorationsUnchanged) {
       R"(<Peshera name="p" zLevel="-2" angle="0" scale="0.6" xmirror="1"><BGTexture name="#Cave" /><EyesTexture name="#Eyes" /><Position x="100" y="100" /></Peshera></Ryushki>)";
   GameField& field = FieldWithLevel({"...", "..."}, "", ryushki);
   ASSERT_EQ(2u, field.ryushki.size());
-  ASSERT_TRUE(field.SaveLevel("test"));
+  ASSERT_TRUE(field.levelFile.SaveLevel("test"));
   TiXmlDocument saved;
   ASSERT_TRUE(LoadXmlFile(saved, "level.xml"));
   const TiXmlElement* level = saved.RootElement()->FirstChildElement("Level");
@@ -290,7 +290,7 @@ TEST_F(EyesTest, ACaveInAFieldFollowsThePointerThroughThatFieldsCamera) {
   std::unique_ptr<TiXmlElement> element =
       Parsed(R"(<Peshera name="p"><BGTexture name="Cave" /><EyesTexture name="Eyes" /><Position x="32" y="32" /></Peshera>)");
   ASSERT_NE(nullptr, element);
-  shown.AddRyushka(RyushkaFactory(*element));
+  shown.levelFile.AddRyushka(RyushkaFactory(*element));
   ASSERT_EQ(1u, shown.ryushki.size());
   auto* cave = dynamic_cast<Peshera*>(shown.ryushki.back().get());
   ASSERT_NE(nullptr, cave);

@@ -47,13 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Random::Seed(1);
   const std::string path = fuzz::WriteInput(data, size, "level.xml");
   static GameField* const field = new GameField("GameField");
-  field->levelDocument.Clear();
-  if (LoadXmlFile(field->levelDocument, path) && field->levelDocument.RootElement()) {
-    field->levelDocumentRead = true;
-    const TiXmlElement* level = field->levelDocument.RootElement()->FirstChildElement("Level");
+  field->levelFile.levelDocument.Clear();
+  if (LoadXmlFile(field->levelFile.levelDocument, path) && field->levelFile.levelDocument.RootElement()) {
+    field->levelFile.levelDocumentRead = true;
+    const TiXmlElement* level = field->levelFile.levelDocument.RootElement()->FirstChildElement("Level");
     if (const char* name = level ? level->Attribute("name") : nullptr) {
       SetChapterOfLevel(name);
-      field->LoadLevelForEdit(name);
+      field->levelFile.LoadLevelForEdit(name);
       field->Update(1.0f / 60.0f);
       field->MouseDown(Point(400, 300));
       field->MouseUp(Point(400, 300));

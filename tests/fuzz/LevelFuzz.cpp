@@ -43,16 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Random::Seed(1);
   const std::string path = fuzz::WriteInput(data, size, "level.xml");
   static GameField* const field = new GameField("GameField");
-  field->levelDocument.Clear();
-  if (LoadXmlFile(field->levelDocument, path) && field->levelDocument.RootElement()) {
+  field->levelFile.levelDocument.Clear();
+  if (LoadXmlFile(field->levelFile.levelDocument, path) && field->levelFile.levelDocument.RootElement()) {
     std::set<std::string> names;
-    for (const TiXmlElement* level = field->levelDocument.RootElement()->FirstChildElement("Level");
+    for (const TiXmlElement* level = field->levelFile.levelDocument.RootElement()->FirstChildElement("Level");
          level && names.size() < kLevelsPerInput; level = level->NextSiblingElement("Level"))
       if (const char* name = level->Attribute("name")) names.insert(name);
     for (const std::string& name : names) {
       field->levelNames = {name};
       field->levelNameIndex = 0;
-      field->StartDemoLevel();
+      field->levelStart.StartDemoLevel();
       PlayAFewFrames(*field);
     }
   }

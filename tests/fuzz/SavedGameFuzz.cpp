@@ -58,8 +58,8 @@ std::unique_ptr<GameField> NewField() {
     return document;
   }();
   auto field = std::make_unique<GameField>("GameField");
-  field->levelDocument = levels;
-  field->levelDocumentRead = true;
+  field->levelFile.levelDocument = levels;
+  field->levelFile.levelDocumentRead = true;
   return field;
 }
 
@@ -92,9 +92,9 @@ GameField& Field() {
 void LoadFieldGame(const std::string& path) {
   FreshStore(1);
   GameField* field = &Field();
-  if (field->LoadState(path)) {
+  if (field->savedGame.LoadState(path)) {
     RunField(*field, 5);
-    field->SaveState(fuzz::Folder() + "/field.again");
+    field->savedGame.SaveState(fuzz::Folder() + "/field.again");
   }
 }
 
@@ -143,9 +143,9 @@ void MakeSeeds(const std::string& folder) {
   for (int level : {1, 7, 13}) {
     FreshStore(level);
     auto field = NewField();
-    field->StartLevel();
+    field->levelStart.StartLevel();
     RunField(*field, 30);
-    if (field->SaveState(saved) && Files::ReadWholeFile(saved, bytes))
+    if (field->savedGame.SaveState(saved) && Files::ReadWholeFile(saved, bytes))
       fuzz::WriteSeed(folder, "field-" + std::to_string(level), 0, bytes);
   }
   FreshStore(4);

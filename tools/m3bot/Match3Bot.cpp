@@ -26,7 +26,7 @@ LevelOutcome Match3Bot::Play() {
   outcome_ = LevelOutcome();
   clock_ = 0;
   settledFor_ = 0;
-  field_.StartLevel();
+  field_.levelStart.StartLevel();
   if (field_.receivers.empty()) {
     outcome_.stuck = true;
     return outcome_;

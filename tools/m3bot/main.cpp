@@ -158,7 +158,7 @@ void MakeBotPlayer() {
 
 LevelOutcome PlayOnce(const TiXmlDocument& levels, BotFairy& fairy) {
   auto field = std::make_unique<GameField>("GameField");
-  field->levelDocument = levels;
+  field->levelFile.levelDocument = levels;
   Match3Bot bot(*field, fairy);
   const LevelOutcome outcome = bot.Play();
   // The level's controllers go with their field.
