@@ -172,8 +172,7 @@ TEST(PlayerJourney, CreatesChoosesSetsMusicAndFindsThemAtTheNextStart) {
 
   // The road begins: the book menu greets the new player with her tips (each closes with a
   // click beside it); the start button plays the prologue before the first book's level.
-  ASSERT_TRUE(game.ClickUntil(window, at::kTitleStart.x, at::kTitleStart.y, "Books: entered from the title screen"))
-      << game.Output();
+  ASSERT_TRUE(game.TitleToBooks(window)) << game.Output();
   ASSERT_TRUE(game.ClickInBooksUntil(window, at::kBooksPlay, "Mult: scene 1 plays", seconds(60)))
       << game.Output();
   ASSERT_TRUE(game.WaitForOutput("Mult ready", seconds(20))) << game.Output();

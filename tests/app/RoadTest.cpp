@@ -74,10 +74,7 @@ TEST(Road, AChaptersLastLevelLeadsThroughItsDifferencesLevelToTheNextChapter) {
   road.Write("KeyMap.xml", ReadText(GLIMMER_SOURCE_DATA_DIR "/../tests/app/BookMenuKeyMap.xml"));
   ASSERT_NO_FATAL_FAILURE(road.StartToTitle());
   // The title screen flies into the book menu (without a cross-fade: no "Books ready").
-  ASSERT_TRUE(road.game.ClickUntil(road.window, real_program::at::kTitleStart.x,
-                                   real_program::at::kTitleStart.y,
-                                   "Books: entered from the title screen"))
-      << road.game.Output();
+  ASSERT_TRUE(road.game.TitleToBooks(road.window)) << road.game.Output();
   std::this_thread::sleep_for(milliseconds(1500));
 
   // The level is won (the stand-in): the book's scene, then the chapter's differences level.
@@ -124,8 +121,7 @@ TEST(Road, TheLastDifferencesLevelPutsTheLastCardIntoItsBook) {
   player.shownHints = real_program::AllHintsBut({});
   road.Seed({player});
   ASSERT_NO_FATAL_FAILURE(road.StartToTitle());
-  ASSERT_NO_FATAL_FAILURE(road.ClickUntilPrinted(real_program::at::kTitleStart,
-                                                 "Books: entered from the title screen"));
+  ASSERT_TRUE(road.game.TitleToBooks(road.window)) << road.game.Output();
   // The book menu opens the last book on its card; its continue button starts the level
   // (pressed at once: a press before the book waits for it is held until it does).
   ASSERT_TRUE(road.game.WaitForLog("Books: book 3 opens", seconds(30), [] {})) << road.game.Output();

@@ -93,8 +93,7 @@ class ISpyRun {
     window = game.WaitForWindow(seconds(60));
     ASSERT_FALSE(window.empty()) << "no window appeared";
     ASSERT_TRUE(game.ReachTitle(window)) << game.Output();
-    ASSERT_TRUE(game.ClickUntil(window, at::kTitleStart.x, at::kTitleStart.y, "Books: entered from the title screen"))
-        << game.Output();
+    ASSERT_TRUE(game.TitleToBooks(window)) << game.Output();
     ASSERT_TRUE(game.ClickInBooksUntil(window, at::kBooksPlay, line)) << game.Output();
     ASSERT_TRUE(game.WaitForOutput("ISpyLevel ready", seconds(30))) << game.Output();
   }

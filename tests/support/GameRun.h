@@ -276,9 +276,7 @@ class GameRun {
   }
   // "Start a game" flies into the book menu, which takes input once the flight has ended.
   void TitleToBooks() {
-    ASSERT_TRUE(game.ClickUntil(window, at::kTitleStart.x, at::kTitleStart.y,
-                                "Books: entered from the title screen"))
-        << game.Output();
+    ASSERT_TRUE(game.TitleToBooks(window)) << game.Output();
   }
   // Whether the book menu has a book out (opened and not yet back).
   bool BookOpen() const {

@@ -212,6 +212,16 @@ class Game {
                          Every(std::chrono::milliseconds(3000), [&] { Click(window, x, y); }));
   }
 
+  // "Start a game" on the title screen, then the fly-in into the book menu. The button is
+  // pressed until the fly-in begins and never after: a press repeated while the last frames
+  // of a slow fly-in are drawn would land on the book menu (on the first book) once it is
+  // the screen.
+  bool TitleToBooks(const std::string& window, seconds limit = seconds(60)) {
+    return ClickUntil(window, at::kTitleStart.x, at::kTitleStart.y,
+                      "MainMenu: flies into the book menu", limit) &&
+           WaitForOutput("Books: entered from the title screen", limit);
+  }
+
   // The same in the book menu: each time a press in a corner first, since a fairy's bubble
   // over the menu (a new player's reminder of the first hidden-object level) closes with a
   // press beside it (the reminder's first bubble covers the top of the screen).
