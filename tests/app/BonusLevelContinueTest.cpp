@@ -97,8 +97,7 @@ TEST(BonusLevelContinue, ALevelLeftHalfwayIsContinuedWithItsFindsAndCompleted) {
   ASSERT_TRUE(game.ClickUntil(run.window, real_program::at::kTitleStart.x, real_program::at::kTitleStart.y,
                               "MainMenu: offers the saved game"))
       << game.Output();
-  ASSERT_TRUE(game.ClickUntil(run.window, real_program::at::kOfferContinue.x, real_program::at::kOfferContinue.y,
-                              "BonusLevel: the saved level continues"))
+  ASSERT_TRUE(game.ContinueSavedGame(run.window, "BonusLevel: the saved level continues"))
       << game.Output();
   ASSERT_TRUE(game.WaitForOutput("BonusLevel ready", seconds(30))) << game.Output();
   ASSERT_TRUE(game.WaitUntil([&] { return CopiesInPlace(run.window); }, seconds(30), [] {}))

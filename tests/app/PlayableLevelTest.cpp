@@ -150,8 +150,7 @@ TEST(PlayableLevel, ALevelLostToItsTimerRestartsAndTheMenuContinues) {
   // The level was saved as it was left: "Start a game" offers it, "Continue" goes back in.
   ASSERT_TRUE(game.ClickUntil(played.window, at::kTitleStart.x, at::kTitleStart.y, "MainMenu: offers the saved game"))
       << game.Output();
-  ASSERT_TRUE(game.ClickUntil(played.window, at::kOfferContinue.x, at::kOfferContinue.y,
-                              "Game: the saved level 2 continues"))
+  ASSERT_TRUE(game.ContinueSavedGame(played.window, "Game: the saved level 2 continues"))
       << game.Output();
   EXPECT_NE(game.Output().find("MainMenu: continues the saved game (StartInLevelSavedGame)"), std::string::npos);
   ASSERT_TRUE(game.WaitForOutput("Game ready", 2, seconds(30), [] {})) << game.Output();

@@ -85,8 +85,7 @@ TEST(SavedLevel, ALevelLeftInTheMiddleContinuesAfterTheNextStart) {
   ASSERT_NO_FATAL_FAILURE(run.StartToTitle());
   ASSERT_TRUE(game.ClickUntil(run.window, at::kTitleStart.x, at::kTitleStart.y, "MainMenu: offers the saved game"))
       << game.Output();
-  ASSERT_TRUE(game.ClickUntil(run.window, at::kOfferContinue.x, at::kOfferContinue.y,
-                              "Game: the saved level 1 continues"))
+  ASSERT_TRUE(game.ContinueSavedGame(run.window, "Game: the saved level 1 continues"))
       << game.Output();
   const std::string goesOn = "Saved game: level 1 goes on with " + std::to_string(first.kinds.size()) + " cells";
   ASSERT_TRUE(game.WaitForLog(goesOn, seconds(30), [] {})) << game.LogText();

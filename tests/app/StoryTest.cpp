@@ -141,7 +141,7 @@ TEST(Story, TheLastLevelEndsWithTheFinaleTheCreditsAndTheHighScores) {
   ASSERT_NO_FATAL_FAILURE(story.ToTitle());
   // The saved place, the book menu, is offered and taken.
   ASSERT_TRUE(story.ClickUntil(at::kTitleStart.x, at::kTitleStart.y, "MainMenu: offers the saved game")) << story.game.Output();
-  ASSERT_TRUE(story.ClickUntil(at::kOfferContinue.x, at::kOfferContinue.y, "Books ready")) << story.game.Output();
+  ASSERT_TRUE(story.game.ContinueSavedGame(story.window, "Books ready")) << story.game.Output();
   // A book put back starts the last talk; her bubbles close with clicks beside them.
   ASSERT_TRUE(story.game.WaitForLog("Books: book 0 opens", seconds(20),
                                     real_program::Every(milliseconds(2500), [&] {

@@ -37,7 +37,7 @@ TEST(TitleScreen, FliesIntoTheBookMenuAndOffersTheSavedPlaceAtTheNextStart) {
   // The player's place is the book menu now: the next start asks first.
   ASSERT_TRUE(game.ClickUntil(run.window, at::kTitleStart.x, at::kTitleStart.y, "MainMenu: offers the saved game"))
       << game.Output();
-  ASSERT_TRUE(game.ClickUntil(run.window, at::kOfferContinue.x, at::kOfferContinue.y, "Books ready")) << game.Output();
+  ASSERT_TRUE(game.ContinueSavedGame(run.window, "Books ready")) << game.Output();
   EXPECT_NE(game.Output().find("MainMenu: continues the saved game (StartInBooksSavedGame)"),
             std::string::npos)
       << game.Output();

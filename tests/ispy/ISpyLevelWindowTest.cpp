@@ -207,7 +207,7 @@ TEST(ISpyLevelWindow, ALevelLeftHalfwayContinuesWhereItWas) {
   ASSERT_TRUE(game.WaitForOutput("MainMenu ready", 2, seconds(30), [] {})) << game.Output();
   // The next start offers the saved place: the level comes back with its three finds.
   ASSERT_TRUE(game.ClickUntil(run.window, at::kTitleStart.x, at::kTitleStart.y, "MainMenu: offers the saved game")) << game.Output();
-  ASSERT_TRUE(game.ClickUntil(run.window, at::kOfferContinue.x, at::kOfferContinue.y, "ISpyLevel: the saved level continues"))
+  ASSERT_TRUE(game.ContinueSavedGame(run.window, "ISpyLevel: the saved level continues"))
       << game.Output();
   ASSERT_TRUE(game.WaitForLog("ISpyEarthLevel starts with 3 items found", seconds(20), [] {})) << game.LogText();
   std::this_thread::sleep_for(milliseconds(1500));

@@ -222,6 +222,16 @@ class Game {
            WaitForOutput("Books: entered from the title screen", limit);
   }
 
+  // "Continue" in the title screen's question about the saved game, then the saved place's
+  // line. Pressed until the title screen takes it and never after, for the same reason: the
+  // book menu's back button stands where the question's button was.
+  bool ContinueSavedGame(const std::string& window, const std::string& line,
+                         seconds limit = seconds(60)) {
+    return ClickUntil(window, at::kOfferContinue.x, at::kOfferContinue.y,
+                      "MainMenu: continues the saved game") &&
+           WaitForOutput(line, limit);
+  }
+
   // The same in the book menu: each time a press in a corner first, since a fairy's bubble
   // over the menu (a new player's reminder of the first hidden-object level) closes with a
   // press beside it (the reminder's first bubble covers the top of the screen).
