@@ -12,6 +12,32 @@ local function BooksWidget()
   return GUI:getLayer("BooksLayer"):getWidget("Books")
 end
 
+-- The book menu's pictures (gameInfo:UploadBooksAndBonus) are drawn by the book menu and by
+-- the screens that show it: the title screen flies into it, the credits stand on the title
+-- screen, a differences level flies its card back into it, the presentation shows it. A
+-- cross-fade to one of them prepares them (they come a few a frame while the screen is
+-- black); a cross-fade to any other screen releases them at its midpoint, once the screen
+-- before is gone.
+local ShowsTheBookMenu = { BooksLayer = true, MainMenu = true, Credits = true,
+                           BonusLevel = true, Presentation = true }
+local releaseBooksAtMidpoint = false
+
+local crossFadeTo = CrossFadeTo
+function CrossFadeTo(layerName, crossHandler, endHandler)
+  releaseBooksAtMidpoint = not ShowsTheBookMenu[layerName]
+  if not releaseBooksAtMidpoint then gameInfo:PrepareBooksAndBonus() end
+  crossFadeTo(layerName, crossHandler, endHandler)
+end
+
+local resetFadeScreens = ResetFadeScreens
+function ResetFadeScreens()
+  if releaseBooksAtMidpoint then
+    releaseBooksAtMidpoint = false
+    gameInfo:ReleaseBooksAndBonus()
+  end
+  if resetFadeScreens then resetFadeScreens() end
+end
+
 -- Set once a press leaves the book menu. The fairy's block over the menu arrives a frame
 -- after her talk begins: a press in between has left the menu already, and her talk is then
 -- cut short instead of blocking the next screen.

@@ -39,8 +39,17 @@ function GameReady()
   print("Game ready")
 end
 
+-- The in-game menu's panel, a large picture of the shared lists, is prepared with the level:
+-- read when the menu first opens, it would hold that frame up. So are the field's textures of
+-- the level's style.
+local function PrepareLevel()
+  PrepareResource("panel_tall")
+  SendToField("PrepareStyle")
+end
+
 -- Enters the active player's level (from the book menu).
 function EnterGameLevel()
+  PrepareLevel()
   CrossFadeTo("GameLayer", "GameCrossHandler", "GameReady")
 end
 
@@ -56,6 +65,7 @@ end
 
 -- The continue-game offer's way into an interrupted match-3 level.
 function EnterLevelFromSavedGame()
+  PrepareLevel()
   CrossFadeTo("GameLayer", "GameSavedCrossHandler", "GameReady")
 end
 

@@ -39,6 +39,10 @@ local function EnterLevel(startMessage, line)
     SendToLevel(startMessage)
     print(line)
   end
+  -- The level's pictures come a few a frame while the cross-fade is black; the scene's own
+  -- are decoded meanwhile.
+  PrepareResourceGroup("ISpy")
+  SendToLevel(Message("PrepareLevel", gameInfo:getCompletedISpyLevels()))
   CrossFadeTo("ISpyLevel", "ISpyCrossHandler", "ISpyLevelReady")
 end
 

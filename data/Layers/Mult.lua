@@ -24,6 +24,9 @@ function PlayMultScene(scene, after)
     playing = true
     print("Mult: scene " .. scene .. " plays")
   end
+  -- The scenes' receiver symbols come from the match-3 level's sheet: prepared alone, so that
+  -- drawing one does not bring the level's whole group at once.
+  PrepareResource("ReceiversSymbols")
   CrossFadeTo("Mult", "MultCrossHandler", "MultReady")
 end
 

@@ -17,7 +17,14 @@ function EnterPresentation()
   print("Presentation: the fairy asks")
 end
 
+-- The show's pictures (its own, the hidden-object scene it plays in, the differences cards)
+-- come a few a frame while the cross-fade is black, before the show is built.
+local ShowGroups = { "PresentationTextures", "ISpy", "ISpyWaterLevel", "BonusLevelRes" }
+
 function StartPresentation()
+  for _, group in ipairs(ShowGroups) do PrepareResourceGroup(group) end
+  -- The scene's own pictures, which its loader reads, are decoded meanwhile too.
+  GUI:getLayer("ISpyLevel"):getWidget("ISpyLevel"):AcceptMessage(Message("PreparePresentation"))
   CrossFadeTo("Presentation", "EnterPresentation")
 end
 
@@ -52,9 +59,7 @@ local function ClosePresentation()
   if closing then return end
   closing = true
   asking = false
-  ReleaseResourceGroup("PresentationTextures")
-  ReleaseResourceGroup("ISpy")
-  ReleaseResourceGroup("ISpyWaterLevel")
+  for _, group in ipairs(ShowGroups) do ReleaseResourceGroup(group) end
   SendIfThere("ISpyLevel", "ISpyLevel", Message("Clear"))
   -- The click-to-start picture was made again for the last step.
   SendIfThere("LoadScreen", "LoadScreen", Message("Release"))

@@ -87,6 +87,7 @@ function ShowCredits()
 end
 
 function EnterCredits()
+  PrepareResourceGroup("MainMenu")
   CrossFadeTo("Credits", "ShowCredits", nil)
 end
 

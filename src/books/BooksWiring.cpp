@@ -19,6 +19,9 @@ class ResourceManagerGroups : public GameInfoServices::Resources {
   void ReleaseResourceGroup(const std::string& group) override {
     GetResourceManager().ReleaseResourceGroup(group);
   }
+  void PrepareResourceGroup(const std::string& group) override {
+    GetResourceManager().PrepareResourceGroup(group);
+  }
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "field/GameField.h"
+#include "gameinfo/LevelSequence.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/Interpolation.h"
 #include "kernel/Xml.h"
@@ -189,6 +190,16 @@ void FieldLook::SetStyle(int index) {
     field.ReleaseStyleTextures();
     resources.ReleaseResourceGroup("Fish");
   }
+}
+
+void FieldLook::PrepareStyle(int level) {
+  if (level < 0 || LevelSequence::IsDifferencesLevel(level)) return;
+  const int index = ChapterStyle(level / 5);
+  ResourceManager& resources = GetResourceManager();
+  for (const std::string* name : StyleTextureNames(field.styles[index]))
+    if (!name->empty()) resources.PrepareResource(*name);
+  resources.PrepareResource("Fon" + IntToString(index + 1));
+  resources.PrepareResource("LevelScope" + IntToString(index + 1));
 }
 
 void FieldLook::LoadCausticFrames(const std::string& prefix) {

@@ -25,6 +25,9 @@ class FieldLook {
   // ---- Look by style (FieldLook.cpp) ----
   // Binds the textures of style 0..15 by role; any other index is ignored with a log line.
   void SetStyle(int style);
+  // Decodes ahead the textures SetStyle will upload for the level (none for a differences
+  // level, which the start passes over into the next chapter).
+  void PrepareStyle(int level);
   // The 32 frames prefix + "_001.jpg" .. "_032.jpg" into `styleTextures`.
   void LoadCausticFrames(const std::string& prefix);
   // The rim decals of the empty positions around the cells.

@@ -305,6 +305,7 @@ const SecondRunEntry kSecondRun[] = {
      }},
     {"PlayEnergyTrack", [](GameField&, const Message&) { GetGameInfo().PlayEnergyMoveTrack(); }},
     {"StartLevel", [](GameField& f, const Message&) { f.levelStart.StartLevel(); }},
+    {"PrepareStyle", [](GameField& f, const Message&) { f.look.PrepareStyle(GetGameInfo().getLevel()); }},
     // The in-game menu's way out: nothing of the level may go on sounding.
     {"LeaveLevel", [](GameField& f, const Message&) { f.levelEnd.FadeOutLevelTracks(); }},
 };

@@ -482,12 +482,22 @@ void GameInfo::SetEnergyMoveVolume(int volume) {
   Sound().SetTrackVolume("EnergyMove" + IntToString(book + 1), volume);
 }
 
-void GameInfo::UploadBooksAndBonus() {
+std::vector<std::string> GameInfo::BooksAndBonusGroups() {
   const int level = getLevel();
-  if (LevelSequence::IsDifferencesLevel(level)) Resources().UploadResourceGroup("BonusLevelRes");
-  Resources().UploadResourceGroup("BooksLayerRes");
+  std::vector<std::string> groups;
+  if (LevelSequence::IsDifferencesLevel(level)) groups.push_back("BonusLevelRes");
+  groups.push_back("BooksLayerRes");
   const int books = std::min(LevelSequence::Book(level) + 1, LevelSequence::kBooks);
-  for (int i = 1; i <= books; ++i) Resources().UploadResourceGroup("Book" + IntToString(i));
+  for (int i = 1; i <= books; ++i) groups.push_back("Book" + IntToString(i));
+  return groups;
+}
+
+void GameInfo::UploadBooksAndBonus() {
+  for (const std::string& group : BooksAndBonusGroups()) Resources().UploadResourceGroup(group);
+}
+
+void GameInfo::PrepareBooksAndBonus() {
+  for (const std::string& group : BooksAndBonusGroups()) Resources().PrepareResourceGroup(group);
 }
 
 void GameInfo::ReleaseBooksAndBonus() {

@@ -142,6 +142,8 @@ class GameInfo {
   void SetEnergyMoveVolume(int volume);
   void UploadBooksAndBonus();
   void ReleaseBooksAndBonus();
+  // The groups UploadBooksAndBonus uploads, prepared to come a few pictures a frame.
+  void PrepareBooksAndBonus();
 
   // ---- high scores ----
   void AddResultToHighScores();
@@ -191,6 +193,9 @@ class GameInfo {
   std::string GetMyDocumentsFolder() const;
 
  private:
+  // The book menu's groups for the active player's level: "BonusLevelRes" at a differences
+  // level, "BooksLayerRes", then each opened book's.
+  std::vector<std::string> BooksAndBonusGroups();
   void ReadDocument(const TiXmlElement& root);
   void ReadPlayers(const TiXmlElement& root);
   void ParseTuningValues();

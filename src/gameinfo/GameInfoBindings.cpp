@@ -59,6 +59,7 @@ void RegisterGameInfoClass(lua_State* L) {
                 .def("MenuInGameOnScreen", &GameInfo::MenuInGameOnScreen)
                 .def("UploadBooksAndBonus", &GameInfo::UploadBooksAndBonus)
                 .def("ReleaseBooksAndBonus", &GameInfo::ReleaseBooksAndBonus)
+                .def("PrepareBooksAndBonus", &GameInfo::PrepareBooksAndBonus)
                 // Lets the match-3 layer's script lead on to the next level.
                 .def("getLevel", &GameInfo::getLevel)];
 }

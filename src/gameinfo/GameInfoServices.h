@@ -32,6 +32,8 @@ class Resources {
   virtual ~Resources() = default;
   virtual void UploadResourceGroup(const std::string& /*group*/) {}
   virtual void ReleaseResourceGroup(const std::string& /*group*/) {}
+  // Prepared to come a few pictures a frame.
+  virtual void PrepareResourceGroup(const std::string& /*group*/) {}
 };
 
 // The screens' layers and widgets, named as the layer files name them. The store sits

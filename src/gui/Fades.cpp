@@ -29,6 +29,14 @@ void FadeServices::FadeOutTrack(const std::string& name, float seconds) {
 void FadeServices::UploadResourceGroup(const std::string& group) {
   GetResourceManager().UploadResourceGroup(group);
 }
+void FadeServices::PrepareResourceGroup(const std::string& group) {
+  GetResourceManager().PrepareResourceGroup(group);
+}
+void FadeServices::HoldPreparedUploads(bool held) {
+  GetResourceManager().HoldPreparedUploads(held);
+}
+bool FadeServices::PreparedUploadsPending() { return GetResourceManager().HasPreparedUploads(); }
+void FadeServices::DropPreparedPictureFiles() { GetResourceManager().DropPreparedPictureFiles(); }
 void FadeServices::SaveGameInfo() { GetGameInfo().SaveGameInfo(); }
 
 namespace {
@@ -155,15 +163,35 @@ CrossFade::CrossFade(VariableSet& params) : IController("CrossFade varset") {
   }
   Screen().pushLayer(cross);
   blackScreen_->color = Color(0, 0, 0, 0);
+  for (Layer* layer : layers_)
+    if (layer) GetFadeServices().PrepareResourceGroup(layer->GetName());
+  HoldUploads(true);
+}
+
+CrossFade::~CrossFade() { HoldUploads(false); }
+
+void CrossFade::HoldUploads(bool held) {
+  if (held == uploadsHeld_) return;
+  uploadsHeld_ = held;
+  GetFadeServices().HoldPreparedUploads(held);
+}
+
+void CrossFade::Empty() {
+  FrameLog::Scope noted([&] { return "cross-fade emptied the screen for " + layers_[0]->GetName(); });
+  emptied_ = true;
+  Screen().ReleaseStackedLayerGroups();
+  Screen().Reset();  // empty stack, no current layer
+  Screen().pushLayer(FindLayer("Cross"));  // black while the pictures come
+  GetFadeServices().CallLuaFunction("ResetFadeScreens");
+  HoldUploads(false);
 }
 
 void CrossFade::Cross() {
   FrameLog::Scope noted([&] { return "cross-fade midpoint to " + layers_[0]->GetName(); });
+  if (!emptied_) Empty();
   FadeServices& services = GetFadeServices();
   crossed_ = true;
-  Screen().ReleaseStackedLayerGroups();
-  Screen().Reset();  // empty stack, no current layer
-  services.CallLuaFunction("ResetFadeScreens");
+  Screen().Reset();
   services.UploadResourceGroup(layers_[0]->GetName());
   services.FadeOutTrack("LockedBookSnake", 0.5f);
   Send(FindWidget("Hint", "Hint"), "Reset");
@@ -180,6 +208,8 @@ void CrossFade::Cross() {
   }
   Screen().Refresh();
   Screen().pushLayer(FindLayer("Cross"));
+  // The new screen is built: what its loaders did not take is not coming.
+  services.DropPreparedPictureFiles();
 }
 
 void CrossFade::Update(float dt) {
@@ -189,6 +219,12 @@ void CrossFade::Update(float dt) {
     if (!blackHeld_) {
       blackScreen_->color = Color(0, 0, 0, 255);
       blackHeld_ = true;
+      return;
+    }
+    if (!emptied_) Empty();
+    if (blackSeconds_ < kMaxBlackSeconds && GetFadeServices().PreparedUploadsPending()) {
+      blackSeconds_ += dt;
+      time_ = 1.0f;
       return;
     }
     Cross();

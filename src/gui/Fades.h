@@ -18,6 +18,13 @@ class FadeServices {
   virtual void CallLuaFunction(const std::string& name);
   virtual void FadeOutTrack(const std::string& name, float seconds);
   virtual void UploadResourceGroup(const std::string& group);
+  // Pictures prepared to come a few a frame (ResourceManager::PrepareResourceGroup), held
+  // back while the screen before is still shown, and whether some are still to come.
+  virtual void PrepareResourceGroup(const std::string& group);
+  virtual void HoldPreparedUploads(bool held);
+  virtual bool PreparedUploadsPending();
+  // Forgets the picture files decoded ahead that the screen's loaders did not take.
+  virtual void DropPreparedPictureFiles();
   virtual void SaveGameInfo();
 };
 FadeServices& GetFadeServices();
@@ -53,21 +60,35 @@ class Fader : public IController {
 };
 
 // Covers the screen with the black layer "Cross", rebuilds it from up to three layers
-// while it is black (saving the store on the way), then uncovers it.
+// while it is black (saving the store on the way), then uncovers it. The layers' groups are
+// prepared from the start, so that their pictures are decoded while the screen darkens; they
+// are uploaded only once the screen before is emptied and its groups released, a few a
+// frame, the screen staying black meanwhile (kMaxBlackSeconds at most: what is left then
+// comes at once).
 class CrossFade : public IController {
  public:
+  static constexpr float kMaxBlackSeconds = 1.5f;
+
   explicit CrossFade(VariableSet& params);
+  ~CrossFade() override;
   void Update(float dt) override;
   bool IsFinished() override;
 
  private:
+  // The midpoint's first half: the screen before is released and emptied ("ResetFadeScreens")
+  // and the prepared pictures may come.
+  void Empty();
   void Cross();
+  void HoldUploads(bool held);
 
   Layer* layers_[3] = {nullptr, nullptr, nullptr};
   std::string endHandler_, crossHandler_;
   Widget* blackScreen_ = nullptr;
+  bool emptied_ = false;
   bool crossed_ = false;
   bool blackHeld_ = false;
+  bool uploadsHeld_ = false;
+  float blackSeconds_ = 0.0f;  // held black while the prepared pictures come
   bool finished_ = false;
 };
 

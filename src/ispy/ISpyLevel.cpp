@@ -28,6 +28,9 @@ constexpr float kLevelFlightSpeed = 0.5f;
 constexpr float kLevelPi = 3.1415925f;
 constexpr int kSavedInISpyLevel = 4;
 
+// The realm whose level the presentation plays.
+constexpr int kPresentationRealm = 3;
+
 // The water pieces the presentation shows as found already.
 const char* const kPresentationFound[] = {"pearl_2",   "pearl_3",   "pearl_4",   "pearl_5",
                                           "pearl_6",   "pearl_7",   "trident_1", "trident_2",
@@ -177,6 +180,10 @@ void ISpyLevel::AcceptMessage(const Message& m) {
     AcceptMessage(Message("StartLevel", GetGameInfo().getCompletedISpyLevels()));
   } else if (m.is("InitPresentation")) {
     InitPresentation();
+  } else if (m.is("PrepareLevel")) {
+    PrepareLevel(m.getIntegerParam());
+  } else if (m.is("PreparePresentation")) {
+    PrepareLevel(kPresentationRealm);
   } else if (m.is("SetMouseXPosition")) {
     presentationPointer.x = m.getIntegerParam();
   } else if (m.is("SetMouseYPosition")) {
@@ -267,6 +274,14 @@ void ISpyLevel::StartLevel(int newRealm) {
   if (!presentationMode) StartHelp();
 }
 
+void ISpyLevel::PrepareLevel(int newRealm) {
+  const ISpyRealm* info = FindISpyRealm(newRealm);
+  if (!info) return;
+  resources_.PrepareResourceGroup(info->levelName);
+  for (const std::string& file : LevelPictureFiles(std::string(info->levelName) + ".xml"))
+    resources_.PreparePictureFile(file);
+}
+
 void ISpyLevel::Clear() {
   auto& controllers = Core::GetControllerManager();
   controllers.FinishControllers(ISpyFoundController::kName);
@@ -296,7 +311,7 @@ void ISpyLevel::Clear() {
 
 void ISpyLevel::InitPresentation() {
   presentationMode = true;
-  StartLevel(3);
+  StartLevel(kPresentationRealm);
   recordFoundItems = false;
   recordFoundRegions = false;
   for (const char* id : kPresentationFound) {

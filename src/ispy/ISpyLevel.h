@@ -62,6 +62,8 @@ class ISpyLevel : public ISpyScene {
   // before, the slot centres and pictures, the corners. Another realm, or a level whose
   // files fail, is reported and leaves the level not running.
   void StartLevel(int realm);
+  // The scene's pictures of that realm's level decoded ahead, for the StartLevel to come.
+  void PrepareLevel(int realm);
   // Stops the level and releases its scene and the realm's pictures.
   void Clear();
   // The fairy flies to a piece still hidden, else to a region that can be opened now.

@@ -39,6 +39,9 @@ class ISpyScene : public Widget {
   // player (none while no profile is active) come back as they were left. Answers whether
   // both files loaded; after a failure the scene is empty.
   bool LoadLevel(const std::string& levelFile, const std::string& actionsFile);
+  // The picture files a level file's textures name, each once, in the file's order (none when
+  // it cannot be read): what LoadLevel reads, to be decoded ahead.
+  static std::vector<std::string> LevelPictureFiles(const std::string& levelFile);
   // The same with the found sets of the given player (nullptr: restore nothing).
   bool LoadLevel(const std::string& levelFile, const std::string& actionsFile,
                  const Player* player);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "gameinfo/GameInfo.h"
 #include "gameinfo/Player.h"
@@ -103,6 +104,21 @@ bool ISpyScene::LoadLevel(const std::string& levelFile, const std::string& actio
   if (player) RestoreFound(*player);
   for (auto& entry : splitItems) entry.second->Recount();
   return true;
+}
+
+std::vector<std::string> ISpyScene::LevelPictureFiles(const std::string& levelFile) {
+  std::vector<std::string> files;
+  TiXmlDocument level;
+  if (!LoadXmlFile(level, levelFile) || !level.RootElement()) return files;
+  const TiXmlElement* resources = level.RootElement()->FirstChildElement("Resources");
+  std::set<std::string> seen;
+  for (const TiXmlElement* e = resources ? resources->FirstChildElement("texture2D") : nullptr; e;
+       e = e->NextSiblingElement("texture2D")) {
+    std::string path;
+    if (ReadStringAttribute(e, "path", path) && seen.insert(Files::ResolvePath(path)).second)
+      files.push_back(path);
+  }
+  return files;
 }
 
 void ISpyScene::ReadLevel(const TiXmlElement& root, const std::string& levelFile) {

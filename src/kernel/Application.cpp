@@ -225,6 +225,9 @@ void Application::Frame() {
   FlushPendingControllers();
   Core::GetMessageManager().DispatchDeferred();
   frameLog.PhaseEnd("deferred");
+  // The next screen's pictures come a few a frame, once this frame is shown.
+  Engine::Media().UploadPrepared();
+  frameLog.PhaseEnd("prepared uploads");
   // Screens load their pictures inside frames; the decoding buffers go afterwards.
   Engine::Media().EndLoading();
   frameLog.PhaseEnd("end loading");

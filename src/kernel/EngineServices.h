@@ -118,6 +118,7 @@ class MediaHooks {
   virtual void CreateLoadScreenTextures() {}  // the load screen's pictures
   virtual void ReleaseAllResources() {}       // ResourceManager::ReleaseAll
   virtual void EndLoading() {}                // frees the picture-decoding buffers
+  virtual void UploadPrepared() {}            // a few of the pictures prepared ahead
 };
 
 // The sound system.

@@ -23,6 +23,25 @@ namespace {
 // The most memory one ancillary PNG chunk (text, colour profile) may take.
 constexpr png_alloc_size_t kMaxPngChunkBytes = 8u << 20;
 bool g_jpegPairs = false;
+// The padded picture taken from an offer, while it is the image scratch buffer's content.
+struct PrePadded {
+  const uint8_t* pixels = nullptr;
+  int width = 0, height = 0;
+};
+thread_local PrePadded g_prePadded;
+// Set while a worker decodes: a picture it cannot read is reported by the load that reads
+// it again on the loading thread.
+thread_local bool t_quiet = false;
+
+void Report(const std::string& caption, const std::string& text) {
+  if (!t_quiet) ReportError(caption, text);
+}
+void LogLine(const std::string& text) {
+  if (!t_quiet) LogError(text);
+}
+void LogErrorLine(const std::string& text) {
+  if (!t_quiet) Log().WriteError("ERROR", text);
+}
 
 bool EndsWith(const std::string& name, const char* lower, const char* upper) {
   if (name.size() < 3) return false;
@@ -76,7 +95,7 @@ bool DecodeJpeg(const std::string& fileName, bool grey, PixelScratch& into, int&
                 int& height, int& components) {
   FilePtr file(OpenForReading(fileName));
   if (!file) {
-    ReportError(JpegCaption(), "Can't open file " + fileName + ".");
+    Report(JpegCaption(), "Can't open file " + fileName + ".");
     return false;
   }
   jpeg_decompress_struct info;
@@ -87,7 +106,7 @@ bool DecodeJpeg(const std::string& fileName, bool grey, PixelScratch& into, int&
   error.message[0] = 0;
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
-    ReportError(JpegCaption(), "Can't load texture " + fileName + ". " + error.message);
+    Report(JpegCaption(), "Can't load texture " + fileName + ". " + error.message);
     return false;
   }
   jpeg_create_decompress(&info);
@@ -101,13 +120,13 @@ bool DecodeJpeg(const std::string& fileName, bool grey, PixelScratch& into, int&
     info.out_color_space = JCS_RGB;
   } else {
     jpeg_destroy_decompress(&info);
-    ReportError(JpegCaption(), "Can't load texture " + fileName +
+    Report(JpegCaption(), "Can't load texture " + fileName +
                                    ". Only grey and colour JPEG pictures are supported.");
     return false;
   }
   if (!SizeAcceptable(info.image_width, info.image_height)) {
     jpeg_destroy_decompress(&info);
-    ReportError(JpegCaption(), "Can't load texture " + fileName + ". The picture is too large.");
+    Report(JpegCaption(), "Can't load texture " + fileName + ". The picture is too large.");
     return false;
   }
   jpeg_start_decompress(&info);
@@ -165,19 +184,18 @@ bool OpenPng(const std::string& fileName, FilePtr& file, PngReader& reader) {
   if (!file) return false;
   png_byte signature[8];
   if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
-    Log().WriteError("ERROR", "Can't load texture " + fileName + ". Error while opening file.");
+    LogErrorLine("Can't load texture " + fileName + ". Error while opening file.");
     return false;
   }
   reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorExit, PngWarning);
   if (!reader.png) {
-    Log().WriteError("ERROR", "Can't load texture " + fileName +
-                                  ". Error while allocating memory for reading data.");
+    LogErrorLine("Can't load texture " + fileName +
+                 ". Error while allocating memory for reading data.");
     return false;
   }
   reader.info = png_create_info_struct(reader.png);
   if (!reader.info) {
-    Log().WriteError("ERROR",
-                     "Can't load texture " + fileName + ". Error while reading texture info.");
+    LogErrorLine("Can't load texture " + fileName + ". Error while reading texture info.");
     return false;
   }
   png_set_user_limits(reader.png, kMaxPictureSide, kMaxPictureSide);
@@ -195,12 +213,12 @@ bool OpenPng(const std::string& fileName, FilePtr& file, PngReader& reader) {
 }  // namespace
 
 PixelScratch& ImageScratch() {
-  static PixelScratch scratch;
+  thread_local PixelScratch scratch;
   return scratch;
 }
 
 PixelScratch& DecodeScratch() {
-  static PixelScratch scratch;
+  thread_local PixelScratch scratch;
   return scratch;
 }
 
@@ -239,7 +257,82 @@ std::string JpegPairsPlainName(const std::string& fileName) {
   return Stem(fileName) + "_base.jpg";
 }
 
-bool LoadImageFile(ImageInfo& image, const std::string& fileName) {
+namespace {
+
+std::map<std::string, DecodedPicture>& OfferedPictures() {
+  static std::map<std::string, DecodedPicture> offered;
+  return offered;
+}
+
+// The picture offered for the file, moved into the image scratch buffer; a padded one only
+// for a load that pads it next.
+bool TakeOfferedPicture(ImageInfo& image, const std::string& fileName, bool padsNext) {
+  auto& offered = OfferedPictures();
+  auto found = offered.find(fileName);
+  if (found == offered.end() || (found->second.padded && !padsNext)) return false;
+  DecodedPicture& picture = found->second;
+  image.width = picture.width;
+  image.height = picture.height;
+  image.bytesPerPixel = 4;
+  image.hasAlpha = picture.hasAlpha;
+  ImageScratch().Adopt(std::move(picture.pixels));
+  g_prePadded = picture.padded ? PrePadded{ImageScratch().Data(), picture.width, picture.height}
+                               : PrePadded{};
+  offered.erase(found);
+  return true;
+}
+
+bool ReadImageFile(ImageInfo& image, const std::string& fileName);
+
+PreparedPictureSource& PreparedSource() {
+  static PreparedPictureSource source;
+  return source;
+}
+
+}  // namespace
+
+bool LoadImageFile(ImageInfo& image, const std::string& fileName, bool padsNext) {
+  if (TakeOfferedPicture(image, fileName, padsNext)) return true;
+  DecodedPicture prepared;
+  if (PreparedSource() && PreparedSource()(fileName, padsNext, prepared)) {
+    OfferDecodedPicture(fileName, std::move(prepared));
+    if (TakeOfferedPicture(image, fileName, padsNext)) return true;
+  }
+  g_prePadded = PrePadded{};
+  return ReadImageFile(image, fileName);
+}
+
+void OfferDecodedPicture(const std::string& fileName, DecodedPicture picture) {
+  OfferedPictures()[fileName] = std::move(picture);
+}
+
+void DropOfferedPictures() { OfferedPictures().clear(); }
+
+void SetPreparedPictureSource(PreparedPictureSource source) { PreparedSource() = std::move(source); }
+
+bool DecodeImageFile(const std::string& fileName, bool padToPowerOfTwo,
+                     DecodedPicture& picture) {
+  t_quiet = true;
+  ImageInfo image;
+  const bool read = ReadImageFile(image, fileName);
+  t_quiet = false;
+  if (read) {
+    picture.width = image.width;
+    picture.height = image.height;
+    picture.hasAlpha = image.hasAlpha;
+    picture.padded = padToPowerOfTwo;
+    if (padToPowerOfTwo) PadImageToPowerOfTwo(image);
+    picture.pixels = ImageScratch().Take();
+    picture.pixels.resize(size_t(image.width) * image.height * 4);
+  }
+  ImageScratch().Release();
+  DecodeScratch().Release();
+  return read;
+}
+
+namespace {
+
+bool ReadImageFile(ImageInfo& image, const std::string& fileName) {
   if (g_jpegPairs) {
     if (EndsWith(fileName, "tga", "TGA") || EndsWith(fileName, "png", "PNG"))
       return LoadJpegPair(image, fileName);
@@ -261,6 +354,8 @@ bool LoadImageFile(ImageInfo& image, const std::string& fileName) {
   if (EndsWith(fileName, "msk", "MSK")) return LoadJpegPair(image, fileName);
   return false;
 }
+
+}  // namespace
 
 // ---- JPEG ----
 
@@ -304,7 +399,7 @@ bool LoadJpegPair(ImageInfo& image, const std::string& fileName) {
     return false;
   }
   if (alphaWidth != width || alphaHeight != height) {
-    ReportError(JpegCaption(), "Can't load texture " + fileName + ". " + alphaName +
+    Report(JpegCaption(), "Can't load texture " + fileName + ". " + alphaName +
                                    " differs in size from " + baseName + ".");
     image.MarkUnloaded();
     return false;
@@ -372,7 +467,7 @@ bool ReadTgaFile(ImageInfo& image, const std::string& fileName) {
   const std::string caption = W("Ошибка TGA");
   std::string bytes;
   auto fail = [&](const std::string& text) {
-    ReportError(caption, text);
+    Report(caption, text);
     image.MarkUnloaded();
     return false;
   };
@@ -449,7 +544,7 @@ bool ReadPngFile(ImageInfo& image, const std::string& fileName) {
   png_infop info = reader.info;
   std::vector<png_bytep> rowPointers;
   if (setjmp(png_jmpbuf(png))) {
-    LogError("Can't load texture " + fileName + ". The file is damaged.");
+    LogLine("Can't load texture " + fileName + ". The file is damaged.");
     image.MarkUnloaded();
     return false;
   }
@@ -475,7 +570,7 @@ bool ReadPngFile(ImageInfo& image, const std::string& fileName) {
   png_read_update_info(png, info);
   size_t rowBytes = png_get_rowbytes(png, info);
   if (rowBytes != size_t(width) * 4) {
-    LogError("Can't load texture " + fileName + ". Unexpected pixel format.");
+    LogLine("Can't load texture " + fileName + ". Unexpected pixel format.");
     image.MarkUnloaded();
     return false;
   }
@@ -496,6 +591,14 @@ bool ReadPngFile(ImageInfo& image, const std::string& fileName) {
 void PadImageToPowerOfTwo(ImageInfo& image) {
   if (!image.IsLoaded()) return;
   int pw = NextPowerOfTwo(image.width), ph = NextPowerOfTwo(image.height);
+  const PrePadded prePadded = g_prePadded;
+  g_prePadded = PrePadded{};
+  if (prePadded.pixels && prePadded.pixels == ImageScratch().Data() &&
+      prePadded.width == image.width && prePadded.height == image.height) {
+    image.width = pw;  // padded on the thread that decoded it
+    image.height = ph;
+    return;
+  }
   size_t bpp = size_t(image.bytesPerPixel);
   size_t rowBytes = size_t(image.width) * bpp;
   size_t paddedRowBytes = size_t(pw) * bpp;
@@ -517,7 +620,7 @@ void MergeAlphaChannel(ImageInfo& colour, const ImageInfo& alpha) {
   size_t count = size_t(colour.width) * colour.height;
   if (!colour.pixels || !alpha.pixels || colour.bytesPerPixel > 4 || count == 0) return;
   if (size_t(alpha.width) * alpha.height * alpha.bytesPerPixel < count) {
-    LogError("MergeAlphaChannel: the alpha picture is smaller than the colour picture.");
+    LogLine("MergeAlphaChannel: the alpha picture is smaller than the colour picture.");
     return;
   }
   if (colour.bytesPerPixel == 4) {

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/ImageInfo.h"
@@ -24,11 +26,16 @@ class PixelScratch {
   uint8_t* Data() { return bytes_.data(); }
   size_t Size() const { return bytes_.size(); }
   void Release() { std::vector<uint8_t>().swap(bytes_); }
+  // Hands the buffer over (the scratch is empty afterwards) or takes one in its place.
+  std::vector<uint8_t> Take() { return std::move(bytes_); }
+  void Adopt(std::vector<uint8_t> bytes) { bytes_ = std::move(bytes); }
 
  private:
   std::vector<uint8_t> bytes_;
 };
 
+// Each thread has its own pair, so that pictures may be decoded away from the thread that
+// uploads them.
 // The result of every load (uploads read it).
 PixelScratch& ImageScratch();
 // The grey picture of a JPEG pair's alpha channel while its colour picture is read.
@@ -46,8 +53,35 @@ bool JpegPairs();
 void ApplyStartupImageSettings();
 
 // Chooses the reader by the exact last three characters ("jpg"/"JPG", "tga"/"TGA",
-// "png"/"PNG", "msk"/"MSK"). False when nothing was read.
-bool LoadImageFile(ImageInfo& image, const std::string& fileName);
+// "png"/"PNG", "msk"/"MSK"). False when nothing was read. A picture of that file offered
+// (OfferDecodedPicture) is taken instead of reading the file; one offered padded only by a
+// load that calls PadImageToPowerOfTwo next (padsNext).
+bool LoadImageFile(ImageInfo& image, const std::string& fileName, bool padsNext = false);
+
+// A picture decoded by DecodeImageFile: BGRA pixels, rows from the bottom; when padded, the
+// rows are paddedWidth wide and paddedHeight of them, as PadImageToPowerOfTwo leaves them.
+struct DecodedPicture {
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+  bool hasAlpha = false;
+  bool padded = false;
+};
+// Reads a picture file as LoadImageFile does (then pads it as PadImageToPowerOfTwo does, when
+// asked), into a buffer of its own, and reports nothing (false when it cannot be read). Meant
+// for a worker thread: it frees the calling thread's scratch buffers. A padded picture taken
+// by LoadImageFile is described at its own size, and PadImageToPowerOfTwo, called next as
+// usual, only takes the padded size.
+bool DecodeImageFile(const std::string& fileName, bool padToPowerOfTwo, DecodedPicture& picture);
+// Pictures decoded ahead, for the loading thread: the next LoadImageFile of that file name
+// takes its picture instead of reading the file. Dropping forgets those not taken.
+void OfferDecodedPicture(const std::string& fileName, DecodedPicture picture);
+void DropOfferedPictures();
+// Where LoadImageFile asks, when nothing of that file is offered, for a picture decoded
+// ahead (true with the picture); a padded one is handed only to a load that pads it next.
+// An empty function asks nowhere.
+using PreparedPictureSource =
+    std::function<bool(const std::string& fileName, bool padsNext, DecodedPicture& picture)>;
+void SetPreparedPictureSource(PreparedPictureSource source);
 bool ReadJpegFile(ImageInfo& image, const std::string& fileName);
 bool ReadTgaFile(ImageInfo& image, const std::string& fileName);
 bool ReadPngFile(ImageInfo& image, const std::string& fileName);

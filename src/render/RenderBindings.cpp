@@ -18,6 +18,10 @@ void UploadResourceGroup(const std::string& group) {
 void ReleaseResourceGroup(const std::string& group) {
   GetResourceManager().ReleaseResourceGroup(group);
 }
+void PrepareResourceGroup(const std::string& group) {
+  GetResourceManager().PrepareResourceGroup(group);
+}
+void PrepareResource(const std::string& id) { GetResourceManager().PrepareResource(id); }
 void UploadResource(const std::string& id) { GetResourceManager().UploadResource(id); }
 void ReleaseResource(const std::string& id) { GetResourceManager().ReleaseResource(id); }
 
@@ -40,6 +44,8 @@ void RegisterResourceFunctions(lua_State* L) {
             def("ReleaseResourceGroup", &ReleaseResourceGroup),
             def("UploadResource", &UploadResource),
             def("UploadResourceGroup", &UploadResourceGroup),
+            def("PrepareResourceGroup", &PrepareResourceGroup),
+            def("PrepareResource", &PrepareResource),
             def("GetTextureHandle", &GetTextureHandle)];
 }
 

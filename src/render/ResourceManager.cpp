@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "kernel/ErrorReport.h"
@@ -13,6 +15,8 @@
 #include "platform/Cp1251.h"
 #include "render/Animation.h"
 #include "render/BitmapFont.h"
+#include "render/ImageFiles.h"
+#include "render/PictureDecoder.h"
 #include "render/RenderDevice.h"
 #include "render/SoundSystem.h"
 
@@ -39,6 +43,10 @@ std::unique_ptr<Texture2D> TextureRef::release() {
 namespace {
 
 const char* const kSharedGroup = "Common";
+
+// How far the worker decodes ahead of the uploads: two screen-sized pictures (the screen
+// before is still held while it starts).
+constexpr size_t kDecodeAheadBytes = 8u << 20;
 
 // Track and blank width of a font, in pixels either way.
 constexpr int kMaxFontSpacing = 1000;
@@ -133,13 +141,27 @@ void NameObject(FrameAnimation& animation, const std::string& id, const std::str
 }
 void NameObject(BigTexture&, const std::string&, const std::string&, ResourceManager&) {}
 
+// The picture files an entry's load reads, in its order.
+template <class T>
+std::vector<std::string> PictureFiles(const ResourceEntry<T>& entry) {
+  return {entry.path};
+}
+std::vector<std::string> PictureFiles(const ResourceEntry<FrameAnimation>& entry) {
+  std::vector<std::string> files;
+  for (int i = 0; i < entry.resource->keys; ++i) files.push_back(entry.resource->FrameFileName(i));
+  return files;
+}
+
 }  // namespace
 
 // ---- ResourceManager ----
 
 ResourceManager::ResourceManager() = default;
 
-ResourceManager::~ResourceManager() { ReleaseAll(); }
+ResourceManager::~ResourceManager() {
+  ReleaseAll();
+  if (asksForPreparedFiles_) SetPreparedPictureSource(nullptr);
+}
 
 void ResourceManager::Load(const std::string& fileName) {
   TiXmlDocument document;
@@ -301,6 +323,7 @@ FrameAnimation* ResourceManager::GetFrameAnimation(const std::string& id) {
 }
 
 void ResourceManager::UploadResourceGroup(const std::string& group) {
+  ClaimPrepared([&](const Prepared& p) { return p.group == group; });
   Timed("upload group ", group, [&] {
     auto upload = [](auto& entry) { UploadEntry(entry); };
     ForGroup(textures_, group, upload);
@@ -308,9 +331,11 @@ void ResourceManager::UploadResourceGroup(const std::string& group) {
     ForGroup(frameAnimations_, group, upload);
     ForGroup(bigTextures_, group, upload);
   });
+  DropOfferedPictures();
 }
 
 void ResourceManager::ReleaseResourceGroup(const std::string& group) {
+  CancelPrepared([&](const Prepared& p) { return p.group == group; });
   Timed("release group ", group, [&] {
     auto release = [](auto& entry) { ReleaseEntry(entry); };
     ForGroup(textures_, group, release);
@@ -321,6 +346,7 @@ void ResourceManager::ReleaseResourceGroup(const std::string& group) {
 }
 
 void ResourceManager::UploadResource(const std::string& id) {
+  ClaimPrepared([&](const Prepared& p) { return p.id == id; });
   Timed("upload ", id, [&] {
     auto upload = [](auto& entry) { UploadEntry(entry); };
     ForId(textures_, id, upload);
@@ -328,6 +354,7 @@ void ResourceManager::UploadResource(const std::string& id) {
     ForId(frameAnimations_, id, upload);
     ForId(bigTextures_, id, upload);
   });
+  DropOfferedPictures();
 }
 
 void ResourceManager::UploadOnBind(const std::string& id, const std::string& group) {
@@ -339,6 +366,7 @@ void ResourceManager::UploadOnBind(const std::string& id, const std::string& gro
 }
 
 void ResourceManager::ReleaseResource(const std::string& id) {
+  CancelPrepared([&](const Prepared& p) { return p.id == id; });
   Timed("release ", id, [&] {
     auto release = [](auto& entry) { ReleaseEntry(entry); };
     ForId(textures_, id, release);
@@ -348,7 +376,142 @@ void ResourceManager::ReleaseResource(const std::string& id) {
   });
 }
 
+template <class T>
+void ResourceManager::Prepare(Kind kind, const std::string& id, ResourceEntry<T>& entry) {
+  if (entry.loaded) return;
+  const bool queued = std::any_of(prepared_.begin(), prepared_.end(), [&](const Prepared& p) {
+    return p.kind == kind && p.id == id;
+  });
+  if (queued) return;
+  Prepared prepared{kind, id, entry.group, {}};
+  // 2D textures and the frames of animations are padded to powers of two when loaded.
+  const bool pad = kind == Kind::kTexture2D || kind == Kind::kFrameAnimation;
+  for (const std::string& file : PictureFiles(entry))
+    prepared.files.emplace_back(file, Decoder().Request(file, pad));
+  prepared_.push_back(std::move(prepared));
+}
+
+void ResourceManager::PrepareResourceGroup(const std::string& group) {
+  auto prepare = [&](Kind kind, auto& map) {
+    for (auto& item : map)
+      if (item.second.group == group) Prepare(kind, item.first, item.second);
+  };
+  prepare(Kind::kTexture, textures_);
+  prepare(Kind::kTexture2D, textures2D_);
+  prepare(Kind::kFrameAnimation, frameAnimations_);
+  prepare(Kind::kBigTexture, bigTextures_);
+}
+
+void ResourceManager::PrepareResource(const std::string& id) {
+  auto prepare = [&](Kind kind, auto& map) {
+    auto found = map.find(id);
+    if (found != map.end()) Prepare(kind, id, found->second);
+  };
+  prepare(Kind::kTexture, textures_);
+  prepare(Kind::kTexture2D, textures2D_);
+  prepare(Kind::kFrameAnimation, frameAnimations_);
+  prepare(Kind::kBigTexture, bigTextures_);
+}
+
+void ResourceManager::UploadPrepared(double budgetMs) {
+  if (preparedHeld_ || prepared_.empty()) return;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  while (!prepared_.empty()) {
+    const Prepared& next = prepared_.front();
+    const bool decoded = std::all_of(next.files.begin(), next.files.end(), [&](const auto& file) {
+      return Decoder().IsDone(file.second);
+    });
+    if (!decoded) return;
+    const Kind kind = next.kind;
+    const std::string id = next.id;
+    ClaimPrepared([&](const Prepared& p) { return p.kind == kind && p.id == id; });
+    Timed("prepared upload ", id, [&] { UploadKind(kind, id); });
+    DropOfferedPictures();
+    if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs)
+      return;
+  }
+}
+
+void ResourceManager::PreparePictureFile(const std::string& fileName) {
+  if (preparedFiles_.count(fileName)) return;
+  preparedFiles_.emplace(fileName, Decoder().Request(fileName, true));
+  asksForPreparedFiles_ = true;
+  SetPreparedPictureSource([this](const std::string& file, bool padsNext, DecodedPicture& picture) {
+    return TakePreparedPictureFile(file, padsNext, picture);
+  });
+}
+
+bool ResourceManager::TakePreparedPictureFile(const std::string& fileName, bool padsNext,
+                                              DecodedPicture& picture) {
+  auto found = preparedFiles_.find(fileName);
+  if (found == preparedFiles_.end()) return false;
+  const uint64_t ticket = found->second;
+  preparedFiles_.erase(found);
+  if (!padsNext) {
+    Decoder().Cancel(ticket);
+    return false;
+  }
+  std::optional<DecodedPicture> decoded = Decoder().Take(ticket);
+  if (!decoded) return false;
+  picture = std::move(*decoded);
+  return true;
+}
+
+void ResourceManager::DropPreparedPictureFiles() {
+  for (const auto& file : preparedFiles_) Decoder().Cancel(file.second);
+  preparedFiles_.clear();
+}
+
+template <class Match>
+void ResourceManager::ClaimPrepared(Match match) {
+  if (prepared_.empty()) return;
+  for (auto it = prepared_.begin(); it != prepared_.end();) {
+    if (!match(*it)) {
+      ++it;
+      continue;
+    }
+    for (auto& [file, ticket] : it->files)
+      if (std::optional<DecodedPicture> picture = Decoder().Take(ticket))
+        OfferDecodedPicture(file, std::move(*picture));
+    it = prepared_.erase(it);
+  }
+}
+
+template <class Match>
+void ResourceManager::CancelPrepared(Match match) {
+  if (prepared_.empty()) return;
+  for (auto it = prepared_.begin(); it != prepared_.end();) {
+    if (!match(*it)) {
+      ++it;
+      continue;
+    }
+    for (const auto& file : it->files) Decoder().Cancel(file.second);
+    it = prepared_.erase(it);
+  }
+}
+
+void ResourceManager::UploadKind(Kind kind, const std::string& id) {
+  auto upload = [](auto& entry) { UploadEntry(entry); };
+  switch (kind) {
+    case Kind::kTexture: ForId(textures_, id, upload); break;
+    case Kind::kTexture2D: ForId(textures2D_, id, upload); break;
+    case Kind::kFrameAnimation: ForId(frameAnimations_, id, upload); break;
+    case Kind::kBigTexture: ForId(bigTextures_, id, upload); break;
+  }
+}
+
+PictureDecoder& ResourceManager::Decoder() {
+  if (!decoder_) decoder_ = std::make_unique<PictureDecoder>(kDecodeAheadBytes);
+  return *decoder_;
+}
+
 void ResourceManager::ReleaseAll() {
+  // The worker stops; what it was decoding is dropped.
+  prepared_.clear();
+  preparedFiles_.clear();
+  decoder_.reset();
+  DropOfferedPictures();
   // Sprite animations may borrow 2D textures: they go first.
   spriteAnimations_.clear();
   ReleaseAndClear(frameAnimations_);

@@ -1,14 +1,19 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "render/BigTexture.h"
 #include "render/Texture.h"
 
 class TiXmlElement;
+class PictureDecoder;
+struct DecodedPicture;
 class SpriteAnimation;
 class FrameAnimation;
 
@@ -90,6 +95,30 @@ class ResourceManager {
   void UploadOnBind(const std::string& id, const std::string& group);
   void ReleaseResource(const std::string& id);
 
+  // Prepared uploads, so that a screen's pictures come over the frames before it opens
+  // instead of in one long frame. The entries of the group (or of that id) not uploaded yet
+  // are queued in the lists' order and their picture files decoded on a worker thread;
+  // UploadPrepared uploads them a few a frame, in that order. An upload asked for meanwhile
+  // (of the group, of an id, on a bind) takes what the worker has decoded and reads the rest
+  // itself at once; a release takes the entries off the queue, and what is being decoded
+  // for them is dropped.
+  void PrepareResourceGroup(const std::string& group);
+  void PrepareResource(const std::string& id);
+  // Uploads the prepared entries whose pictures are decoded, the next one first, until
+  // budgetMs have been spent; it stops at an entry still being decoded, so that the order
+  // holds. While held it uploads nothing (the worker still decodes ahead).
+  void UploadPrepared(double budgetMs);
+  // Picture files that a screen's own loader reads (not entries of the lists), decoded ahead
+  // on the same worker, padded as a 2D texture pads them. The next load of the file
+  // (LoadImageFile, by the same name) takes its picture, waiting while the worker is at it,
+  // and reads the file itself when the worker has not started it. Dropping forgets those not
+  // taken.
+  void PreparePictureFile(const std::string& fileName);
+  void DropPreparedPictureFiles();
+  bool HasPreparedPictureFiles() const { return !preparedFiles_.empty(); }
+  bool HasPreparedUploads() const { return !prepared_.empty(); }
+  void HoldPreparedUploads(bool held) { preparedHeld_ = held; }
+
   // Releases and frees every resource of every kind; the maps are empty afterwards.
   void ReleaseAll();
 
@@ -124,12 +153,36 @@ class ResourceManager {
   void Progress();
   Sound::SoundSystemImpl& SoundSystem();
 
+  enum class Kind { kTexture, kTexture2D, kFrameAnimation, kBigTexture };
+  // A queued entry and the worker's tickets for its picture files, one a file.
+  struct Prepared {
+    Kind kind;
+    std::string id, group;
+    std::vector<std::pair<std::string, uint64_t>> files;
+  };
+  template <class T>
+  void Prepare(Kind kind, const std::string& id, ResourceEntry<T>& entry);
+  // Takes the prepared entries that match off the queue: their decoded pictures are offered
+  // to the loads that follow (claimed), or dropped (cancelled).
+  template <class Match>
+  void ClaimPrepared(Match match);
+  template <class Match>
+  void CancelPrepared(Match match);
+  void UploadKind(Kind kind, const std::string& id);
+  bool TakePreparedPictureFile(const std::string& fileName, bool padsNext, DecodedPicture& picture);
+  PictureDecoder& Decoder();
+
   Map<Texture> textures_;
   Map<Texture2D> textures2D_;
   Map<FrameAnimation> frameAnimations_;
   Map<SpriteAnimation> spriteAnimations_;
   Map<BigTexture> bigTextures_;
 
+  std::deque<Prepared> prepared_;
+  bool preparedHeld_ = false;
+  std::map<std::string, uint64_t> preparedFiles_;  // the worker's ticket of each file
+  bool asksForPreparedFiles_ = false;  // the picture loads ask this manager
+  std::unique_ptr<PictureDecoder> decoder_;  // made by the first preparation
   std::function<void()> progress_;
   std::function<void(int64_t)> correction_;
   Sound::SoundSystemImpl* sound_ = nullptr;

@@ -16,9 +16,9 @@ Texture::~Texture() {
   image.FreePixels();
 }
 
-bool Texture::LoadPixels(const std::string& fileName) {
+bool Texture::LoadPixels(const std::string& fileName, bool padsNext) {
   sourcePath = fileName;
-  if (LoadImageFile(image, fileName)) return true;
+  if (LoadImageFile(image, fileName, padsNext)) return true;
   image.MarkUnloaded();
   return false;
 }
@@ -91,7 +91,7 @@ Texture2D::~Texture2D() = default;
 
 bool Texture2D::Load(const std::string& fileName) {
   hitMask.clear();
-  if (!LoadPixels(fileName)) {
+  if (!LoadPixels(fileName, true)) {
     imageWidth = imageHeight = paddedWidth = paddedHeight = 0;
     maskRowBytes = maskRows = 0;
     return false;

@@ -23,8 +23,9 @@ class Texture {
   Texture& operator=(const Texture&) = delete;
 
   // Decodes the picture into the image scratch buffer and describes it in image. False (and
-  // the texture unloaded) when the picture cannot be read.
-  bool LoadPixels(const std::string& fileName);
+  // the texture unloaded) when the picture cannot be read. padsNext: the caller pads it to
+  // powers of two next (a picture decoded ahead may come padded already).
+  bool LoadPixels(const std::string& fileName, bool padsNext = false);
   // Uploads the picture last loaded; frees an owned pixel copy when asked.
   bool Upload(bool freePixels);
   // Keeps a copy of the loaded picture for later use.

@@ -15,6 +15,8 @@ namespace {
 const char* const kStandIns = R"(
 gameInfo = {}
 function gameInfo:UploadBooksAndBonus() end
+function gameInfo:PrepareBooksAndBonus() note("prepare books") end
+function gameInfo:ReleaseBooksAndBonus() note("release books") end
 function gameInfo:NoSavedStates() return true end
 function gameInfo:isWelcomeBack() return true end
 function gameInfo:getName() return "Tester" end
@@ -65,11 +67,26 @@ TEST_F(BooksScript, WhatPostsForTheMenuIsSentOnceTheFadeHasEnded) {
        "Books ready"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ("", Run(std::string(c.entry) + "()")) << c.entry;
+    // Only the pictures are asked for before the fade's midpoint.
+    EXPECT_EQ("prepare books", Run(std::string(c.entry) + "()")) << c.entry;
     ASSERT_TRUE(runner_.DoString("fadeLayer = fade.layer"));
     EXPECT_EQ("BooksLayer", Global("fadeLayer")) << c.entry;
     EXPECT_EQ(c.midpoint, Run("_G[fade.cross]()")) << c.entry;
     EXPECT_EQ(c.end, Run("_G[fade.ending]()")) << c.entry;
+  }
+}
+
+// The book menu's pictures are prepared as a cross-fade to a screen that shows the book menu
+// begins, and released at the midpoint of one to any other screen (once, though the midpoint
+// empties the screen twice).
+TEST_F(BooksScript, TheBookMenusPicturesComeWithTheScreensThatShowItAndGoWithTheOthers) {
+  for (const char* layer : {"BooksLayer", "MainMenu", "Credits", "BonusLevel", "Presentation"}) {
+    EXPECT_EQ("prepare books", Run(std::string("CrossFadeTo('") + layer + "')")) << layer;
+    EXPECT_EQ("", Run("ResetFadeScreens()")) << layer;
+  }
+  for (const char* layer : {"GameLayer", "ISpyLevel", "Mult", "Profiles", "FinalScreen"}) {
+    EXPECT_EQ("", Run(std::string("CrossFadeTo('") + layer + "')")) << layer;
+    EXPECT_EQ("release books", Run("ResetFadeScreens() ResetFadeScreens()")) << layer;
   }
 }
 

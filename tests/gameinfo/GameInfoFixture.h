@@ -38,6 +38,9 @@ struct RecordingServices : GameInfoServices::Gui,
   void UploadResourceGroup(const std::string& group) override {
     calls.push_back("upload " + group);
   }
+  void PrepareResourceGroup(const std::string& group) override {
+    calls.push_back("prepare " + group);
+  }
   void ReleaseResourceGroup(const std::string& group) override {
     calls.push_back("release " + group);
   }

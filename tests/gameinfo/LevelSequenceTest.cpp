@@ -91,15 +91,19 @@ TEST_F(GameInfoTest, ProgressThroughTheStore) {
   EXPECT_EQ(info_.getCurrentBook(), 1);
   EXPECT_EQ(info_.getNextLevelKind(), LevelKind::Differences);
 
+  info_.PrepareBooksAndBonus();
   info_.UploadBooksAndBonus();
   info_.ReleaseBooksAndBonus();
   const std::vector<std::string> expected = {
+      "prepare BonusLevelRes", "prepare BooksLayerRes", "prepare Book1", "prepare Book2",
       "upload BonusLevelRes", "upload BooksLayerRes", "upload Book1", "upload Book2",
       "release BonusLevelRes", "release BooksLayerRes", "release Book1", "release Book2",
       "release Book3", "release Book4"};
   std::vector<std::string> resources;
   for (const std::string& call : services_.calls)
-    if (call.rfind("upload", 0) == 0 || call.rfind("release", 0) == 0) resources.push_back(call);
+    if (call.rfind("upload", 0) == 0 || call.rfind("release", 0) == 0 ||
+        call.rfind("prepare", 0) == 0)
+      resources.push_back(call);
   EXPECT_EQ(resources, expected);
 }
 

@@ -169,6 +169,55 @@ TEST_F(FadesTest, CrossFadeDarkensHoldsOneBlackFrameRebuildsTheScreenAndUncovers
   EXPECT_EQ(1u, JournalOf({"lua"}).size());
 }
 
+TEST_F(FadesTest, CrossFadePreparesTheNextScreenAndStaysBlackWhileItsPicturesCome) {
+  // Pictures still coming after 2 black frames, and after more than the longest hold.
+  for (const int pending : {2, 1000}) {
+    SCOPED_TRACE(pending);
+    Screen().Reset();
+    Screen().pushLayer(GetLayer("L"));
+    Journal().clear();
+    VariableSet params;
+    params.setString("Layer1", "A");
+    params.setString("Layer2", "B");
+    params.setString("CrossHandler", "OnCross");
+    {
+      CrossFade cross(params);
+      // Decoded while the screen darkens; uploaded only once the screen before is gone.
+      EXPECT_EQ((std::vector<std::string>{"prepare A", "prepare B", "hold uploads"}),
+                JournalOf({"prepare", "hold", "let"}));
+      services.pendingAnswers = pending;
+      cross.Update(0.0f);
+      cross.Update(0.5f);  // timer 1: opaque
+      Journal().clear();
+      cross.Update(0.25f);  // emptied, black while the pictures come
+      EXPECT_EQ((std::vector<std::string>{"release L", "lua ResetFadeScreens", "let uploads go"}),
+                JournalOf({"lua", "upload", "release", "let", "hold"}));
+      EXPECT_EQ("Cross", Current());
+      EXPECT_TRUE(Stack().empty());
+      EXPECT_EQ(255, ColourOf("Cross", "BlackScreen").a);
+      int blackFrames = 1;
+      while (JournalOf({"upload A"}).empty() && blackFrames < 100)
+        cross.Update(0.25f), ++blackFrames;
+      EXPECT_EQ(pending == 2 ? 3 : 7, blackFrames);  // at most 1.5 s black
+      EXPECT_EQ((std::vector<std::string>{"release L", "lua ResetFadeScreens", "let uploads go",
+                                          "upload A", "lua OnCross", "lua ResetFadeScreens",
+                                          "upload B"}),
+                JournalOf({"lua", "upload", "release", "let", "hold"}));
+      EXPECT_EQ((std::vector<std::string>{"A", "B"}), Stack());
+      EXPECT_EQ(128, ColourOf("Cross", "BlackScreen").a);  // uncovering from the cross on
+    }
+    services.pendingAnswers = 0;
+  }
+}
+
+TEST_F(FadesTest, CrossFadeLeftBeforeItsMidpointLetsThePreparedPicturesGo) {
+  VariableSet params;
+  params.setString("Layer1", "A");
+  { CrossFade cross(params); }
+  EXPECT_EQ((std::vector<std::string>{"prepare A", "hold uploads", "let uploads go"}),
+            JournalOf({"prepare", "hold", "let"}));
+}
+
 TEST_F(FadesTest, CrossFadeWithoutALoadedFirstLayerChangesNothing) {
   Screen().pushLayer(GetLayer("L"));
   VariableSet params;

@@ -17,7 +17,13 @@ class RecordingFadeServices : public FadeServices {
   void CallLuaFunction(const std::string& name) override { Log("lua " + name); }
   void FadeOutTrack(const std::string& name, float) override { Log("fade out " + name); }
   void UploadResourceGroup(const std::string& group) override { Log("upload " + group); }
+  void PrepareResourceGroup(const std::string& group) override { Log("prepare " + group); }
+  void HoldPreparedUploads(bool held) override { Log(held ? "hold uploads" : "let uploads go"); }
+  // Pictures still to come for so many more questions.
+  bool PreparedUploadsPending() override { return pendingAnswers > 0 && pendingAnswers-- > 0; }
   void SaveGameInfo() override { Log("save store"); }
+
+  int pendingAnswers = 0;
 
  private:
   static void Log(const std::string& line) { Recorder::Journal().push_back(line); }

@@ -28,6 +28,7 @@ Screen = { pushLayer = function(self, layer) note("push " .. layer.name) end,
            popLayer = function() note("pop") end }
 Sound = { FadeInTrack = function() end }
 function CrossFadeTo(layer, cross) note("fade " .. layer .. " " .. cross) end
+function PrepareResource(id) note("prepare " .. id) end
 print = function(text) note(text) end
 function EnterBooksAfterLevel() note("books after a level") end
 function NoteLevel() calls[#calls + 1] = tostring(level) end
@@ -50,12 +51,15 @@ TEST_F(GameLayerScript, AWonLevelGoesBackToTheBookMenu) {
 
 // The book menu's start begins the player's level at the cross-fade's midpoint, a
 // differences level passed over and a level left paused through the menu let go first; the
-// continued saved game lets the field load its saved level instead.
+// continued saved game lets the field load its saved level instead. The in-game menu's panel
+// and the field's style are prepared with the level either way.
 TEST_F(GameLayerScript, EnteringStartsThePlayersLevelAtTheMidpoint) {
-  EXPECT_EQ("fade GameLayer GameCrossHandler", Run("EnterGameLevel()"));
+  EXPECT_EQ("prepare panel_tall; field PrepareStyle; fade GameLayer GameCrossHandler",
+            Run("EnterGameLevel()"));
   EXPECT_EQ("field Continue; Game: level 10 starts; field StartLevel",
             Run("level = 9 GameCrossHandler()"));
-  EXPECT_EQ("fade GameLayer GameSavedCrossHandler", Run("EnterLevelFromSavedGame()"));
+  EXPECT_EQ("prepare panel_tall; field PrepareStyle; fade GameLayer GameSavedCrossHandler",
+            Run("EnterLevelFromSavedGame()"));
   EXPECT_EQ("field Continue; Game: the saved level 9 continues; field StartSavedGame; "
             "field StartLevelMusic",
             Run("level = 9 GameSavedCrossHandler()"));

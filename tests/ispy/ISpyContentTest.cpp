@@ -16,6 +16,7 @@
 #include "platform/Files.h"
 #include "render/Effects.h"
 #include "render/RenderTestSupport.h"
+#include "render/ResourceManager.h"
 #include "render/SoundSystem.h"
 
 namespace {
@@ -107,7 +108,15 @@ class ISpyContent : public render_test::RecordingDevice {
 TEST_F(ISpyContent, EachSceneLoadsWithItsToolsInSlotOrder) {
   for (int realm = 0; realm < kISpyRealmCount; ++realm) {
     SCOPED_TRACE(FindISpyRealm(realm)->levelName);
+    // Its pictures decoded ahead are the ones its loader reads: each is taken.
+    ResourceManager& resources = GetResourceManager();
+    for (const std::string& file :
+         ISpyScene::LevelPictureFiles(std::string(FindISpyRealm(realm)->levelName) + ".xml"))
+      resources.PreparePictureFile(file);
+    EXPECT_TRUE(resources.HasPreparedPictureFiles());
     ASSERT_TRUE(Load(realm));
+    EXPECT_FALSE(resources.HasPreparedPictureFiles());
+    resources.DropPreparedPictureFiles();
     ASSERT_EQ(4u, scene->splitItems.size());
     for (int slot = 0; slot < 4; ++slot) {
       const ISpySplitItem& item = *scene->splitItems[slot].second;

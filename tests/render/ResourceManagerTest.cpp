@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RenderTestSupport.h"
@@ -220,6 +222,191 @@ TEST_F(Resources, SingleResourcesByIdAcrossKinds) {
   resources.ReleaseResource("nothing");
   EXPECT_EQ(2u, LiveTextures());
   EXPECT_EQ(5u, corrections.size());
+}
+
+// Prepared groups: pictures decoded on the worker thread, uploaded by the frames.
+class PreparedResources : public Resources {
+ protected:
+  void SetUp() override {
+    Resources::SetUp();
+    // Each file its own colour, so that an upload shows which picture it carried.
+    // p2 is padded to 8 x 4 when loaded.
+    for (int k = 0; k < 4; ++k)
+      WriteBytes(folder + "p" + std::to_string(k) + ".tga",
+                 TgaFile(Flat(k == 2 ? 6 : 8, k == 2 ? 3 : 4, uint8_t(10 + k), 0, 0), 32));
+    for (const char* name : {"f00", "f01"})
+      WriteBytes(folder + name + ".tga", TgaFile(Flat(8, 4, 50, 0, 0), 32));
+    LoadList(
+        "<Resources><Textures2D>"
+        "<texture2D id=\"p0\" path=\"FOLDER/p0.tga\" group=\"Next\" upload=\"false\"/>"
+        "<texture2D id=\"p1\" path=\"FOLDER/p1.tga\" group=\"Next\" upload=\"false\" "
+        "biteMask=\"true\"/>"
+        "<texture2D id=\"p2\" path=\"FOLDER/p2.tga\" group=\"Next\" upload=\"false\"/>"
+        "<texture2D id=\"p3\" path=\"FOLDER/p3.tga\" group=\"Other\" upload=\"false\"/>"
+        "</Textures2D><FrameAnimations><animation id=\"fa\" path=\"FOLDER/\" prefix=\"f\" "
+        "format=\"tga\" keys=\"2\" group=\"Next\" upload=\"false\"/></FrameAnimations>"
+        "</Resources>");
+  }
+  // Frames go by until nothing prepared is left (the worker is waited for); each frame's
+  // uploads are counted.
+  std::vector<size_t> RunFrames(double budgetMs) {
+    std::vector<size_t> perFrame;
+    for (int frame = 0; resources.HasPreparedUploads() && frame < 10000; ++frame) {
+      const size_t before = recorder->uploads.size();
+      resources.UploadPrepared(budgetMs);
+      if (recorder->uploads.size() > before) perFrame.push_back(recorder->uploads.size() - before);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(resources.HasPreparedUploads());
+    return perFrame;
+  }
+  // The blue of each upload's first pixel, in upload order.
+  std::vector<int> UploadedBlues(size_t from = 0) const {
+    std::vector<int> blues;
+    for (size_t k = from; k < recorder->uploads.size(); ++k)
+      blues.push_back(recorder->uploads[k].pixels.at(0));
+    return blues;
+  }
+};
+
+TEST_F(PreparedResources, AGroupsPicturesComeInTheListsOrderOneEntryAFrameAndNotWhileHeld) {
+  resources.HoldPreparedUploads(true);
+  resources.PrepareResourceGroup("Next");
+  resources.PrepareResourceGroup("Next");  // asked twice, prepared once
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  resources.UploadPrepared(1000.0);
+  EXPECT_TRUE(recorder->uploads.empty());  // held: the screen before is still shown
+  EXPECT_TRUE(resources.HasPreparedUploads());
+
+  resources.HoldPreparedUploads(false);
+  // With no time to spare each frame takes one entry: the animation's two pictures together.
+  EXPECT_EQ((std::vector<size_t>{1, 1, 1, 2}), RunFrames(0.0));
+  EXPECT_EQ((std::vector<int>{10, 11, 12, 50, 50}), UploadedBlues());
+  for (const char* id : {"p0", "p1", "p2"}) EXPECT_TRUE(Uploaded2D(id)) << id;
+  EXPECT_FALSE(Uploaded2D("p3"));
+  EXPECT_TRUE(resources.FrameAnimations().at("fa").loaded);
+  EXPECT_TRUE(resources.GetFrameAnimation("fa")->frames[1]->IsUploaded());
+  // The picture decoded elsewhere gives the same hit mask and padding as one read here.
+  const Texture2D& masked = *resources.Textures2D().at("p1").resource;
+  ASSERT_FALSE(masked.hitMask.empty());
+  EXPECT_TRUE(masked.HitTest(7, 3));
+  const Texture2D& padded = *resources.Textures2D().at("p2").resource;
+  EXPECT_EQ(6, padded.imageWidth);
+  EXPECT_EQ(3, padded.imageHeight);
+  EXPECT_EQ(8, padded.paddedWidth);
+  const RecordingRenderBackend::Upload& upload = recorder->uploads.at(2);
+  EXPECT_EQ(8, upload.width);
+  EXPECT_EQ(4, upload.height);
+  EXPECT_EQ(255, upload.pixels.at(5 * 4 + 3));                  // the picture's last column
+  EXPECT_EQ(0, upload.pixels.at(6 * 4 + 3));                    // the padding beside it
+  EXPECT_EQ(0, upload.pixels.at((3 * 8 + 0) * 4 + 3));          // the padding row above
+  // Each prepared upload is left out of the frame time like any other.
+  EXPECT_EQ(4u, corrections.size());
+  EXPECT_TRUE(Boxes().empty());
+
+  // What is uploaded already is not prepared again.
+  resources.PrepareResourceGroup("Next");
+  EXPECT_FALSE(resources.HasPreparedUploads());
+}
+
+TEST_F(PreparedResources, AReleaseWhileDecodingUploadsNoStalePicture) {
+  resources.PrepareResourceGroup("Next");
+  resources.PrepareResource("p3");
+  resources.ReleaseResourceGroup("Next");
+  resources.ReleaseResource("p3");
+  EXPECT_FALSE(resources.HasPreparedUploads());
+  // The worker may still be at one of them: let it finish, then the frames upload nothing.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  resources.UploadPrepared(1000.0);
+  EXPECT_TRUE(recorder->uploads.empty());
+  EXPECT_FALSE(Uploaded2D("p0"));
+
+  // The files change; a picture decoded before the release must not stand in for them.
+  for (int k = 0; k < 4; ++k)
+    WriteBytes(folder + "p" + std::to_string(k) + ".tga",
+               TgaFile(Flat(8, 4, uint8_t(20 + k), 0, 0), 32));
+  resources.UploadResourceGroup("Next");
+  resources.UploadResource("p3");
+  EXPECT_EQ((std::vector<int>{20, 21, 22, 50, 50, 23}), UploadedBlues());
+
+  // Released between two frames: the rest of the group stays away too.
+  resources.ReleaseResourceGroup("Next");
+  resources.PrepareResourceGroup("Next");
+  const size_t before = recorder->uploads.size();
+  for (int frame = 0; frame < 200 && recorder->uploads.size() == before; ++frame) {
+    resources.UploadPrepared(0.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(before + 1, recorder->uploads.size());
+  resources.ReleaseResourceGroup("Next");
+  EXPECT_EQ(0u, RunFrames(0.0).size());
+  EXPECT_FALSE(Uploaded2D("p1"));
+}
+
+TEST_F(PreparedResources, APictureNeededAtOnceIsReadAtOnce) {
+  resources.HoldPreparedUploads(true);
+  resources.PrepareResourceGroup("Next");
+  resources.PrepareResourceGroup("Other");
+  // Drawn before its turn (and before the worker may have reached it): its whole group comes
+  // in this very call, decoded here where the worker had not got to it.
+  resources.Textures2D().at("p2").resource->Bind();
+  for (const char* id : {"p0", "p1", "p2"}) EXPECT_TRUE(Uploaded2D(id)) << id;
+  EXPECT_TRUE(resources.FrameAnimations().at("fa").loaded);
+  EXPECT_EQ((std::vector<int>{10, 11, 12, 50, 50}), UploadedBlues());
+  EXPECT_FALSE(resources.Textures2D().at("p1").resource->hitMask.empty());
+  // The other group is still to come, in its turn.
+  EXPECT_TRUE(resources.HasPreparedUploads());
+  EXPECT_FALSE(Uploaded2D("p3"));
+  resources.HoldPreparedUploads(false);
+  RunFrames(1000.0);
+  EXPECT_EQ((std::vector<int>{13}), UploadedBlues(5));
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(PreparedResources, APreparedPictureFileIsTakenByTheLoaderThatPadsItAndDroppedWhenLeft) {
+  auto file = [&](int k) { return folder + "p" + std::to_string(k) + ".tga"; };
+  for (int k = 0; k < 4; ++k) resources.PreparePictureFile(file(k));
+  EXPECT_TRUE(resources.HasPreparedPictureFiles());
+  // The worker decodes in order: once the list's entry asked after them is up, they are done.
+  resources.PrepareResource("p3");
+  RunFrames(0.0);
+  const size_t from = recorder->uploads.size();
+  // The files change on disk: a picture taken from the worker keeps the colour it was read
+  // with; one read by the load shows the new one.
+  for (int k = 0; k < 4; ++k)
+    WriteBytes(file(k), TgaFile(Flat(k == 2 ? 6 : 8, k == 2 ? 3 : 4, uint8_t(30 + k), 0, 0), 32));
+  // Each load is uploaded before the next, as the loaders do (they share one pixel buffer).
+  Texture2D taken(file(0), false, 1);
+  taken.Upload(true);
+  Texture2D padded(file(2), true, 1);
+  padded.Upload(true);
+  Texture unpadded;  // a load that does not pad reads the file itself
+  ASSERT_TRUE(unpadded.LoadPixels(file(1)));
+  unpadded.Upload(true);
+  resources.DropPreparedPictureFiles();
+  EXPECT_FALSE(resources.HasPreparedPictureFiles());
+  Texture2D dropped(file(3), false, 1);
+  dropped.Upload(true);
+  EXPECT_EQ((std::vector<int>{10, 12, 31, 33}), UploadedBlues(from));
+  // Padded and masked as a picture read here.
+  EXPECT_EQ(6, padded.imageWidth);
+  EXPECT_EQ(3, padded.imageHeight);
+  EXPECT_EQ(8, padded.paddedWidth);
+  EXPECT_EQ(4, padded.paddedHeight);
+  EXPECT_TRUE(padded.HitTest(5, 2));
+  EXPECT_FALSE(padded.HitTest(6, 2));
+  // Taken once: the next load reads the file.
+  Texture2D again(file(0), false, 1);
+  again.Upload(true);
+  EXPECT_EQ(30, UploadedBlues(from).back());
+}
+
+TEST_F(PreparedResources, AFileThatCannotBeReadIsReportedByTheLoadAsBefore) {
+  WriteBytes(folder + "p0.tga", "not a picture");
+  resources.PrepareResourceGroup("Next");
+  RunFrames(1000.0);
+  EXPECT_FALSE(Boxes().empty());  // reported once, from this thread
+  EXPECT_TRUE(Uploaded2D("p1"));
 }
 
 TEST_F(Resources, DuplicateIdKeepsTheFirstEntry) {
