@@ -80,8 +80,26 @@ class Texture2D;
 //     FieldPictures    every picture the field draws with, the styles
 //     FieldArt         what is only drawn: alpha, scenery, effects, rim pieces, test tube,
 //                      level-end texts and panels, the map overlay
-//   GameField itself   controllers, the hovered cell; the operations that span parts, one
-//                      block per source file below, and the rule classes that hold them
+//   GameField itself   the widget's operations, the frame's steps, the controllers, the
+//                      hovered cell, the test seams (virtual, forwarding to the rules)
+//
+// The rules that span parts are small classes of src/field, members of the field made after
+// the view, each holding only the field (one header and source each):
+//     LevelFile        "level.xml": load, load for the editor, save, delete; the editor's
+//                      selections and the field's copy of the document
+//     SavedGameFile    the level in progress in the player's saved game (SavedGame.h)
+//     LevelStart       the deal, the receivers' cells, the per-level reset, the start and
+//                      the opening flight
+//     FieldLook        the style's pictures and geometry, the colour ramp, the scenery
+//     EnergyFlow       spawning, spreading and filling, earth, a released chain
+//     ChainRules       the chain search, strikes, refills
+//     BonusPanel       the panel's slots, their charge, the selection and its targets
+//     FieldBonuses     the bomb, the line, the panel bonuses, the resting accent
+//     FieldTips        the fairy's tips, the demonstration, the guide's arrow and tail
+//     MoveHint         the possible-move hint, the no-moves clock and the reshuffles
+//     LevelEnd         the time-out, the time bonus, the end sequences and their steps
+//     LevelStatistics  the statistics of the level and the distance grids
+//     PlayLog          the log of a played level
 //
 // The drawing is the view's (src/fieldview/FieldView.h), a member made after the parts: it
 // reads them by const reference and asks the field (a FieldViewSource) only for the running
@@ -152,7 +170,6 @@ class GameField : public Widget,
   void SetScrollX(float x);
   void SetScrollY(float y);
 
-
   // ---- The frame's steps (FieldUpdate.cpp) ----
   // What one pass over the chips found: whether every chip stood still, how many cells hold
   // energy, the columns whose ice broke (each once, in increasing order) and the cells
@@ -185,8 +202,6 @@ class GameField : public Widget,
   // The level end's sequences; virtual so that tests can count them.
   virtual void StartLoseSequence() { levelEnd.StartLoseSequence(); }
   virtual void StartCompleteSequence() { levelEnd.StartCompleteSequence(); }
-
-  // ---- Messages (FieldMessages.cpp) ----
 
   // ---- Controllers (GameField.cpp): unlinks and deletes the controllers still linked to
   // the field (its destructor calls it; the manager no longer runs them).
@@ -240,25 +255,20 @@ class GameField : public Widget,
   // The drawing, which reads the parts above and asks the field for its controllers' passes.
   const FieldView view{*this, *this, *this, *this, *this, *this, *this, *this, *this};
 
-  // ---- Rules ----
-  BonusPanel bonusPanel{*this};
-  FieldBonuses bonuses{*this};
-  FieldLook look{*this};
-  // The fairy's tips, the demonstration and the guide's arrow (FieldTips.cpp).
-  FieldTips tips{*this};
-  // The possible-move hint and the reshuffles (MoveHint.cpp).
-  MoveHint moveHint{*this};
-  // The energy: particles, spreading, filling, earth, the flow's start, a chain's removal.
-  EnergyFlow energyFlow{*this};
-  // Chains, strikes and refills.
-  ChainRules chains{*this};
-  LevelEnd levelEnd{*this};
-  LevelStatistics levelStatistics{*this};
-  PlayLog playLog{*this};
-
+  // ---- Rules (see the map above) ----
   LevelFile levelFile{*this};
   SavedGameFile savedGame{*this};
   LevelStart levelStart{*this};
+  FieldLook look{*this};
+  EnergyFlow energyFlow{*this};
+  ChainRules chains{*this};
+  BonusPanel bonusPanel{*this};
+  FieldBonuses bonuses{*this};
+  FieldTips tips{*this};
+  MoveHint moveHint{*this};
+  LevelEnd levelEnd{*this};
+  LevelStatistics levelStatistics{*this};
+  PlayLog playLog{*this};
 
  protected:
   // FieldGrid.cpp: the chain, the energy particles and the running controllers let go of

@@ -85,7 +85,7 @@ struct LevelRun {
   // Flags that controllers hold while they run: a line bonus burns, a tool tip shows.
   bool lineBonusRunning = false;
   bool toolInfoShown = false;
-  // The bonus log, the level statistics (fieldview/LevelStatistics.cpp) and the wise-tip
+  // The bonus log, the level statistics (field/LevelStatistics.cpp) and the wise-tip
   // triggers (TimedEvents.cpp).
   std::vector<BonusLogEntry> bonusLog;
   DataElemMap statistics;
