@@ -463,32 +463,30 @@ void ResourceManager::DropPreparedPictureFiles() {
   preparedFiles_.clear();
 }
 
-template <class Match>
-void ResourceManager::ClaimPrepared(Match match) {
+template <class Match, class EachFile>
+void ResourceManager::RemovePrepared(Match match, EachFile eachFile) {
   if (prepared_.empty()) return;
   for (auto it = prepared_.begin(); it != prepared_.end();) {
     if (!match(*it)) {
       ++it;
       continue;
     }
-    for (auto& [file, ticket] : it->files)
-      if (std::optional<DecodedPicture> picture = Decoder().Take(ticket))
-        OfferDecodedPicture(file, std::move(*picture));
+    for (const auto& [file, ticket] : it->files) eachFile(file, ticket);
     it = prepared_.erase(it);
   }
 }
 
 template <class Match>
+void ResourceManager::ClaimPrepared(Match match) {
+  RemovePrepared(match, [&](const std::string& file, uint64_t ticket) {
+    if (std::optional<DecodedPicture> picture = Decoder().Take(ticket))
+      OfferDecodedPicture(file, std::move(*picture));
+  });
+}
+
+template <class Match>
 void ResourceManager::CancelPrepared(Match match) {
-  if (prepared_.empty()) return;
-  for (auto it = prepared_.begin(); it != prepared_.end();) {
-    if (!match(*it)) {
-      ++it;
-      continue;
-    }
-    for (const auto& file : it->files) Decoder().Cancel(file.second);
-    it = prepared_.erase(it);
-  }
+  RemovePrepared(match, [&](const std::string&, uint64_t ticket) { Decoder().Cancel(ticket); });
 }
 
 void ResourceManager::UploadKind(Kind kind, const std::string& id) {

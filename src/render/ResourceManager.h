@@ -166,6 +166,9 @@ class ResourceManager {
   // to the loads that follow (claimed), or dropped (cancelled).
   template <class Match>
   void ClaimPrepared(Match match);
+  // Takes the matching entries off the queue, each of their files handed to eachFile.
+  template <class Match, class EachFile>
+  void RemovePrepared(Match match, EachFile eachFile);
   template <class Match>
   void CancelPrepared(Match match);
   void UploadKind(Kind kind, const std::string& id);
