@@ -131,7 +131,11 @@ void Presentation::BuildSteps() {
   steps.push_back(std::make_unique<CardsStep>());
   steps.push_back(std::make_unique<DiffsStep>());
   steps.push_back(std::make_unique<LoadScreenStep>());
-  for (auto& step : steps) step->Start();
+  for (size_t i = 0; i < steps.size(); ++i) {
+    FrameLog::Scope noted([i] { return "presentation step " + std::to_string(i) + " started"; });
+    steps[i]->Start();
+  }
+  FrameLog::Scope noted([] { return std::string("presentation's pictures"); });
   GetResourceManager().UploadResourceGroup("PresentationTextures");
 }
 
