@@ -9,6 +9,13 @@ end
 local asking = false
 local closing = false
 
+-- Sends a message to a widget when its layer and the widget are there.
+local function SendIfThere(layerName, widgetName, message)
+  local layer = GUI:getLayer(layerName)
+  local widget = layer and layer:getWidget(widgetName)
+  if widget then widget:AcceptMessage(message) end
+end
+
 -- The cross-fade's midpoint: the show is built and the fairy asks.
 function EnterPresentation()
   asking = true
@@ -22,6 +29,8 @@ end
 local ShowGroups = { "PresentationTextures", "ISpy", "ISpyWaterLevel", "BonusLevelRes" }
 
 function StartPresentation()
+  -- The click-to-start picture of the last step first: the show is built with it.
+  SendIfThere("LoadScreen", "LoadScreen", Message("PreparePresentation"))
   for _, group in ipairs(ShowGroups) do PrepareResourceGroup(group) end
   -- The scene's own pictures, which its loader reads, are decoded meanwhile too.
   GUI:getLayer("ISpyLevel"):getWidget("ISpyLevel"):AcceptMessage(Message("PreparePresentation"))
@@ -45,13 +54,6 @@ function PresentationAnswer(message)
   GUI:getLayer("Hint"):getWidget("Hint"):AcceptMessage(Message("Hide"))
   print("Presentation: " .. answer)
   return true
-end
-
--- Sends a message to a widget when its layer and the widget are there.
-local function SendIfThere(layerName, widgetName, message)
-  local layer = GUI:getLayer(layerName)
-  local widget = layer and layer:getWidget(widgetName)
-  if widget then widget:AcceptMessage(message) end
 end
 
 -- The show posts its end every frame until it is taken away: the first one leads back.

@@ -433,9 +433,9 @@ void ResourceManager::UploadPrepared(double budgetMs) {
   }
 }
 
-void ResourceManager::PreparePictureFile(const std::string& fileName) {
+void ResourceManager::PreparePictureFile(const std::string& fileName, bool padded) {
   if (preparedFiles_.count(fileName)) return;
-  preparedFiles_.emplace(fileName, Decoder().Request(fileName, true));
+  preparedFiles_.emplace(fileName, PreparedFile{Decoder().Request(fileName, padded), padded});
   asksForPreparedFiles_ = true;
   SetPreparedPictureSource([this](const std::string& file, bool padsNext, DecodedPicture& picture) {
     return TakePreparedPictureFile(file, padsNext, picture);
@@ -446,9 +446,10 @@ bool ResourceManager::TakePreparedPictureFile(const std::string& fileName, bool 
                                               DecodedPicture& picture) {
   auto found = preparedFiles_.find(fileName);
   if (found == preparedFiles_.end()) return false;
-  const uint64_t ticket = found->second;
+  const uint64_t ticket = found->second.ticket;
+  const bool padded = found->second.padded;
   preparedFiles_.erase(found);
-  if (!padsNext) {
+  if (padded && !padsNext) {
     Decoder().Cancel(ticket);
     return false;
   }
@@ -459,7 +460,7 @@ bool ResourceManager::TakePreparedPictureFile(const std::string& fileName, bool 
 }
 
 void ResourceManager::DropPreparedPictureFiles() {
-  for (const auto& file : preparedFiles_) Decoder().Cancel(file.second);
+  for (const auto& file : preparedFiles_) Decoder().Cancel(file.second.ticket);
   preparedFiles_.clear();
 }
 

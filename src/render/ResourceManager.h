@@ -109,11 +109,11 @@ class ResourceManager {
   // holds. While held it uploads nothing (the worker still decodes ahead).
   void UploadPrepared(double budgetMs);
   // Picture files that a screen's own loader reads (not entries of the lists), decoded ahead
-  // on the same worker, padded as a 2D texture pads them. The next load of the file
-  // (LoadImageFile, by the same name) takes its picture, waiting while the worker is at it,
-  // and reads the file itself when the worker has not started it. Dropping forgets those not
-  // taken.
-  void PreparePictureFile(const std::string& fileName);
+  // on the same worker, padded as a 2D texture pads them unless asked not to (a tiled
+  // picture's or any load's then). The next load of the file (LoadImageFile, by the same
+  // name) takes its picture, waiting while the worker is at it, and reads the file itself
+  // when the worker has not started it. Dropping forgets those not taken.
+  void PreparePictureFile(const std::string& fileName, bool padded = true);
   void DropPreparedPictureFiles();
   bool HasPreparedPictureFiles() const { return !preparedFiles_.empty(); }
   bool HasPreparedUploads() const { return !prepared_.empty(); }
@@ -183,7 +183,11 @@ class ResourceManager {
 
   std::deque<Prepared> prepared_;
   bool preparedHeld_ = false;
-  std::map<std::string, uint64_t> preparedFiles_;  // the worker's ticket of each file
+  struct PreparedFile {
+    uint64_t ticket;  // the worker's
+    bool padded;
+  };
+  std::map<std::string, PreparedFile> preparedFiles_;
   bool asksForPreparedFiles_ = false;  // the picture loads ask this manager
   std::unique_ptr<PictureDecoder> decoder_;  // made by the first preparation
   std::function<void()> progress_;

@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "render/Effects.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
 #include "render/Texture.h"
 
 namespace {
@@ -80,15 +81,45 @@ void KeepWindowResponsive() {
 
 }  // namespace
 
+namespace {
+const char* const kPlainPictureFile = ".\\textures\\Local\\LoadScreen\\LoadScreen.jpg";
+const char* const kClickToStartFile = ".\\textures\\Local\\LoadScreen\\LoadScreen2.png";
+const char* const kLabelFile = ".\\textures\\Local\\LoadScreen\\LoadLabel.png";
+const char* const kNameFile = ".\\textures\\Local\\LoadScreen\\LoadName.png";
+
+// The pictures the click-to-start picture draws besides the plain one.
+void LoadClickToStartPictures(LoadScreenTextures& t) {
+  t.picture2 = LoadTiledPicture(kClickToStartFile);
+  t.label = LoadPicture(kLabelFile, false);
+  t.name = LoadPicture(kNameFile, false);
+}
+}  // namespace
+
 void CreateLoadScreenTextures() {
   LoadScreenTextures& t = Textures();
-  t.picture = LoadTiledPicture(".\\textures\\Local\\LoadScreen\\LoadScreen.jpg");
-  t.picture2 = LoadTiledPicture(".\\textures\\Local\\LoadScreen\\LoadScreen2.png");
-  t.label = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadLabel.png", false);
-  t.name = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadName.png", false);
+  t.picture = LoadTiledPicture(kPlainPictureFile);
+  LoadClickToStartPictures(t);
   t.panel = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadPanel.png", true);
   t.fill = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadProgressFill.png", true);
   t.empty = LoadPicture(".\\textures\\Local\\LoadScreen\\LoadProgressEmpty.png", true);
+  Released() = false;
+  LastFrame() = LastLoadFrame();
+}
+
+std::vector<LoadScreenPictureFile> ClickToStartPictureFiles(bool withPlainPicture) {
+  std::vector<LoadScreenPictureFile> files;
+  if (withPlainPicture) files.push_back({kPlainPictureFile, true});
+  files.push_back({kClickToStartFile, true});
+  files.push_back({kLabelFile, false});
+  files.push_back({kNameFile, false});
+  return files;
+}
+
+void CreateClickToStartTextures(bool withPlainPicture) {
+  LoadScreenTextures& t = Textures();
+  t = LoadScreenTextures();
+  if (withPlainPicture) t.picture = LoadTiledPicture(kPlainPictureFile);
+  LoadClickToStartPictures(t);
   Released() = false;
   LastFrame() = LastLoadFrame();
 }
@@ -376,7 +407,19 @@ void LoadScreenWidget::AcceptMessage(const Message& message) {
     }
   } else if (message.is("DrawPresentation")) {
     if (!Released()) DrawClickToStartPicture();
+  } else if (message.is("PreparePresentation")) {
+    PreparePresentationPictures();
   }
+}
+
+void LoadScreenWidget::PreparePresentationPictures() {
+  if (!Released()) return;  // still here: the show takes them as they are
+  for (const LoadScreenPictureFile& file : ClickToStartPictureFiles(FadesPlainPicture()))
+    GetResourceManager().PreparePictureFile(file.name, !file.tiled);
+}
+
+void LoadScreenWidget::MakePresentationPictures() {
+  if (Released()) CreateClickToStartTextures(FadesPlainPicture());
 }
 
 bool LoadScreenWidget::MouseDown(const Point& /*p*/) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/Widget.h"
 #include "render/Mesh.h"
@@ -27,6 +28,16 @@ constexpr int kLoadBarX = 228, kLoadBarY = 129;
 constexpr int kLoadPanelX = 218, kLoadPanelY = 119;
 
 void CreateLoadScreenTextures();
+// A picture file of the load screen; a tiled one is read unpadded.
+struct LoadScreenPictureFile {
+  const char* name;
+  bool tiled;
+};
+// The files of what the click-to-start picture draws (with the plain picture it fades out,
+// when asked): the bar's pictures are not among them.
+std::vector<LoadScreenPictureFile> ClickToStartPictureFiles(bool withPlainPicture);
+// Makes only those pictures, in place of any set made before.
+void CreateClickToStartTextures(bool withPlainPicture);
 // Makes a prepared set the current one (tests, tools).
 void InstallLoadScreenTextures(LoadScreenTextures textures);
 // Only the first call releases; afterwards the load screen is not drawn any more.
@@ -73,6 +84,13 @@ class LoadScreenWidget : public Widget {
   int ShineAlpha(int slice) const;
   // Moves the shine on (Update calls it once the picture shows).
   void UpdateShine(float dt);
+  // The plain load screen still shows under the click-to-start picture.
+  bool FadesPlainPicture() const { return crossFade < 1.0f; }
+  // The presentation's last step draws the click-to-start picture. Once the pictures were
+  // released after the start, only what that picture draws is made again (the plain one
+  // while it still fades out), and decoded ahead on the resource worker when prepared.
+  void PreparePresentationPictures();
+  void MakePresentationPictures();
 
   float clock = 0.0f;
   float textFade = -2.0f;

@@ -6,6 +6,7 @@
 
 #include "gui/WidgetFactory.h"
 #include "kernel/Faerie.h"
+#include "kernel/FrameLog.h"
 #include "kernel/HintRequest.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/MessageManager.h"
@@ -72,7 +73,11 @@ void Presentation::AcceptMessage(const Message& message) {
     SetVeilAlpha(0);
     // The last step shows the click-to-start picture, released after the start to save
     // memory: it is made again for the show (the script releases it when the show closes).
-    if (LoadScreenTexturesReleased()) CreateLoadScreenTextures();
+    if (auto* loadScreen =
+            dynamic_cast<LoadScreenWidget*>(PresentationTargets::Find("LoadScreen", "LoadScreen"))) {
+      FrameLog::Scope noted([] { return std::string("click-to-start pictures for the show"); });
+      loadScreen->MakePresentationPictures();
+    }
     BuildSteps();
   } else if (message.is("FaerieYes")) {
     SetState(kRunning);
@@ -126,7 +131,11 @@ void Presentation::BuildSteps() {
   steps.push_back(std::make_unique<CardsStep>());
   steps.push_back(std::make_unique<DiffsStep>());
   steps.push_back(std::make_unique<LoadScreenStep>());
-  for (auto& step : steps) step->Start();
+  for (size_t i = 0; i < steps.size(); ++i) {
+    FrameLog::Scope noted([i] { return "presentation step " + std::to_string(i) + " started"; });
+    steps[i]->Start();
+  }
+  FrameLog::Scope noted([] { return std::string("presentation's pictures"); });
   GetResourceManager().UploadResourceGroup("PresentationTextures");
 }
 

@@ -366,6 +366,8 @@ TEST_F(PreparedResources, APictureNeededAtOnceIsReadAtOnce) {
 TEST_F(PreparedResources, APreparedPictureFileIsTakenByTheLoaderThatPadsItAndDroppedWhenLeft) {
   auto file = [&](int k) { return folder + "p" + std::to_string(k) + ".tga"; };
   for (int k = 0; k < 4; ++k) resources.PreparePictureFile(file(k));
+  WriteBytes(file(4), TgaFile(Flat(8, 4, 14, 0, 0), 32));
+  resources.PreparePictureFile(file(4), false);  // as a tiled picture reads it
   EXPECT_TRUE(resources.HasPreparedPictureFiles());
   // The worker decodes in order: once the list's entry asked after them is up, they are done.
   resources.PrepareResource("p3");
@@ -373,7 +375,7 @@ TEST_F(PreparedResources, APreparedPictureFileIsTakenByTheLoaderThatPadsItAndDro
   const size_t from = recorder->uploads.size();
   // The files change on disk: a picture taken from the worker keeps the colour it was read
   // with; one read by the load shows the new one.
-  for (int k = 0; k < 4; ++k)
+  for (int k = 0; k < 5; ++k)
     WriteBytes(file(k), TgaFile(Flat(k == 2 ? 6 : 8, k == 2 ? 3 : 4, uint8_t(30 + k), 0, 0), 32));
   // Each load is uploaded before the next, as the loaders do (they share one pixel buffer).
   Texture2D taken(file(0), false, 1);
@@ -383,11 +385,14 @@ TEST_F(PreparedResources, APreparedPictureFileIsTakenByTheLoaderThatPadsItAndDro
   Texture unpadded;  // a load that does not pad reads the file itself
   ASSERT_TRUE(unpadded.LoadPixels(file(1)));
   unpadded.Upload(true);
+  Texture tiled;  // unless the worker left it unpadded too
+  ASSERT_TRUE(tiled.LoadPixels(file(4)));
+  tiled.Upload(true);
   resources.DropPreparedPictureFiles();
   EXPECT_FALSE(resources.HasPreparedPictureFiles());
   Texture2D dropped(file(3), false, 1);
   dropped.Upload(true);
-  EXPECT_EQ((std::vector<int>{10, 12, 31, 33}), UploadedBlues(from));
+  EXPECT_EQ((std::vector<int>{10, 12, 31, 14, 33}), UploadedBlues(from));
   // Padded and masked as a picture read here.
   EXPECT_EQ(6, padded.imageWidth);
   EXPECT_EQ(3, padded.imageHeight);

@@ -27,6 +27,7 @@
 #include "kernel/MessageManager.h"
 #include "render/RecordingRenderBackend.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
 #include "render/TextTestSupport.h"
 #include "render/Texture.h"
 #include "screens/LoadScreen.h"
@@ -473,24 +474,47 @@ TEST_F(PresentationTest, ActivateMakesTheReleasedLoadScreenPicturesAgainForTheLa
   const std::string before = Files::CurrentFolder();
   ASSERT_TRUE(Files::SetCurrentFolder(GLIMMER_GAME_DIR));
   LoadLayers({"ISpyLevel", "BooksLayer", "BonusLevel", "LoadScreen", "Hint"}, true);
-  Widget* loadScreen = Core::GetGUIManager().getLayer("LoadScreen")->getWidget("LoadScreen");
-  ReleaseLoadScreenTextures();
-  ASSERT_TRUE(LoadScreenTexturesReleased());
-  device.Flush();
-  recorder->ClearRecords();
-  loadScreen->AcceptMessage(Message("DrawPresentation"));
-  device.Flush();
-  EXPECT_TRUE(recorder->draws.empty());  // released: nothing left to draw with
+  auto* loadScreen = dynamic_cast<LoadScreenWidget*>(
+      Core::GetGUIManager().getLayer("LoadScreen")->getWidget("LoadScreen"));
+  ASSERT_NE(nullptr, loadScreen);
+  ResourceManager& resources = GetResourceManager();
+  // The show is entered while the click-to-start picture still fades the plain one out, or
+  // after it has.
+  for (const float crossFade : {0.5f, 1.0f}) {
+    SCOPED_TRACE(crossFade);
+    loadScreen->crossFade = crossFade;
+    ReleaseLoadScreenTextures();
+    ASSERT_TRUE(LoadScreenTexturesReleased());
+    device.Flush();
+    recorder->ClearRecords();
+    loadScreen->AcceptMessage(Message("DrawPresentation"));
+    device.Flush();
+    EXPECT_TRUE(recorder->draws.empty());  // released: nothing left to draw with
 
-  presentation->AcceptMessage(Message("Activate"));
+    // Decoded ahead while the fade darkens; the show's making takes every one of them.
+    loadScreen->AcceptMessage(Message("PreparePresentation"));
+    EXPECT_TRUE(resources.HasPreparedPictureFiles());
+    presentation->AcceptMessage(Message("Activate"));
+    EXPECT_FALSE(resources.HasPreparedPictureFiles());
+    EXPECT_FALSE(LoadScreenTexturesReleased());
+    const LoadScreenTextures& made = GetLoadScreenTextures();
+    ASSERT_NE(nullptr, made.picture2);
+    EXPECT_EQ(800, made.picture2->width);
+    EXPECT_NE(nullptr, made.label);
+    EXPECT_NE(nullptr, made.name);
+    EXPECT_EQ(crossFade < 1.0f, made.picture != nullptr);
+    // The last step never shows the loading bar.
+    EXPECT_EQ(nullptr, made.panel);
+    EXPECT_EQ(nullptr, made.fill);
+    EXPECT_EQ(nullptr, made.empty);
+    recorder->ClearRecords();
+    loadScreen->AcceptMessage(Message("DrawPresentation"));
+    device.Flush();
+    EXPECT_FALSE(recorder->draws.empty());
+  }
   Files::SetCurrentFolder(before);
-  EXPECT_FALSE(LoadScreenTexturesReleased());
-  ASSERT_NE(nullptr, GetLoadScreenTextures().picture2);
-  recorder->ClearRecords();
-  loadScreen->AcceptMessage(Message("DrawPresentation"));
-  device.Flush();
-  EXPECT_FALSE(recorder->draws.empty());
   ReleaseLoadScreenTextures();
+  resources.DropPreparedPictureFiles();
 }
 
 }  // namespace
