@@ -192,6 +192,15 @@ void GameField::SetStyle(int index) {
   }
 }
 
+void GameField::ReleaseLevelPictures() {
+  ResourceManager& resources = GetResourceManager();
+  if (const FieldStyle* style = CurrentStyle())
+    for (const std::string& name : StyleResourceNames(*style, styleIndex)) resources.ReleaseResource(name);
+  ReleaseStyleTextures();
+  resources.ReleaseResourceGroup("Fish");
+  ReleaseEnergyTextures();
+}
+
 void GameField::PrepareStyle(int level) {
   if (level < 0 || LevelSequence::IsDifferencesLevel(level)) return;
   const int index = ChapterStyle(level / 5);

@@ -125,7 +125,7 @@ const FirstRunEntry kFirstRun[] = {
      }},
     {"ReleaseLevelResource",
      [](GameField& f, const Message&) {
-       f.ReleaseStyleTextures();
+       f.ReleaseLevelPictures();
        f.ClearRyushki();
        return After::kStop;
      }},
