@@ -17,7 +17,8 @@
 // has arrived when its layer is the current one. A slow frame is "busy" when the process
 // spent more processor time on it than the 50 ms too; a slow frame that is not busy waited
 // for the processor (a loaded machine): run it with LP_NUM_THREADS=1 for that count to
-// hold, and look at the load average.
+// hold, and look at the load average. At the end it names the stretch in which the resident
+// size peaked and what the resource lists held on the device then, group by group.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,8 @@
 #include "kernel/FrameLog.h"
 #include "kernel/ScriptRunner.h"
 #include "platform/Events.h"
+#include "render/Animation.h"
+#include "render/ResourceManager.h"
 #include "screens/LoadScreen.h"
 
 #ifndef GLIMMER_GAME_DIR
@@ -62,6 +66,63 @@ double ProcessCpuMilliseconds() {
   return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) * 1e-6;
 }
 
+
+// What the resource lists hold now, group by group: the pictures on the device (the software
+// renderer keeps them in this process) and the decoded copies kept beside them, in MiB.
+std::string HeldByGroup() {
+  struct Held {
+    double device = 0, copies = 0;
+  };
+  std::map<std::string, Held> groups;
+  constexpr double kMiB = 1024.0 * 1024.0;
+  const ResourceManager& resources = GetResourceManager();
+  auto copyOf = [](const Texture& t) {
+    return t.image.ownsPixels && t.image.pixels
+               ? double(t.image.width) * t.image.height * t.image.bytesPerPixel / kMiB
+               : 0.0;
+  };
+  for (const auto& [id, entry] : resources.Textures2D()) {
+    const Texture2D& t = *entry.resource;
+    Held& held = groups[entry.group];
+    if (t.IsUploaded()) held.device += double(t.paddedWidth) * t.paddedHeight * 4 / kMiB;
+    held.copies += copyOf(t);
+  }
+  for (const auto& [id, entry] : resources.Textures()) {
+    const Texture& t = *entry.resource;
+    Held& held = groups[entry.group];
+    if (t.IsUploaded()) held.device += double(t.image.width) * t.image.height * 4 / kMiB;
+    held.copies += copyOf(t);
+  }
+  for (const auto& [id, entry] : resources.BigTextures()) {
+    Held& held = groups[entry.group];
+    for (const BigTexture::Chunk& chunk : entry.resource->chunks) {
+      if (chunk.texture && chunk.texture->IsUploaded())
+        held.device += double(entry.resource->chunkWidth) * entry.resource->chunkHeight * 4 / kMiB;
+      held.copies += double(chunk.pixels.size()) / kMiB;
+    }
+  }
+  for (const auto& [id, entry] : resources.FrameAnimations()) {
+    Held& held = groups[entry.group];
+    for (const auto& frame : entry.resource->frames)
+      if (frame && frame->IsUploaded())
+        held.device += double(frame->paddedWidth) * frame->paddedHeight * 4 / kMiB;
+  }
+  std::string text;
+  double device = 0, copies = 0;
+  for (const auto& [group, held] : groups) {
+    if (held.device + held.copies < 0.05) continue;
+    char line[160];
+    std::snprintf(line, sizeof line, "      %-24s %6.1f MiB on the device, %6.1f MiB copies\n",
+                  group.c_str(), held.device, held.copies);
+    text += line;
+    device += held.device;
+    copies += held.copies;
+  }
+  char total[160];
+  std::snprintf(total, sizeof total, "      %-24s %6.1f MiB on the device, %6.1f MiB copies\n",
+                "(the lists in all)", device, copies);
+  return text + total;
+}
 
 struct Stretch {
   const char* name;
@@ -100,6 +161,7 @@ class RoadBench {
     }
     lastFrame_ = now;
     lastCpu_ = cpu;
+    NotePeak();
     if (at_ >= road_.size()) return;
     Stretch& stretch = road_[at_];
     if (now - enteredAt_ > std::chrono::seconds(300)) {
@@ -129,6 +191,8 @@ class RoadBench {
 
   void Print() const {
     for (const std::string& line : report_) std::printf("%s\n", line.c_str());
+    std::printf("the resident size's peak, %.1f MiB, came in \"%s\"; the lists held then:\n%s",
+                peakRss_, peakStretch_.c_str(), peakHeld_.c_str());
     std::printf("frames over %.0f ms after click-to-start: %d of %ld (%d busy); longest %.1f ms\n",
                 kSlowFrameMs, totalSlow_, totalFrames_, totalBusy_, totalLongest_);
     std::fflush(stdout);
@@ -154,6 +218,16 @@ class RoadBench {
     longest_ = 0;
   }
 
+  // The resident size after each frame; the lists' holdings are listed again whenever it
+  // grows by more than a MiB past its highest.
+  void NotePeak() {
+    const double rss = StatusMiB("VmRSS:");
+    if (rss <= peakRss_ + 1.0) return;
+    peakRss_ = rss;
+    peakStretch_ = at_ < road_.size() ? road_[at_].name : "(after the road)";
+    peakHeld_ = HeldByGroup();
+  }
+
   void Finish(Application& app) {
     at_ = road_.size();
     app.Close();
@@ -170,6 +244,8 @@ class RoadBench {
   double longest_ = 0, totalLongest_ = 0;
   std::vector<std::string> report_;
   size_t stretchStart_ = 0;
+  double peakRss_ = 0;
+  std::string peakStretch_, peakHeld_;
 };
 
 const char* const kChoose = "ProfilesHandler(Message('Choose', 'press'))";

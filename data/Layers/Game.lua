@@ -69,6 +69,20 @@ function EnterLevelFromSavedGame()
   CrossFadeTo("GameLayer", "GameSavedCrossHandler", "GameReady")
 end
 
+-- The level's own pictures (its style's, the energy frames, the decorations) stay while a
+-- cross-fade darkens it and go at its midpoint, when the screen is emptied: the next level
+-- prepares its style again and loads its decorations.
+local leavingLevel = false
+
+local resetFadeScreens = ResetFadeScreens
+function ResetFadeScreens()
+  if leavingLevel then
+    leavingLevel = false
+    SendToField("ReleaseLevelResource")
+  end
+  if resetFadeScreens then resetFadeScreens() end
+end
+
 -- The cross-fade's midpoint on the way back: the title screen and its music.
 function GameLeftToTitle()
   EnterMainMenu()
@@ -76,6 +90,7 @@ function GameLeftToTitle()
 end
 
 local function LeaveToTitle()
+  leavingLevel = true
   CrossFadeTo("MainMenu", "GameLeftToTitle", "MainMenuReady")
 end
 
@@ -111,6 +126,7 @@ function GameHandler(message)
     RestartLevel()
   elseif message:is("CompleteLevelCrossToBooks") then
     -- The field has raised the level already: the book menu plays the level's scene.
+    leavingLevel = true
     EnterBooksAfterLevel()
   end
 end

@@ -24,14 +24,16 @@ function EnterPresentation()
   print("Presentation: the fairy asks")
 end
 
--- The show's pictures (its own, the hidden-object scene it plays in, the differences cards)
--- come a few a frame while the cross-fade is black, before the show is built.
+-- The show's pictures: its own and the hidden-object scene it opens with come a few a frame
+-- while the cross-fade is black, before the show is built; the differences cards come while
+-- the book menu's step runs, and the scene goes when its step is over.
 local ShowGroups = { "PresentationTextures", "ISpy", "ISpyWaterLevel", "BonusLevelRes" }
+local FirstShowGroups = { "PresentationTextures", "ISpy", "ISpyWaterLevel" }
 
 function StartPresentation()
   -- The click-to-start picture of the last step first: the show is built with it.
   SendIfThere("LoadScreen", "LoadScreen", Message("PreparePresentation"))
-  for _, group in ipairs(ShowGroups) do PrepareResourceGroup(group) end
+  for _, group in ipairs(FirstShowGroups) do PrepareResourceGroup(group) end
   -- The scene's own pictures, which its loader reads, are decoded meanwhile too.
   GUI:getLayer("ISpyLevel"):getWidget("ISpyLevel"):AcceptMessage(Message("PreparePresentation"))
   CrossFadeTo("Presentation", "EnterPresentation")

@@ -192,6 +192,15 @@ void FieldLook::SetStyle(int index) {
   }
 }
 
+void FieldLook::ReleaseLevelPictures() {
+  ResourceManager& resources = GetResourceManager();
+  if (const FieldStyle* style = field.CurrentStyle())
+    for (const std::string& name : StyleResourceNames(*style, field.styleIndex)) resources.ReleaseResource(name);
+  field.ReleaseStyleTextures();
+  resources.ReleaseResourceGroup("Fish");
+  field.ReleaseEnergyTextures();
+}
+
 void FieldLook::PrepareStyle(int level) {
   if (level < 0 || LevelSequence::IsDifferencesLevel(level)) return;
   const int index = ChapterStyle(level / 5);

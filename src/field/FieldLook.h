@@ -28,6 +28,9 @@ class FieldLook {
   // Decodes ahead the textures SetStyle will upload for the level (none for a differences
   // level, which the start passes over into the next chapter).
   void PrepareStyle(int level);
+  // The level is left: the current style's pictures, its caustic frames and fish and the
+  // energy frames leave the device. The style stays chosen; SetStyle brings them back.
+  void ReleaseLevelPictures();
   // The 32 frames prefix + "_001.jpg" .. "_032.jpg" into `styleTextures`.
   void LoadCausticFrames(const std::string& prefix);
   // The rim decals of the empty positions around the cells.

@@ -124,7 +124,7 @@ const FirstRunEntry kFirstRun[] = {
      }},
     {"ReleaseLevelResource",
      [](GameField& f, const Message&) {
-       f.ReleaseStyleTextures();
+       f.look.ReleaseLevelPictures();
        f.ClearRyushki();
        return After::kStop;
      }},

@@ -15,6 +15,12 @@ Color FieldPictures::EarthColour(int wall) const {
   }
 }
 
+void FieldPictures::ReleaseEnergyTextures() {
+  for (auto& element : energyTextures)
+    for (TextureRef& frame : element)
+      if (frame && frame->IsUploaded()) frame->Release();
+}
+
 void FieldPictures::ReleaseStyleTextures() {
   // The slot is emptied and its texture freed with it: nothing else holds it, and the next
   // caustic set makes its frames anew.

@@ -19,6 +19,8 @@ struct FieldPictures {
   Color EarthColour(int wall) const;
   // Frees the caustic frames of the current style.
   void ReleaseStyleTextures();
+  // Takes the energy frames off the device; each comes back from its file when next drawn.
+  void ReleaseEnergyTextures();
 
   // The constructor's table, and the receivers picture with its name.
   TextureRef mapImagesTexture;

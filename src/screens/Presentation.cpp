@@ -174,7 +174,9 @@ void Presentation::Update(float dt) {
     // The veil goes out; a finished step is replaced while it is still opaque.
     SetVeilAlpha(static_cast<int>(255.0f - phase * 255.0f));
     if (step->IsDone()) {
+      step->Leave();
       ++stepIndex;
+      if (PresentationStep* next = CurrentStep()) next->Enter();
       if (stepIndex < static_cast<int>(steps.size()))
         Log().Print("Presentation: step " + std::to_string(stepIndex) + " of " +
                     std::to_string(steps.size() - 1));

@@ -20,6 +20,9 @@ class PresentationStep {
   virtual void Update(float dt) = 0;
   virtual void Draw() = 0;
   virtual bool IsDone() const = 0;
+  // The step becomes the shown one, or is replaced by the next (under the opaque veil).
+  virtual void Enter() {}
+  virtual void Leave() {}
   // The title drawn over the step; none by default.
   virtual FormattedText* Title() { return nullptr; }
   // How far the step has run, 0..1 (its titles zoom in by it).

@@ -133,6 +133,11 @@ void ISpyStep::Start() {
   Send(Target("ISpyLevel", "ISpyLevel"), Message("InitPresentation"));
 }
 
+void ISpyStep::Leave() {
+  Send(target(), Message("Clear"));
+  GetResourceManager().ReleaseResourceGroup("ISpy");
+}
+
 void ISpyStep::Update(float dt) {
   if (skipped_) return;
   Advance(dt);
@@ -171,6 +176,8 @@ void BooksStep::Start() {
   t = 0.0f;
   Target("BooksLayer", "Books");
 }
+
+void BooksStep::Enter() { GetResourceManager().PrepareResourceGroup("BonusLevelRes"); }
 
 void BooksStep::Update(float dt) {
   if (skipped_) return;

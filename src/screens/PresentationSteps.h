@@ -84,6 +84,8 @@ class ISpyStep : public PointerStep {
   ISpyStep();
   void Start() override;
   void Update(float dt) override;
+  // The scene is not shown again: its pictures go.
+  void Leave() override;
 };
 
 // The book menu breaking its locks one by one.
@@ -91,6 +93,9 @@ class BooksStep : public TimedStep {
  public:
   BooksStep();
   void Start() override;
+  // The cards' and the differences level's pictures, shown two and three steps later, come
+  // a few a frame meanwhile.
+  void Enter() override;
   void Update(float dt) override;
   void Draw() override;
 

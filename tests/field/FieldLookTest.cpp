@@ -310,6 +310,30 @@ TEST_F(StyleTest, AWaterStyleLoadsItsCausticsAndReleasesTheFish) {
   EXPECT_EQ(Find("Piecesme"), field.piecesTexture);
 }
 
+// Leaving the level takes its pictures off the device; the same style set again at the next
+// start brings them back, and an energy frame comes back from its file when drawn.
+TEST_F(StyleTest, LeavingTheLevelReleasesItsPicturesAndTheNextStartBringsThemBack) {
+  GameField& field = MakeField();
+  render_test::WritePng(folder + "/energy.png", render_test::Flat(8, 8, 90, 90, 90), PNG_COLOR_TYPE_RGBA);
+  field.energyTextures[0][0] = GetResourceManager().GetResourceOnFirstUse("energy.png", true);
+  field.energyTextures[0][0]->Bind();
+  ASSERT_TRUE(field.energyTextures[0][0]->IsUploaded());
+  field.look.SetStyle(0);
+  ASSERT_TRUE(Loaded("A1") && Loaded("Fon1") && field.styleTextures[0]);
+
+  field.AcceptMessage(Message("ReleaseLevelResource"));
+  for (const char* id : {"A1", "A6", "Fon1", "LevelScope1", "Piecesht"}) EXPECT_FALSE(Loaded(id)) << id;
+  for (const auto& slot : field.styleTextures) EXPECT_EQ(nullptr, slot.get());
+  EXPECT_FALSE(field.energyTextures[0][0]->IsUploaded());
+  EXPECT_EQ(0, field.styleIndex);  // still chosen
+
+  field.look.SetStyle(0);
+  EXPECT_TRUE(Loaded("A1") && Loaded("Fon1") && Loaded("LevelScope1"));
+  EXPECT_TRUE(field.styleTextures[31] && field.styleTextures[31]->IsUploaded());
+  field.energyTextures[0][0]->Bind();
+  EXPECT_TRUE(field.energyTextures[0][0]->IsUploaded());
+}
+
 TEST_F(StyleTest, FramesAlreadyThereTakeTheNewPictures) {
   GameField& field = MakeField();
   field.look.LoadCausticFrames(".\\textures\\fields\\styles\\1\\caustics\\caustic");

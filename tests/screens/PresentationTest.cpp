@@ -273,9 +273,12 @@ TEST_F(PresentationTest, VeilComesInWhileAStepEndsAndGoesOutOverTheNextOne) {
   for (int i = 0; i < 31; ++i) Frame();
   EXPECT_EQ(before + 31, Lines("ISpyLevel.SetMouseXPosition").size());
   EXPECT_EQ(1, presentation->stepIndex);
+  EXPECT_EQ(0, Count("ISpyLevel.Clear 0"));
   RunUntil([&] { return presentation->stepIndex == 2; }, 4);
   EXPECT_EQ(2, presentation->stepIndex);
   EXPECT_GE(presentation->VeilAlpha(), 247);
+  // The scene is let go once its step is replaced.
+  EXPECT_EQ(1, Count("ISpyLevel.Clear 0"));
 }
 
 TEST_F(PresentationTest, TheLeavingStepZoomsUpToThreeTimesUnderTheVeil) {
