@@ -47,14 +47,6 @@
 #include "render/ResourceManager.h"
 
 class FieldController;
-class Fish;
-class FormattedText;
-class LevelCompleteText;
-class LevelStatsPanel;
-class LevelTitleText;
-class LoseLifeText;
-class ParticleEffect;
-class Texture2D;
 
 // The match-3 level. GameField is the widget and the facade: the layers, the messages
 // (FieldMessages.cpp), the script interface and the frame update (FieldUpdate.cpp) reach the
