@@ -131,6 +131,21 @@ std::pair<double, double> MainThreadSeconds(pid_t pid) {
   return {ran / 1e9, waited / 1e9};
 }
 
+// Forks a child that runs unattended in the game folder, with a data folder of its own and
+// its standard output into stdoutPath; answers as fork does.
+pid_t ForkGameChild(const std::string& folder, const std::string& stdoutPath) {
+  std::fflush(stdout);  // the child must not print what this process has buffered
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    if (!freopen(stdoutPath.c_str(), "w", stdout)) _exit(127);
+    setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
+    // A private data home: the single-instance lock of a game running elsewhere is not ours.
+    setenv("XDG_DATA_HOME", (folder + "/xdg").c_str(), 1);
+  }
+  return pid;
+}
+
 struct Result {
   double loadScreen = -1, loading = -1, loaded = -1, clickToStart = -1;
   // The main thread's time on a processor and waiting for one while the start screens
@@ -162,15 +177,9 @@ Result Measure(const std::string& program, const std::string& folder, int splash
   std::remove((folder + "/Log/log.htm").c_str());
   Result result;
   result.stepsExpected = NumberAfter(ReadText(folder + "/GameInfo.xml"), "loadScreenCalls=\"");
-  std::fflush(stdout);  // the child must not print what this process has buffered
   const auto start = Clock::now();
-  pid_t pid = fork();
+  pid_t pid = ForkGameChild(folder, "/dev/null");
   if (pid == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(127);
-    if (!freopen("/dev/null", "w", stdout)) _exit(127);
-    setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
-    // A private data home: the single-instance lock of a game running elsewhere is not ours.
-    setenv("XDG_DATA_HOME", (folder + "/xdg").c_str(), 1);
     execl(program.c_str(), "glimmerwood", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -228,13 +237,8 @@ std::pair<long, double> MeasureShow(const std::string& program, const std::strin
   WriteReturningPlayer(folder, 34, 2);
   const std::string out = folder + "/bench_stdout.txt";
   std::remove(out.c_str());
-  std::fflush(stdout);
-  pid_t pid = fork();
+  pid_t pid = ForkGameChild(folder, out);
   if (pid == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(127);
-    if (!freopen(out.c_str(), "w", stdout)) _exit(127);
-    setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
-    setenv("XDG_DATA_HOME", (folder + "/xdg").c_str(), 1);
     execl(program.c_str(), "glimmerwood", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -283,13 +287,8 @@ MemoryKiB MeasureLevel(const std::string& folder) {
   WriteReturningPlayer(folder, 3, 1);
   const std::string out = folder + "/bench_level.txt";
   std::remove(out.c_str());
-  std::fflush(stdout);
-  pid_t pid = fork();
+  pid_t pid = ForkGameChild(folder, "/dev/null");
   if (pid == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(127);
-    if (!freopen("/dev/null", "w", stdout)) _exit(127);
-    setenv("GLIMMERWOOD_UNATTENDED", "1", 1);
-    setenv("XDG_DATA_HOME", (folder + "/xdg").c_str(), 1);
     int stage = 0, frames = 0;
     const auto deadline = Clock::now() + std::chrono::seconds(180);
     Application::SetFrameObserver([&](Application& app) {

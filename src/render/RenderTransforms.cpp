@@ -252,18 +252,11 @@ bool RenderDevice::QuadClipAllowed() const {
 }
 
 bool RenderDevice::OpaqueDrawAllowed() const {
-  if (colour_ < 0xFF000000u) return false;
-  auto render = [this](RenderState s) { return renderStates_[Index(s)]; };
+  // A bilinear sample at the picture's edge mixes in the padding.
   if (stageStates_[Index(StageState::MagFilter)] == TexFilter::Linear ||
       stageStates_[Index(StageState::MinFilter)] == TexFilter::Linear)
-    return false;  // a bilinear sample at the picture's edge mixes in the padding
-  if (render(RenderState::AlphaBlendEnable) &&
-      !(render(RenderState::SrcBlend) == Blend::SrcAlpha &&
-        render(RenderState::DestBlend) == Blend::InvSrcAlpha))
     return false;
-  const uint32_t func = render(RenderState::AlphaFunc);
-  return !render(RenderState::AlphaTestEnable) || func == Cmp::GreaterEqual ||
-         func == Cmp::Always;
+  return MiddleOpaqueAllowed();
 }
 
 bool RenderDevice::MiddleOpaqueAllowed() const {
