@@ -2,8 +2,9 @@
 // at rest (the study, 200 rays, 200 specks, the wind pictures, candles and their glows, a
 // realm burst, the buttons and the welcome lines) and during the fly-in (the same with the
 // book menu drawn behind it and the white flash), plus the allocations a frame makes. Run it
-// under xvfb-run on machines without a display (Mesa's software renderer). Each piece of
-// the drawing is then timed alone, to show where a frame's time and allocations go.
+// under xvfb-run on machines without a display (Mesa's software renderer). The fly-in is timed
+// at points of its progress, and each piece of the drawing alone, to show where a frame's
+// time and allocations go.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -137,11 +138,16 @@ int main() {
   };
   startBurst();
   const Figures rest = TimeMenu(menu, false);
-  // The same without the cheaper drawing of the study and the front, for comparison.
+  // The same without the cheaper drawing of the study and the front, and with the rays drawn
+  // at the view's resolution, for comparison.
   startBurst();
   menu.cheaperPixels = false;
   const Figures restPlain = TimeMenu(menu, false);
   menu.cheaperPixels = true;
+  startBurst();
+  menu.reducedRays = false;
+  const Figures restWholeRays = TimeMenu(menu, false);
+  menu.reducedRays = true;
   const Figures flyIn = TimeMenu(menu, true);
 
   std::printf("bench_mainmenu (%d frames, median; CPU: the process's, renderer threads included):\n",
@@ -150,9 +156,33 @@ int main() {
               rest.milliseconds, rest.cpuMilliseconds, rest.allocationsPerFrame);
   std::printf("  at rest      %6.2f ms a frame (CPU %6.2f) with the study blended and the front whole\n",
               restPlain.milliseconds, restPlain.cpuMilliseconds);
+  std::printf("  at rest      %6.2f ms a frame (CPU %6.2f) with the rays drawn at the view's resolution\n",
+              restWholeRays.milliseconds, restWholeRays.cpuMilliseconds);
   std::printf("  fly-in       %6.2f ms a frame (CPU %6.2f), %ld allocations a frame (book menu behind)\n",
               flyIn.milliseconds, flyIn.cpuMilliseconds, flyIn.allocationsPerFrame);
   std::printf("  (aim: under 4 ms a frame, no allocation)\n");
+  // Through the fly-in: the frame as drawn, with the rays drawn at the view's resolution, and
+  // without the book menu behind.
+  std::printf("  fly-in by progress: as drawn / rays drawn whole / without the book menu (ms)\n");
+  for (float phase : {0.1f, 0.3f, 0.5f, 0.6f, 0.7f, 0.8f, 0.85f, 0.9f, 0.95f}) {
+    auto at = [&](bool reducedRays, bool books) {
+      Widget* keptBooks = menu.booksWidget;
+      menu.reducedRays = reducedRays;
+      if (!books) menu.booksWidget = nullptr;
+      const Figures f = TimeFrames(3, 20, [&] {
+        menu.starting = true;
+        menu.startPhase = phase;
+        menu.Update(0.0f);
+        menu.startPhase = phase;
+        menu.Draw();
+      });
+      menu.booksWidget = keptBooks;
+      menu.reducedRays = true;
+      return f.milliseconds;
+    };
+    std::printf("    %.2f  %6.2f / %6.2f / %6.2f\n", phase, at(true, true), at(false, true),
+                at(true, false));
+  }
   // Back at rest: the fly-in left the rays grown.
   menu.starting = false;
   menu.startPhase = 0.0f;
@@ -161,6 +191,8 @@ int main() {
       {"empty frame", [] {}},
       {"update", [&menu] { menu.Update(kStep); }},
       {"light rays", [&menu] { menu.DrawLightRays(); }},
+      {"rays, coarser", [&menu] { menu.rayLayer.Draw(2, [&menu] { menu.DrawLightRays(); }); }},
+      {"coarse layer", [&menu] { menu.rayLayer.Draw(2, [] {}); }},  // with nothing in it
       {"specks", [&menu] { menu.DrawMotes(); }},
       {"wind pictures", [&menu] { menu.windAnimation.Draw(); }},
       {"candle glows", [&menu] { menu.DrawCandleGlows(); }},

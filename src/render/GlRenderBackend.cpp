@@ -503,6 +503,28 @@ void GlRenderBackend::ReleaseTexture(TextureHandle texture) {
   textures_.erase(it);
 }
 
+bool GlRenderBackend::CopyableViewportSize(int& width, int& height) const {
+  GLint box[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, box);
+  width = box[2], height = box[3];
+  return width > 0 && height > 0;
+}
+
+bool GlRenderBackend::CopyViewportToTexture(TextureHandle texture) {
+  auto it = textures_.find(texture);
+  if (it == textures_.end()) return false;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLint box[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, box);
+  glBindTexture(GL_TEXTURE_2D, it->second.name);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, box[0], box[1], box[2], box[3]);
+  const bool copied = glGetError() == GL_NO_ERROR;
+  auto bound = textures_.find(bound_);
+  glBindTexture(GL_TEXTURE_2D, bound == textures_.end() ? 0 : bound->second.name);
+  return copied;
+}
+
 // ---- Vertex buffers and drawing ----
 
 VertexBufferHandle GlRenderBackend::CreateVertexBuffer(int vertexCount) {

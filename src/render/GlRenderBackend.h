@@ -49,6 +49,9 @@ class GlRenderBackend : public RenderBackend {
   void DrawVertexBuffer(VertexBufferHandle buffer, PrimitiveType type, int vertexCount) override;
   void DrawVertices(PrimitiveType type, const DrawVertex* vertices, int count) override;
 
+  bool CopyableViewportSize(int& width, int& height) const override;
+  bool CopyViewportToTexture(TextureHandle texture) override;
+
  private:
   struct TextureRecord {
     unsigned name = 0;

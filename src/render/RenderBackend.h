@@ -51,4 +51,11 @@ class RenderBackend {
   virtual void DrawVertexBuffer(VertexBufferHandle buffer, PrimitiveType type,
                                 int vertexCount) = 0;
   virtual void DrawVertices(PrimitiveType type, const DrawVertex* vertices, int count) = 0;
+
+  // Reading back what was drawn, for drawing it again: the current viewport's size in the
+  // target's pixels, false when this back end keeps no pixels to copy.
+  virtual bool CopyableViewportSize(int& /*width*/, int& /*height*/) const { return false; }
+  // Copies the current viewport's pixels into the texture's lower-left corner, the bottom
+  // row first (as a picture's rows are); false when it cannot.
+  virtual bool CopyViewportToTexture(TextureHandle /*texture*/) { return false; }
 };

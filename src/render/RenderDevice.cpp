@@ -429,6 +429,29 @@ bool RenderDevice::UploadTextureFrom(Texture& texture, const uint8_t* pixels) {
   return true;
 }
 
+bool RenderDevice::CopyViewportToTexture(Texture2D& texture, int& width, int& height) {
+  if (!Ready()) return false;
+  Flush();
+  if (!backend_->CopyableViewportSize(width, height)) return false;
+  if (!texture.IsUploaded() || texture.paddedWidth < width || texture.paddedHeight < height) {
+    auto powerOfTwo = [](int n) {
+      int p = 1;
+      while (p < n) p *= 2;
+      return p;
+    };
+    ImageInfo& image = texture.image;
+    image.FreePixels();
+    image.width = image.origWidth = texture.paddedWidth = powerOfTwo(width);
+    image.height = image.origHeight = texture.paddedHeight = powerOfTwo(height);
+    image.bytesPerPixel = 4;
+    image.hasAlpha = false;
+    texture.imageWidth = width, texture.imageHeight = height;
+    const std::vector<uint8_t> black(size_t(image.width) * image.height * 4, 0);
+    if (!UploadTextureFrom(texture, black.data())) return false;
+  }
+  return backend_->CopyViewportToTexture(texture.deviceTexture);
+}
+
 void RenderDevice::ReleaseTexture(Texture& texture) {
   if (texture.deviceTexture == 0) return;
   if (boundTexture_ == texture.deviceTexture) SetTexture(0);

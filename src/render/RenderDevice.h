@@ -20,6 +20,7 @@ namespace Platform {
 class GlSurface;
 }
 class Texture;
+class Texture2D;
 class Mesh;
 class BitmapFont;
 class FormattedText;
@@ -114,6 +115,11 @@ class RenderDevice {
   // The same from pixels the caller holds (image width x height BGRA rows).
   bool UploadTextureFrom(Texture& texture, const uint8_t* pixels);
   void ReleaseTexture(Texture& texture);
+  // Copies what the current viewport shows (after sending the collected quads) into the
+  // texture's lower-left corner, rows from the bottom as a picture's: width x height of its
+  // padded size, made (black, without alpha) or grown first. False, with nothing copied, on a
+  // device that keeps no pixels (the recording one).
+  bool CopyViewportToTexture(Texture2D& texture, int& width, int& height);
   // Binding a texture that was never uploaded is reported once per texture, then logged.
   void BindTexture(Texture& texture);
   void BindTextureAlpha(Texture& texture);

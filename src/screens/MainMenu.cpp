@@ -372,13 +372,19 @@ void MainMenu::DrawScene(const FlyInCurves& c) {
     device.PopMatrix();
   }
   DrawPictureAt(lecternPicture.texture, 470, 1);
-  DrawLightRays();
+  rayLayer.Draw(RayDivisor(c), [this] { DrawLightRays(); });
   realmEffects.DrawAll();
   device.SetBlendMode(0);
   device.SetColor(Color(255, 255, 255, 255 - int(255.0f * c.q)));
   DrawPictureAt(logoPicture.texture, 344, 282);
   device.SetWhite();
   device.PopMatrix();
+}
+
+int MainMenu::RayDivisor(const FlyInCurves& c) const {
+  if (!reducedRays) return 1;
+  const float growth = (12.0f * c.r + 1.0f) * rayScale;
+  return std::clamp(int(growth + 0.5f), 2, 8);
 }
 
 void MainMenu::DrawOwnedWidget(Widget* widget) {

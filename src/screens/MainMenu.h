@@ -8,6 +8,7 @@
 #include "gui/Widget.h"
 #include "kernel/Spline.h"
 #include "render/Effects.h"
+#include "render/ReducedAdditiveLayer.h"
 #include "gui/GuiTextures.h"
 #include "render/Texture.h"
 #include "screens/WindAnimation.h"
@@ -81,6 +82,10 @@ class MainMenu : public PointerlessWidget {
   void DrawLightRays();
   void DrawMotes();
   void DrawCandleGlows();
+  // How much coarser than the view the rays are drawn: soft light, at rest they lose nothing
+  // seen at half the resolution; as the fly-in grows them, coarser as they grow (up to an
+  // eighth), keeping the detail they have at rest.
+  int RayDivisor(const FlyInCurves& c) const;
   // The table entry a ray at (X, Y) reads, indices held inside the table.
   const uint8_t* CentreColour(int X, int Y) const;
   // The welcome line's text id for the active player ("" without players).
@@ -118,6 +123,9 @@ class MainMenu : public PointerlessWidget {
   // At rest the study's opaque picture is copied without blending and the front's clear
   // middle is left out (the picture is the same; off only to compare).
   bool cheaperPixels = true;
+  // The rays, drawn coarser than the view (off only to compare).
+  ReducedAdditiveLayer rayLayer;
+  bool reducedRays = true;
 
   bool Initialised() const { return initialised_; }
 

@@ -1,7 +1,8 @@
 // The title screen on the real device with the game folder's art, read back from a hidden
 // window: the emblem fills the portal at rest, the zoomed scene shows the book menu through
-// the portal at the end of the fly-in, the light rays take their colours from the table, and
-// the cheaper drawing of the study and the front leaves every pixel as it was.
+// the portal at the end of the fly-in, the light rays take their colours from the table, the
+// cheaper drawing of the study and the front leaves every pixel as it was, and the rays drawn
+// at a lower resolution look as drawn whole.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -174,6 +175,42 @@ TEST_F(MainMenuWindow, TheCheaperStudyAndFrontLeaveEveryPixelAsItWas) {
     EXPECT_EQ(0u, differing) << (starting ? "starting" : "at rest");
   }
   menu->starting = false;
+}
+
+TEST_F(MainMenuWindow, RaysDrawnCoarserLookAsDrawnWhole) {
+  auto view = [this](bool reduced) {
+    menu->reducedRays = reduced;
+    menu->clock = 3.0f;
+    Frame([] { menu->Draw(); });
+    std::vector<uint8_t> rgba(size_t(800) * 600 * 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  };
+  // At rest (half the resolution), and as the fly-in grows the rays (up to an eighth).
+  for (float phase : {0.0f, 0.2f, 0.5f, 0.7f, 0.85f}) {
+    menu->starting = phase > 0.0f;
+    menu->startPhase = phase;
+    menu->rayScale = std::clamp(1.0f + 2.0f * (phase - 0.3f), 1.0f, 2.0f);
+    view(true);
+    const std::vector<uint8_t> whole = view(false), coarser = view(true);
+    // Off by a level or two where a ray's edge is resampled; nowhere a ray lost, doubled or
+    // turned over, and the corner the coarse rays were drawn in shows the frame again.
+    long total = 0;
+    size_t far = 0;
+    for (size_t k = 0; k < whole.size(); ++k) {
+      const int d = std::abs(int(whole[k]) - int(coarser[k]));
+      total += d;
+      far += d > 24;
+    }
+    const double mean = double(total) / double(whole.size());
+    SCOPED_TRACE(phase);
+    EXPECT_LT(mean, 1.5);
+    EXPECT_LT(far, whole.size() / 1000);
+  }
+  menu->reducedRays = true;
+  menu->starting = false;
+  menu->rayScale = 1.0f;
 }
 
 TEST_F(MainMenuWindow, RaysTakeTheirColourFromTheTable) {
