@@ -140,6 +140,7 @@ MainMenu::MainMenu(const std::string& name)
     glow.Reset();
   }
   windAnimation.Load("MenuAnimation.xml");
+  rayLayer.Prepare(RayDivisor(FlyInCurves::At(0.0f)));
   CreateMotes();
   LoadCentreColours();
 }
