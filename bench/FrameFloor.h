@@ -44,6 +44,8 @@ struct RecordedDraw {
   std::array<uint32_t, size_t(StageState::Count)> stage{};
   Matrix modelView, projection, textureMatrix;
   std::array<int, 4> viewport{};
+  // Not a draw: the viewport's pixels copied into this texture (the device draws them again).
+  TextureHandle copyTo = 0;
 };
 
 struct Frame {
@@ -169,6 +171,19 @@ class RecordingTap : public RenderBackend {
     if (recording_) Keep(type, v, count);
     inner_->DrawVertices(type, v, count);
   }
+  bool CopyableViewportSize(int& width, int& height) const override {
+    return inner_->CopyableViewportSize(width, height);
+  }
+  bool CopyViewportToTexture(TextureHandle t) override {
+    if (recording_) {
+      RecordedDraw copy;
+      copy.first = int(frame_.vertices.size());
+      copy.copyTo = t;
+      copy.viewport = glViewport_;
+      frame_.draws.push_back(copy);
+    }
+    return inner_->CopyViewportToTexture(t);
+  }
 
  private:
   void Keep(PrimitiveType type, const DrawVertex* v, int count) {
@@ -274,6 +289,13 @@ class FloorPlayer {
     depthWritten_ = false;
     for (size_t i = 0; i < frame_.draws.size(); ++i) {
       const RecordedDraw& d = frame_.draws[i];
+      if (d.copyTo) {
+        glBindTexture(GL_TEXTURE_2D, d.copyTo);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, d.viewport[0], d.viewport[1], d.viewport[2],
+                            d.viewport[3]);
+        set_.texture = -1;  // bound again by the next draw
+        continue;
+      }
       Apply(d);
       if (count) glBeginQuery(GL_SAMPLES_PASSED, queries_[i]);
       glDrawArrays(d.mode, d.first, d.count);

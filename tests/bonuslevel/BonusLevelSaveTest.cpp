@@ -116,7 +116,9 @@ TEST_F(BonusLevelSave, LoadStateWithoutAUsableSaveStartsTheChaptersCardAfresh) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::remove(saved.c_str());
-    if (!c.bytes.empty()) ASSERT_TRUE(Files::WriteFileAtomically(saved, c.bytes));
+    if (!c.bytes.empty()) {
+      ASSERT_TRUE(Files::WriteFileAtomically(saved, c.bytes));
+    }
     Make();
     Send("Init");
     Send("LoadState");
