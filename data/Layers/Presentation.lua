@@ -34,6 +34,9 @@ function StartPresentation()
   -- The click-to-start picture of the last step first: the show is built with it.
   SendIfThere("LoadScreen", "LoadScreen", Message("PreparePresentation"))
   for _, group in ipairs(FirstShowGroups) do PrepareResourceGroup(group) end
+  -- The fonts of the show's titles come with them, ahead of the scene's files below, which
+  -- are decoded only as far ahead as the fade leaves them untaken.
+  PresentationWidget():AcceptMessage(Message("PreparePresentation"))
   -- The scene's own pictures, which its loader reads, are decoded meanwhile too.
   GUI:getLayer("ISpyLevel"):getWidget("ISpyLevel"):AcceptMessage(Message("PreparePresentation"))
   CrossFadeTo("Presentation", "EnterPresentation")

@@ -187,6 +187,8 @@ void BonusLevel::AcceptMessage(const Message& m) {
     Init();
   } else if (m.is("LoadCard")) {
     if (KnownCard(m.getIntegerParam(), "LoadCard")) LoadCard(m.getIntegerParam());
+  } else if (m.is("PrepareCard")) {
+    if (KnownCard(m.getIntegerParam(), "PrepareCard")) PrepareCard(m.getIntegerParam());
   } else if (m.is("DrawCard")) {
     DrawCardForBook(m);
   }
@@ -232,6 +234,13 @@ void BonusLevel::LoadCard(int card) {
   current_ = card;
   GetOrnaments(card / 4);
   ResetCardState();
+}
+
+void BonusLevel::PrepareCard(int card) {
+  Card& shown = cards_[size_t(card)];
+  if (shown.background) resources_.PrepareTexture(*shown.background.get());
+  for (CardLayer& layer : shown.layers)
+    if (layer.picture) resources_.PrepareTexture(*layer.picture.get());
 }
 
 void BonusLevel::GetOrnaments(int realm) {

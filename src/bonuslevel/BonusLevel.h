@@ -104,6 +104,9 @@ class BonusLevel : public Widget, public FlameOwner {
  private:
   // ---- Cards and levels ----
   void LoadCard(int card);
+  // The card's background and layers, read when first drawn, come a few a frame ahead of a
+  // screen that is about to show it.
+  void PrepareCard(int card);
   void GetOrnaments(int realm);
   void ResetCardState();
   void StartLevel(int card, bool presentation);

@@ -119,6 +119,12 @@ class Books : public Widget {
   void BeginTour();
   void EndTourIfLeft();
   static bool IsTourMessage(const Message& message);
+  // The book the cards step opens and the card it shows on its page.
+  static constexpr int kTourBook = 2;
+  static constexpr int kTourCard = 8;
+  // That book's pictures (its cover's group) and the card's come a few a frame before the
+  // step opens it: read when first drawn, they would hold up its first frame.
+  void PrepareCardsTour();
 
   // ---- Action queue and level-completion view ----
   // Fills the queue of the scene on the open book and starts it.

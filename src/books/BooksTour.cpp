@@ -5,6 +5,7 @@
 #include "gui/Screen.h"
 #include "kernel/HtmlLog.h"
 #include "render/ParticleEffect.h"
+#include "render/ResourceManager.h"
 
 namespace {
 
@@ -20,6 +21,14 @@ bool Books::IsTourMessage(const Message& m) {
                            "CardsPresentationUpdate", "DrawCardsPresentation", "Book3DScale"})
     if (m.is(name)) return true;
   return false;
+}
+
+void Books::PrepareCardsTour() {
+  if (books.size() <= kTourBook) return;
+  if (Texture2D* cover = books[kTourBook].coverTexture.get(); cover && cover->resources)
+    cover->resources->PrepareResourceGroup(cover->group);
+  if (Widget* bonus = FindWidget("BonusLevel", "BonusLevel"))
+    bonus->AcceptMessage(Message("PrepareCard", kTourCard));
 }
 
 void Books::BeginTour() {

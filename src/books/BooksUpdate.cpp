@@ -267,24 +267,26 @@ bool Books::MessageEnds(const Message& m) {
     }
   } else if (m.is("DrawCardsPresentation")) {
     DrawOpenBookOnly();
+  } else if (m.is("PrepareCardsPresentation")) {
+    PrepareCardsTour();
   } else if (m.is("StartCardsPresentation")) {
-    if (books.size() > 2) {
-      books[2].fade = 0.0f;
-      FlyAndOpenBook(2);
+    if (books.size() > kTourBook) {
+      books[kTourBook].fade = 0.0f;
+      FlyAndOpenBook(kTourBook);
       flightProgress = 1.0f;
-      books[2].openProgress = 1.0f;
+      books[kTourBook].openProgress = 1.0f;
       bookState = 1;
       SetContinueActive(true);
       bookmarkSwing = 0.0f;
       bookmarkMode = 0;
       shownLayers = 0;
-      nextCard = shownCard = 8;
+      nextCard = shownCard = kTourCard;
     }
   } else if (m.is("CardsPresentationUpdate")) {
     const int step = std::min(m.getIntegerParam(), 3);
     if (step >= 0 && step != lastCardsStep) {
       Message appear("RunLayerAppearEffect");
-      appear.getVariables().setInt("card", 8);
+      appear.getVariables().setInt("card", kTourCard);
       appear.getVariables().setInt("layer", step);
       appear.getVariables().setPoint("pos", Point(125, 106));
       if (Widget* bonus = FindWidget("BonusLevel", "BonusLevel")) bonus->AcceptMessage(appear);

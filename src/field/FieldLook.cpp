@@ -1,6 +1,7 @@
 // The look of a style: its textures by role, the caustic frames of the water styles, the
 // rim decals, the earth corner pieces and the overview map's quads.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -209,6 +210,15 @@ void FieldLook::PrepareStyle(int level) {
     if (!name->empty()) resources.PrepareResource(*name);
   resources.PrepareResource("Fon" + IntToString(index + 1));
   resources.PrepareResource("LevelScope" + IntToString(index + 1));
+  // Its first frame draws these fonts and the energy frame the clock stands at; each is read
+  // when first drawn, which would add to the frame that starts the level.
+  for (const char* font : {kPanelSmallFont, kPanelFont, kLevelTitleFont})
+    resources.PrepareFont(font);
+  const int book = std::clamp(LevelSequence::Book(level), 0, LevelSequence::kBooks - 1);
+  const float turn = field.energyClock - std::floor(field.energyClock);
+  const int frame = static_cast<int>(turn * 32.0f) & 31;  // as the field's drawing picks it
+  if (Texture2D* energy = field.energyTextures[size_t(book)][size_t(frame)].get())
+    resources.PrepareTexture(*energy);
 }
 
 void FieldLook::LoadCausticFrames(const std::string& prefix) {

@@ -9,6 +9,12 @@
 #include "render/ResourceManager.h"
 #include "render/Texture.h"
 
+// The fonts a level draws from its first frame on: the panel's chapter and level, its score
+// (and the map's caption), and the title whose letters open the level.
+constexpr char kPanelSmallFont[] = "Windsor14";
+constexpr char kPanelFont[] = "Windsor18";
+constexpr char kLevelTitleFont[] = "Windsor30";
+
 // The pictures the field draws with: the constructor's table, the receivers picture, the
 // sixteen styles with the current one's role textures and caustic frames, the energy
 // pictures and the tail's frames.

@@ -7,6 +7,7 @@
 
 #include "fieldview/CurveKeys.h"
 #include "fieldview/FieldDrawing.h"
+#include "fieldview/FieldPictures.h"
 #include "gameinfo/GameInfo.h"
 #include "gui/GUIManager.h"
 #include "platform/Random.h"
@@ -17,7 +18,6 @@ using namespace field_draw;
 namespace {
 
 constexpr char kCompleteFont[] = "Windsor72";
-constexpr char kTitleFont[] = "Windsor30";
 // The letter eases in over its first 0.23 s: 1 - cos of this times the clock reaches 1.
 constexpr float kEaseRate = 6.829544f;
 constexpr float kEaseTime = 0.23f;
@@ -189,12 +189,13 @@ LevelTitleText::LevelTitleText() {
 void LevelTitleText::Start() {
   finished = false;
   letters.clear();
-  Device().SelectFontForMeasuring(kTitleFont);  // Draw binds it
+  Device().SelectFontForMeasuring(kLevelTitleFont);  // Draw binds it
   const int level = GetGameInfo().getLevel();
   // The book's name, then the match-3 level's number as the player counts them (every
   // fifth level is a differences level).
-  LayOutLine(GetText("LevelName" + std::to_string(level / 5)), kTitleFont, 16.0f, -0.5f);
-  LayOutLine(GetText("Level") + " " + std::to_string(level - level / 5 + 1), kTitleFont, -16.0f, -0.5f);
+  LayOutLine(GetText("LevelName" + std::to_string(level / 5)), kLevelTitleFont, 16.0f, -0.5f);
+  LayOutLine(GetText("Level") + " " + std::to_string(level - level / 5 + 1), kLevelTitleFont,
+             -16.0f, -0.5f);
   for (Letter& letter : letters) {
     letter.fadeFloor = Random::Range(0.0f, 0.5f);
     letter.dotEmitted = false;

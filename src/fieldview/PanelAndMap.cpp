@@ -71,10 +71,10 @@ void FieldView::DrawPanel() const {
   DrawBonusSlots();
   // 5. Chapter, level and score.
   SetOpaqueWhite();
-  device.BindFont("Windsor14");
+  device.BindFont(kPanelSmallFont);
   device.DrawString(132, 25, art.panelChapterText, 1.0f, 2, false);
   device.DrawString(136, 9, art.panelLevelText, 1.0f, 0, false);
-  device.BindFont("Windsor18");
+  device.BindFont(kPanelFont);
   device.DrawString(630, 17, art.scoreText + " " + IntToString(run.shownScore), 1.0f, 0, false);
   SetOpaqueWhite();
 }
@@ -228,7 +228,7 @@ void FieldView::DrawMapScreen() const {
   if (Bind(map)) DrawAtTextureSize(*map, e, f);
   DrawMap(e, f);
   SetOpaqueWhite();
-  device.BindFont("Windsor18");
+  device.BindFont(kPanelFont);
   device.DrawString(e + 138, top + 469, art.panelChapterText + ". " + art.panelLevelText + ".", 1.0f, 0, false);
   const int book = run.FieldBook();
   if (Bind(pictures.mapSymbolsTexture.get())) {

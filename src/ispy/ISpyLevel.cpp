@@ -278,6 +278,9 @@ void ISpyLevel::PrepareLevel(int newRealm) {
   const ISpyRealm* info = FindISpyRealm(newRealm);
   if (!info) return;
   resources_.PrepareResourceGroup(info->levelName);
+  // Before the scene's files: those wait for the level's start to be taken, and the worker
+  // decodes no further ahead than a few of them.
+  resources_.PrepareFont(kNumberFont);
   for (const std::string& file : LevelPictureFiles(std::string(info->levelName) + ".xml"))
     resources_.PreparePictureFile(file);
 }

@@ -62,7 +62,8 @@ class ISpyLevel : public ISpyScene {
   // before, the slot centres and pictures, the corners. Another realm, or a level whose
   // files fail, is reported and leaves the level not running.
   void StartLevel(int realm);
-  // The scene's pictures of that realm's level decoded ahead, for the StartLevel to come.
+  // The scene's pictures of that realm's level decoded ahead, for the StartLevel to come,
+  // and the font of the slots' numbers.
   void PrepareLevel(int realm);
   // Stops the level and releases its scene and the realm's pictures.
   void Clear();
@@ -153,6 +154,8 @@ class ISpyLevel : public ISpyScene {
   void UpdateHintCountdown(float dt);
   void DrawButtons();
   void DrawCentred(Texture2D* texture, const Point& centre) const;
+  // The count of a slot's pieces still hidden, beside its light.
+  static constexpr char kNumberFont[] = "Windsor_22";
   void DrawNumber(int value, const Point& light) const;
   void DrawLight(int slot, int value, bool green) const;
   // Messages to the widget "Hint" of the layer "Hint"; a missing one is reported once.

@@ -140,7 +140,7 @@ void ISpyLevel::DrawCentred(Texture2D* texture, const Point& centre) const {
 
 void ISpyLevel::DrawNumber(int value, const Point& light) const {
   RenderDevice& device = GetRenderDevice();
-  device.BindFont("Windsor_22");
+  device.BindFont(kNumberFont);
   device.PushMatrix();
   device.Translate(Vec3(float(light.x + 8), float(light.y + 2), 0.0f));
   device.FillStringBuffer(std::to_string(value));

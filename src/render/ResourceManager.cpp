@@ -323,7 +323,7 @@ FrameAnimation* ResourceManager::GetFrameAnimation(const std::string& id) {
 }
 
 void ResourceManager::UploadResourceGroup(const std::string& group) {
-  ClaimPrepared([&](const Prepared& p) { return p.group == group; });
+  ClaimPrepared([&](const Prepared& p) { return p.OfTheLists() && p.group == group; });
   Timed("upload group ", group, [&] {
     auto upload = [](auto& entry) { UploadEntry(entry); };
     ForGroup(textures_, group, upload);
@@ -335,7 +335,7 @@ void ResourceManager::UploadResourceGroup(const std::string& group) {
 }
 
 void ResourceManager::ReleaseResourceGroup(const std::string& group) {
-  CancelPrepared([&](const Prepared& p) { return p.group == group; });
+  CancelPrepared([&](const Prepared& p) { return p.OfTheLists() && p.group == group; });
   Timed("release group ", group, [&] {
     auto release = [](auto& entry) { ReleaseEntry(entry); };
     ForGroup(textures_, group, release);
@@ -346,7 +346,7 @@ void ResourceManager::ReleaseResourceGroup(const std::string& group) {
 }
 
 void ResourceManager::UploadResource(const std::string& id) {
-  ClaimPrepared([&](const Prepared& p) { return p.id == id; });
+  ClaimPrepared([&](const Prepared& p) { return p.OfTheLists() && p.id == id; });
   Timed("upload ", id, [&] {
     auto upload = [](auto& entry) { UploadEntry(entry); };
     ForId(textures_, id, upload);
@@ -366,7 +366,7 @@ void ResourceManager::UploadOnBind(const std::string& id, const std::string& gro
 }
 
 void ResourceManager::ReleaseResource(const std::string& id) {
-  CancelPrepared([&](const Prepared& p) { return p.id == id; });
+  CancelPrepared([&](const Prepared& p) { return p.OfTheLists() && p.id == id; });
   Timed("release ", id, [&] {
     auto release = [](auto& entry) { ReleaseEntry(entry); };
     ForId(textures_, id, release);
@@ -383,7 +383,7 @@ void ResourceManager::Prepare(Kind kind, const std::string& id, ResourceEntry<T>
     return p.kind == kind && p.id == id;
   });
   if (queued) return;
-  Prepared prepared{kind, id, entry.group, {}};
+  Prepared prepared{kind, id, entry.group, {}, {}};
   // 2D textures and the frames of animations are padded to powers of two when loaded.
   const bool pad = kind == Kind::kTexture2D || kind == Kind::kFrameAnimation;
   for (const std::string& file : PictureFiles(entry))
@@ -413,6 +413,39 @@ void ResourceManager::PrepareResource(const std::string& id) {
   prepare(Kind::kBigTexture, bigTextures_);
 }
 
+void ResourceManager::PrepareFont(const std::string& name) {
+  RenderDevice& device = GetRenderDevice();
+  if (!device.fontMap.Contains(name)) return;
+  Texture* glyphs = device.fontMap.FindOrInsert(name).glyphTexture.get();
+  if (!glyphs || glyphs->IsUploaded() || glyphs->uploadFailed || glyphs->sourcePath.empty() ||
+      glyphs->image.pixels)
+    return;
+  const bool queued = std::any_of(prepared_.begin(), prepared_.end(), [&](const Prepared& p) {
+    return p.kind == Kind::kFont && p.id == name;
+  });
+  if (queued) return;
+  Prepared prepared{Kind::kFont, name, std::string(), {}, {}};
+  // A font's picture is not padded.
+  prepared.files.emplace_back(glyphs->sourcePath, Decoder().Request(glyphs->sourcePath, false));
+  prepared_.push_back(std::move(prepared));
+}
+
+void ResourceManager::PrepareTexture(Texture2D& texture) {
+  if (texture.resources == this) {
+    PrepareResource(texture.id);
+    return;
+  }
+  if (texture.IsUploaded() || texture.uploadFailed || texture.sourcePath.empty()) return;
+  const Handle<Texture2D> handle = texture.GetHandle();
+  const bool queued = std::any_of(prepared_.begin(), prepared_.end(), [&](const Prepared& p) {
+    return p.kind == Kind::kPicture && p.texture == handle;
+  });
+  if (queued) return;
+  Prepared prepared{Kind::kPicture, texture.sourcePath, std::string(), {}, handle};
+  prepared.files.emplace_back(texture.sourcePath, Decoder().Request(texture.sourcePath, true));
+  prepared_.push_back(std::move(prepared));
+}
+
 void ResourceManager::UploadPrepared(double budgetMs) {
   if (preparedHeld_ || prepared_.empty()) return;
   using Clock = std::chrono::steady_clock;
@@ -423,10 +456,9 @@ void ResourceManager::UploadPrepared(double budgetMs) {
       return Decoder().IsDone(file.second);
     });
     if (!decoded) return;
-    const Kind kind = next.kind;
-    const std::string id = next.id;
-    ClaimPrepared([&](const Prepared& p) { return p.kind == kind && p.id == id; });
-    Timed("prepared upload ", id, [&] { UploadKind(kind, id); });
+    const Prepared entry = next;
+    ClaimPrepared([&](const Prepared& p) { return &p == &next; });
+    Timed("prepared upload ", entry.id, [&] { UploadKind(entry); });
     DropOfferedPictures();
     if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs)
       return;
@@ -490,13 +522,25 @@ void ResourceManager::CancelPrepared(Match match) {
   RemovePrepared(match, [&](const std::string&, uint64_t ticket) { Decoder().Cancel(ticket); });
 }
 
-void ResourceManager::UploadKind(Kind kind, const std::string& id) {
+void ResourceManager::UploadKind(const Prepared& prepared) {
   auto upload = [](auto& entry) { UploadEntry(entry); };
-  switch (kind) {
+  const std::string& id = prepared.id;
+  switch (prepared.kind) {
     case Kind::kTexture: ForId(textures_, id, upload); break;
     case Kind::kTexture2D: ForId(textures2D_, id, upload); break;
     case Kind::kFrameAnimation: ForId(frameAnimations_, id, upload); break;
     case Kind::kBigTexture: ForId(bigTextures_, id, upload); break;
+    case Kind::kFont: {
+      // Fonts stay registered while the device lives; the list may have been cleared since.
+      RenderDevice& device = GetRenderDevice();
+      if (!device.fontMap.Contains(id)) break;
+      if (Texture* glyphs = device.fontMap.FindOrInsert(id).glyphTexture.get())
+        glyphs->UploadOnDemand();
+      break;
+    }
+    case Kind::kPicture:
+      if (Texture2D* texture = prepared.texture.Get()) texture->UploadOnDemand();
+      break;
   }
 }
 

@@ -104,6 +104,13 @@ class ResourceManager {
   // for them is dropped.
   void PrepareResourceGroup(const std::string& group);
   void PrepareResource(const std::string& id);
+  // The same for pictures outside the lists that are decoded when first drawn: a registered
+  // font's glyph picture (by the font's name), and a picture file's texture as
+  // GetResourceOnFirstUse gives it (one of the lists' is prepared by its id). Either is
+  // passed over when it is resident already, and a texture gone by its turn is skipped. One
+  // bound before its turn is read by the bind, as without; its turn then finds it resident.
+  void PrepareFont(const std::string& name);
+  void PrepareTexture(Texture2D& texture);
   // Uploads the prepared entries whose pictures are decoded, the next one first, until
   // budgetMs have been spent; it stops at an entry still being decoded, so that the order
   // holds. While held it uploads nothing (the worker still decodes ahead).
@@ -153,12 +160,16 @@ class ResourceManager {
   void Progress();
   Sound::SoundSystemImpl& SoundSystem();
 
-  enum class Kind { kTexture, kTexture2D, kFrameAnimation, kBigTexture };
-  // A queued entry and the worker's tickets for its picture files, one a file.
+  // The lists' kinds, then a font's glyph picture and a picture file's texture.
+  enum class Kind { kTexture, kTexture2D, kFrameAnimation, kBigTexture, kFont, kPicture };
+  // A queued entry and the worker's tickets for its picture files, one a file. A font is
+  // named by id, a picture file's texture by its handle; neither has a group.
   struct Prepared {
     Kind kind;
     std::string id, group;
     std::vector<std::pair<std::string, uint64_t>> files;
+    Handle<Texture2D> texture;
+    bool OfTheLists() const { return kind != Kind::kFont && kind != Kind::kPicture; }
   };
   template <class T>
   void Prepare(Kind kind, const std::string& id, ResourceEntry<T>& entry);
@@ -171,7 +182,7 @@ class ResourceManager {
   void RemovePrepared(Match match, EachFile eachFile);
   template <class Match>
   void CancelPrepared(Match match);
-  void UploadKind(Kind kind, const std::string& id);
+  void UploadKind(const Prepared& entry);
   bool TakePreparedPictureFile(const std::string& fileName, bool padsNext, DecodedPicture& picture);
   PictureDecoder& Decoder();
 

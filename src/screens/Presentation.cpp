@@ -66,7 +66,9 @@ float Presentation::TitleAlphaAt(float progress) const {
 // ---------------------------------------------------------------- messages and states
 
 void Presentation::AcceptMessage(const Message& message) {
-  if (message.is("Activate")) {
+  if (message.is("PreparePresentation")) {
+    PrepareTitleFonts();
+  } else if (message.is("Activate")) {
     SetState(kAsking);
     Widget* zeroScreen = PresentationTargets::Find("Presentation", "ZeroScreen");
     veil = HandleOf(zeroScreen);
@@ -121,22 +123,37 @@ void Presentation::Ask() {
   faerie.Show(false, false);
 }
 
+std::vector<std::unique_ptr<PresentationStep>> Presentation::MakeSteps() {
+  std::vector<std::unique_ptr<PresentationStep>> made;
+  made.push_back(std::make_unique<DelayStep>(0.0f));
+  made.push_back(std::make_unique<ISpyStep>());
+  made.push_back(std::make_unique<BooksStep>());
+  made.push_back(std::make_unique<PictureStep>("#PresentationImage3"));
+  made.push_back(std::make_unique<CardsStep>());
+  made.push_back(std::make_unique<DiffsStep>());
+  made.push_back(std::make_unique<LoadScreenStep>());
+  return made;
+}
+
 void Presentation::BuildSteps() {
-  steps.clear();
+  steps = MakeSteps();
   stepIndex = 0;
-  steps.push_back(std::make_unique<DelayStep>(0.0f));
-  steps.push_back(std::make_unique<ISpyStep>());
-  steps.push_back(std::make_unique<BooksStep>());
-  steps.push_back(std::make_unique<PictureStep>("#PresentationImage3"));
-  steps.push_back(std::make_unique<CardsStep>());
-  steps.push_back(std::make_unique<DiffsStep>());
-  steps.push_back(std::make_unique<LoadScreenStep>());
   for (size_t i = 0; i < steps.size(); ++i) {
     FrameLog::Scope noted([i] { return "presentation step " + std::to_string(i) + " started"; });
     steps[i]->Start();
   }
   FrameLog::Scope noted([] { return std::string("presentation's pictures"); });
   GetResourceManager().UploadResourceGroup("PresentationTextures");
+}
+
+void Presentation::PrepareTitleFonts() {
+  // Steps not started yet: they only name their titles.
+  for (const auto& step : MakeSteps()) {
+    const FormattedText* title = step->Title();
+    if (!title) continue;
+    for (size_t row = 0; row < title->rows.size(); ++row)
+      GetResourceManager().PrepareFont(title->GetRowFont(int(row)));
+  }
 }
 
 void Presentation::SetVeilAlpha(int alpha) {

@@ -85,6 +85,12 @@ class Presentation : public Widget {
  private:
   void SetVeilAlpha(int alpha);
   void Ask();
+  // The seven steps of the show, not started.
+  static std::vector<std::unique_ptr<PresentationStep>> MakeSteps();
+  // Read when first drawn, the titles' fonts (the game's largest among them) would hold up
+  // the show's first frame: "PreparePresentation", sent before the fade into the show, has
+  // them decoded and uploaded while the screen is black.
+  void PrepareTitleFonts();
 
   int veilAlpha_ = 0;
 };

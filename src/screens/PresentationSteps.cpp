@@ -177,7 +177,10 @@ void BooksStep::Start() {
   Target("BooksLayer", "Books");
 }
 
-void BooksStep::Enter() { GetResourceManager().PrepareResourceGroup("BonusLevelRes"); }
+void BooksStep::Enter() {
+  GetResourceManager().PrepareResourceGroup("BonusLevelRes");
+  Send(target(), Message("PrepareCardsPresentation"));
+}
 
 void BooksStep::Update(float dt) {
   if (skipped_) return;

@@ -93,8 +93,8 @@ class BooksStep : public TimedStep {
  public:
   BooksStep();
   void Start() override;
-  // The cards' and the differences level's pictures, shown two and three steps later, come
-  // a few a frame meanwhile.
+  // The cards' and the differences level's pictures, shown two and three steps later, and
+  // the book and card the cards step opens, come a few a frame meanwhile.
   void Enter() override;
   void Update(float dt) override;
   void Draw() override;

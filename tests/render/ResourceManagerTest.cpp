@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "TextTestSupport.h"
 #include "kernel/LuaBindings.h"
 #include "kernel/ScriptRunner.h"
 #include "platform/Audio.h"
@@ -404,6 +405,59 @@ TEST_F(PreparedResources, APreparedPictureFileIsTakenByTheLoaderThatPadsItAndDro
   Texture2D again(file(0), false, 1);
   again.Upload(true);
   EXPECT_EQ(30, UploadedBlues(from).back());
+}
+
+// A font's glyph picture and a picture file's texture are read when first drawn; prepared,
+// they are decoded on the worker and made resident by the frames, in their turn, before a
+// screen first draws them.
+TEST_F(PreparedResources, FontsAndPictureFilesReadWhenFirstDrawnComeWithThePreparedUploads) {
+  WriteBytes(folder + "odd.tga", TgaFile(Flat(6, 3, 40, 0, 0), 32));
+  auto glyphs = std::make_shared<Texture>();
+  glyphs->sourcePath = folder + "p2.tga";  // 6 x 3, and a font's picture is not padded
+  DeviceFont font = text_test::SmallFont();
+  font.glyphTexture = glyphs;
+  device.fontMap.Register("Small", font);
+  TextureRef picture = resources.GetResourceOnFirstUse(folder + "odd.tga", true);
+  TextureRef gone = resources.GetResourceOnFirstUse(folder + "p0.tga", true);
+
+  resources.HoldPreparedUploads(true);
+  resources.PrepareFont("Small");
+  resources.PrepareFont("Small");  // asked twice, prepared once
+  resources.PrepareFont("NoSuchFont");
+  resources.PrepareTexture(*picture.get());
+  resources.PrepareTexture(*gone.get());
+  resources.PrepareTexture(*resources.Textures2D().at("p3").resource);  // the lists': by id
+  // The lists' groups and ids do not take them off the queue.
+  resources.ReleaseResourceGroup("");
+  resources.ReleaseResource("Small");
+  gone = TextureRef();  // the screen that would have drawn it went first
+  // Decoded while held; the files change on disk after: what comes is what the worker read.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  resources.UploadPrepared(1000.0);
+  EXPECT_TRUE(recorder->uploads.empty());
+  for (const char* name : {"p2", "odd", "p3"})
+    WriteBytes(folder + name + ".tga", TgaFile(Flat(8, 4, 99, 0, 0), 32));
+
+  resources.HoldPreparedUploads(false);
+  EXPECT_EQ((std::vector<size_t>{1, 1, 1}), RunFrames(0.0));
+  EXPECT_EQ((std::vector<int>{12, 40, 13}), UploadedBlues());
+  EXPECT_TRUE(glyphs->IsUploaded());
+  EXPECT_TRUE(picture->IsUploaded());
+  EXPECT_TRUE(Uploaded2D("p3"));
+  EXPECT_EQ(6, recorder->uploads.at(0).width);  // the font's picture as drawn
+  EXPECT_EQ(8, recorder->uploads.at(1).width);  // the 2D texture padded
+  EXPECT_EQ(4, recorder->uploads.at(1).height);
+  EXPECT_EQ(6, picture->imageWidth);
+  EXPECT_TRUE(Boxes().empty());
+  // Drawn now, nothing is read again; resident, nothing is prepared again.
+  const size_t uploads = recorder->uploads.size();
+  device.BindFont("Small");
+  picture->Bind();
+  EXPECT_EQ(uploads, recorder->uploads.size());
+  resources.PrepareFont("Small");
+  resources.PrepareTexture(*picture.get());
+  EXPECT_FALSE(resources.HasPreparedUploads());
+  device.ClearFonts();
 }
 
 TEST_F(PreparedResources, AFileThatCannotBeReadIsReportedByTheLoadAsBefore) {

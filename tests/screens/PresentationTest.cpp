@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <tinyxml.h>
@@ -26,6 +28,7 @@
 #include "platform/TempFolderTestSupport.h"
 #include "kernel/MessageManager.h"
 #include "render/RecordingRenderBackend.h"
+#include "render/RenderTestSupport.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "render/TextTestSupport.h"
@@ -372,6 +375,9 @@ TEST_F(PresentationTest, TheWholeShowSendsEachStepsMessagesInOrderAndCloses) {
   };
   EXPECT_LT(first("ISpyLevel.down"), first("Books.PresentationUpdate"));
   EXPECT_LT(first("Books.PresentationUpdate"), first("Books.StartCardsPresentation"));
+  // The book and card it opens are asked for ahead, once, when the books step comes.
+  EXPECT_EQ(1, Count("Books.PrepareCardsPresentation 0"));
+  EXPECT_LT(first("Books.PrepareCardsPresentation"), first("Books.PresentationUpdate"));
   EXPECT_LT(first("Books.StartCardsPresentation"), first("BonusLevel.down"));
   EXPECT_LT(first("BonusLevel.down"), first("LoadScreen.DrawPresentation"));
 }
@@ -471,6 +477,47 @@ TEST_F(PresentationTest, TitleRowsZoomInOneAfterTheOtherNeverBelowSizeOrAboveFul
   EXPECT_EQ(255, textAlpha);
   EXPECT_NEAR(8.0f, shadowMinX - textMinX, 0.5f);
   EXPECT_NEAR(-5.0f, shadowMinY - textMinY, 0.5f);
+}
+
+// A font's picture is read when the font is first drawn: the titles' fonts are made resident
+// before the show is built, while the fade into it is black.
+TEST_F(PresentationTest, PreparingTheShowMakesItsTitleFontsResidentBeforeItsFirstFrame) {
+  LoadAllLayers();
+  text_test::LayoutFontsScope layout;
+  const std::string picture = folder + "/big.tga";
+  render_test::WriteBytes(picture, render_test::TgaFile(render_test::Flat(64, 32, 9, 9, 9), 32));
+  auto bigGlyphs = std::make_shared<Texture>();
+  bigGlyphs->sourcePath = picture;  // not resident: only its size was read
+  DeviceFont big = text_test::SmallFont();
+  big.glyphTexture = bigGlyphs;
+  device.fontMap.Register("big", big);
+  const std::string texts = folder + "/presentation_texts.xml";
+  render_test::WriteBytes(texts,
+                          "<TextResources><text id=\"PresentationBooksTitle\">"
+                          "<string font=\"big\">ab</string></text></TextResources>");
+  Core::GetGUIManager().LoadText(texts);
+  FindFormattedText("PresentationBooksTitle")->Layout(true);
+
+  ResourceManager& resources = GetResourceManager();
+  resources.HoldPreparedUploads(true);  // as the fade holds them while the screen darkens
+  presentation->AcceptMessage(Message("PreparePresentation"));
+  EXPECT_FALSE(bigGlyphs->IsUploaded());
+  EXPECT_TRUE(resources.HasPreparedUploads());
+  resources.HoldPreparedUploads(false);
+  for (int frame = 0; frame < 5000 && resources.HasPreparedUploads(); ++frame) {
+    resources.UploadPrepared(12.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(bigGlyphs->IsUploaded());
+  const size_t uploads = recorder->uploads.size();
+  presentation->AcceptMessage(Message("Activate"));
+  presentation->AcceptMessage(Message("FaerieYes"));
+  RunUntil([&] { return Count("Books.DrawPresentation 0") > 0; });
+  ASSERT_GT(Count("Books.DrawPresentation 0"), 0);
+  EXPECT_EQ(uploads, recorder->uploads.size());  // no picture read while the show runs
+  // Already resident: asked again, nothing is queued.
+  presentation->AcceptMessage(Message("PreparePresentation"));
+  EXPECT_FALSE(resources.HasPreparedUploads());
 }
 
 TEST_F(PresentationTest, ActivateMakesTheReleasedLoadScreenPicturesAgainForTheLastStep) {
