@@ -22,6 +22,7 @@ function MainMenuReady()
 end
 
 function GoToMainMenu()
+  Menu():AcceptMessage(Message("PrepareFonts"))
   CrossFadeTo("MainMenu", "EnterMainMenu", "MainMenuReady")
 end
 

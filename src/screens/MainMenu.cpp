@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "gameinfo/GameInfo.h"
+#include "gui/Button.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "gui/Screen.h"
@@ -17,11 +18,17 @@
 #include "platform/Random.h"
 #include "render/ParticleEffect.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
 #include "render/SoundSystem.h"
 #include "render/Texture.h"
 #include "screens/SideScreens.h"
 
 namespace {
+
+// The welcome line's fonts: the greeting and the player's name.
+constexpr const char* kWelcomeFont = "AntiquaBold14";
+constexpr const char* kNameFont = "Windsor_20";
+constexpr const char* kMenuButtons[] = {"StartGame", "Options", "Hiscores", "Help", "Intro", "Exit"};
 
 constexpr float kSceneCentreX = 400.0f, kSceneCentreY = 351.0f;
 constexpr const char* kSeatedLoop = "001 Siting  02";
@@ -164,6 +171,8 @@ void MainMenu::AcceptMessage(const Message& m) {
   } else if (m.is("ShowingFaerie")) {
     GetFaerie().Show(true, true);
     SitFaerieDown();
+  } else if (m.is("PrepareFonts")) {
+    PrepareFonts();
   } else if (m.is("UpdateBackground")) {
     const VariableSet::Value* dt = m.getVariables().Find("dt");
     const float* seconds = dt ? std::get_if<float>(dt) : nullptr;
@@ -187,7 +196,7 @@ Widget* MainMenu::Find(const std::string& layerName, const std::string& widgetNa
 
 void MainMenu::Init() {
   interfaceWidgets.clear();
-  for (const char* button : {"StartGame", "Options", "Hiscores", "Help", "Intro", "Exit"})
+  for (const char* button : kMenuButtons)
     if (Widget* widget = Find("MainMenu", button)) interfaceWidgets.push_back(widget);
   booksWidget = Find("BooksLayer", "Books");
   levelStartButton = Find("BooksLayer", "1_LevelStart");
@@ -200,6 +209,19 @@ void MainMenu::Init() {
   initialised_ = true;
   SitFaerieDown();
   GetFaerie().Show(true, false);
+}
+
+void MainMenu::PrepareFonts() {
+  ResourceManager& resources = GetResourceManager();
+  resources.PrepareFont(kWelcomeFont);
+  resources.PrepareFont(kNameFont);
+  for (const char* name : kMenuButtons) {
+    const auto* button =
+        dynamic_cast<const ButtonBase*>(Core::GetGUIManager().FindWidget("MainMenu", name));
+    if (!button) continue;
+    resources.PrepareFont(button->normalFont);
+    resources.PrepareFont(button->activeFont);
+  }
 }
 
 void MainMenu::SitFaerieDown() {
@@ -448,10 +470,10 @@ void MainMenu::DrawWelcome() {
   if (*line) {
     const bool back = std::strcmp(line, "WelcomeBackPlayer") == 0;
     const std::string& text = back ? welcomeBackText : welcomeText;
-    device.BindFontAlpha("AntiquaBold14");
+    device.BindFontAlpha(kWelcomeFont);
     device.SetColor(faded);
     device.DrawString(498, 59, text + ",", 1.0f, 2, false);
-    device.BindFontAlpha("Windsor_20");
+    device.BindFontAlpha(kNameFont);
     device.SetColor(Color(255, 255, 192, 255));
     device.DrawString(498, 39, GetGameInfo().getName(), 1.0f, 2, false);
   }

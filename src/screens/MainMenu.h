@@ -131,6 +131,9 @@ class MainMenu : public PointerlessWidget {
 
  private:
   void Init();
+  // Has the welcome line's and the buttons' fonts decoded ahead: read when first drawn, they
+  // would hold up the screen's first frame.
+  void PrepareFonts();
   void SitFaerieDown();
   void Start();
   void UpdateFlyIn(float dt);

@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "gui/FlowTestSupport.h"
 #include "platform/Random.h"
+#include "platform/TempFolderTestSupport.h"
+#include "render/RenderTestSupport.h"
+#include "render/ResourceManager.h"
+#include "render/TextTestSupport.h"
 #include "screens/MainMenu.h"
 #include "screens/WindAnimation.h"
 
@@ -153,6 +160,29 @@ TEST_F(MainMenuTest, InitSeatsTheFairyAndDrawsTheButtonsItKeepsFromTheLayer) {
                                                  "ProfileButton.draw"}));
   for (const char* name : {"StartGame", "FaerieTalk"})
     EXPECT_FALSE(GetWidget("MainMenu", name)->visible) << name;
+}
+
+TEST_F(MainMenuTest, PreparedFontsOfTheWelcomeLineAreResidentBeforeTheFirstFrame) {
+  // Fonts read only their size at load: their pictures are read when first drawn.
+  const temp_test::TempFolder folder("mainmenu_fonts");
+  const std::string picture = folder.Path() + "/glyphs.tga";
+  render_test::WriteBytes(picture, render_test::TgaFile(render_test::Flat(32, 16, 9, 9, 9), 32));
+  std::vector<std::shared_ptr<Texture>> glyphs;
+  for (const char* name : {"AntiquaBold14", "Windsor_20"}) {
+    glyphs.push_back(std::make_shared<Texture>());
+    glyphs.back()->sourcePath = picture;
+    DeviceFont font = text_test::SmallFont();
+    font.glyphTexture = glyphs.back();
+    device.fontMap.Register(name, font);
+  }
+  ResourceManager& resources = GetResourceManager();
+  menu->AcceptMessage(Message("PrepareFonts"));
+  ASSERT_TRUE(resources.HasPreparedUploads());
+  for (int frame = 0; frame < 5000 && resources.HasPreparedUploads(); ++frame) {
+    resources.UploadPrepared(12.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  for (const auto& texture : glyphs) EXPECT_TRUE(texture->IsUploaded());
 }
 
 TEST_F(MainMenuTest, MissingWidgetsAreReportedOnceAndSkipped) {
