@@ -34,7 +34,7 @@ function StartPresentation()
   -- The click-to-start picture of the last step first: the show is built with it.
   SendIfThere("LoadScreen", "LoadScreen", Message("PreparePresentation"))
   for _, group in ipairs(FirstShowGroups) do PrepareResourceGroup(group) end
-  -- The scene's own pictures, which its loader reads, are decoded meanwhile too.
+  -- The scene's own pictures, which its loader reads, are decoded and made meanwhile too.
   GUI:getLayer("ISpyLevel"):getWidget("ISpyLevel"):AcceptMessage(Message("PreparePresentation"))
   CrossFadeTo("Presentation", "EnterPresentation")
 end
