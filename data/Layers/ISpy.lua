@@ -40,7 +40,7 @@ local function EnterLevel(startMessage, line)
     print(line)
   end
   -- The level's pictures come a few a frame while the cross-fade is black; the scene's own
-  -- are decoded meanwhile.
+  -- are decoded and made meanwhile.
   PrepareResourceGroup("ISpy")
   SendToLevel(Message("PrepareLevel", gameInfo:getCompletedISpyLevels()))
   CrossFadeTo("ISpyLevel", "ISpyCrossHandler", "ISpyLevelReady")

@@ -37,7 +37,7 @@ function StartPresentation()
   -- The fonts of the show's titles come with them, ahead of the scene's files below, which
   -- are decoded only as far ahead as the fade leaves them untaken.
   PresentationWidget():AcceptMessage(Message("PreparePresentation"))
-  -- The scene's own pictures, which its loader reads, are decoded meanwhile too.
+  -- The scene's own pictures, which its loader reads, are decoded and made meanwhile too.
   GUI:getLayer("ISpyLevel"):getWidget("ISpyLevel"):AcceptMessage(Message("PreparePresentation"))
   CrossFadeTo("Presentation", "EnterPresentation")
 end

@@ -9,6 +9,7 @@
 #include "kernel/ControllerManager.h"
 #include "kernel/ErrorReport.h"
 #include "kernel/Faerie.h"
+#include "kernel/FrameLog.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/Input.h"
 #include "kernel/MessageManager.h"
@@ -251,7 +252,10 @@ void ISpyLevel::StartLevel(int newRealm) {
     return;
   }
   realm = newRealm;
-  resources_.UploadResourceGroup(info->levelName);
+  {
+    FrameLog::Scope noted([&] { return std::string("hidden-object group ") + info->levelName; });
+    resources_.UploadResourceGroup(info->levelName);
+  }
   const std::string level = info->levelName;
   if (!LoadLevel(level + ".xml", level + "_actions.xml")) {
     // An empty scene would count as complete at once.
@@ -278,11 +282,9 @@ void ISpyLevel::PrepareLevel(int newRealm) {
   const ISpyRealm* info = FindISpyRealm(newRealm);
   if (!info) return;
   resources_.PrepareResourceGroup(info->levelName);
-  // Before the scene's files: those wait for the level's start to be taken, and the worker
-  // decodes no further ahead than a few of them.
+  // Before the scene's files: the worker decodes no further ahead than a few of them.
   resources_.PrepareFont(kNumberFont);
-  for (const std::string& file : LevelPictureFiles(std::string(info->levelName) + ".xml"))
-    resources_.PreparePictureFile(file);
+  PrepareLevelTextures(resources_, std::string(info->levelName) + ".xml");
 }
 
 void ISpyLevel::Clear() {

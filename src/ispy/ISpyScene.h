@@ -11,6 +11,7 @@
 #include "ispy/ISpyPictureData.h"
 #include "ispy/ISpySplitItem.h"
 
+class ResourceManager;
 class Texture2D;
 class TiXmlElement;
 struct Player;
@@ -42,6 +43,10 @@ class ISpyScene : public Widget {
   // The picture files a level file's textures name, each once, in the file's order (none when
   // it cannot be read): what LoadLevel reads, to be decoded ahead.
   static std::vector<std::string> LevelPictureFiles(const std::string& levelFile);
+  // Decodes the level file's pictures ahead and makes their textures in the frames of the
+  // prepared uploads (before a cross-fade's midpoint), not in the load: the next LoadLevel
+  // takes those made by then and drops the rest.
+  void PrepareLevelTextures(ResourceManager& resources, const std::string& levelFile);
   // The same with the found sets of the given player (nullptr: restore nothing).
   bool LoadLevel(const std::string& levelFile, const std::string& actionsFile,
                  const Player* player);
@@ -98,11 +103,18 @@ class ISpyScene : public Widget {
   virtual void SceneMessage(const Message& message) { AcceptMessage(message); }
 
  private:
-  void ReadLevel(const TiXmlElement& root, const std::string& levelFile);
-  void ReadTextures(const TiXmlElement* resources, const std::string& levelFile);
+  // Textures made ahead, by resolved file and alpha limit.
+  using PreparedTextures = std::map<std::pair<std::string, int>, std::shared_ptr<Texture2D>>;
+
+  void ReadLevel(const TiXmlElement& root, const std::string& levelFile, PreparedTextures& prepared);
+  void ReadTextures(const TiXmlElement* resources, const std::string& levelFile,
+                    PreparedTextures& prepared);
   void ReadPictures(const TiXmlElement* objects, const std::string& levelFile);
   void BuildObjects(const std::string& levelFile);
   void ReadActions(const TiXmlElement& root, const std::string& actionsFile);
   void ReadHints(const TiXmlElement* hints);
   void RestoreFound(const Player& player);
+
+  // Shared with the prepared work, which makes nothing once a load has taken the store.
+  std::shared_ptr<PreparedTextures> preparedTextures_ = std::make_shared<PreparedTextures>();
 };

@@ -5,14 +5,17 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "gameinfo/GameInfo.h"
 #include "gameinfo/Player.h"
 #include "ispy/ISpyScene.h"
+#include "kernel/FrameLog.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/Xml.h"
 #include "kernel/XmlNumbers.h"
 #include "platform/Files.h"
+#include "render/ResourceManager.h"
 #include "render/Texture.h"
 
 namespace {
@@ -77,6 +80,40 @@ void ReadAttributeMap(const TiXmlElement& picture, ISpyPictureData& record) {
       record.attributes.emplace(a->Name(), a->Value());
 }
 
+// A texture entry's alpha limit for its hit mask: the default when unset or not positive.
+int AlphaLimitOf(const TiXmlElement* texture) {
+  int alphaLimit = 0;
+  ReadIntAttribute(texture, "alphaLimit", alphaLimit);
+  return alphaLimit <= 0 ? kDefaultAlphaLimit : std::min(alphaLimit, 255);
+}
+
+// A scene's texture, uploaded with its hit mask; null when the picture did not load.
+std::shared_ptr<Texture2D> MakeSceneTexture(const std::string& path, int alphaLimit) {
+  auto texture = std::make_shared<Texture2D>(path, true, alphaLimit);
+  if (!texture->image.IsLoaded()) return nullptr;
+  texture->Upload(true);
+  texture->linearFilter = 1;
+  return texture;
+}
+
+// The level file's texture entries, each file and alpha limit once, in the file's order.
+std::vector<std::pair<std::string, int>> LevelTextureFiles(const std::string& levelFile) {
+  std::vector<std::pair<std::string, int>> files;
+  TiXmlDocument level;
+  if (!LoadXmlFile(level, levelFile) || !level.RootElement()) return files;
+  const TiXmlElement* resources = level.RootElement()->FirstChildElement("Resources");
+  std::set<std::pair<std::string, int>> seen;
+  for (const TiXmlElement* e = resources ? resources->FirstChildElement("texture2D") : nullptr; e;
+       e = e->NextSiblingElement("texture2D")) {
+    std::string path;
+    const int alphaLimit = AlphaLimitOf(e);
+    if (ReadStringAttribute(e, "path", path) &&
+        seen.insert({Files::ResolvePath(path), alphaLimit}).second)
+      files.emplace_back(path, alphaLimit);
+  }
+  return files;
+}
+
 }  // namespace
 
 bool ISpyScene::LoadLevel(const std::string& levelFile, const std::string& actionsFile) {
@@ -85,11 +122,16 @@ bool ISpyScene::LoadLevel(const std::string& levelFile, const std::string& actio
 
 bool ISpyScene::LoadLevel(const std::string& levelFile, const std::string& actionsFile,
                           const Player* player) {
+  // The textures made ahead are this load's to take; what it leaves goes with the store, and
+  // work still to come for it makes nothing.
+  const std::shared_ptr<PreparedTextures> prepared =
+      std::exchange(preparedTextures_, std::make_shared<PreparedTextures>());
   ClearScene();
   recordFoundItems = true;
   recordFoundRegions = true;
   // Both files are read before anything is built: a scene is loaded whole or not at all.
   TiXmlDocument level, actions;
+  FrameLog::Scope loadNoted([&] { return "scene loaded " + levelFile; });
   const bool levelRead = LoadXmlFile(level, levelFile) && level.RootElement();
   const bool actionsRead = levelRead && LoadXmlFile(actions, actionsFile) && actions.RootElement();
   if (!actionsRead) {
@@ -97,8 +139,11 @@ bool ISpyScene::LoadLevel(const std::string& levelFile, const std::string& actio
     return false;
   }
   if (!EntryCountsFit(*level.RootElement(), levelFile)) return false;
-  ReadLevel(*level.RootElement(), levelFile);
-  ReadActions(*actions.RootElement(), actionsFile);
+  ReadLevel(*level.RootElement(), levelFile, *prepared);
+  {
+    FrameLog::Scope noted([&] { return "scene actions " + actionsFile; });
+    ReadActions(*actions.RootElement(), actionsFile);
+  }
   const TiXmlElement* hints = level.RootElement()->FirstChildElement("hints");
   if (hints) ReadHints(hints);
   if (player) RestoreFound(*player);
@@ -108,29 +153,45 @@ bool ISpyScene::LoadLevel(const std::string& levelFile, const std::string& actio
 
 std::vector<std::string> ISpyScene::LevelPictureFiles(const std::string& levelFile) {
   std::vector<std::string> files;
-  TiXmlDocument level;
-  if (!LoadXmlFile(level, levelFile) || !level.RootElement()) return files;
-  const TiXmlElement* resources = level.RootElement()->FirstChildElement("Resources");
   std::set<std::string> seen;
-  for (const TiXmlElement* e = resources ? resources->FirstChildElement("texture2D") : nullptr; e;
-       e = e->NextSiblingElement("texture2D")) {
-    std::string path;
-    if (ReadStringAttribute(e, "path", path) && seen.insert(Files::ResolvePath(path)).second)
-      files.push_back(path);
-  }
+  for (const auto& [path, alphaLimit] : LevelTextureFiles(levelFile))
+    if (seen.insert(Files::ResolvePath(path)).second) files.push_back(path);
   return files;
 }
 
-void ISpyScene::ReadLevel(const TiXmlElement& root, const std::string& levelFile) {
+void ISpyScene::PrepareLevelTextures(ResourceManager& resources, const std::string& levelFile) {
+  const std::weak_ptr<PreparedTextures> store = preparedTextures_;
+  for (const auto& [path, alphaLimit] : LevelTextureFiles(levelFile)) {
+    resources.PreparePictureFile(path);
+    resources.PrepareUploadWork(
+        path, {path}, [store, path = path, alphaLimit = alphaLimit] {
+          const std::shared_ptr<PreparedTextures> textures = store.lock();
+          if (!textures) return;
+          if (std::shared_ptr<Texture2D> texture = MakeSceneTexture(path, alphaLimit))
+            textures->emplace(std::make_pair(Files::ResolvePath(path), alphaLimit), std::move(texture));
+        });
+  }
+}
+
+void ISpyScene::ReadLevel(const TiXmlElement& root, const std::string& levelFile,
+                          PreparedTextures& prepared) {
   for (const char* part : {"Resources", "objects", "hints"})
     if (!root.FirstChildElement(part))
       LogLine(levelFile, &root, std::string("no \"") + part + "\"; taken as empty");
-  ReadTextures(root.FirstChildElement("Resources"), levelFile);
-  ReadPictures(root.FirstChildElement("objects"), levelFile);
+  {
+    FrameLog::Scope noted([&] { return "scene textures " + levelFile; });
+    ReadTextures(root.FirstChildElement("Resources"), levelFile, prepared);
+  }
+  {
+    FrameLog::Scope noted([&] { return "scene pictures " + levelFile; });
+    ReadPictures(root.FirstChildElement("objects"), levelFile);
+  }
+  FrameLog::Scope noted([&] { return "scene objects " + levelFile; });
   BuildObjects(levelFile);
 }
 
-void ISpyScene::ReadTextures(const TiXmlElement* resources, const std::string& levelFile) {
+void ISpyScene::ReadTextures(const TiXmlElement* resources, const std::string& levelFile,
+                             PreparedTextures& prepared) {
   if (!resources) return;
   // Loaded pictures by file and alpha limit, for the entries that name one again.
   std::map<std::pair<std::string, int>, std::shared_ptr<Texture2D>> loaded;
@@ -141,18 +202,18 @@ void ISpyScene::ReadTextures(const TiXmlElement* resources, const std::string& l
       LogLine(levelFile, e, "a texture2D without id or path is skipped");
       continue;
     }
-    int alphaLimit = 0;
-    ReadIntAttribute(e, "alphaLimit", alphaLimit);
-    alphaLimit = alphaLimit <= 0 ? kDefaultAlphaLimit : std::min(alphaLimit, 255);
+    const int alphaLimit = AlphaLimitOf(e);
     // Each file is read once, however its name is spelt: later entries share its texture
     // (or its failure).
-    auto [known, first] = loaded.try_emplace({Files::ResolvePath(path), alphaLimit});
+    const std::pair<std::string, int> key(Files::ResolvePath(path), alphaLimit);
+    auto [known, first] = loaded.try_emplace(key);
     if (first) {
-      auto texture = std::make_shared<Texture2D>(path, true, alphaLimit);
-      if (texture->image.IsLoaded()) {
-        texture->Upload(true);
-        texture->linearFilter = 1;
-        known->second = std::move(texture);
+      auto made = prepared.find(key);
+      if (made != prepared.end()) {
+        known->second = std::move(made->second);
+      } else {
+        FrameLog::Scope noted([&] { return "scene texture " + path; });
+        known->second = MakeSceneTexture(path, alphaLimit);
       }
     }
     if (!known->second) {

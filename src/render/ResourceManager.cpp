@@ -446,20 +446,42 @@ void ResourceManager::PrepareTexture(Texture2D& texture) {
   prepared_.push_back(std::move(prepared));
 }
 
+bool ResourceManager::FrontEntryDecoded() const {
+  if (prepared_.empty()) return false;
+  const std::vector<std::pair<std::string, uint64_t>>& files = prepared_.front().files;
+  return std::all_of(files.begin(), files.end(),
+                     [&](const auto& file) { return decoder_->IsDone(file.second); });
+}
+
+bool ResourceManager::FrontWorkReady() const {
+  if (preparedWork_.empty()) return false;
+  const std::vector<std::string>& files = preparedWork_.front().fileNames;
+  return std::all_of(files.begin(), files.end(), [&](const std::string& file) {
+    auto found = preparedFiles_.find(file);
+    return found == preparedFiles_.end() || decoder_->IsDone(found->second.ticket);
+  });
+}
+
 void ResourceManager::UploadPrepared(double budgetMs) {
-  if (preparedHeld_ || prepared_.empty()) return;
+  if (preparedHeld_ || !HasPreparedUploads()) return;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
-  while (!prepared_.empty()) {
-    const Prepared& next = prepared_.front();
-    const bool decoded = std::all_of(next.files.begin(), next.files.end(), [&](const auto& file) {
-      return Decoder().IsDone(file.second);
-    });
-    if (!decoded) return;
-    const Prepared entry = next;
-    ClaimPrepared([&](const Prepared& p) { return &p == &next; });
-    Timed("prepared upload ", entry.id, [&] { UploadKind(entry); });
-    DropOfferedPictures();
+  Decoder();  // the readiness checks ask it
+  for (;;) {
+    if (FrontEntryDecoded()) {
+      const Prepared& next = prepared_.front();
+      const Prepared entry = next;
+      ClaimPrepared([&](const Prepared& p) { return &p == &next; });
+      Timed("prepared upload ", entry.id, [&] { UploadKind(entry); });
+      DropOfferedPictures();
+    } else if (FrontWorkReady()) {
+      // Its files were asked for before the entry waited for: the decoder works in order.
+      PreparedWork work = std::move(preparedWork_.front());
+      preparedWork_.pop_front();
+      Timed("prepared work ", work.name, work.work);
+    } else {
+      return;
+    }
     if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs)
       return;
   }
@@ -491,7 +513,13 @@ bool ResourceManager::TakePreparedPictureFile(const std::string& fileName, bool 
   return true;
 }
 
+void ResourceManager::PrepareUploadWork(const std::string& name, std::vector<std::string> fileNames,
+                                        std::function<void()> work) {
+  preparedWork_.push_back(PreparedWork{name, std::move(fileNames), std::move(work)});
+}
+
 void ResourceManager::DropPreparedPictureFiles() {
+  preparedWork_.clear();
   for (const auto& file : preparedFiles_) Decoder().Cancel(file.second.ticket);
   preparedFiles_.clear();
 }
@@ -553,6 +581,7 @@ void ResourceManager::ReleaseAll() {
   // The worker stops; what it was decoding is dropped.
   prepared_.clear();
   preparedFiles_.clear();
+  preparedWork_.clear();
   decoder_.reset();
   DropOfferedPictures();
   // Sprite animations may borrow 2D textures: they go first.

@@ -121,9 +121,16 @@ class ResourceManager {
   // name) takes its picture, waiting while the worker is at it, and reads the file itself
   // when the worker has not started it. Dropping forgets those not taken.
   void PreparePictureFile(const std::string& fileName, bool padded = true);
+  // A screen loader's own upload of prepared picture files, made ahead: the work runs in
+  // UploadPrepared's frames (and budget, held with them), in the order asked for, once each
+  // of the files is decoded or no longer prepared, so that it comes in the black frames of a
+  // cross-fade rather than at its midpoint. The work keeps what it made for the loader.
+  // Dropped with the prepared files, run or not.
+  void PrepareUploadWork(const std::string& name, std::vector<std::string> fileNames,
+                         std::function<void()> work);
   void DropPreparedPictureFiles();
   bool HasPreparedPictureFiles() const { return !preparedFiles_.empty(); }
-  bool HasPreparedUploads() const { return !prepared_.empty(); }
+  bool HasPreparedUploads() const { return !prepared_.empty() || !preparedWork_.empty(); }
   void HoldPreparedUploads(bool held) { preparedHeld_ = held; }
 
   // Releases and frees every resource of every kind; the maps are empty afterwards.
@@ -184,6 +191,9 @@ class ResourceManager {
   void CancelPrepared(Match match);
   void UploadKind(const Prepared& entry);
   bool TakePreparedPictureFile(const std::string& fileName, bool padsNext, DecodedPicture& picture);
+  // Whether the prepared entry at the queue's front, or the first prepared work, may come now.
+  bool FrontEntryDecoded() const;
+  bool FrontWorkReady() const;
   PictureDecoder& Decoder();
 
   Map<Texture> textures_;
@@ -199,6 +209,12 @@ class ResourceManager {
     bool padded;
   };
   std::map<std::string, PreparedFile> preparedFiles_;
+  struct PreparedWork {
+    std::string name;
+    std::vector<std::string> fileNames;
+    std::function<void()> work;
+  };
+  std::deque<PreparedWork> preparedWork_;
   bool asksForPreparedFiles_ = false;  // the picture loads ask this manager
   std::unique_ptr<PictureDecoder> decoder_;  // made by the first preparation
   std::function<void()> progress_;

@@ -414,8 +414,16 @@ void LoadScreenWidget::AcceptMessage(const Message& message) {
 
 void LoadScreenWidget::PreparePresentationPictures() {
   if (!Released()) return;  // still here: the show takes them as they are
-  for (const LoadScreenPictureFile& file : ClickToStartPictureFiles(FadesPlainPicture()))
+  const bool withPlainPicture = FadesPlainPicture();
+  std::vector<std::string> names;
+  for (const LoadScreenPictureFile& file : ClickToStartPictureFiles(withPlainPicture)) {
     GetResourceManager().PreparePictureFile(file.name, !file.tiled);
+    names.push_back(file.name);
+  }
+  // They are made in the cross-fade's black frames; the show's start finds them there.
+  GetResourceManager().PrepareUploadWork("click-to-start pictures", std::move(names), [withPlainPicture] {
+    if (Released()) CreateClickToStartTextures(withPlainPicture);
+  });
 }
 
 void LoadScreenWidget::MakePresentationPictures() {

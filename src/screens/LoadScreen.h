@@ -88,7 +88,8 @@ class LoadScreenWidget : public Widget {
   bool FadesPlainPicture() const { return crossFade < 1.0f; }
   // The presentation's last step draws the click-to-start picture. Once the pictures were
   // released after the start, only what that picture draws is made again (the plain one
-  // while it still fades out), and decoded ahead on the resource worker when prepared.
+  // while it still fades out): when prepared, decoded ahead on the resource worker and made
+  // in the prepared uploads' frames, so that making them at the show's start finds them made.
   void PreparePresentationPictures();
   void MakePresentationPictures();
 

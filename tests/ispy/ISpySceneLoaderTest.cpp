@@ -2,10 +2,15 @@
 // earlier visit, and bad files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "ISpyTestSupport.h"
+#include "render/ResourceManager.h"
 #include "render/Texture.h"
 
 namespace {
@@ -217,6 +222,44 @@ TEST_F(Loader, EntriesNamingOnePictureShareItAndCountsFarBeyondALevelAreRefused)
   Write("level.xml", missing + "</Resources><objects/><hints/></Level>");
   ASSERT_TRUE(Load());
   EXPECT_TRUE(scene->textures.empty());
+}
+
+TEST_F(Loader, TexturesMadeAheadAreTheOnesTheNextLoadTakesAndNoLaterOne) {
+  ResourceManager resources;
+  const auto runPreparedFrames = [&] {
+    for (int frame = 0; resources.HasPreparedUploads() && frame < 10000; ++frame) {
+      resources.UploadPrepared(0.0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(resources.HasPreparedUploads());
+  };
+  scene = std::make_unique<ISpyScene>("ISpyLevel");
+  scene->PrepareLevelTextures(resources, "level.xml");
+  runPreparedFrames();
+  EXPECT_EQ(2u, recorder->uploads.size());  // block and ell
+  EXPECT_FALSE(resources.HasPreparedPictureFiles());  // each taken from the worker
+  // Gone from the disk: the load reads neither file, it takes what was made.
+  for (const char* file : {"block.tga", "ell.tga"}) unlink((folder + "/" + file).c_str());
+  ASSERT_TRUE(scene->LoadLevel("level.xml", "actions.xml", nullptr));
+  EXPECT_EQ(2u, recorder->uploads.size());
+  ASSERT_EQ(2u, scene->textures.size());
+  for (const auto& entry : scene->textures) {
+    EXPECT_EQ(16, entry.second->alphaLimit) << entry.first;
+    EXPECT_TRUE(entry.second->IsUploaded()) << entry.first;
+    EXPECT_EQ(1, entry.second->linearFilter) << entry.first;
+  }
+  EXPECT_EQ(3, Object("piece_1").picture->opaqueCentreX);  // its hit mask came along
+  EXPECT_FALSE(LogHasErrors()) << LogText();
+
+  // A load before the frames reads the files itself; the work left makes nothing for later.
+  Write("block.tga", render_test::TgaFile(ispy_test::Block(), 32));
+  Write("ell.tga", render_test::TgaFile(ispy_test::Ell(), 32));
+  scene->PrepareLevelTextures(resources, "level.xml");
+  ASSERT_TRUE(scene->LoadLevel("level.xml", "actions.xml", nullptr));
+  EXPECT_EQ(4u, recorder->uploads.size());
+  runPreparedFrames();
+  EXPECT_EQ(4u, recorder->uploads.size());
+  resources.DropPreparedPictureFiles();
 }
 
 TEST_F(Loader, NumbersBeyondTheScreensRangeReadAsTheirFallback) {

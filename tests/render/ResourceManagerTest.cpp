@@ -460,6 +460,41 @@ TEST_F(PreparedResources, FontsAndPictureFilesReadWhenFirstDrawnComeWithThePrepa
   device.ClearFonts();
 }
 
+TEST_F(PreparedResources, PreparedWorkRunsInTheFramesInOrderNotWhileHeldAndGoesWithTheFiles) {
+  auto file = [&](int k) { return folder + "p" + std::to_string(k) + ".tga"; };
+  std::vector<std::string> ran;
+  std::vector<std::unique_ptr<Texture2D>> made;
+  const auto work = [&](int k) {
+    return [&ran, &made, &file, k] {
+      ran.push_back("w" + std::to_string(k));
+      made.push_back(std::make_unique<Texture2D>(file(k), false, 1));
+      made.back()->Upload(true);
+    };
+  };
+  resources.HoldPreparedUploads(true);
+  for (int k : {1, 0}) {
+    resources.PreparePictureFile(file(k));
+    resources.PrepareUploadWork("w" + std::to_string(k), {file(k)}, work(k));
+  }
+  resources.UploadPrepared(1000.0);
+  EXPECT_TRUE(ran.empty());  // held: the screen before is still shown
+  EXPECT_TRUE(resources.HasPreparedUploads());
+
+  resources.HoldPreparedUploads(false);
+  EXPECT_EQ((std::vector<size_t>{1, 1}), RunFrames(0.0));
+  EXPECT_EQ((std::vector<std::string>{"w1", "w0"}), ran);
+  EXPECT_EQ((std::vector<int>{11, 10}), UploadedBlues());
+  EXPECT_FALSE(resources.HasPreparedPictureFiles());  // each work took its file's picture
+
+  // Work not run when the screen's loaders have run is dropped with the files.
+  resources.PreparePictureFile(file(2));
+  resources.PrepareUploadWork("w2", {file(2)}, work(2));
+  resources.DropPreparedPictureFiles();
+  EXPECT_FALSE(resources.HasPreparedUploads());
+  resources.UploadPrepared(1000.0);
+  EXPECT_EQ(2u, ran.size());
+}
+
 TEST_F(PreparedResources, AFileThatCannotBeReadIsReportedByTheLoadAsBefore) {
   WriteBytes(folder + "p0.tga", "not a picture");
   resources.PrepareResourceGroup("Next");

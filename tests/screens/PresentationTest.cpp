@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <tinyxml.h>
@@ -528,10 +529,12 @@ TEST_F(PresentationTest, ActivateMakesTheReleasedLoadScreenPicturesAgainForTheLa
       Core::GetGUIManager().getLayer("LoadScreen")->getWidget("LoadScreen"));
   ASSERT_NE(nullptr, loadScreen);
   ResourceManager& resources = GetResourceManager();
+  resources.HoldPreparedUploads(false);
   // The show is entered while the click-to-start picture still fades the plain one out, or
-  // after it has.
-  for (const float crossFade : {0.5f, 1.0f}) {
-    SCOPED_TRACE(crossFade);
+  // after it has; its pictures were made in the cross-fade's black frames, or were not yet.
+  for (const auto& [crossFade, madeAhead] :
+       {std::pair{0.5f, false}, std::pair{1.0f, false}, std::pair{0.5f, true}}) {
+    SCOPED_TRACE(std::to_string(crossFade) + (madeAhead ? ", made ahead" : ""));
     loadScreen->crossFade = crossFade;
     ReleaseLoadScreenTextures();
     ASSERT_TRUE(LoadScreenTexturesReleased());
@@ -544,10 +547,23 @@ TEST_F(PresentationTest, ActivateMakesTheReleasedLoadScreenPicturesAgainForTheLa
     // Decoded ahead while the fade darkens; the show's making takes every one of them.
     loadScreen->AcceptMessage(Message("PreparePresentation"));
     EXPECT_TRUE(resources.HasPreparedPictureFiles());
+    const TiledPicture* aheadPicture = nullptr;
+    if (madeAhead) {
+      for (int frame = 0; resources.HasPreparedUploads() && frame < 10000; ++frame) {
+        resources.UploadPrepared(0.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      EXPECT_FALSE(resources.HasPreparedPictureFiles());
+      ASSERT_FALSE(LoadScreenTexturesReleased());
+      aheadPicture = GetLoadScreenTextures().picture2.get();
+    }
     presentation->AcceptMessage(Message("Activate"));
     EXPECT_FALSE(resources.HasPreparedPictureFiles());
     EXPECT_FALSE(LoadScreenTexturesReleased());
     const LoadScreenTextures& made = GetLoadScreenTextures();
+    if (madeAhead) {
+      EXPECT_EQ(aheadPicture, made.picture2.get());  // kept, not made again
+    }
     ASSERT_NE(nullptr, made.picture2);
     EXPECT_EQ(800, made.picture2->width);
     EXPECT_NE(nullptr, made.label);
