@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/GUIManager.h"
+#include "kernel/FrameLog.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/Xml.h"
 #include "platform/Random.h"
@@ -107,10 +108,16 @@ void Books::StartLetters(int page, int version) {
 
 // ---------------------------------------------------------------- pages
 
+std::string Books::PagePicture(int page) {
+  return ".\\textures\\Books\\Pages\\right" + IntToString(std::clamp(page, 0, kPageCount - 1) / 4) +
+         ".png";
+}
+
 std::unique_ptr<Texture2D> Books::MakePageTexture(int page, int levelInPage, bool showText,
                                                   bool nextStage) {
   page = std::clamp(page, 0, kPageCount - 1);
-  TexturePageWriter writer(".\\textures\\Books\\Pages\\right" + IntToString(page / 4) + ".png");
+  FrameLog::Scope noted([page] { return "book page " + IntToString(page) + " written"; });
+  TexturePageWriter writer(PagePicture(page));
   if (const FormattedText* title = FindFormattedText(PageText(page) + "Title"))
     writer.DrawText(180, 440, *title);
   if (showText) {

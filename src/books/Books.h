@@ -62,6 +62,8 @@ class Books : public Widget {
   // The right-hand page of a chapter: its picture, title and, with showText, the letters
   // of the version for levelInPage (at their places, or where the scramble left them at
   // the chapter's first level).
+  // The picture a page's texture is written on.
+  static std::string PagePicture(int page);
   std::unique_ptr<Texture2D> MakePageTexture(int page, int levelInPage, bool showText,
                                               bool nextStage);
   // A new page texture shown; the one shown before becomes the previous one (for a page

@@ -29,6 +29,8 @@ void Books::PrepareCardsTour() {
     cover->resources->PrepareResourceGroup(cover->group);
   if (Widget* bonus = FindWidget("BonusLevel", "BonusLevel"))
     bonus->AcceptMessage(Message("PrepareCard", kTourCard));
+  // The open book's first page is written when first drawn: its picture is decoded ahead.
+  if (!rightPageTexture) GetResourceManager().PreparePictureFile(PagePicture(0));
 }
 
 void Books::BeginTour() {

@@ -452,6 +452,11 @@ bool RenderDevice::CopyViewportToTexture(Texture2D& texture, int& width, int& he
   return backend_->CopyViewportToTexture(texture.deviceTexture);
 }
 
+bool RenderDevice::CanCopyViewport() const {
+  int width = 0, height = 0;
+  return Ready() && backend_->CopyableViewportSize(width, height);
+}
+
 void RenderDevice::ReleaseTexture(Texture& texture) {
   if (texture.deviceTexture == 0) return;
   if (boundTexture_ == texture.deviceTexture) SetTexture(0);

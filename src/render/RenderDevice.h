@@ -120,6 +120,7 @@ class RenderDevice {
   // padded size, made (black, without alpha) or grown first. False, with nothing copied, on a
   // device that keeps no pixels (the recording one).
   bool CopyViewportToTexture(Texture2D& texture, int& width, int& height);
+  bool CanCopyViewport() const;
   // Binding a texture that was never uploaded is reported once per texture, then logged.
   void BindTexture(Texture& texture);
   void BindTextureAlpha(Texture& texture);

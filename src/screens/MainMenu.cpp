@@ -147,7 +147,7 @@ MainMenu::MainMenu(const std::string& name)
     glow.Reset();
   }
   windAnimation.Load("MenuAnimation.xml");
-  rayLayer.Prepare(RayDivisor(FlyInCurves::At(0.0f)));
+  PrepareRayLayerAfterLoading();
   CreateMotes();
   LoadCentreColours();
 }
@@ -209,6 +209,17 @@ void MainMenu::Init() {
   initialised_ = true;
   SitFaerieDown();
   GetFaerie().Show(true, false);
+}
+
+void MainMenu::PrepareRayLayerAfterLoading() {
+  if (!GetRenderDevice().CanCopyViewport()) return;
+  // In the first frame after the loading (the load screen's, before click-to-start), not in
+  // the loading, which it would make twice as long.
+  const Handle<Widget> self = GetHandle();
+  GetResourceManager().PrepareUploadWork("title's light rays", {}, [self] {
+    if (auto* menu = static_cast<MainMenu*>(self.Get()))
+      menu->rayLayer.Prepare(menu->RayDivisor(FlyInCurves::At(0.0f)));
+  });
 }
 
 void MainMenu::PrepareFonts() {

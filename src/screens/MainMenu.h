@@ -134,6 +134,7 @@ class MainMenu : public PointerlessWidget {
   // Has the welcome line's and the buttons' fonts decoded ahead: read when first drawn, they
   // would hold up the screen's first frame.
   void PrepareFonts();
+  void PrepareRayLayerAfterLoading();
   void SitFaerieDown();
   void Start();
   void UpdateFlyIn(float dt);
