@@ -16,14 +16,11 @@ class ReducedAdditiveLayer {
   // or a device that keeps no pixels, draws it directly. Leaves alpha blending as `draw` left
   // it and the colour white.
   void Draw(int divisor, const std::function<void()>& draw);
-  // The same with nothing drawn, which leaves the frame as it is: has the device ready its
-  // ways of copying and drawing (a software rasteriser builds each the first time it is
-  // used, some 80 ms in all), so the first frame that shows the layer does not wait. The
-  // textures go again until then.
-  void Prepare(int divisor) {
-    Draw(divisor, [] {});
-    Release();
-  }
+  // The same with nothing drawn, which leaves the frame as it is: makes the textures and has
+  // the device ready its ways of copying and drawing them (a software rasteriser builds each
+  // the first time it is used, some 80 ms in all), so the first frame that shows the layer
+  // does not wait.
+  void Prepare(int divisor) { Draw(divisor, [] {}); }
   // Frees both textures (they are made again at the next reduced draw).
   void Release();
 
