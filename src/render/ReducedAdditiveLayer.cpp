@@ -68,8 +68,3 @@ void ReducedAdditiveLayer::Draw(int divisor, const std::function<void()>& draw) 
   device.SetRenderState(RenderState::DestBlend, destination);
   device.SetWhite();
 }
-
-void ReducedAdditiveLayer::Release() {
-  GetRenderDevice().ReleaseTexture(under_);
-  GetRenderDevice().ReleaseTexture(light_);
-}

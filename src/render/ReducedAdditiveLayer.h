@@ -21,8 +21,6 @@ class ReducedAdditiveLayer {
   // the first time it is used, some 80 ms in all), so the first frame that shows the layer
   // does not wait.
   void Prepare(int divisor) { Draw(divisor, [] {}); }
-  // Frees both textures (they are made again at the next reduced draw).
-  void Release();
 
  private:
   Texture2D under_;  // the corner of the target as it was
