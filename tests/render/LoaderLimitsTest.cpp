@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
-#include <chrono>
 #include <cstring>
 
 #include "RenderTestSupport.h"
@@ -42,13 +41,12 @@ TEST(TextVariableBudget, ANameThatRepeatsItselfMeasuresQuickly) {
   for (int i = 0; i < 10; ++i) name += "#PlayerName#";
   variables.values["PlayerName"] = name;  // 10^8 expansions within the nesting limit
   SetTextVariables(&variables);
-  const auto start = std::chrono::steady_clock::now();
   const int width = fonts.FontTextWidth("Hello #PlayerName#", "small");
-  const auto seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   SetTextVariables(nullptr);
   EXPECT_GT(width, 0);
-  EXPECT_LT(seconds, 5.0);  // generous: the unbounded measurement took minutes
+  // Unbounded, the measurement looked the name up 10^8 times (minutes); the expansion
+  // budget allows a few hundred.
+  EXPECT_LT(variables.lookups, 10000);
 }
 
 TEST(FontDescriptionLimits, MetricsBeyondAPictureSideCountAsMalformed) {
