@@ -102,9 +102,19 @@ local function StartCard(card)
   StartBonusLevel(card)
 end
 
+-- The level after the last one: the game is finished.
+local Epilogue = 80
+
 local function StartNextLevel()
-  leavingBooks = true
   local level = gameInfo:getLevel()
+  if level >= Epilogue then
+    -- No level is left to play: the fairy tells the final story again, which leads on to
+    -- the finale. She talks over the menu, which the player does not leave yet.
+    print("Books: the final story again")
+    BooksWidget():AcceptMessage(Message("CheckFinalScene"))
+    return
+  end
+  leavingBooks = true
   if level % 5 == 4 then
     -- The book's own queue starts a differences level; the button only stands in for it.
     StartCard(CardOfLevel(level))

@@ -122,7 +122,10 @@ std::string BonusLevel::SavedGamePath() const {
 }
 
 void BonusLevel::SaveState() {
-  if (left_) return;
+  // A level left through the menu was saved as it was left; the presentation's card is not
+  // the player's level, and the saved game holds the player's own (the store asks whenever
+  // this layer was drawn, and the presentation draws it).
+  if (left_ || presentation_) return;
   if (!GetGameInfo().ActivePlayer()) {
     ReportOnce("SaveState: no active player");
     return;

@@ -177,7 +177,6 @@ void StartController(FieldController* controller) { Core::GetControllerManager()
 void LevelStart::StartLevel() {
   field.ResetStatistics();
   GameInfo& info = GetGameInfo();
-  info.setSavedInfo(2);
   if (Layer* books = Core::GetGUIManager().getLayer("BooksLayer"))
     if (Widget* widget = books->getWidget("Books")) widget->AcceptMessage(Message("UpdateView"));
   field.energyFlow.ResetCellGrid();
@@ -189,6 +188,9 @@ void LevelStart::StartLevel() {
   }
   field.levelNumber = level;
   field.levelFile.LoadLevel(info.getLevelName(index));
+  // The saved place becomes the book menu once the level is loaded: a number without a
+  // match-3 level loads nothing and leaves it as it was.
+  info.setSavedInfo(2);
   FillChipsAtRandom();
   ResetReceiverCells(false);
   PrepareDealtLevel(field);

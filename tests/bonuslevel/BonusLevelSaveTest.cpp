@@ -162,6 +162,34 @@ TEST_F(BonusLevelSave, ALevelContinuedAfterThePresentationIsThePlayersAgain) {
   }
 }
 
+// A returning player's saved level, then the title screen's presentation plays its card on
+// the same widget and finds its differences; the window is closed meanwhile, and the store
+// asks the widget to save (the place is still the bonus level, and the presentation drew
+// its layer): the saved game stays the player's, byte for byte.
+TEST_F(BonusLevelSave, ThePresentationNeverWritesOverThePlayersSavedLevel) {
+  ASSERT_NO_FATAL_FAILURE(LeaveHalfway());
+  const std::string saved = GetGameInfo().SavedGamePath(GetGameInfo().getName());
+  Send("SaveState");
+  const std::string left = Read(saved);
+  ASSERT_FALSE(left.empty());
+  Fresh();
+  level->AcceptMessage(Message("StartLevel", "Presentation", 0));
+  Send("InitPresentation");
+  const auto expectKept = [&](const char* when) {
+    Send("SaveState");
+    EXPECT_EQ(left, Read(saved)) << when;
+    EXPECT_EQ(3, GetGameInfo().getSavedInfo()) << when;
+  };
+  expectKept("while the card flies in");
+  Run(2.0f);
+  level->MouseDown(kDotOnA);
+  Run(0.5f);
+  expectKept("with the presentation's flames in the air");
+  Run(3.0f);
+  ASSERT_EQ(1, level->FlightsArrived());
+  expectKept("with the presentation's find counted");
+}
+
 TEST_F(BonusLevelSave, AFailedWriteIsReportedAndLeavesThePlaceAsItWas) {
   ASSERT_NO_FATAL_FAILURE(LeaveHalfway());
   // A folder in the saved game's place: no rename goes over it, whoever runs the test.

@@ -112,4 +112,27 @@ TEST_F(BooksScript, APressThatLeavesBeforeTheFairysBlockCutsHerTalkShort) {
   EXPECT_EQ("push FaerieBlockFade", Run("BooksHandler(Message('PushFaerieBlockFade'))"));
 }
 
+// Play leads into the player's next level; once the game is finished there is none, and the
+// fairy tells the final story again instead (which leads on to the finale), over the menu.
+TEST_F(BooksScript, PlayStartsTheNextLevelOrOnceTheGameIsFinishedTheFinalStory) {
+  const struct {
+    int level;
+    const char* calls;
+  } cases[] = {
+      {3, "Books: start the next match-3 level; enter level"},
+      {79, "Books: start the bonus level 15; start card 15"},
+      {80, "Books: the final story again; Books CheckFinalScene"},
+  };
+  Run("function StartBonusLevel(card) note('start card ' .. card) end");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    Run("EnterBooksFromMainMenu() _G[fade.cross]() function gameInfo:getLevel() return " +
+        std::to_string(c.level) + " end");
+    EXPECT_EQ(c.calls, Run("BooksHandler(Message('1_LevelStart', 'press'))"));
+    // The fairy's block over the menu is pushed only while the menu stays.
+    EXPECT_EQ(c.level == 80 ? "push FaerieBlockFade" : "hide fairy",
+              Run("BooksHandler(Message('post:PushFaerieBlockFade'))"));
+  }
+}
+
 }  // namespace

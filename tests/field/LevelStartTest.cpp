@@ -85,14 +85,25 @@ TEST_F(FieldTest, StartLevelLoadsTheMatch3LevelOfThePlayersNumberAndOpensIt) {
   manager.DeleteAll();
 }
 
-TEST_F(FieldTest, StartLevelOfADifferencesLevelLoadsNothing) {
-  PlayAtLevel(4);
-  GameField& field = MakeField();
-  SetLevels(field, LevelXml("il1", {"0e"}));
-  field.levelStart.StartLevel();
-  EXPECT_TRUE(field.chips.empty());
-  EXPECT_TRUE(field.controllers.empty());
-  EXPECT_NE(std::string::npos, LogText().find("not a match-3 level"));
+// A differences level, and the end of the game: nothing loads, and the saved place stays
+// what it was (a saved differences level, no saved game).
+TEST_F(FieldTest, StartLevelOfANumberWithoutAMatch3LevelLoadsNothingAndKeepsTheSavedPlace) {
+  const struct {
+    int level, savedPlace;
+  } cases[] = {{4, 3}, {80, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    PlayAtLevel(c.level);
+    GetGameInfo().setSavedInfo(c.savedPlace);
+    GameField& field = MakeField();
+    SetLevels(field, LevelXml("il1", {"0e"}));
+    field.levelStart.StartLevel();
+    EXPECT_TRUE(field.chips.empty());
+    EXPECT_TRUE(field.controllers.empty());
+    EXPECT_EQ(c.savedPlace, GetGameInfo().getSavedInfo());
+    EXPECT_NE(std::string::npos,
+              LogText().find("level " + std::to_string(c.level) + " is not a match-3 level"));
+  }
 }
 
 TEST_F(FieldTest, DealingKeepsIcedChipsApartFromTheirNeighbours) {
