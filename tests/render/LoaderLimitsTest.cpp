@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
-#include <chrono>
 #include <cstring>
 
 #include "RenderTestSupport.h"
@@ -34,21 +33,29 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text;
 }
 
+// Counts the variables a measurement looks up; past a thousand it finds none, so that a
+// measurement without a budget ends soon too (and fails the count).
+class CountingTextVariables : public StubTextVariables {
+ public:
+  bool FindTextVariable(const std::string& name, std::string& text) const override {
+    return ++lookups <= 1000 && StubTextVariables::FindTextVariable(name, text);
+  }
+  mutable long lookups = 0;
+};
+
 TEST(TextVariableBudget, ANameThatRepeatsItselfMeasuresQuickly) {
   FontMap fonts;
   fonts.Register("small", SmallFont());
-  StubTextVariables variables;
+  CountingTextVariables variables;
   std::string name;
   for (int i = 0; i < 10; ++i) name += "#PlayerName#";
   variables.values["PlayerName"] = name;  // 10^8 expansions within the nesting limit
   SetTextVariables(&variables);
-  const auto start = std::chrono::steady_clock::now();
   const int width = fonts.FontTextWidth("Hello #PlayerName#", "small");
-  const auto seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   SetTextVariables(nullptr);
   EXPECT_GT(width, 0);
-  EXPECT_LT(seconds, 5.0);  // generous: the unbounded measurement took minutes
+  // The budget of expanded text (64 KiB, 120 bytes a time) allows some 550 expansions.
+  EXPECT_LE(variables.lookups, 600);
 }
 
 TEST(FontDescriptionLimits, MetricsBeyondAPictureSideCountAsMalformed) {
