@@ -473,6 +473,101 @@ class FloorPlayer {
   Applied set_;
 };
 
+// The per-pixel floor: a count of pixels written as blended quads of one small picture over
+// the 800 x 600 view, all in one buffer and drawn by one call; what writing that many pixels
+// costs on this renderer at the least, whatever the draws that wrote them.
+class PixelFloor {
+ public:
+  explicit PixelFloor(double pixels) {
+    constexpr float kWidth = 800, kHeight = 600;
+    std::vector<DrawVertex> vertices;
+    auto quad = [&vertices](float top) {
+      const DrawVertex corners[4] = {{0, 0, 0, kColour, 0, 0},
+                                     {kWidth, 0, 0, kColour, 1, 0},
+                                     {0, top, 0, kColour, 0, 1},
+                                     {kWidth, top, 0, kColour, 1, 1}};
+      for (int c : {0, 1, 2, 2, 1, 3}) vertices.push_back(corners[c]);
+    };
+    for (; pixels >= kWidth * kHeight; pixels -= kWidth * kHeight) quad(kHeight);
+    if (pixels >= kWidth) quad(float(int(pixels / kWidth)));
+    count_ = GLsizei(vertices.size());
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(DrawVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // A 64 x 64 picture, half transparent, filtered as the game's pictures are.
+    std::vector<uint8_t> texels(64 * 64 * 4);
+    for (size_t i = 0; i < texels.size(); i += 4)
+      texels[i] = uint8_t(i), texels[i + 1] = 90, texels[i + 2] = 160, texels[i + 3] = 128;
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  ~PixelFloor() {
+    glDeleteBuffers(1, &buffer_);
+    glDeleteTextures(1, &texture_);
+  }
+  PixelFloor(const PixelFloor&) = delete;
+  PixelFloor& operator=(const PixelFloor&) = delete;
+
+  void Draw() {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_FOG);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DITHER);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(0, 0, 800, 600);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, 800, 0, 600, -1, 1);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(DrawVertex), reinterpret_cast<const void*>(0));
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(DrawVertex), reinterpret_cast<const void*>(12));
+    glTexCoordPointer(2, GL_FLOAT, sizeof(DrawVertex), reinterpret_cast<const void*>(16));
+    glDrawArrays(GL_TRIANGLES, 0, count_);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+  }
+
+ private:
+  static constexpr uint32_t kColour = 0xFFFFFFFF;
+  GLuint buffer_ = 0, texture_ = 0;
+  GLsizei count_ = 0;
+};
+
 // The names the resource lists give the device textures (for the fill report).
 inline std::map<TextureHandle, std::string> TextureNames() {
   std::map<TextureHandle, std::string> names;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "gameinfo/GameInfo.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "gui/Screen.h"
@@ -30,6 +31,13 @@ inline bool ClickToStartShown() {
   Layer* layer = Core::GetGUIManager().getLayer("LoadScreen");
   auto* screen = layer ? dynamic_cast<LoadScreenWidget*>(layer->getWidget("LoadScreen")) : nullptr;
   return screen && screen->ShowsClickToStart();
+}
+
+// A differences level on the screen whose cards have come in: only then is it kept as the
+// saved game when it is left (before, the saved place stays the book menu). Its cards take
+// about five seconds of the game's time to come in, more than a stretch's frames at 60 fps.
+inline bool DifferencesLevelPlaying() {
+  return CurrentLayer() == "BonusLevel" && GetGameInfo().PlayerInBonusLevel();
 }
 
 // A move to the point, a press and a release, as the window would give them.

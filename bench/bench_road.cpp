@@ -14,7 +14,8 @@
 //   memory  splash -> title -> book menu -> a match-3 level -> title -> book menu -> title
 //           -> the presentation -> title
 // Each stretch is entered through the scripts' own handlers (what a press would call) and
-// has arrived when its layer is the current one. A slow frame is "busy" when the process
+// has arrived when its layer is the current one (a differences level once its cards are in,
+// so that leaving it keeps it as the saved game). A slow frame is "busy" when the process
 // spent more processor time on it than the 50 ms too; a slow frame that is not busy waited
 // for the processor (a loaded machine): run it with LP_NUM_THREADS=1 for that count to
 // hold, and look at the load average. At the end it names the stretch in which the resident
@@ -272,12 +273,12 @@ std::vector<Stretch> Road() {
        At("GameLayer")},
       {"book menu (level won)", Lua("gameInfo:IncLevel() EnterBooksAfterLevel()"),
        At("BooksLayer"), 240},
-      {"differences level", Lua("StartBonusLevel(0)"), At("BonusLevel"), 240},
+      {"differences level", Lua("StartBonusLevel(0)"), DifferencesLevelPlaying, 240},
       {"title (differences left)",
        Lua("BonusLevelHandler(Message('1_BonusExit', 'press')) "
            "MenuInGameHandler(Message('Leave', 'press'))"),
        At("MainMenu")},
-      {"saved differences level", Lua(kContinueSaved), At("BonusLevel"), 180},
+      {"saved differences level", Lua(kContinueSaved), DifferencesLevelPlaying, 180},
       {"title (differences left)",
        Lua("BonusLevelHandler(Message('1_BonusExit', 'press')) "
            "MenuInGameHandler(Message('Leave', 'press'))"),

@@ -1,10 +1,14 @@
 // The real program's screens along the player's road, one after the other: for each, the
 // milliseconds and the processor time (every thread, the software rasteriser's included) per
-// frame without the frame-rate limit, the same for the screen's floor, the processor cores
-// the screen keeps busy at the usual 60 frames a second, and the program's peak memory so
-// far. The floor is one frame of the screen as the render device handed it to OpenGL,
-// drawn again with nothing but OpenGL (bench/FrameFloor.h): the same pixels, textures and
-// blend states. Beside it, the pixels a frame writes, in screens (800 x 600). Runs the
+// frame without the frame-rate limit, the same for two floors, the processor cores the
+// screen keeps busy at the usual 60 frames a second, and the program's peak memory so far.
+// The draws' floor is one frame of the screen as the render device handed it to OpenGL,
+// drawn again with nothing but OpenGL (bench/FrameFloor.h): the same draws, textures and
+// blend states after the device's own cuts, so that the screen's time over it is the cost
+// of the program's way to OpenGL (its own work and the device's), not of what it draws. The
+// per-pixel floor writes as many pixels as that frame as blended quads through one buffer:
+// what those pixels cost at the least, however they are drawn. Beside them, the pixels a
+// frame writes, in screens (800 x 600). Runs the
 // whole program in this process, from a copy of the built game folder (or the one given), in
 // the display given by DISPLAY (under Xvfb: xvfb-run -a ./bench/bench_screens [frames per
 // screen [game folder]]). Each screen is measured twice in a row, with the render device's
@@ -203,8 +207,22 @@ class ScreenBench {
     result.screens = all / kScreenPixels;
     result.blendedScreens = blended / kScreenPixels;
     result.draws = frame.draws.size();
+    DrawPixelFloor(all);
     tap_.Restore();
     if (listedDraws_ > 0 && way_ == 1) ListDraws(frame, written);
+  }
+
+  // The frame's count of pixels written as blended quads of one picture, again and again.
+  void DrawPixelFloor(double pixels) {
+    frame_floor::PixelFloor floor(pixels);
+    for (int i = 0; i < 5; ++i) floor.Draw(), tap_.Inner().Present();
+    wallStart_ = Clock::now();
+    cpuStart_ = ProcessCpuSeconds();
+    for (int i = 0; i < frames_; ++i) {
+      floor.Draw();
+      tap_.Inner().Present();
+    }
+    results_[way_].pixelFloor = Since(Clock::now(), frames_);
   }
 
   // The floor's frame as a picture file (to see that it is the screen).
@@ -259,20 +277,22 @@ class ScreenBench {
 
   void Report() {
     if (!headerPrinted_) {
-      std::printf("%-18s %-61s | %-61s | %6s\n", "", "as before (fill cuts off)",
+      std::printf("%-18s %-82s | %-82s | %6s\n", "", "as before (fill cuts off)",
                   "now (fill cuts on)", "");
       std::printf("%-18s", "screen");
       for (int way = 0; way < 2; ++way)
-        std::printf(" %6s %6s %6s %6s %5s %6s %6s %5s %4s |", "ms", "cpu", "floor", "cpu", "x",
-                    "screens", "blend", "cores", "fps");
+        std::printf(" %6s %6s %6s %6s %5s %6s %6s %5s %6s %6s %5s %4s |", "ms", "cpu", "draws",
+                    "cpu", "path", "pixels", "cpu", "x", "screens", "blend", "cores", "fps");
       std::printf(" %6s\n", "peak");
       headerPrinted_ = true;
     }
     std::printf("%-18s", steps_[step_].name);
     for (const Result& r : results_)
-      std::printf(" %6.2f %6.2f %6.2f %6.2f %5.2f %6.2f %6.2f %5.2f %4.0f |", r.screen.ms,
-                  r.screen.cpuMs, r.floor.ms, r.floor.cpuMs, r.screen.cpuMs / r.floor.cpuMs,
-                  r.screens, r.blendedScreens, r.cores, r.cappedFps);
+      std::printf(" %6.2f %6.2f %6.2f %6.2f %5.2f %6.2f %6.2f %5.2f %6.2f %6.2f %5.2f %4.0f |",
+                  r.screen.ms, r.screen.cpuMs, r.floor.ms, r.floor.cpuMs,
+                  r.screen.cpuMs / r.floor.cpuMs, r.pixelFloor.ms, r.pixelFloor.cpuMs,
+                  r.screen.cpuMs / r.pixelFloor.cpuMs, r.screens, r.blendedScreens, r.cores,
+                  r.cappedFps);
     std::printf(" %6.1f\n", StatusMiB("VmHWM:"));
     if (!drawLines_.empty()) std::printf("%s", drawLines_.c_str());
     drawLines_.clear();
@@ -288,10 +308,10 @@ class ScreenBench {
   int counted_ = 0;
   Clock::time_point stepStart_ = Clock::now(), until_, wallStart_;
   double cpuStart_ = 0;
-  // What one way of drawing gave: the program's frames, its floor, the pixels and draws of
-  // its recorded frame and the cores it kept busy at the limit.
+  // What one way of drawing gave: the program's frames, its two floors, the pixels and draws
+  // of its recorded frame and the cores it kept busy at the limit.
   struct Result {
-    Figures screen, floor;
+    Figures screen, floor, pixelFloor;
     double screens = 0, blendedScreens = 0, cores = 0, cappedFps = 0;
     size_t draws = 0;
   };
@@ -321,7 +341,7 @@ std::vector<ScreenStep> Road() {
       {"in-game menu", Lua("GameHandler(Message('Menu', 'press'))"), At("MenuInGame")},
       {"(title)", Lua("MenuInGameHandler(Message('Leave', 'press'))"), At("MainMenu"), false},
       {"(book menu)", Lua(kContinueSaved), At("BooksLayer"), false},
-      {"differences level", Lua("StartBonusLevel(0)"), At("BonusLevel"), true, 3.0},
+      {"differences level", Lua("StartBonusLevel(0)"), DifferencesLevelPlaying, true, 3.0},
       {"(title)", Lua(kLeaveDifferences), At("MainMenu"), false},
       {"(book 2)",
        Lua("gameInfo:setLevel(20) MainMenuHandler(Message('StartGame', 'press')) "
@@ -371,11 +391,14 @@ int main(int argc, char** argv) {
   std::printf("bench_screens: %d frames a screen without the frame-rate limit, %.0f s at 60 fps; "
               "LP_NUM_THREADS=%s; load average %s\n",
               frames, kCappedSeconds, threads ? threads : "(unset)", LoadAverage().c_str());
-  std::printf("(ms, cpu: wall and processor milliseconds a frame without the limit; floor: the "
-              "same for the screen's recorded frame drawn by OpenGL alone; x: processor time "
-              "over the floor's; screens: pixels written a frame in 800 x 600 screens, blend: "
-              "of them blended; cores: processor time over wall time at the 60 fps limit, "
-              "fps: frames a second reached there)\n");
+  std::printf("(ms, cpu: wall and processor milliseconds a frame without the limit; draws: the "
+              "same for the screen's recorded frame, its draws after the device's cuts, drawn by "
+              "OpenGL alone; path: processor time over the draws', the cost of the program's "
+              "way to OpenGL over the same draws; pixels: the same for the per-pixel floor, as "
+              "many pixels written as blended quads through one buffer; x: processor time over "
+              "the per-pixel floor's; screens: pixels written a frame in 800 x 600 screens, "
+              "blend: of them blended; cores: processor time over wall time at the 60 fps "
+              "limit, fps: frames a second reached there)\n");
   ScreenBench bench(Road(), frames, frame_floor::TapTheDevice());
   Application::SetFrameObserver([&bench](Application& app) { bench.OnFrame(app); });
   const int result = GlimmerwoodMain();

@@ -1,5 +1,6 @@
-# The folders of src/ and the folders each may include: every `#include "folder/..."` of a
-# source must name its own folder or one listed here. A new edge is a change of the design
+# The folders of src/ and the folders each may include: every include of a source that names
+# a file of src/ must name its own folder or one listed here, however it is spelt (quoted or
+# in angle brackets, from src/ or relative to the source's own folder). A new edge is a change of the design
 # (the layers of the code), made here on purpose, never in passing.
 # A folder may also name single files of other folders (allowed_files_<folder>): each one an
 # exception that stays in sight.
@@ -28,6 +29,7 @@ set(allowed_field fieldmodel fieldview faerie gui gameinfo render kernel platfor
 if(NOT SRC)
   message(FATAL_ERROR "SRC (the src folder) not given")
 endif()
+get_filename_component(SRC ${SRC} ABSOLUTE)
 file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SRC} ${SRC}/*)
 set(broken 0)
 foreach(folder ${folders})
@@ -41,16 +43,34 @@ foreach(folder ${folders})
   endif()
   file(GLOB_RECURSE sources ${SRC}/${folder}/*.cpp ${SRC}/${folder}/*.h)
   foreach(source ${sources})
-    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[a-z]+/")
+    get_filename_component(source_folder ${source} DIRECTORY)
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(line ${includes})
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([a-z]+)/.*" "\\1" target "${line}")
+      # The file as the compiler finds it: a quoted name in the source's own folder first,
+      # then (as a name in angle brackets) from src/, the project's include folder.
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+        set(named ${CMAKE_MATCH_1})
+        set(found ${source_folder}/${named})
+        if(NOT EXISTS ${found})
+          set(found ${SRC}/${named})
+        endif()
+      elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+        set(found ${SRC}/${CMAKE_MATCH_1})
+      else()
+        continue()
+      endif()
+      get_filename_component(found ${found} ABSOLUTE)  # without its . and ..
+      file(RELATIVE_PATH included ${SRC} ${found})
+      string(REGEX MATCH "^[^/]+" target "${included}")
+      if(included MATCHES "^\\.\\./" OR included STREQUAL target OR NOT IS_DIRECTORY ${SRC}/${target})
+        continue()  # a system or library header, or a file outside the folders of src/
+      endif()
       if(target STREQUAL folder)
         continue()
       endif()
       list(FIND allowed_${folder} ${target} at)
       if(at EQUAL -1)
-        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" file "${line}")
-        list(FIND allowed_files_${folder} ${file} at)
+        list(FIND allowed_files_${folder} ${included} at)
       endif()
       if(at EQUAL -1)
         file(RELATIVE_PATH shown ${SRC} ${source})

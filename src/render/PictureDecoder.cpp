@@ -77,12 +77,19 @@ size_t PictureDecoder::HeldBytes() const {
   return heldBytes_;
 }
 
+bool PictureDecoder::MayDecode() const {
+  return !queue_.empty() && (done_.empty() || heldBytes_ < aheadBytes_);
+}
+
+void PictureDecoder::WaitUntilIdle() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [&] { return decoding_ == 0 && !MayDecode(); });
+}
+
 void PictureDecoder::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] {
-      return stopping_ || (!queue_.empty() && (done_.empty() || heldBytes_ < aheadBytes_));
-    });
+    changed_.wait(lock, [&] { return stopping_ || MayDecode(); });
     if (stopping_) return;
     Job job = std::move(queue_.front());
     queue_.pop_front();

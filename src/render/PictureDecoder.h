@@ -41,6 +41,10 @@ class PictureDecoder {
 
   // Bytes of decoded pixels waiting to be taken.
   size_t HeldBytes() const;
+  // Waits until the worker has nothing it may decode now: its queue is empty and no picture
+  // is being decoded, or it waits for decoded pictures to be taken. Tests wait by it instead
+  // of by the clock.
+  void WaitUntilIdle();
 
  private:
   struct Job {
@@ -51,6 +55,8 @@ class PictureDecoder {
 
   void Work();
   bool Queued(Ticket ticket) const;
+  // Whether the worker may take the next job now (the lock held).
+  bool MayDecode() const;
 
   const size_t aheadBytes_;
   mutable std::mutex mutex_;

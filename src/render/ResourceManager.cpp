@@ -572,6 +572,10 @@ void ResourceManager::UploadKind(const Prepared& prepared) {
   }
 }
 
+void ResourceManager::WaitForPreparedDecodes() {
+  if (decoder_) decoder_->WaitUntilIdle();
+}
+
 PictureDecoder& ResourceManager::Decoder() {
   if (!decoder_) decoder_ = std::make_unique<PictureDecoder>(kDecodeAheadBytes);
   return *decoder_;

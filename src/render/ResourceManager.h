@@ -132,6 +132,9 @@ class ResourceManager {
   bool HasPreparedPictureFiles() const { return !preparedFiles_.empty(); }
   bool HasPreparedUploads() const { return !prepared_.empty() || !preparedWork_.empty(); }
   void HoldPreparedUploads(bool held) { preparedHeld_ = held; }
+  // Waits until the worker has decoded what it may of the prepared pictures, so that the
+  // next UploadPrepared finds them ready (tests wait by it instead of by the clock).
+  void WaitForPreparedDecodes();
 
   // Releases and frees every resource of every kind; the maps are empty afterwards.
   void ReleaseAll();

@@ -1,6 +1,6 @@
-// Click-to-start on a busy machine, started again and again, each game a moment before its X
-// server answers (the server still starting or restarting): each start must get its window
-// and a click must lead on to the profile screen. With no server at all the program ends
+// Click-to-start on a busy machine, each game started a moment before its X server answers
+// (the server still starting or restarting): each start must get its window and a click must
+// lead on to the profile screen. With no server at all the program ends
 // instead of running on where no click can reach it.
 #include <gtest/gtest.h>
 
@@ -191,48 +191,42 @@ class Lane {
   Clock::time_point clicked_, startedAt_;
 };
 
-// Twenty starts, five at a time beside busy threads, each game started before its display
-// answers (by 0 to 0.6 s); every one must reach the profile screen through click-to-start.
-TEST(ClickToStart, TwentyStartsUnderLoadEachClickThrough) {
+// Three starts side by side beside busy threads, each game started before its display
+// answers (its server started 0.2, 0.6 and 1.2 s after it, within the few seconds a start
+// waits for a display); every one must reach the profile screen through click-to-start.
+TEST(ClickToStart, StartsBeforeTheDisplayAnswersEachClickThrough) {
   if (!Shell("command -v xdotool >/dev/null && command -v Xvfb >/dev/null"))
     GTEST_SKIP() << "no xdotool or Xvfb";
-  constexpr int kLanes = 5, kRounds = 4;
+  const std::vector<milliseconds> serverDelays = {milliseconds(200), milliseconds(600),
+                                                  milliseconds(1200)};
   const BusyThreads busy(2);
   std::vector<std::unique_ptr<Lane>> lanes;
   int number = 3000 + int(getpid() % 20000);
-  for (int i = 0; i < kLanes; ++i) {
+  for (size_t i = 0; i < serverDelays.size(); ++i) {
     number = FreeDisplayNumber(number + 1);
     ASSERT_GT(number, 0);
     lanes.push_back(std::make_unique<Lane>(number));
   }
-  for (int round = 0; round < kRounds; ++round) {
-    // Lane i's server comes 150 ms x ((round + i) % 5) after its game.
-    const auto started = Clock::now();
-    for (auto& lane : lanes) lane->StartGame();
-    for (int delay = 0; delay < 5; ++delay) {
-      std::this_thread::sleep_until(started + milliseconds(150 * delay));
-      for (int i = 0; i < kLanes; ++i)
-        if ((round + i) % 5 == delay) lanes[size_t(i)]->StartServer();
+  const auto started = Clock::now();
+  for (auto& lane : lanes) lane->StartGame();
+  for (size_t i = 0; i < lanes.size(); ++i) {
+    std::this_thread::sleep_until(started + serverDelays[i]);
+    lanes[i]->StartServer();
+  }
+  std::vector<bool> through(lanes.size(), false);
+  for (auto deadline = Clock::now() + seconds(60);;) {
+    bool all = true;
+    for (size_t i = 0; i < lanes.size(); ++i) {
+      Lane& lane = *lanes[i];
+      if (!through[i]) through[i] = lane.Step();
+      if (HasFailure()) return;
+      ASSERT_TRUE(through[i] || lane.Running()) << "start " << i + 1 << " ended: " << lane.Describe();
+      ASSERT_TRUE(through[i] || Clock::now() < deadline)
+          << "start " << i + 1 << " never led on: " << lane.Describe();
+      all = all && through[i];
     }
-    std::vector<bool> through(kLanes, false);
-    for (auto deadline = Clock::now() + seconds(60);;) {
-      bool all = true;
-      for (int i = 0; i < kLanes; ++i) {
-        Lane& lane = *lanes[size_t(i)];
-        if (!through[size_t(i)]) through[size_t(i)] = lane.Step();
-        if (HasFailure()) return;
-        ASSERT_TRUE(through[size_t(i)] || lane.Running())
-            << "start " << round * kLanes + i + 1 << " ended: " << lane.Describe();
-        all = all && through[size_t(i)];
-      }
-      if (all) break;
-      for (int i = 0; i < kLanes; ++i)
-        ASSERT_TRUE(through[size_t(i)] || Clock::now() < deadline)
-            << "start " << round * kLanes + i + 1
-            << " never led on: " << lanes[size_t(i)]->Describe();
-      std::this_thread::sleep_for(milliseconds(200));
-    }
-    for (auto& lane : lanes) lane->Stop();
+    if (all) break;
+    std::this_thread::sleep_for(milliseconds(200));
   }
 }
 

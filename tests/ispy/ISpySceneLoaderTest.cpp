@@ -5,9 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "ISpyTestSupport.h"
 #include "render/ResourceManager.h"
@@ -227,9 +225,9 @@ TEST_F(Loader, EntriesNamingOnePictureShareItAndCountsFarBeyondALevelAreRefused)
 TEST_F(Loader, TexturesMadeAheadAreTheOnesTheNextLoadTakesAndNoLaterOne) {
   ResourceManager resources;
   const auto runPreparedFrames = [&] {
-    for (int frame = 0; resources.HasPreparedUploads() && frame < 10000; ++frame) {
+    for (int frame = 0; resources.HasPreparedUploads() && frame < 1000; ++frame) {
+      resources.WaitForPreparedDecodes();
       resources.UploadPrepared(0.0);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_FALSE(resources.HasPreparedUploads());
   };

@@ -302,7 +302,7 @@ TEST_F(FieldCensus, EveryPictureLoadsWithoutReports) {
     for (const TiXmlElement* t = style->FirstChildElement("Textures")->FirstChildElement("Texture"); t;
          t = t->NextSiblingElement("Texture"))
       names.push_back("#" + std::string(t->Attribute("name")));
-  // Pictures loaded by file name, as the Parts write them.
+  // Pictures the code loads by file name, spelt as it spells them.
   for (const char* file : {".\\textures\\particles\\coin.jpg", ".\\textures\\particles\\ring.jpg",
                            ".\\textures\\particles\\ray.png", ".\\textures\\particles\\adot.png",
                            ".\\textures\\cur_normal.png"})

@@ -61,7 +61,8 @@ int VisibleIn(const FilePixels& p, const PixelRect& r) {
   return count;
 }
 
-// A rectangle the Parts give with v from the bottom of a square texture of side size.
+// A rectangle as the drawing code gives it, in texture coordinates with v from the bottom,
+// turned into pixels of a width x height texture.
 PixelRect FromUv(double u0, double u1, double v0, double v1, int width, int height) {
   return {int(std::lround(u0 * width)), int(std::lround((1 - v1) * height)),
           int(std::lround((u1 - u0) * width)), int(std::lround((v1 - v0) * height))};

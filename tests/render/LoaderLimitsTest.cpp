@@ -33,10 +33,20 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text;
 }
 
+// Counts the variables a measurement looks up; past a thousand it finds none, so that a
+// measurement without a budget ends soon too (and fails the count).
+class CountingTextVariables : public StubTextVariables {
+ public:
+  bool FindTextVariable(const std::string& name, std::string& text) const override {
+    return ++lookups <= 1000 && StubTextVariables::FindTextVariable(name, text);
+  }
+  mutable long lookups = 0;
+};
+
 TEST(TextVariableBudget, ANameThatRepeatsItselfMeasuresQuickly) {
   FontMap fonts;
   fonts.Register("small", SmallFont());
-  StubTextVariables variables;
+  CountingTextVariables variables;
   std::string name;
   for (int i = 0; i < 10; ++i) name += "#PlayerName#";
   variables.values["PlayerName"] = name;  // 10^8 expansions within the nesting limit
@@ -44,9 +54,8 @@ TEST(TextVariableBudget, ANameThatRepeatsItselfMeasuresQuickly) {
   const int width = fonts.FontTextWidth("Hello #PlayerName#", "small");
   SetTextVariables(nullptr);
   EXPECT_GT(width, 0);
-  // Unbounded, the measurement looked the name up 10^8 times (minutes); the expansion
-  // budget allows a few hundred.
-  EXPECT_LT(variables.lookups, 10000);
+  // The budget of expanded text (64 KiB, 120 bytes a time) allows some 550 expansions.
+  EXPECT_LE(variables.lookups, 600);
 }
 
 TEST(FontDescriptionLimits, MetricsBeyondAPictureSideCountAsMalformed) {

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "RenderTestSupport.h"
@@ -248,15 +246,15 @@ class PreparedResources : public Resources {
         "format=\"tga\" keys=\"2\" group=\"Next\" upload=\"false\"/></FrameAnimations>"
         "</Resources>");
   }
-  // Frames go by until nothing prepared is left (the worker is waited for); each frame's
-  // uploads are counted.
+  // Frames go by until nothing prepared is left, each once the worker has decoded what it
+  // may; each frame's uploads are counted.
   std::vector<size_t> RunFrames(double budgetMs) {
     std::vector<size_t> perFrame;
-    for (int frame = 0; resources.HasPreparedUploads() && frame < 10000; ++frame) {
+    for (int frame = 0; resources.HasPreparedUploads() && frame < 1000; ++frame) {
+      resources.WaitForPreparedDecodes();
       const size_t before = recorder->uploads.size();
       resources.UploadPrepared(budgetMs);
       if (recorder->uploads.size() > before) perFrame.push_back(recorder->uploads.size() - before);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_FALSE(resources.HasPreparedUploads());
     return perFrame;
@@ -274,7 +272,7 @@ TEST_F(PreparedResources, AGroupsPicturesComeInTheListsOrderOneEntryAFrameAndNot
   resources.HoldPreparedUploads(true);
   resources.PrepareResourceGroup("Next");
   resources.PrepareResourceGroup("Next");  // asked twice, prepared once
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  resources.WaitForPreparedDecodes();
   resources.UploadPrepared(1000.0);
   EXPECT_TRUE(recorder->uploads.empty());  // held: the screen before is still shown
   EXPECT_TRUE(resources.HasPreparedUploads());
@@ -317,7 +315,7 @@ TEST_F(PreparedResources, AReleaseWhileDecodingUploadsNoStalePicture) {
   resources.ReleaseResource("p3");
   EXPECT_FALSE(resources.HasPreparedUploads());
   // The worker may still be at one of them: let it finish, then the frames upload nothing.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  resources.WaitForPreparedDecodes();
   resources.UploadPrepared(1000.0);
   EXPECT_TRUE(recorder->uploads.empty());
   EXPECT_FALSE(Uploaded2D("p0"));
@@ -334,10 +332,8 @@ TEST_F(PreparedResources, AReleaseWhileDecodingUploadsNoStalePicture) {
   resources.ReleaseResourceGroup("Next");
   resources.PrepareResourceGroup("Next");
   const size_t before = recorder->uploads.size();
-  for (int frame = 0; frame < 200 && recorder->uploads.size() == before; ++frame) {
-    resources.UploadPrepared(0.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  resources.WaitForPreparedDecodes();
+  resources.UploadPrepared(0.0);
   ASSERT_EQ(before + 1, recorder->uploads.size());
   resources.ReleaseResourceGroup("Next");
   EXPECT_EQ(0u, RunFrames(0.0).size());
@@ -432,7 +428,7 @@ TEST_F(PreparedResources, FontsAndPictureFilesReadWhenFirstDrawnComeWithThePrepa
   resources.ReleaseResource("Small");
   gone = TextureRef();  // the screen that would have drawn it went first
   // Decoded while held; the files change on disk after: what comes is what the worker read.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  resources.WaitForPreparedDecodes();
   resources.UploadPrepared(1000.0);
   EXPECT_TRUE(recorder->uploads.empty());
   for (const char* name : {"p2", "odd", "p3"})

@@ -74,14 +74,12 @@ inline std::shared_ptr<Texture> RegisterSmallFont(RenderDevice& device, const st
 class StubTextVariables : public TextVariables {
  public:
   bool FindTextVariable(const std::string& name, std::string& text) const override {
-    ++lookups;
     auto it = values.find(name);
     if (it == values.end()) return false;
     text = it->second;
     return true;
   }
   std::map<std::string, std::string> values;
-  mutable long long lookups = 0;
 };
 
 // Installs a font map with "small" (line height 10) and "big" (the same glyphs, height 20)

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -178,9 +176,9 @@ TEST_F(MainMenuTest, PreparedFontsOfTheWelcomeLineAreResidentBeforeTheFirstFrame
   ResourceManager& resources = GetResourceManager();
   menu->AcceptMessage(Message("PrepareFonts"));
   ASSERT_TRUE(resources.HasPreparedUploads());
-  for (int frame = 0; frame < 5000 && resources.HasPreparedUploads(); ++frame) {
+  for (int frame = 0; frame < 1000 && resources.HasPreparedUploads(); ++frame) {
+    resources.WaitForPreparedDecodes();
     resources.UploadPrepared(12.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   for (const auto& texture : glyphs) EXPECT_TRUE(texture->IsUploaded());
 }

@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -505,9 +503,9 @@ TEST_F(PresentationTest, PreparingTheShowMakesItsTitleFontsResidentBeforeItsFirs
   EXPECT_FALSE(bigGlyphs->IsUploaded());
   EXPECT_TRUE(resources.HasPreparedUploads());
   resources.HoldPreparedUploads(false);
-  for (int frame = 0; frame < 5000 && resources.HasPreparedUploads(); ++frame) {
+  for (int frame = 0; frame < 1000 && resources.HasPreparedUploads(); ++frame) {
+    resources.WaitForPreparedDecodes();
     resources.UploadPrepared(12.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_TRUE(bigGlyphs->IsUploaded());
   const size_t uploads = recorder->uploads.size();
@@ -549,9 +547,9 @@ TEST_F(PresentationTest, ActivateMakesTheReleasedLoadScreenPicturesAgainForTheLa
     EXPECT_TRUE(resources.HasPreparedPictureFiles());
     const TiledPicture* aheadPicture = nullptr;
     if (madeAhead) {
-      for (int frame = 0; resources.HasPreparedUploads() && frame < 10000; ++frame) {
+      for (int frame = 0; resources.HasPreparedUploads() && frame < 1000; ++frame) {
+        resources.WaitForPreparedDecodes();
         resources.UploadPrepared(0.0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
       EXPECT_FALSE(resources.HasPreparedPictureFiles());
       ASSERT_FALSE(LoadScreenTexturesReleased());

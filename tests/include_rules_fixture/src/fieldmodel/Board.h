@@ -1,0 +1,2 @@
+#pragma once
+#include "../render/RenderTypes.h"  // a single file the rules allow

@@ -1,0 +1,2 @@
+#pragma once
+#include <render/Texture.h>  // the rest of render stays out

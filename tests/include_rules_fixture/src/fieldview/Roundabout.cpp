@@ -1,0 +1,1 @@
+  #  include "./../fieldview/../field/GameField.h"  // spaces, and a way round
