@@ -10,6 +10,7 @@
 #include <set>
 
 #include "gameinfo/LogReport.h"
+#include "gameinfo/StoredValues.h"
 #include "kernel/ErrorReport.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/StartupSettings.h"
@@ -29,27 +30,6 @@ std::string ShownPlayerName(std::string name) {
   name.erase(std::remove(name.begin(), name.end(), '#'), name.end());
   return name;
 }
-
-// The settings of a store whose file did not load; the shipped "GameInfo.xml" carries the
-// same values.
-struct DefaultSetting {
-  const char* name;
-  const char* type;
-  const char* value;
-};
-const DefaultSetting kDefaultSettings[] = {
-    {"AddBonusK0", "string", "0.06"},   {"AddBonusK1", "string", "0.05"},
-    {"AddBonusK2", "string", "0.045"},  {"AddBonusK3", "string", "0.04"},
-    {"ChipCost", "int", "10"},          {"CustomCursor", "bool", "1"},
-    {"DebugFieldStyle", "int", "0"},    {"Explode1Cost", "int", "100"},
-    {"Explode2Cost", "int", "200"},     {"Explode3Cost", "int", "300"},
-    {"FirstFreeHighScoresID", "int", "10"}, {"FullScreen", "bool", "0"},
-    {"LongChain1", "int", "7"},         {"LongChain2", "int", "9"},
-    {"LongChain3", "int", "12"},        {"LongChainForText1", "int", "7"},
-    {"LongChainForText2", "int", "10"}, {"MinIncBonusSeqLength", "int", "3"},
-    {"MusicVolume", "int", "70"},       {"NeedZipLog", "bool", "0"},
-    {"SoundVolume", "int", "80"},       {"ZipReportTo", "string", ""},
-};
 
 void WriteNameList(TiXmlElement& parent, const char* container, const char* item,
                    const std::set<std::string>& names) {
@@ -175,6 +155,7 @@ void GameInfo::ReadDocument(const TiXmlElement& root) {
     settings_.ReadDataElems(*gameInfo);
     ReadIntAttribute(gameInfo, "loadScreenCalls", loadScreenCallsExpected_);
   }
+  StoredValues::BoundSettings(settings_, settings_.Size() > 0);
 
   ReadPlayers(root);
   if (players_.empty()) {
@@ -198,6 +179,7 @@ void GameInfo::ReadPlayers(const TiXmlElement& root) {
 
     Player player;
     player.variables.ReadDataElems(*elem);
+    StoredValues::BoundPlayerVariables(name, player.variables);
     player.variables.setBool(PlayerVar::kWelcomeBack, true);
     if (elem->Attribute("highScoresId"))
       player.highScoresId = StringToInt(elem->Attribute("highScoresId"));
@@ -223,17 +205,7 @@ void GameInfo::UseAnonymousPlayer() {
   activePlayer_ = &anonymousPlayer_;
 }
 
-void GameInfo::SetDefaultSettings() {
-  settings_.Clear();
-  for (const DefaultSetting& s : kDefaultSettings) {
-    if (std::string(s.type) == "int")
-      settings_.setInt(s.name, StringToInt(s.value));
-    else if (std::string(s.type) == "bool")
-      settings_.setBool(s.name, DataElemMap::IsTrueText(s.value));
-    else
-      settings_.setString(s.name, s.value);
-  }
-}
+void GameInfo::SetDefaultSettings() { StoredValues::SetDefaultSettings(settings_); }
 
 void GameInfo::ParseTuningValues() {
   for (int k = 0; k < 4; ++k)
