@@ -111,8 +111,8 @@ bool GameInfo::LoadGameInfo() {
 
   const std::string path = GetDataFolder() + "/" + kGameInfoFile;
   TiXmlDocument document;
-  const bool loaded = LoadXmlFile(document, path) && document.RootElement();
-  if (!loaded) {
+  std::string stored;
+  if (!ReadStoreDocument(path, document, stored)) {
     if (Files::FileExists(path)) KeepBrokenFileAside(path);
     // A fresh store: default settings and table, an anonymous player, no music map.
     players_.clear();
@@ -126,7 +126,8 @@ bool GameInfo::LoadGameInfo() {
     return false;
   }
 
-  ReadDocument(*document.RootElement());
+  // The next save would drop what was not read: the file as it was stays beside it.
+  if (!ReadDocument(*document.RootElement())) KeepCopyAside(path, stored);
   ParseTuningValues();
   Log().Print(W("Выбран игрок: ") + activePlayerName_);
 
@@ -146,7 +147,20 @@ bool GameInfo::LoadGameInfo() {
   return true;
 }
 
-void GameInfo::ReadDocument(const TiXmlElement& root) {
+bool GameInfo::ReadStoreDocument(const std::string& path, TiXmlDocument& document,
+                                 std::string& stored) {
+  if (!ReadXmlText(path, stored)) return false;
+  if (!ParseXmlText(document, path, stored) || !document.RootElement()) return false;
+  // Another document, or one whose player list is misspelt: its players are nowhere to be
+  // read, and saving over it would lose them.
+  if (!document.RootElement()->FirstChildElement("Players")) {
+    ReportError("XML", path + W(": Ошибка при разборе XML-файла") + " (no <Players> element)");
+    return false;
+  }
+  return true;
+}
+
+bool GameInfo::ReadDocument(const TiXmlElement& root) {
   highScores_.Load(root);
 
   settings_.Clear();
@@ -157,25 +171,37 @@ void GameInfo::ReadDocument(const TiXmlElement& root) {
   }
   StoredValues::BoundSettings(settings_, settings_.Size() > 0);
 
-  ReadPlayers(root);
+  const bool whole = ReadPlayers(root);
   if (players_.empty()) {
     UseAnonymousPlayer();
-    return;
+    return whole;
   }
   const TiXmlElement* active = root.FirstChildElement("ActivePlayer");
   const char* activeName = active ? active->Attribute("name") : nullptr;
   activePlayerName_ = activeName ? activeName : "";
   RefreshActivePlayer();
+  return whole;
 }
 
-void GameInfo::ReadPlayers(const TiXmlElement& root) {
+bool GameInfo::ReadPlayers(const TiXmlElement& root) {
   players_.clear();
+  bool whole = true;
   const TiXmlElement* list = root.FirstChildElement("Players");
-  if (!list) return;
+  if (!list) return true;
   for (const TiXmlElement* elem = list->FirstChildElement("Player"); elem;
        elem = elem->NextSiblingElement("Player")) {
     const char* name = elem->Attribute("name");
-    if (!name || players_.count(name)) continue;  // the first of a repeated name stays
+    if (!name) {
+      LogError(std::string(kGameInfoFile) + ": a <Player> without a name is skipped");
+      whole = false;
+      continue;
+    }
+    if (players_.count(name)) {
+      LogError(std::string(kGameInfoFile) + ": a second player \"" + name +
+               "\" is skipped; the first of the name stays");
+      whole = false;
+      continue;
+    }
 
     Player player;
     player.variables.ReadDataElems(*elem);
@@ -196,6 +222,7 @@ void GameInfo::ReadPlayers(const TiXmlElement& root) {
     ReadNameList(*elem, "FoundRegions", "Region", player.foundRegions);
     players_.emplace(name, std::move(player));
   }
+  return whole;
 }
 
 void GameInfo::UseAnonymousPlayer() {
@@ -226,6 +253,17 @@ void GameInfo::KeepBrokenFileAside(const std::string& path) {
     LogError(W("Файл ") + path + W(" не прочитан и сохранён как ") + aside);
   else
     LogError(W("Файл ") + path + W(" не прочитан и не может быть сохранён как ") + aside);
+}
+
+void GameInfo::KeepCopyAside(const std::string& path, const std::string& contents) {
+  // The names the unreadable file would be moved to: never over an earlier copy.
+  std::string aside = path + ".broken";
+  for (int n = 1; Files::FileExists(aside) && n < 100; ++n)
+    aside = path + ".broken" + std::to_string(n);
+  if (Files::WriteFileAtomically(aside, contents))
+    LogError(path + " was not read whole; the file as it was is kept as " + aside);
+  else
+    LogError(path + " was not read whole, and the file as it was cannot be kept as " + aside);
 }
 
 bool GameInfo::SaveGameInfo() {

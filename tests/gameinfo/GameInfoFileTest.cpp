@@ -270,6 +270,60 @@ TEST_F(GameInfoTest, BrokenFileIsKeptAsideNotOverwritten) {
   EXPECT_EQ(info_.getName(), "Ann");
 }
 
+TEST_F(GameInfoTest, AStoreWithoutItsPlayerListIsKeptAsideAsUnreadable) {
+  const char* const stores[] = {
+      "<root><GameInfo/><Player name=\"Ann\"/><ActivePlayer name=\"Ann\"/></root>",
+      "<root><Player><Player name=\"Ann\"/></Player></root>",  // misspelt
+      "<html><body><p>Players</p></body></html>",              // another document
+  };
+  for (const char* store : stores) {
+    info_.Reset();
+    std::remove((folder_ + "/GameInfo.xml.broken").c_str());
+    Write("GameInfo.xml", store);
+    Boxes().clear();
+    ResetShownErrorReports();
+    EXPECT_FALSE(info_.LoadGameInfo()) << store;
+    EXPECT_TRUE(info_.NoPlayers()) << store;
+    EXPECT_EQ(Read("GameInfo.xml.broken"), store);
+    EXPECT_FALSE(Files::FileExists(folder_ + "/GameInfo.xml")) << store;
+    ASSERT_FALSE(Boxes().empty()) << store;
+    EXPECT_NE(Boxes().back().text.find("no <Players> element"), std::string::npos) << store;
+    EXPECT_EQ(info_.getMusicVolume(), 70) << store;  // the defaults of an unreadable store
+  }
+}
+
+TEST_F(GameInfoTest, SkippedPlayersAreLoggedAndTheFileIsKeptBeside) {
+  const struct {
+    const char* players;
+    const char* logged;
+  } cases[] = {
+      {"<Player name=\"Ann\"/><Player ignoreShowedHints=\"false\"/><Player name=\"Bob\"/>",
+       "a &lt;Player&gt; without a name is skipped"},
+      {"<Player name=\"Ann\"/><Player name=\"Bob\"/><Player name=\"Ann\"/>",
+       "a second player \"Ann\" is skipped"},
+  };
+  CaptureLog();
+  for (const auto& c : cases) {
+    info_.Reset();
+    std::remove((folder_ + "/GameInfo.xml.broken").c_str());
+    const std::string store = std::string("<root><GameInfo/><Players>") + c.players +
+                              "</Players><ActivePlayer name=\"Bob\"/></root>";
+    Write("GameInfo.xml", store);
+    ASSERT_TRUE(info_.LoadGameInfo()) << c.players;
+    EXPECT_EQ(info_.getNumberOfPlayers(), 2) << c.players;
+    EXPECT_EQ(info_.getName(), "Bob");
+    EXPECT_NE(LogText().find(c.logged), std::string::npos) << LogText();
+    // Kept before the next save drops the skipped player.
+    EXPECT_EQ(Read("GameInfo.xml.broken"), store);
+    ASSERT_TRUE(info_.SaveGameInfo());
+    EXPECT_EQ(Read("GameInfo.xml.broken"), store);
+  }
+  // A store read whole keeps no copy.
+  std::remove((folder_ + "/GameInfo.xml.broken").c_str());
+  Restart();
+  EXPECT_FALSE(Files::FileExists(folder_ + "/GameInfo.xml.broken"));
+}
+
 TEST_F(GameInfoTest, FailedSaveIsReportedAndKeepsTheOldFile) {
   Write("GameInfo.xml", kStoredFile);
   ASSERT_TRUE(info_.LoadGameInfo());
