@@ -10,6 +10,7 @@
 #include <set>
 
 #include "gameinfo/LogReport.h"
+#include "gameinfo/StoreEncoding.h"
 #include "gameinfo/StoredValues.h"
 #include "kernel/ErrorReport.h"
 #include "kernel/HtmlLog.h"
@@ -112,7 +113,8 @@ bool GameInfo::LoadGameInfo() {
   const std::string path = GetDataFolder() + "/" + kGameInfoFile;
   TiXmlDocument document;
   std::string stored;
-  if (!ReadStoreDocument(path, document, stored)) {
+  bool whole = true;  // every player and text of the file comes back on the next save
+  if (!ReadStoreDocument(path, document, stored, whole)) {
     if (Files::FileExists(path)) KeepBrokenFileAside(path);
     // A fresh store: default settings and table, an anonymous player, no music map.
     players_.clear();
@@ -126,8 +128,9 @@ bool GameInfo::LoadGameInfo() {
     return false;
   }
 
+  whole = ReadDocument(*document.RootElement()) && whole;
   // The next save would drop what was not read: the file as it was stays beside it.
-  if (!ReadDocument(*document.RootElement())) KeepCopyAside(path, stored);
+  if (!whole) KeepCopyAside(path, stored);
   ParseTuningValues();
   Log().Print(W("Выбран игрок: ") + activePlayerName_);
 
@@ -148,15 +151,18 @@ bool GameInfo::LoadGameInfo() {
 }
 
 bool GameInfo::ReadStoreDocument(const std::string& path, TiXmlDocument& document,
-                                 std::string& stored) {
+                                 std::string& stored, bool& whole) {
   if (!ReadXmlText(path, stored)) return false;
-  if (!ParseXmlText(document, path, stored) || !document.RootElement()) return false;
+  std::string text = stored;
+  const bool utf8 = StoreEncoding::TakeUtf8Mark(text);
+  if (!ParseXmlText(document, path, text) || !document.RootElement()) return false;
   // Another document, or one whose player list is misspelt: its players are nowhere to be
   // read, and saving over it would lose them.
   if (!document.RootElement()->FirstChildElement("Players")) {
     ReportError("XML", path + W(": Ошибка при разборе XML-файла") + " (no <Players> element)");
     return false;
   }
+  if (utf8) whole = StoreEncoding::ConvertTexts(document, path) && whole;
   return true;
 }
 

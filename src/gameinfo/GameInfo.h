@@ -45,9 +45,10 @@ class GameInfo {
   // loaded, "MusicMap.xml" (current folder). A file that does not load (also one without a
   // "Players" element) leaves a valid store with default settings and an anonymous profile;
   // an unreadable file is first moved aside to "GameInfo.xml.broken" so that the next save
-  // does not destroy it, and a file read only in part (a player skipped) is copied there.
-  // The stored values are held to the game's ranges (StoredValues). False when
-  // "GameInfo.xml" did not load.
+  // does not destroy it, and a file read only in part (a player skipped, a name with
+  // characters outside code page 1251) is copied there. A file that begins with the UTF-8
+  // byte-order mark is read as UTF-8. The stored values are held to the game's ranges
+  // (StoredValues). False when "GameInfo.xml" did not load.
   bool LoadGameInfo();
   // Enters the active result into the high scores, asks the running play screen to save,
   // then writes "GameInfo.xml" through a temporary file; a failed write is reported and
@@ -200,8 +201,9 @@ class GameInfo {
   // level, "BooksLayerRes", then each opened book's.
   std::vector<std::string> BooksAndBonusGroups();
   // The file's text and its document, held to the store's shape; false (reported) when it
-  // cannot be read as a store.
-  bool ReadStoreDocument(const std::string& path, TiXmlDocument& document, std::string& stored);
+  // cannot be read as a store. whole becomes false when a text could not be kept as it was.
+  bool ReadStoreDocument(const std::string& path, TiXmlDocument& document, std::string& stored,
+                         bool& whole);
   // False when something of the document was skipped (reported).
   bool ReadDocument(const TiXmlElement& root);
   bool ReadPlayers(const TiXmlElement& root);

@@ -324,6 +324,48 @@ TEST_F(GameInfoTest, SkippedPlayersAreLoggedAndTheFileIsKeptBeside) {
   EXPECT_FALSE(Files::FileExists(folder_ + "/GameInfo.xml.broken"));
 }
 
+TEST_F(GameInfoTest, AStoreWithAUtf8ByteOrderMarkIsReadAsUtf8) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    std::string body;
+    std::string name;  // as the store holds it, in code page 1251
+    bool keptBeside;   // a character was replaced: the file as it was stays beside
+    std::string note = "";
+  } cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<root><GameInfo/><Players>"
+       "<Player name=\"Алиса\"><DataElem name=\"Note\" type=\"string\" value=\"ёж №1\"/>"
+       "</Player></Players><ActivePlayer name=\"Алиса\"/></root>",
+       W("Алиса"), false, W("ёж №1")},
+      {"<root><GameInfo/><Players><Player name=\"Zoë 日\"/></Players>"
+       "<ActivePlayer name=\"Zoë 日\"/></root>",
+       "Zo? ?", true},
+      // Code page 1251 after the mark: no UTF-8, read as before.
+      {"<root><GameInfo/><Players><Player name=\"" + W("Алиса") + "\"/></Players>"
+       "<ActivePlayer name=\"" + W("Алиса") + "\"/></root>",
+       W("Алиса"), false},
+  };
+  for (const auto& c : cases) {
+    CaptureLog();
+    info_.Reset();
+    std::remove((folder_ + "/GameInfo.xml.broken").c_str());
+    Write("GameInfo.xml", mark + c.body);
+    ASSERT_TRUE(info_.LoadGameInfo()) << c.name;
+    EXPECT_EQ(info_.getName(), c.name);
+    ASSERT_NE(info_.ActivePlayer(), nullptr) << c.name;
+    EXPECT_EQ(info_.ActivePlayer()->variables.getString("Note"), c.note);
+    EXPECT_EQ(Files::FileExists(folder_ + "/GameInfo.xml.broken"), c.keptBeside) << c.name;
+    EXPECT_EQ(LogText().find("outside code page 1251") != std::string::npos, c.keptBeside);
+
+    // Saved in the usual form, and read back the same.
+    ASSERT_TRUE(info_.SaveGameInfo());
+    const std::string saved = Read("GameInfo.xml");
+    EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"windows-1251\" ?>", 0), 0u);
+    EXPECT_NE(saved.find("name=\"" + c.name + "\""), std::string::npos) << saved;
+    Restart();
+    EXPECT_EQ(info_.getName(), c.name);
+  }
+}
+
 TEST_F(GameInfoTest, FailedSaveIsReportedAndKeepsTheOldFile) {
   Write("GameInfo.xml", kStoredFile);
   ASSERT_TRUE(info_.LoadGameInfo());
