@@ -10,6 +10,8 @@
 #include <set>
 
 #include "gameinfo/LogReport.h"
+#include "gameinfo/StoreEncoding.h"
+#include "gameinfo/StoredValues.h"
 #include "kernel/ErrorReport.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/StartupSettings.h"
@@ -29,27 +31,6 @@ std::string ShownPlayerName(std::string name) {
   name.erase(std::remove(name.begin(), name.end(), '#'), name.end());
   return name;
 }
-
-// The settings of a store whose file did not load; the shipped "GameInfo.xml" carries the
-// same values.
-struct DefaultSetting {
-  const char* name;
-  const char* type;
-  const char* value;
-};
-const DefaultSetting kDefaultSettings[] = {
-    {"AddBonusK0", "string", "0.06"},   {"AddBonusK1", "string", "0.05"},
-    {"AddBonusK2", "string", "0.045"},  {"AddBonusK3", "string", "0.04"},
-    {"ChipCost", "int", "10"},          {"CustomCursor", "bool", "1"},
-    {"DebugFieldStyle", "int", "0"},    {"Explode1Cost", "int", "100"},
-    {"Explode2Cost", "int", "200"},     {"Explode3Cost", "int", "300"},
-    {"FirstFreeHighScoresID", "int", "10"}, {"FullScreen", "bool", "0"},
-    {"LongChain1", "int", "7"},         {"LongChain2", "int", "9"},
-    {"LongChain3", "int", "12"},        {"LongChainForText1", "int", "7"},
-    {"LongChainForText2", "int", "10"}, {"MinIncBonusSeqLength", "int", "3"},
-    {"MusicVolume", "int", "70"},       {"NeedZipLog", "bool", "0"},
-    {"SoundVolume", "int", "80"},       {"ZipReportTo", "string", ""},
-};
 
 void WriteNameList(TiXmlElement& parent, const char* container, const char* item,
                    const std::set<std::string>& names) {
@@ -131,8 +112,9 @@ bool GameInfo::LoadGameInfo() {
 
   const std::string path = GetDataFolder() + "/" + kGameInfoFile;
   TiXmlDocument document;
-  const bool loaded = LoadXmlFile(document, path) && document.RootElement();
-  if (!loaded) {
+  std::string stored;
+  bool whole = true;  // every player and text of the file comes back on the next save
+  if (!ReadStoreDocument(path, document, stored, whole)) {
     if (Files::FileExists(path)) KeepBrokenFileAside(path);
     // A fresh store: default settings and table, an anonymous player, no music map.
     players_.clear();
@@ -146,7 +128,9 @@ bool GameInfo::LoadGameInfo() {
     return false;
   }
 
-  ReadDocument(*document.RootElement());
+  whole = ReadDocument(*document.RootElement()) && whole;
+  // The next save would drop what was not read: the file as it was stays beside it.
+  if (!whole) KeepCopyAside(path, stored);
   ParseTuningValues();
   Log().Print(W("Выбран игрок: ") + activePlayerName_);
 
@@ -166,7 +150,23 @@ bool GameInfo::LoadGameInfo() {
   return true;
 }
 
-void GameInfo::ReadDocument(const TiXmlElement& root) {
+bool GameInfo::ReadStoreDocument(const std::string& path, TiXmlDocument& document,
+                                 std::string& stored, bool& whole) {
+  if (!ReadXmlText(path, stored)) return false;
+  std::string text = stored;
+  const bool utf8 = StoreEncoding::TakeUtf8Mark(text);
+  if (!ParseXmlText(document, path, text) || !document.RootElement()) return false;
+  // Another document, or one whose player list is misspelt: its players are nowhere to be
+  // read, and saving over it would lose them.
+  if (!document.RootElement()->FirstChildElement("Players")) {
+    ReportError("XML", path + W(": Ошибка при разборе XML-файла") + " (no <Players> element)");
+    return false;
+  }
+  if (utf8) whole = StoreEncoding::ConvertTexts(document, path) && whole;
+  return true;
+}
+
+bool GameInfo::ReadDocument(const TiXmlElement& root) {
   highScores_.Load(root);
 
   settings_.Clear();
@@ -175,29 +175,43 @@ void GameInfo::ReadDocument(const TiXmlElement& root) {
     settings_.ReadDataElems(*gameInfo);
     ReadIntAttribute(gameInfo, "loadScreenCalls", loadScreenCallsExpected_);
   }
+  StoredValues::BoundSettings(settings_, settings_.Size() > 0);
 
-  ReadPlayers(root);
+  const bool whole = ReadPlayers(root);
   if (players_.empty()) {
     UseAnonymousPlayer();
-    return;
+    return whole;
   }
   const TiXmlElement* active = root.FirstChildElement("ActivePlayer");
   const char* activeName = active ? active->Attribute("name") : nullptr;
   activePlayerName_ = activeName ? activeName : "";
   RefreshActivePlayer();
+  return whole;
 }
 
-void GameInfo::ReadPlayers(const TiXmlElement& root) {
+bool GameInfo::ReadPlayers(const TiXmlElement& root) {
   players_.clear();
+  bool whole = true;
   const TiXmlElement* list = root.FirstChildElement("Players");
-  if (!list) return;
+  if (!list) return true;
   for (const TiXmlElement* elem = list->FirstChildElement("Player"); elem;
        elem = elem->NextSiblingElement("Player")) {
     const char* name = elem->Attribute("name");
-    if (!name || players_.count(name)) continue;  // the first of a repeated name stays
+    if (!name) {
+      LogError(std::string(kGameInfoFile) + ": a <Player> without a name is skipped");
+      whole = false;
+      continue;
+    }
+    if (players_.count(name)) {
+      LogError(std::string(kGameInfoFile) + ": a second player \"" + name +
+               "\" is skipped; the first of the name stays");
+      whole = false;
+      continue;
+    }
 
     Player player;
     player.variables.ReadDataElems(*elem);
+    StoredValues::BoundPlayerVariables(name, player.variables);
     player.variables.setBool(PlayerVar::kWelcomeBack, true);
     if (elem->Attribute("highScoresId"))
       player.highScoresId = StringToInt(elem->Attribute("highScoresId"));
@@ -214,6 +228,7 @@ void GameInfo::ReadPlayers(const TiXmlElement& root) {
     ReadNameList(*elem, "FoundRegions", "Region", player.foundRegions);
     players_.emplace(name, std::move(player));
   }
+  return whole;
 }
 
 void GameInfo::UseAnonymousPlayer() {
@@ -223,17 +238,7 @@ void GameInfo::UseAnonymousPlayer() {
   activePlayer_ = &anonymousPlayer_;
 }
 
-void GameInfo::SetDefaultSettings() {
-  settings_.Clear();
-  for (const DefaultSetting& s : kDefaultSettings) {
-    if (std::string(s.type) == "int")
-      settings_.setInt(s.name, StringToInt(s.value));
-    else if (std::string(s.type) == "bool")
-      settings_.setBool(s.name, DataElemMap::IsTrueText(s.value));
-    else
-      settings_.setString(s.name, s.value);
-  }
-}
+void GameInfo::SetDefaultSettings() { StoredValues::SetDefaultSettings(settings_); }
 
 void GameInfo::ParseTuningValues() {
   for (int k = 0; k < 4; ++k)
@@ -254,6 +259,17 @@ void GameInfo::KeepBrokenFileAside(const std::string& path) {
     LogError(W("Файл ") + path + W(" не прочитан и сохранён как ") + aside);
   else
     LogError(W("Файл ") + path + W(" не прочитан и не может быть сохранён как ") + aside);
+}
+
+void GameInfo::KeepCopyAside(const std::string& path, const std::string& contents) {
+  // The names the unreadable file would be moved to: never over an earlier copy.
+  std::string aside = path + ".broken";
+  for (int n = 1; Files::FileExists(aside) && n < 100; ++n)
+    aside = path + ".broken" + std::to_string(n);
+  if (Files::WriteFileAtomically(aside, contents))
+    LogError(path + " was not read whole; the file as it was is kept as " + aside);
+  else
+    LogError(path + " was not read whole, and the file as it was cannot be kept as " + aside);
 }
 
 bool GameInfo::SaveGameInfo() {

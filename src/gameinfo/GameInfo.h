@@ -13,6 +13,7 @@
 #include "gameinfo/Player.h"
 
 class ProcessLauncher;
+class TiXmlDocument;
 class TiXmlElement;
 
 // Flags the hint widget publishes for the fairy and the play screens; the store only
@@ -41,10 +42,13 @@ class GameInfo {
 
   // ---- loading and saving ----
   // "LevelMap.xml" (current folder), then "GameInfo.xml" (data folder), then, when that
-  // loaded, "MusicMap.xml" (current folder). A file that does not load leaves a valid store
-  // with default settings and an anonymous profile; an unreadable file is first moved aside
-  // to "GameInfo.xml.broken" so that the next save does not destroy it. False when
-  // "GameInfo.xml" did not load.
+  // loaded, "MusicMap.xml" (current folder). A file that does not load (also one without a
+  // "Players" element) leaves a valid store with default settings and an anonymous profile;
+  // an unreadable file is first moved aside to "GameInfo.xml.broken" so that the next save
+  // does not destroy it, and a file read only in part (a player skipped, a name with
+  // characters outside code page 1251) is copied there. A file that begins with the UTF-8
+  // byte-order mark is read as UTF-8. The stored values are held to the game's ranges
+  // (StoredValues). False when "GameInfo.xml" did not load.
   bool LoadGameInfo();
   // Enters the active result into the high scores, asks the running play screen to save,
   // then writes "GameInfo.xml" through a temporary file; a failed write is reported and
@@ -196,14 +200,22 @@ class GameInfo {
   // The book menu's groups for the active player's level: "BonusLevelRes" at a differences
   // level, "BooksLayerRes", then each opened book's.
   std::vector<std::string> BooksAndBonusGroups();
-  void ReadDocument(const TiXmlElement& root);
-  void ReadPlayers(const TiXmlElement& root);
+  // The file's text and its document, held to the store's shape; false (reported) when it
+  // cannot be read as a store. whole becomes false when a text could not be kept as it was.
+  bool ReadStoreDocument(const std::string& path, TiXmlDocument& document, std::string& stored,
+                         bool& whole);
+  // False when something of the document was skipped (reported).
+  bool ReadDocument(const TiXmlElement& root);
+  bool ReadPlayers(const TiXmlElement& root);
   void ParseTuningValues();
   void UseAnonymousPlayer();
   void SetDefaultSettings();
   std::string BuildDocumentText() const;
   void RefreshActivePlayer();
   void KeepBrokenFileAside(const std::string& path);
+  // A copy of a file the store read only in part, beside it, so that the next save does not
+  // lose the rest.
+  void KeepCopyAside(const std::string& path, const std::string& contents);
 
   GameInfoServices::Gui& Gui();
   GameInfoServices::Sound& Sound();

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "kernel/Message.h"
@@ -49,10 +50,12 @@ class PlayScreens {
                             const Message& /*message*/) {
     return false;
   }
-  // The widget's answer to a query; an empty message when it is not loaded.
-  virtual Message QueryWidget(const std::string& /*layer*/, const std::string& /*widget*/,
-                              const Message& /*query*/) {
-    return Message();
+  // The widget's answer to a query (which may be an empty message); nothing when the layer
+  // or the widget is not loaded.
+  virtual std::optional<Message> QueryWidget(const std::string& /*layer*/,
+                                             const std::string& /*widget*/,
+                                             const Message& /*query*/) {
+    return std::nullopt;
   }
   // Whether the layer was drawn since the last update (it is on the screen).
   virtual bool LayerDrawn(const std::string& /*layer*/) { return false; }

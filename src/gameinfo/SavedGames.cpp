@@ -92,9 +92,10 @@ void GameInfo::DoCommand(const std::string& command) {
     Sound::GetSoundSystem().SetMusicVolume(getMusicVolume());
   } else if (command == "SaveMultLog") {
     if (!activePlayer_ || activePlayer_->variables.Has(PlayerVar::kViewedMultScenes)) return;
-    const Message answer = PlayScreens().QueryWidget("Mult", "Mult", Message("GetCurrentScene"));
-    if (answer.getName().empty()) return;  // no cut-scene player
-    activePlayer_->variables.setInt(PlayerVar::kViewedMultScenes, answer.getIntegerParam());
+    const std::optional<Message> answer =
+        PlayScreens().QueryWidget("Mult", "Mult", Message("GetCurrentScene"));
+    if (!answer) return;  // no cut-scene player; an empty answer stores its 0
+    activePlayer_->variables.setInt(PlayerVar::kViewedMultScenes, answer->getIntegerParam());
   } else if (command == "ClearShowedHints") {
     ClearShowedHints();
   } else if (command == "ResetProgressAfterWin") {

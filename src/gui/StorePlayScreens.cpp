@@ -19,10 +19,11 @@ class GuiPlayScreens : public GameInfoServices::PlayScreens {
     target->AcceptMessage(message);
     return true;
   }
-  Message QueryWidget(const std::string& layer, const std::string& widget,
-                      const Message& query) override {
+  std::optional<Message> QueryWidget(const std::string& layer, const std::string& widget,
+                                     const Message& query) override {
     Widget* target = Core::GetGUIManager().FindWidget(layer, widget);
-    return target ? target->QueryState(query) : Message();
+    if (!target) return std::nullopt;
+    return target->QueryState(query);
   }
   bool LayerDrawn(const std::string& name) override {
     Layer* layer = Core::GetGUIManager().getLayer(name);

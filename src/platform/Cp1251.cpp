@@ -82,4 +82,38 @@ std::string FromUtf8(const std::string& utf8) {
   return out;
 }
 
+bool FromUtf8Checked(const std::string& utf8, std::string& out, int& unmapped) {
+  out.clear();
+  out.reserve(utf8.size());
+  unmapped = 0;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    unsigned cp;
+    size_t len;
+    unsigned least;  // the smallest code point the length may carry (shorter is overlong)
+    if (c < 0x80) { cp = c; len = 1; least = 0; }
+    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; least = 0x80; }
+    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; least = 0x800; }
+    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; least = 0x10000; }
+    else return false;
+    if (i + len > utf8.size()) return false;
+    for (size_t k = 1; k < len; ++k) {
+      const unsigned char cc = static_cast<unsigned char>(utf8[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += len;
+    const int byte = ByteForCodePoint(cp);
+    if (byte >= 0) {
+      out += static_cast<char>(byte);
+    } else {
+      out += '?';
+      ++unmapped;
+    }
+  }
+  return true;
+}
+
 }  // namespace Cp1251

@@ -78,7 +78,7 @@ TEST_F(GameInfoTest, RoundTripKeepsEverything) {
   info_.AddShowedHint("hello");
   info_.ActivePlayer()->foundRegions.insert("attic");
   info_.ActivePlayer()->variables.setString("Note", "a \"quoted\" <text> & more");
-  info_.getDebugFieldStyle();  // looked up while absent: saved empty
+  info_.Settings().getInt("LookedUp");  // looked up while absent: saved empty
   for (int i = 0; i < 42; ++i) info_.IncLoadScreenCalls();
   ASSERT_TRUE(info_.SaveGameInfo());
 
@@ -89,11 +89,11 @@ TEST_F(GameInfoTest, RoundTripKeepsEverything) {
   EXPECT_STREQ(gameInfo->Attribute("loadScreenCalls"), "42");
   const TiXmlElement* first = gameInfo->FirstChildElement("DataElem");
   EXPECT_STREQ(first->Attribute("name"), "AddBonusK0");
-  bool sawDebugStyle = false, sawFullScreen = false;
+  bool sawLookedUp = false, sawFullScreen = false;
   for (const TiXmlElement* e = first; e; e = e->NextSiblingElement("DataElem")) {
     std::string name = e->Attribute("name");
-    if (name == "DebugFieldStyle") {
-      sawDebugStyle = true;
+    if (name == "LookedUp") {
+      sawLookedUp = true;
       EXPECT_STREQ(e->Attribute("type"), "");
       EXPECT_STREQ(e->Attribute("value"), "");
     }
@@ -103,7 +103,7 @@ TEST_F(GameInfoTest, RoundTripKeepsEverything) {
       EXPECT_STREQ(e->Attribute("value"), "0");
     }
   }
-  EXPECT_TRUE(sawDebugStyle && sawFullScreen);
+  EXPECT_TRUE(sawLookedUp && sawFullScreen);
   const TiXmlElement* player = doc.RootElement()->FirstChildElement("Players")->FirstChildElement();
   EXPECT_STREQ(player->Attribute("name"), "Bob");  // name order, whatever the file's order
   EXPECT_TRUE(player->FirstChildElement("FoundRegions") != nullptr);  // written when empty
@@ -127,6 +127,104 @@ TEST_F(GameInfoTest, RoundTripKeepsEverything) {
   // The running play screen was asked to save before the file was written.
   EXPECT_NE(std::find(services_.calls.begin(), services_.calls.end(), "save state"),
             services_.calls.end());
+}
+
+// Players as the store writes them, of the kinds the game's scenarios seed: a fresh one, a
+// saved place in each screen, the last level and the epilogue, values looked up while
+// absent, a name in code page 1251.
+std::string SeededPlayers() {
+  return "<Players>\n"
+         "    <Player name=\"Newbie\" ignoreShowedHints=\"false\" highScoresId=\"14\">\n"
+         "      <DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"0\" />\n"
+         "      <DataElem name=\"HintsEnabled\" type=\"bool\" value=\"1\" />\n"
+         "      <DataElem name=\"Level\" type=\"int\" value=\"0\" />\n"
+         "      <DataElem name=\"SavedInfo\" type=\"int\" value=\"0\" />\n"
+         "      <DataElem name=\"Score\" type=\"int\" value=\"0\" />\n"
+         "      <DataElem name=\"WelcomeBack\" type=\"bool\" value=\"1\" />\n"
+         "      <ShowedHints />\n"
+         "      <FoundItems />\n"
+         "      <FoundRegions />\n"
+         "    </Player>\n"
+         "    <Player name=\"Tester\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
+         "      <DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"1\" />\n"
+         "      <DataElem name=\"HintsEnabled\" type=\"bool\" value=\"0\" />\n"
+         "      <DataElem name=\"Level\" type=\"int\" value=\"3\" />\n"
+         "      <DataElem name=\"SavedInfo\" type=\"int\" value=\"1\" />\n"
+         "      <DataElem name=\"Score\" type=\"int\" value=\"0\" />\n"
+         "      <DataElem name=\"WelcomeBack\" type=\"bool\" value=\"1\" />\n"
+         "      <ShowedHints>\n"
+         "        <Hint name=\"BookMessage1_1\" />\n"
+         "      </ShowedHints>\n"
+         "      <FoundItems />\n"
+         "      <FoundRegions />\n"
+         "    </Player>\n"
+         "    <Player name=\"Vera\" ignoreShowedHints=\"false\" highScoresId=\"13\">\n"
+         "      <DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"1\" />\n"
+         "      <DataElem name=\"ISpyHelp\" type=\"int\" value=\"4\" />\n"
+         "      <DataElem name=\"Level\" type=\"int\" value=\"20\" />\n"
+         "      <DataElem name=\"SavedInfo\" type=\"int\" value=\"4\" />\n"
+         "      <DataElem name=\"Score\" type=\"int\" value=\"5400\" />\n"
+         "      <DataElem name=\"WelcomeBack\" type=\"bool\" value=\"1\" />\n"
+         "      <ShowedHints />\n"
+         "      <FoundItems>\n"
+         "        <Item name=\"lamp\" />\n"
+         "      </FoundItems>\n"
+         "      <FoundRegions>\n"
+         "        <Region name=\"attic\" />\n"
+         "      </FoundRegions>\n"
+         "    </Player>\n"
+         "    <Player name=\"Zed\" ignoreShowedHints=\"false\" highScoresId=\"11\">\n"
+         "      <DataElem name=\"BonusLevelHelp\" type=\"int\" value=\"0\" />\n"
+         "      <DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"4\" />\n"
+         "      <DataElem name=\"IsFirstUsingBonus0\" type=\"bool\" value=\"1\" />\n"
+         "      <DataElem name=\"Level\" type=\"int\" value=\"79\" />\n"
+         "      <DataElem name=\"SavedInfo\" type=\"int\" value=\"3\" />\n"
+         "      <DataElem name=\"Score\" type=\"int\" value=\"123456\" />\n"
+         "      <DataElem name=\"ViewedMultScenes\" type=\"int\" value=\"5\" />\n"
+         "      <DataElem name=\"WelcomeBack\" type=\"bool\" value=\"1\" />\n"
+         "      <ShowedHints />\n"
+         "      <FoundItems />\n"
+         "      <FoundRegions />\n"
+         "    </Player>\n"
+         "    <Player name=\"" + W("Алиса") + "\" ignoreShowedHints=\"false\" highScoresId=\"12\">\n"
+         "      <DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"4\" />\n"
+         "      <DataElem name=\"Level\" type=\"int\" value=\"80\" />\n"
+         "      <DataElem name=\"SavedInfo\" type=\"int\" value=\"2\" />\n"
+         "      <DataElem name=\"Score\" type=\"\" value=\"\" />\n"
+         "      <DataElem name=\"WelcomeBack\" type=\"bool\" value=\"1\" />\n"
+         "      <ShowedHints />\n"
+         "      <FoundItems />\n"
+         "      <FoundRegions />\n"
+         "    </Player>\n"
+         "  </Players>";
+}
+
+TEST_F(GameInfoTest, ValidStoresComeBackByteForByte) {
+  std::string shipped;
+  ASSERT_TRUE(Files::ReadWholeFile(GLIMMER_SOURCE_DATA_DIR "/GameInfo.xml", shipped));
+  const auto replaced = [](std::string text, const std::string& what, const std::string& with) {
+    const size_t at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    return at == std::string::npos ? text : text.replace(at, what.size(), with);
+  };
+  std::string seeded = replaced(shipped, "<Players />", SeededPlayers());
+  seeded = replaced(seeded, "<ActivePlayer name=\"\" />", "<ActivePlayer name=\"Tester\" />");
+  // A setting the program looked up without having it.
+  seeded = replaced(seeded, "    <DataElem name=\"MinIncBonusSeqLength\"",
+                    "    <DataElem name=\"LookedUp\" type=\"\" value=\"\" />\n"
+                    "    <DataElem name=\"MinIncBonusSeqLength\"");
+
+  CaptureLog();
+  for (const std::string& store : {shipped, seeded}) {
+    Write("GameInfo.xml", store);
+    Restart();
+    for (int i = 0; i < info_.getLoadScreenCalls(); ++i) info_.IncLoadScreenCalls();
+    ASSERT_TRUE(info_.SaveGameInfo());
+    EXPECT_EQ(Read("GameInfo.xml"), store);
+  }
+  EXPECT_EQ(info_.getNumberOfPlayers(), 5);
+  EXPECT_FALSE(Files::FileExists(folder_ + "/GameInfo.xml.broken"));
+  EXPECT_EQ(LogText().find("ERROR"), std::string::npos) << LogText();
 }
 
 TEST_F(GameInfoTest, MissingFileGivesDefaultsAndAnAnonymousPlayer) {
@@ -170,6 +268,102 @@ TEST_F(GameInfoTest, BrokenFileIsKeptAsideNotOverwritten) {
   EXPECT_EQ(Read("GameInfo.xml.broken"), broken);
   Restart();
   EXPECT_EQ(info_.getName(), "Ann");
+}
+
+TEST_F(GameInfoTest, AStoreWithoutItsPlayerListIsKeptAsideAsUnreadable) {
+  const char* const stores[] = {
+      "<root><GameInfo/><Player name=\"Ann\"/><ActivePlayer name=\"Ann\"/></root>",
+      "<root><Player><Player name=\"Ann\"/></Player></root>",  // misspelt
+      "<html><body><p>Players</p></body></html>",              // another document
+  };
+  for (const char* store : stores) {
+    info_.Reset();
+    std::remove((folder_ + "/GameInfo.xml.broken").c_str());
+    Write("GameInfo.xml", store);
+    Boxes().clear();
+    ResetShownErrorReports();
+    EXPECT_FALSE(info_.LoadGameInfo()) << store;
+    EXPECT_TRUE(info_.NoPlayers()) << store;
+    EXPECT_EQ(Read("GameInfo.xml.broken"), store);
+    EXPECT_FALSE(Files::FileExists(folder_ + "/GameInfo.xml")) << store;
+    ASSERT_FALSE(Boxes().empty()) << store;
+    EXPECT_NE(Boxes().back().text.find("no <Players> element"), std::string::npos) << store;
+    EXPECT_EQ(info_.getMusicVolume(), 70) << store;  // the defaults of an unreadable store
+  }
+}
+
+TEST_F(GameInfoTest, SkippedPlayersAreLoggedAndTheFileIsKeptBeside) {
+  const struct {
+    const char* players;
+    const char* logged;
+  } cases[] = {
+      {"<Player name=\"Ann\"/><Player ignoreShowedHints=\"false\"/><Player name=\"Bob\"/>",
+       "a &lt;Player&gt; without a name is skipped"},
+      {"<Player name=\"Ann\"/><Player name=\"Bob\"/><Player name=\"Ann\"/>",
+       "a second player \"Ann\" is skipped"},
+  };
+  CaptureLog();
+  for (const auto& c : cases) {
+    info_.Reset();
+    std::remove((folder_ + "/GameInfo.xml.broken").c_str());
+    const std::string store = std::string("<root><GameInfo/><Players>") + c.players +
+                              "</Players><ActivePlayer name=\"Bob\"/></root>";
+    Write("GameInfo.xml", store);
+    ASSERT_TRUE(info_.LoadGameInfo()) << c.players;
+    EXPECT_EQ(info_.getNumberOfPlayers(), 2) << c.players;
+    EXPECT_EQ(info_.getName(), "Bob");
+    EXPECT_NE(LogText().find(c.logged), std::string::npos) << LogText();
+    // Kept before the next save drops the skipped player.
+    EXPECT_EQ(Read("GameInfo.xml.broken"), store);
+    ASSERT_TRUE(info_.SaveGameInfo());
+    EXPECT_EQ(Read("GameInfo.xml.broken"), store);
+  }
+  // A store read whole keeps no copy.
+  std::remove((folder_ + "/GameInfo.xml.broken").c_str());
+  Restart();
+  EXPECT_FALSE(Files::FileExists(folder_ + "/GameInfo.xml.broken"));
+}
+
+TEST_F(GameInfoTest, AStoreWithAUtf8ByteOrderMarkIsReadAsUtf8) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    std::string body;
+    std::string name;  // as the store holds it, in code page 1251
+    bool keptBeside;   // a character was replaced: the file as it was stays beside
+    std::string note = "";
+  } cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<root><GameInfo/><Players>"
+       "<Player name=\"Алиса\"><DataElem name=\"Note\" type=\"string\" value=\"ёж №1\"/>"
+       "</Player></Players><ActivePlayer name=\"Алиса\"/></root>",
+       W("Алиса"), false, W("ёж №1")},
+      {"<root><GameInfo/><Players><Player name=\"Zoë 日\"/></Players>"
+       "<ActivePlayer name=\"Zoë 日\"/></root>",
+       "Zo? ?", true},
+      // Code page 1251 after the mark: no UTF-8, read as before.
+      {"<root><GameInfo/><Players><Player name=\"" + W("Алиса") + "\"/></Players>"
+       "<ActivePlayer name=\"" + W("Алиса") + "\"/></root>",
+       W("Алиса"), false},
+  };
+  for (const auto& c : cases) {
+    CaptureLog();
+    info_.Reset();
+    std::remove((folder_ + "/GameInfo.xml.broken").c_str());
+    Write("GameInfo.xml", mark + c.body);
+    ASSERT_TRUE(info_.LoadGameInfo()) << c.name;
+    EXPECT_EQ(info_.getName(), c.name);
+    ASSERT_NE(info_.ActivePlayer(), nullptr) << c.name;
+    EXPECT_EQ(info_.ActivePlayer()->variables.getString("Note"), c.note);
+    EXPECT_EQ(Files::FileExists(folder_ + "/GameInfo.xml.broken"), c.keptBeside) << c.name;
+    EXPECT_EQ(LogText().find("outside code page 1251") != std::string::npos, c.keptBeside);
+
+    // Saved in the usual form, and read back the same.
+    ASSERT_TRUE(info_.SaveGameInfo());
+    const std::string saved = Read("GameInfo.xml");
+    EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"windows-1251\" ?>", 0), 0u);
+    EXPECT_NE(saved.find("name=\"" + c.name + "\""), std::string::npos) << saved;
+    Restart();
+    EXPECT_EQ(info_.getName(), c.name);
+  }
 }
 
 TEST_F(GameInfoTest, FailedSaveIsReportedAndKeepsTheOldFile) {

@@ -8,6 +8,7 @@
 
 #include "gameinfo/GameInfo.h"
 #include "kernel/ErrorReport.h"
+#include "kernel/HtmlLog.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/TempFolderTestSupport.h"
@@ -62,8 +63,16 @@ class GameInfoTest : public ::testing::Test {
     ResetShownErrorReports();
   }
   void TearDown() override {
+    if (logCaptured_) Log().Open("", false);
     Files::SetCurrentFolder(oldFolder_);
   }
+
+  // The log from here on goes to "log.htm" of the folder (emptied).
+  void CaptureLog() {
+    Log().Open(folder_ + "/log.htm", true);
+    logCaptured_ = true;
+  }
+  std::string LogText() { return Read("log.htm"); }
 
   void Write(const std::string& name, const std::string& text) {
     ASSERT_TRUE(Files::WriteFileAtomically(folder_ + "/" + name, text));
@@ -84,6 +93,7 @@ class GameInfoTest : public ::testing::Test {
 
   temp_test::TempFolder tempFolder_{"gameinfo"};
   std::string folder_, oldFolder_;
+  bool logCaptured_ = false;
   RecordingServices services_;
   GameInfo info_;
 };

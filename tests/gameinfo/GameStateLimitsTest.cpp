@@ -1,5 +1,7 @@
-// Player names and ids that used to hang text measuring or overflow the id counter.
+// Player names and ids that used to hang text measuring or overflow the id counter, and
+// stored values outside the ranges the game uses.
 #include <climits>
+#include <functional>
 
 #include "GameInfoFixture.h"
 
@@ -48,6 +50,108 @@ TEST_F(GameInfoTest, TheHighScoreIdCounterNeverOverflows) {
     EXPECT_NE(info_.ActivePlayer()->highScoresId, first) << c.stored;
     EXPECT_GE(info_.ActivePlayer()->highScoresId, 0) << c.stored;
   }
+}
+
+TEST_F(GameInfoTest, StoredValuesAreHeldToTheRangesTheGameUses) {
+  using Read = std::function<int(GameInfo&)>;
+  const Read level = [](GameInfo& i) { return i.getLevel(); };
+  const Read books = [](GameInfo& i) { return i.getCompletedISpyLevels(); };
+  const Read place = [](GameInfo& i) { return i.getSavedInfo(); };
+  const Read score = [](GameInfo& i) { return i.getScore(); };
+  const Read music = [](GameInfo& i) { return i.getMusicVolume(); };
+  const Read sound = [](GameInfo& i) { return i.getSoundVolume(); };
+  const Read chipCost = [](GameInfo& i) { return i.getChipCost(); };
+  const Read explode1 = [](GameInfo& i) { return i.getExplodeCost(0); };
+  const Read bonusK0 = [](GameInfo& i) { return int(i.getAddBonusK(0, 0) * 1000 + 0.5f); };
+  const Read longChain = [](GameInfo& i) { return i.getLongChainForText(1); };
+  const struct {
+    bool setting;  // else a variable of the player
+    const char* name;
+    const char* stored;
+    Read read;
+    int expected;
+    bool changed;  // logged, and saved so
+  } cases[] = {
+      {false, "SavedInfo", "3", place, 3, false},
+      {false, "SavedInfo", "-1", place, 0, true},  // an unknown place is none
+      {false, "SavedInfo", "99", place, 0, true},
+      {false, "CompleteISpyLevels", "-1", books, 0, true},
+      {false, "CompleteISpyLevels", "99", books, 4, true},
+      {false, "Level", "80", level, 80, false},
+      {false, "Level", "2147483647", level, 80, true},
+      {false, "Level", "-3", level, 0, true},
+      {false, "Level", "abc", level, 0, false},  // reads as 0 as it stands
+      {false, "Score", "-5", score, 0, true},
+      {true, "MusicVolume", "-50", music, 0, true},
+      {true, "MusicVolume", "100000", music, 100, true},
+      {true, "MusicVolume", "", music, 70, true},  // unusable: the default
+      {true, "MusicVolume", "loud", music, 70, true},
+      {true, "SoundVolume", "100", sound, 100, false},
+      {true, "ChipCost", "", chipCost, 10, true},
+      {true, "ChipCost", "-10", chipCost, 0, true},
+      {true, "Explode1Cost", "", explode1, 100, true},
+      {true, "AddBonusK0", "nan", bonusK0, 60, true},
+      {true, "AddBonusK0", "5", bonusK0, 1000, true},
+      {true, "LongChainForText2", "-1", longChain, 0, true},
+  };
+  Write("LevelMap.xml", "<LevelMap><Level number=\"0\" levelName=\"first\" addBonusK0=\"1\"/></LevelMap>");
+  std::string shipped;
+  ASSERT_TRUE(Files::ReadWholeFile(GLIMMER_SOURCE_DATA_DIR "/GameInfo.xml", shipped));
+  for (const auto& c : cases) {
+    const std::string entry = std::string("<DataElem name=\"") + c.name + "\" type=\"int\" value=\"" +
+                              c.stored + "\" />";
+    std::string store = shipped;
+    if (c.setting) {
+      const size_t at = store.find(std::string("<DataElem name=\"") + c.name + "\"");
+      ASSERT_NE(at, std::string::npos) << c.name;
+      store.replace(at, store.find("/>", at) + 2 - at, entry);
+    }
+    store.replace(store.find("<Players />"), 11,
+                  "<Players><Player name=\"Ann\" highScoresId=\"10\">" +
+                      (c.setting ? std::string() : entry) + "</Player></Players>");
+    store.replace(store.find("<ActivePlayer name=\"\" />"), 24, "<ActivePlayer name=\"Ann\" />");
+    Write("GameInfo.xml", store);
+    info_.Reset();
+    CaptureLog();
+    ASSERT_TRUE(info_.LoadGameInfo()) << c.name << " " << c.stored;
+    EXPECT_EQ(c.read(info_), c.expected) << c.name << " " << c.stored;
+    const std::string quoted = std::string("\"") + c.name + "\"";
+    EXPECT_EQ(LogText().find(quoted) != std::string::npos, c.changed)
+        << c.name << " " << c.stored << LogText();
+    // What was used is what the next run reads, without a word.
+    ASSERT_TRUE(info_.SaveGameInfo());
+    Restart();
+    CaptureLog();
+    EXPECT_EQ(c.read(info_), c.expected) << c.name << " " << c.stored;
+  }
+}
+
+TEST_F(GameInfoTest, AStoreWithoutItsSettingsGetsTheDefaults) {
+  std::string saved;
+  for (const char* settings : {"", "<GameInfo />"}) {
+    Write("GameInfo.xml",
+          std::string("<root>") + settings + "<Players><Player name=\"Ann\"/></Players></root>");
+    info_.Reset();
+    CaptureLog();
+    ASSERT_TRUE(info_.LoadGameInfo());
+    EXPECT_NE(LogText().find("holds no settings"), std::string::npos) << settings;
+    ASSERT_TRUE(info_.SaveGameInfo());
+    saved = Read("GameInfo.xml");
+    for (const char* setting : {R"(name="MusicVolume" type="int" value="70")",
+                                R"(name="ChipCost" type="int" value="10")",
+                                R"(name="Explode1Cost" type="int" value="100")",
+                                R"(name="CustomCursor" type="bool" value="1")"})
+      EXPECT_NE(saved.find(setting), std::string::npos) << settings << setting;
+  }
+  // A store of the settings written back empty, as one without them used to be, reads the
+  // defaults too.
+  std::string emptied = saved;
+  const std::string volume = R"(name="MusicVolume" type="int" value="70")";
+  emptied.replace(emptied.find(volume), volume.size(), R"(name="MusicVolume" type="" value="")");
+  Write("GameInfo.xml", emptied);
+  Restart();
+  EXPECT_EQ(info_.getMusicVolume(), 70);
+  EXPECT_EQ(info_.getChipCost(), 10);
 }
 
 }  // namespace

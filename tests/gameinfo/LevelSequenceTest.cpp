@@ -129,9 +129,9 @@ TEST_F(GameInfoTest, LevelMapRowsDefaultsAndBounds) {
   EXPECT_EQ(info_.getLevelNames().size(), 64u);
 
   // Level 3 is match-3 row 3: its factor times the global one; absent factors are 1.0,
-  // an absent global factor counts 1.0 as well.
+  // an absent global factor takes its default.
   EXPECT_FLOAT_EQ(info_.getAddBonusK(2, 3), 2.0f * 0.25f);
-  EXPECT_FLOAT_EQ(info_.getAddBonusK(0, 0), 1.0f);
+  EXPECT_FLOAT_EQ(info_.getAddBonusK(0, 0), 0.06f);
   EXPECT_FLOAT_EQ(info_.getMaybeMoveHintTime(3), 10.0f);
   EXPECT_FLOAT_EQ(info_.getAddBonusK(0, 1), 0.0f);  // a row the file does not list
   EXPECT_FLOAT_EQ(info_.getAddBonusK(4, 3), 0.0f);

@@ -6,12 +6,13 @@
 namespace gui_test {
 namespace {
 
-// Answers "GetCurrentScene" with the scene it shows.
+// Answers "GetCurrentScene" with the scene it shows; with no scene (below 0), with an empty
+// message.
 class SceneRecorder : public Recorder {
  public:
   SceneRecorder(const std::string& name, const TiXmlElement& element) : Recorder(name, element) {}
   Message QueryState(const Message& message) override {
-    return message.is("GetCurrentScene") ? Message("Scene", scene) : Message();
+    return message.is("GetCurrentScene") && scene >= 0 ? Message("Scene", scene) : Message();
   }
   static int scene;
 };
@@ -196,6 +197,15 @@ TEST_F(SavedGamesTest, Commands) {
   EXPECT_EQ(0, Info().getLevel());
   EXPECT_EQ(0, Info().getSavedInfo());
   Info().DoCommand("NoSuchCommand");
+}
+
+TEST_F(SavedGamesTest, SaveMultLogStoresTheZeroOfAnEmptyAnswer) {
+  LoadPlayScreens();
+  SceneRecorder::scene = -1;
+  Info().DoCommand("SaveMultLog");
+  ASSERT_TRUE(Info().ActivePlayer()->variables.Has("ViewedMultScenes"));
+  EXPECT_EQ("0", Info().ActivePlayer()->variables.getString("ViewedMultScenes"));
+  SceneRecorder::scene = 0;
 }
 
 TEST_F(SavedGamesTest, ResetAllProgressKeepsScoreAndSettingsOfTheProfile) {

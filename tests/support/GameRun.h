@@ -79,8 +79,11 @@ inline std::string WithPlayers(std::string gameInfo, const std::vector<PlayerSpe
 // A tuning value of GameInfo.xml's "GameInfo" element set to another value.
 inline std::string WithTuning(std::string gameInfo, const std::string& name, const std::string& value) {
   const std::regex line("(<DataElem name=\"" + name + "\" type=\"[a-z]+\" value=\")[^\"]*\"");
-  EXPECT_TRUE(std::regex_search(gameInfo, line)) << "no tuning value " << name;
-  return std::regex_replace(gameInfo, line, "$1" + value + "\"", std::regex_constants::format_first_only);
+  std::smatch match;
+  EXPECT_TRUE(std::regex_search(gameInfo, match, line)) << "no tuning value " << name;
+  if (match.empty()) return gameInfo;
+  // Spliced, not a replacement format: "$1" before a value's digits would name another group.
+  return gameInfo.replace(match.position(0), match.length(0), match.str(1) + value + "\"");
 }
 
 // Every hint, tip and story a player can be shown (the field's, the screens' and the book

@@ -1,0 +1,166 @@
+#include "gameinfo/StoredValues.h"
+
+#include <climits>
+#include <cmath>
+
+#include "gameinfo/DataElemMap.h"
+#include "gameinfo/LevelSequence.h"
+#include "gameinfo/Player.h"
+#include "kernel/ErrorReport.h"
+#include "kernel/HtmlLog.h"
+#include "kernel/Xml.h"
+
+namespace StoredValues {
+namespace {
+
+enum class Kind { kInt, kFloat, kBool, kText };
+
+struct Setting {
+  const char* name;
+  Kind kind;
+  const char* value;  // the default
+  double lo = 0, hi = 0;  // numbers only
+};
+
+// A chain can be no longer than a field of 200 x 200 cells; a threshold of 0 is never
+// reached.
+constexpr double kLongestChain = 200.0 * 200.0;
+
+const Setting kSettings[] = {
+    {"AddBonusK0", Kind::kFloat, "0.06", 0, 1},  // a bonus slot's charge per chip
+    {"AddBonusK1", Kind::kFloat, "0.05", 0, 1},
+    {"AddBonusK2", Kind::kFloat, "0.045", 0, 1},
+    {"AddBonusK3", Kind::kFloat, "0.04", 0, 1},
+    {"ChipCost", Kind::kInt, "10", 0, 10000},
+    {"CustomCursor", Kind::kBool, "1"},
+    {"DebugFieldStyle", Kind::kInt, "0", 0, 15},  // the field's 16 styles
+    {"Explode1Cost", Kind::kInt, "100", 0, 100000},
+    {"Explode2Cost", Kind::kInt, "200", 0, 100000},
+    {"Explode3Cost", Kind::kInt, "300", 0, 100000},
+    // Any number: taking an id starts again at a free one past either end.
+    {"FirstFreeHighScoresID", Kind::kInt, "10", INT_MIN, INT_MAX},
+    {"FullScreen", Kind::kBool, "0"},
+    {"LongChain1", Kind::kInt, "7", 0, kLongestChain},
+    {"LongChain2", Kind::kInt, "9", 0, kLongestChain},
+    {"LongChain3", Kind::kInt, "12", 0, kLongestChain},
+    {"LongChainForText1", Kind::kInt, "7", 0, kLongestChain},
+    {"LongChainForText2", Kind::kInt, "10", 0, kLongestChain},
+    {"MinIncBonusSeqLength", Kind::kInt, "3", 0, kLongestChain},
+    {"MusicVolume", Kind::kInt, "70", 0, 100},
+    {"NeedZipLog", Kind::kBool, "0"},
+    {"SoundVolume", Kind::kInt, "80", 0, 100},
+    {"ZipReportTo", Kind::kText, ""},
+};
+
+void Store(DataElemMap& settings, const Setting& s, const std::string& value) {
+  if (s.kind == Kind::kInt)
+    settings.setInt(s.name, StringToInt(value));
+  else if (s.kind == Kind::kBool)
+    settings.setBool(s.name, DataElemMap::IsTrueText(value));
+  else
+    settings.setString(s.name, value);  // numbers with a fraction are kept as texts
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text.substr(0, 40) + "\""; }
+
+// An error line for a value the file got wrong; a plain one for a setting it lacks (a store
+// of an older game, or one written without its settings).
+void LogChange(const std::string& what, const std::string& why, const std::string& used,
+               bool wrong = true) {
+  const std::string line = "GameInfo.xml: " + what + " " + why + "; " + used + " is used";
+  if (wrong)
+    LogError(line);
+  else
+    Log().Print(line);
+}
+
+std::string RangeText(double lo, double hi) {
+  auto number = [](double v) {
+    return v == std::floor(v) ? std::to_string(static_cast<long long>(v))
+                              : FloatToString(static_cast<float>(v));
+  };
+  return number(lo) + " .. " + number(hi);
+}
+
+// The setting's value as the store will use it; empty when the stored text is to stay.
+std::string BoundedSettingText(const Setting& s, const std::string& text, std::string& why) {
+  if (s.kind == Kind::kInt) {
+    int value = 0;
+    if (!TryStringToInt(text, value)) {
+      why = "is " + Quoted(text) + ", no number";
+      return s.value;
+    }
+    if (value >= s.lo && value <= s.hi) return "";
+    why = "is " + Quoted(text) + ", outside " + RangeText(s.lo, s.hi);
+    return IntToString(value < s.lo ? static_cast<int>(s.lo) : static_cast<int>(s.hi));
+  }
+  if (s.kind == Kind::kFloat) {
+    float value = 0.0f;
+    if (!TryStringToFloat(text, value) || !std::isfinite(value)) {
+      why = "is " + Quoted(text) + ", no number";
+      return s.value;
+    }
+    if (value >= s.lo && value <= s.hi) return "";
+    why = "is " + Quoted(text) + ", outside " + RangeText(s.lo, s.hi);
+    return FloatToString(static_cast<float>(value < s.lo ? s.lo : s.hi));
+  }
+  return "";  // any text is a truth value ("true" and "1" are true) or a text
+}
+
+}  // namespace
+
+void SetDefaultSettings(DataElemMap& settings) {
+  settings.Clear();
+  for (const Setting& s : kSettings) Store(settings, s, s.value);
+}
+
+void BoundSettings(DataElemMap& settings, bool fileHadSettings) {
+  if (!fileHadSettings) {
+    Log().Print("GameInfo.xml holds no settings; the defaults are used");
+    SetDefaultSettings(settings);
+    return;
+  }
+  for (const Setting& s : kSettings) {
+    const bool present = settings.Has(s.name);
+    const std::string text = present ? settings.getString(s.name) : "";
+    // An empty number or truth value is what a store writes for a setting it looked up
+    // without having it.
+    if (!present || (text.empty() && s.kind != Kind::kText)) {
+      Store(settings, s, s.value);
+      LogChange("the setting " + Quoted(s.name), present ? "is empty" : "is missing",
+                Quoted(s.value), false);
+      continue;
+    }
+    std::string why;
+    const std::string bounded = BoundedSettingText(s, text, why);
+    if (bounded.empty()) continue;
+    Store(settings, s, bounded);
+    LogChange("the setting " + Quoted(s.name), why, Quoted(bounded));
+  }
+}
+
+void BoundPlayerVariables(const std::string& playerName, DataElemMap& variables) {
+  const struct {
+    const char* name;
+    int lo, hi;
+    bool outsideIsNone;  // a value outside the range means nothing (0), not its nearer end
+  } kBounds[] = {
+      {PlayerVar::kLevel, 0, LevelSequence::kLastLevel, false},
+      {PlayerVar::kCompleteISpyLevels, 0, LevelSequence::kBooks, false},
+      {PlayerVar::kSavedInfo, 0, 4, true},  // none, match-3, books, differences, hidden-object
+      {PlayerVar::kScore, 0, 999999999, false},
+  };
+  for (const auto& b : kBounds) {
+    if (!variables.Has(b.name)) continue;
+    int value = 0;
+    const std::string text = variables.getString(b.name);
+    if (!TryStringToInt(text, value) || (value >= b.lo && value <= b.hi)) continue;
+    const int bounded = b.outsideIsNone ? 0 : value < b.lo ? b.lo : b.hi;
+    variables.setInt(b.name, bounded);
+    LogChange(Quoted(b.name) + " of the player " + Quoted(playerName),
+              "is " + Quoted(text) + ", outside " + RangeText(b.lo, b.hi),
+              IntToString(bounded));
+  }
+}
+
+}  // namespace StoredValues
