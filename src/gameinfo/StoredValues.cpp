@@ -161,6 +161,17 @@ void BoundPlayerVariables(const std::string& playerName, DataElemMap& variables)
               "is " + Quoted(text) + ", outside " + RangeText(b.lo, b.hi),
               IntToString(bounded));
   }
+  // A finished game has no match-3 level to go back to: such a saved place (which a Play in
+  // the book menu of a finished game once left) would open an empty field.
+  int level = 0, place = 0;
+  if (variables.Has(PlayerVar::kLevel) && variables.Has(PlayerVar::kSavedInfo) &&
+      TryStringToInt(variables.getString(PlayerVar::kLevel), level) &&
+      TryStringToInt(variables.getString(PlayerVar::kSavedInfo), place) &&
+      level == LevelSequence::kLastLevel && place == 1) {
+    variables.setInt(PlayerVar::kSavedInfo, 0);
+    LogChange(Quoted(PlayerVar::kSavedInfo) + " of the player " + Quoted(playerName),
+              "is a match-3 level, but the game is finished", "0");
+  }
 }
 
 }  // namespace StoredValues

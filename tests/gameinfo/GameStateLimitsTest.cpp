@@ -71,10 +71,14 @@ TEST_F(GameInfoTest, StoredValuesAreHeldToTheRangesTheGameUses) {
     Read read;
     int expected;
     bool changed;  // logged, and saved so
+    const char* alongside = "";  // another variable of the player
   } cases[] = {
       {false, "SavedInfo", "3", place, 3, false},
       {false, "SavedInfo", "-1", place, 0, true},  // an unknown place is none
       {false, "SavedInfo", "99", place, 0, true},
+      // A finished game has no match-3 level to continue; its book menu is kept.
+      {false, "SavedInfo", "1", place, 0, true, R"(<DataElem name="Level" type="int" value="80" />)"},
+      {false, "SavedInfo", "2", place, 2, false, R"(<DataElem name="Level" type="int" value="80" />)"},
       {false, "CompleteISpyLevels", "-1", books, 0, true},
       {false, "CompleteISpyLevels", "99", books, 4, true},
       {false, "Level", "80", level, 80, false},
@@ -108,7 +112,7 @@ TEST_F(GameInfoTest, StoredValuesAreHeldToTheRangesTheGameUses) {
     }
     store.replace(store.find("<Players />"), 11,
                   "<Players><Player name=\"Ann\" highScoresId=\"10\">" +
-                      (c.setting ? std::string() : entry) + "</Player></Players>");
+                      (c.setting ? std::string() : entry) + c.alongside + "</Player></Players>");
     store.replace(store.find("<ActivePlayer name=\"\" />"), 24, "<ActivePlayer name=\"Ann\" />");
     Write("GameInfo.xml", store);
     info_.Reset();
