@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include "bonuslevel/Card.h"
 #include "render/ImageFiles.h"
@@ -27,13 +28,27 @@ bool BuildHitMask(HitMask& mask, const uint8_t* bgra, int rowPixels, int width, 
     mask.Reset(0, 0);
     return false;
   }
+  // The growth is a square, so it is done along the rows, then along the columns: a pixel is
+  // set when the nearest opaque pixel before it and within reach, or after it, is within
+  // kGrow. Each pass looks at every pixel a fixed number of times.
+  std::vector<uint8_t> grownRows(size_t(width) * size_t(height), 0);
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = bgra + size_t(y) * rowPixels * 4;
+    uint8_t* grown = &grownRows[size_t(y) * width];
+    int lastOpaque = -kGrow - 1;  // none within reach
+    for (int x = 0; x < width + kGrow; ++x) {
+      if (x < width && row[x * 4 + 3] > kOpaqueAbove) lastOpaque = x;
+      // Pixel x - kGrow is reached by an opaque pixel in [x - 2 kGrow, x].
+      if (x >= kGrow && lastOpaque >= x - 2 * kGrow) grown[x - kGrow] = 1;
+    }
+  }
+  // The same along the columns, row by row: the last grown row of each column.
+  std::vector<int> lastGrown(size_t(width), -kGrow - 1);
+  for (int y = 0; y < height + kGrow; ++y) {
+    const int target = y - kGrow;
     for (int x = 0; x < width; ++x) {
-      if (row[x * 4 + 3] <= kOpaqueAbove) continue;
-      for (int j = std::max(0, y - kGrow); j <= std::min(height - 1, y + kGrow); ++j)
-        for (int i = std::max(0, x - kGrow); i <= std::min(width - 1, x + kGrow); ++i)
-          mask.Set(i, j);
+      if (y < height && grownRows[size_t(y) * width + x]) lastGrown[size_t(x)] = y;
+      if (target >= 0 && lastGrown[size_t(x)] >= y - 2 * kGrow) mask.Set(x, target);
     }
   }
   return true;

@@ -91,8 +91,8 @@ void ISpyFoundController::Update(float dt) {
   ParticleEffect* flame = Flame();
   if (!flame) return;
   int px = p.opaqueCentreX, py = p.opaqueCentreY;
-  if (p.texture && !p.texture->opaquePixels.empty()) {
-    const std::vector<uint32_t>& pixels = p.texture->opaquePixels;
+  if (p.texture && !p.Mask()->opaquePixels.empty()) {
+    const std::vector<uint32_t>& pixels = p.Mask()->opaquePixels;
     const uint32_t pixel = pixels[size_t(Random::Next()) % pixels.size()];
     px = int(pixel & 0xFFFF);
     py = int(pixel >> 16);

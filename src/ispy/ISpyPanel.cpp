@@ -95,7 +95,7 @@ void ISpyLevel::UpdatePopup(float dt) {
 
 void ISpyLevel::SpawnAppearLights(const ISpySplitItem& item, const Point& centre) {
   for (const ISpySplitItem::Piece& piece : item.pieces) {
-    const Texture2D* texture = piece.object->picture->texture;
+    const Texture2D* texture = piece.object->picture->Mask();
     if (!texture) continue;
     const int X = centre.x + piece.offsetX, Y = centre.y + piece.offsetY;
     for (int i = 0; i < texture->imageWidth; i += 8)

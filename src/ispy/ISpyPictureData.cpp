@@ -103,5 +103,5 @@ bool PictureHitTest(const ISpyPictureData& record, const Point& point) {
   const float rx = c * dx - s * dy, ry = c * dy + s * dx;
   const float qx = rx * (1.0f / record.xZoom), qy = ry * (1.0f / record.yZoom);
   const int ux = RoundHalfAway(float(record.x) + qx), uy = RoundHalfAway(float(record.y) + qy);
-  return record.texture->HitTest(ux - record.left, uy - record.bottom);
+  return record.Mask()->HitTest(ux - record.left, uy - record.bottom);
 }

@@ -12,7 +12,10 @@ class Texture2D;
 struct ISpyPictureData {
   enum Mode { kNormal = 0, kMultiply = 1 };
 
-  Texture2D* texture = nullptr;  // one of the scene's textures
+  Texture2D* texture = nullptr;  // one of the scene's textures: the picture drawn
+  // The hit mask at the entry's alpha limit when the texture's own is at another limit (every
+  // entry naming the file draws its one texture): a texture never drawn. Null: the texture's.
+  Texture2D* limitMask = nullptr;
   float xZoom = 1.0f, yZoom = 1.0f;
   int x = 0, y = 0;
   float angle = 0.0f;  // degrees about the z axis
@@ -32,6 +35,8 @@ struct ISpyPictureData {
   std::string AttributeOr(const std::string& key) const;
   // left and bottom from the centre and the texture's picture size.
   void PlaceCorner();
+  // What hits are tested against, with the opaque pixels: the texture or its limit mask.
+  Texture2D* Mask() const { return limitMask ? limitMask : texture; }
 };
 
 // Rounds halves away from zero, as the scene's alpha and pixel formulas ask.

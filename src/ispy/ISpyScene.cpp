@@ -19,6 +19,7 @@ void ISpyScene::ClearScene() {
   splitItems.clear();
   objects.clear();
   pictures.clear();
+  limitMasks.clear();
   textures.clear();  // each releases its device texture
 }
 

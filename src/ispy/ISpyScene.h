@@ -22,7 +22,7 @@ struct Player;
 // restores what the player found before; ClearScene releases them.
 class ISpyScene : public Widget {
  public:
-  // Entries that name the same picture file (with the same alpha limit) share one texture.
+  // Entries that name the same picture file share one texture, whatever their alpha limits.
   using TextureMap = std::map<std::string, std::shared_ptr<Texture2D>>;
   using PictureList = std::vector<std::unique_ptr<ISpyPictureData>>;
   using SplitItemList = std::vector<std::pair<std::string, std::unique_ptr<ISpySplitItem>>>;
@@ -85,6 +85,9 @@ class ISpyScene : public Widget {
   void RegionFound(ISpyRegion& region);
 
   TextureMap textures;
+  // The hit masks of the entries whose alpha limit differs from their texture's, by id
+  // (shared by the entries naming one file at one limit).
+  TextureMap limitMasks;
   PictureList pictures;
   ISpyObjectMap objects;
   SplitItemList splitItems;
@@ -103,9 +106,21 @@ class ISpyScene : public Widget {
   virtual void SceneMessage(const Message& message) { AcceptMessage(message); }
 
  private:
-  // Textures made ahead, by resolved file and alpha limit.
-  using PreparedTextures = std::map<std::pair<std::string, int>, std::shared_ptr<Texture2D>>;
+  // A picture file of the level: its texture, with its hit mask at the alpha limit of the
+  // first entry naming the file, and its masks at the other entries' limits.
+  struct ScenePicture {
+    std::shared_ptr<Texture2D> texture;  // null when the file did not load
+    std::map<int, std::shared_ptr<Texture2D>> limitMasks;
+  };
+  // Pictures made ahead, by resolved file.
+  using PreparedTextures = std::map<std::string, ScenePicture>;
 
+  // The picture file read once, with its hit mask at the first alpha limit and a mask at each
+  // other one; no texture when it did not load.
+  static ScenePicture MakeScenePicture(const std::string& path,
+                                       const std::vector<int>& alphaLimits);
+  // Whether a picture made ahead has the texture and masks of those limits.
+  static bool MadeFor(const ScenePicture& picture, const std::vector<int>& alphaLimits);
   void ReadLevel(const TiXmlElement& root, const std::string& levelFile, PreparedTextures& prepared);
   void ReadTextures(const TiXmlElement* resources, const std::string& levelFile,
                     PreparedTextures& prepared);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <map>
 #include <utility>
 
 #include "gameinfo/GameInfo.h"
@@ -87,31 +87,36 @@ int AlphaLimitOf(const TiXmlElement* texture) {
   return alphaLimit <= 0 ? kDefaultAlphaLimit : std::min(alphaLimit, 255);
 }
 
-// A scene's texture, uploaded with its hit mask; null when the picture did not load.
-std::shared_ptr<Texture2D> MakeSceneTexture(const std::string& path, int alphaLimit) {
-  auto texture = std::make_shared<Texture2D>(path, true, alphaLimit);
-  if (!texture->image.IsLoaded()) return nullptr;
-  texture->Upload(true);
-  texture->linearFilter = 1;
-  return texture;
-}
+// A picture file the level's texture entries name, as the first of them spells it, with the
+// alpha limits they ask for, each once, the first entry's first.
+struct LevelPicture {
+  std::string path;
+  std::vector<int> alphaLimits;
+};
 
-// The level file's texture entries, each file and alpha limit once, in the file's order.
-std::vector<std::pair<std::string, int>> LevelTextureFiles(const std::string& levelFile) {
-  std::vector<std::pair<std::string, int>> files;
-  TiXmlDocument level;
-  if (!LoadXmlFile(level, levelFile) || !level.RootElement()) return files;
-  const TiXmlElement* resources = level.RootElement()->FirstChildElement("Resources");
-  std::set<std::pair<std::string, int>> seen;
+// The picture files of the texture entries (those with an id and a path), each once however
+// its name is spelt, in the order of their first entries.
+std::vector<LevelPicture> PicturesOf(const TiXmlElement* resources) {
+  std::vector<LevelPicture> pictures;
+  std::map<std::string, size_t> byFile;
   for (const TiXmlElement* e = resources ? resources->FirstChildElement("texture2D") : nullptr; e;
        e = e->NextSiblingElement("texture2D")) {
-    std::string path;
+    std::string id, path;
+    if (!ReadStringAttribute(e, "id", id) || !ReadStringAttribute(e, "path", path)) continue;
+    const auto [known, first] = byFile.try_emplace(Files::ResolvePath(path), pictures.size());
+    if (first) pictures.push_back(LevelPicture{path, {}});
+    std::vector<int>& limits = pictures[known->second].alphaLimits;
     const int alphaLimit = AlphaLimitOf(e);
-    if (ReadStringAttribute(e, "path", path) &&
-        seen.insert({Files::ResolvePath(path), alphaLimit}).second)
-      files.emplace_back(path, alphaLimit);
+    if (std::find(limits.begin(), limits.end(), alphaLimit) == limits.end())
+      limits.push_back(alphaLimit);
   }
-  return files;
+  return pictures;
+}
+
+std::vector<LevelPicture> LevelFilePictures(const std::string& levelFile) {
+  TiXmlDocument level;
+  if (!LoadXmlFile(level, levelFile) || !level.RootElement()) return {};
+  return PicturesOf(level.RootElement()->FirstChildElement("Resources"));
 }
 
 }  // namespace
@@ -153,24 +158,36 @@ bool ISpyScene::LoadLevel(const std::string& levelFile, const std::string& actio
 
 std::vector<std::string> ISpyScene::LevelPictureFiles(const std::string& levelFile) {
   std::vector<std::string> files;
-  std::set<std::string> seen;
-  for (const auto& [path, alphaLimit] : LevelTextureFiles(levelFile))
-    if (seen.insert(Files::ResolvePath(path)).second) files.push_back(path);
+  for (const LevelPicture& picture : LevelFilePictures(levelFile)) files.push_back(picture.path);
   return files;
 }
 
 void ISpyScene::PrepareLevelTextures(ResourceManager& resources, const std::string& levelFile) {
   const std::weak_ptr<PreparedTextures> store = preparedTextures_;
-  for (const auto& [path, alphaLimit] : LevelTextureFiles(levelFile)) {
-    resources.PreparePictureFile(path);
-    resources.PrepareUploadWork(
-        path, {path}, [store, path = path, alphaLimit = alphaLimit] {
-          const std::shared_ptr<PreparedTextures> textures = store.lock();
-          if (!textures) return;
-          if (std::shared_ptr<Texture2D> texture = MakeSceneTexture(path, alphaLimit))
-            textures->emplace(std::make_pair(Files::ResolvePath(path), alphaLimit), std::move(texture));
-        });
+  for (const LevelPicture& picture : LevelFilePictures(levelFile)) {
+    resources.PreparePictureFile(picture.path);
+    resources.PrepareUploadWork(picture.path, {picture.path}, [store, picture] {
+      const std::shared_ptr<PreparedTextures> pictures = store.lock();
+      if (!pictures) return;
+      ScenePicture made = MakeScenePicture(picture.path, picture.alphaLimits);
+      if (made.texture) pictures->emplace(Files::ResolvePath(picture.path), std::move(made));
+    });
   }
+}
+
+ISpyScene::ScenePicture ISpyScene::MakeScenePicture(const std::string& path,
+                                                    const std::vector<int>& alphaLimits) {
+  ScenePicture made;
+  if (alphaLimits.empty()) return made;
+  auto texture = std::make_shared<Texture2D>(path, true, alphaLimits.front());
+  if (!texture->image.IsLoaded()) return made;
+  // The other limits' masks come from the same read of the file, before the upload frees it.
+  for (size_t i = 1; i < alphaLimits.size(); ++i)
+    made.limitMasks[alphaLimits[i]] = texture->HitMaskAt(alphaLimits[i]);
+  texture->Upload(true);
+  texture->linearFilter = 1;
+  made.texture = std::move(texture);
+  return made;
 }
 
 void ISpyScene::ReadLevel(const TiXmlElement& root, const std::string& levelFile,
@@ -193,8 +210,19 @@ void ISpyScene::ReadLevel(const TiXmlElement& root, const std::string& levelFile
 void ISpyScene::ReadTextures(const TiXmlElement* resources, const std::string& levelFile,
                              PreparedTextures& prepared) {
   if (!resources) return;
-  // Loaded pictures by file and alpha limit, for the entries that name one again.
-  std::map<std::pair<std::string, int>, std::shared_ptr<Texture2D>> loaded;
+  // Each file is read once, however its name is spelt and whatever alpha limits its entries
+  // ask for: they share its texture (or its failure), each limit's mask made from that read.
+  std::map<std::string, ScenePicture> loaded;
+  for (const LevelPicture& picture : PicturesOf(resources)) {
+    const std::string file = Files::ResolvePath(picture.path);
+    auto made = prepared.find(file);
+    if (made != prepared.end() && MadeFor(made->second, picture.alphaLimits)) {
+      loaded[file] = std::move(made->second);
+    } else {
+      FrameLog::Scope noted([&] { return "scene texture " + picture.path; });
+      loaded[file] = MakeScenePicture(picture.path, picture.alphaLimits);
+    }
+  }
   for (const TiXmlElement* e = resources->FirstChildElement("texture2D"); e;
        e = e->NextSiblingElement("texture2D")) {
     std::string id, path;
@@ -202,28 +230,28 @@ void ISpyScene::ReadTextures(const TiXmlElement* resources, const std::string& l
       LogLine(levelFile, e, "a texture2D without id or path is skipped");
       continue;
     }
-    const int alphaLimit = AlphaLimitOf(e);
-    // Each file is read once, however its name is spelt: later entries share its texture
-    // (or its failure).
-    const std::pair<std::string, int> key(Files::ResolvePath(path), alphaLimit);
-    auto [known, first] = loaded.try_emplace(key);
-    if (first) {
-      auto made = prepared.find(key);
-      if (made != prepared.end()) {
-        known->second = std::move(made->second);
-      } else {
-        FrameLog::Scope noted([&] { return "scene texture " + path; });
-        known->second = MakeSceneTexture(path, alphaLimit);
-      }
-    }
-    if (!known->second) {
+    const ScenePicture& picture = loaded[Files::ResolvePath(path)];
+    if (!picture.texture) {
       LogLine(levelFile, e, "the picture \"" + path + "\" did not load; texture \"" + id +
                                 "\" is skipped");
       continue;
     }
     // A repeated id replaces (and releases) the earlier texture: no picture refers to it yet.
-    textures[id] = known->second;
+    textures[id] = picture.texture;
+    const auto mask = picture.limitMasks.find(AlphaLimitOf(e));
+    if (mask != picture.limitMasks.end())
+      limitMasks[id] = mask->second;
+    else
+      limitMasks.erase(id);
   }
+}
+
+bool ISpyScene::MadeFor(const ScenePicture& picture, const std::vector<int>& alphaLimits) {
+  if (!picture.texture || alphaLimits.empty() || picture.texture->alphaLimit != alphaLimits.front())
+    return false;
+  for (size_t i = 1; i < alphaLimits.size(); ++i)
+    if (!picture.limitMasks.count(alphaLimits[i])) return false;
+  return true;
 }
 
 void ISpyScene::ReadPictures(const TiXmlElement* objectsElement, const std::string& levelFile) {
@@ -250,8 +278,10 @@ void ISpyScene::ReadPictures(const TiXmlElement* objectsElement, const std::stri
     ReadStringAttribute(e, "mode", mode);
     record->mode = mode == "multiply" ? ISpyPictureData::kMultiply : ISpyPictureData::kNormal;
     record->texture = texture->second.get();
+    const auto mask = limitMasks.find(textureId);
+    if (mask != limitMasks.end()) record->limitMask = mask->second.get();
     record->PlaceCorner();
-    const Point centre = OpaqueCentre(*record->texture);
+    const Point centre = OpaqueCentre(*record->Mask());
     record->opaqueCentreX = centre.x;
     record->opaqueCentreY = centre.y;
     ReadAttributeMap(*e, *record);

@@ -20,7 +20,7 @@ void ISpySplitItem::AddPiece(ISpyPicture* object, ISpyPictureData* record) {
                 : 0;
   };
   pieces.push_back(Piece{object, offset("offsetx"), offset("offsety")});
-  if (record->texture) record->texture->CollectOpaquePixels();
+  if (record->texture) record->Mask()->CollectOpaquePixels();
 }
 
 void ISpySplitItem::Recount() {

@@ -60,13 +60,21 @@ std::string NormaliseSeparators(const std::string& path) {
 
 std::string ResolvePath(const std::string& windowsPath) {
   std::string path = NormaliseSeparators(windowsPath);
-  // Drop "./" segments and doubled separators, keep a leading "/" and "../".
+  // Drop "./" segments and doubled separators, and let "../" take back the component before
+  // it, as Windows reads a name: one file has one resolved name however it is spelt (the key
+  // its loaders share it by). A leading "/" stays; "../" at the start of a relative path stays,
+  // at the root of an absolute one it goes.
   std::string cleaned;
   const bool absolute = !path.empty() && path[0] == '/';
   std::vector<std::string> parts = SplitComponents(path);
   std::vector<std::string> kept;
   for (const std::string& part : parts) {
     if (part.empty() || part == ".") continue;
+    if (part == ".." && !kept.empty() && kept.back() != "..") {
+      kept.pop_back();
+      continue;
+    }
+    if (part == ".." && absolute) continue;
     kept.push_back(part);
   }
   for (size_t i = 0; i < kept.size(); ++i) {

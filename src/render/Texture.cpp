@@ -131,6 +131,23 @@ void Texture2D::BuildHitMask() {
   }
 }
 
+std::unique_ptr<Texture2D> Texture2D::HitMaskAt(int limit) const {
+  auto mask = std::make_unique<Texture2D>();
+  mask->imageWidth = imageWidth;
+  mask->imageHeight = imageHeight;
+  mask->paddedWidth = paddedWidth;
+  mask->paddedHeight = paddedHeight;
+  mask->alphaLimit = limit;
+  mask->hasHitMask = true;
+  // The picture in the scratch buffer is this texture's; the mask never holds one.
+  mask->image.width = image.width;
+  mask->image.height = image.height;
+  mask->image.bytesPerPixel = image.bytesPerPixel;
+  mask->BuildHitMask();
+  mask->image.MarkUnloaded();
+  return mask;
+}
+
 void Texture2D::FreeHitMask() {
   if (!hasHitMask) return;
   hitMask.clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,10 @@ class Texture2D : public Texture {
   bool ReadInfo(const std::string& fileName);
   // Reads the padded picture in the image scratch buffer: call right after Load.
   void BuildHitMask();
+  // A texture that is never drawn, with this picture's sizes and its hit mask at another
+  // alpha limit, for whoever draws this texture but tests hits at that limit. Reads the
+  // scratch buffer: call right after Load.
+  std::unique_ptr<Texture2D> HitMaskAt(int limit) const;
   void FreeHitMask();
   // From the hit mask when there is one (any time); without, from the scratch buffer, so
   // right after Load.

@@ -178,12 +178,16 @@ TEST_F(CardReader, DifferencesNamingOneFileShareItsPicture) {
             "<Difference texture='dot.png' x='5' y='7'/><Difference texture='far.png' x='0' y='0'/>"
             "<Difference texture='dot.png' x='2147483647' y='-2147483648'/></Differences></Card>"
             "<Card name='two' fileName='card.xml'><Differences>"
-            "<Difference texture='.\\dot.png' x='1' y='1'/></Differences></Card></Cards>");
+            "<Difference texture='.\\dot.png' x='1' y='1'/>"
+            "<Difference texture='..\\Differences\\none\\..\\DOT.png' x='1' y='1'/>"
+            "</Differences></Card></Cards>");
   const std::vector<Card> cards = Read();
   ASSERT_EQ(2u, cards.size());
   ASSERT_EQ(3u, cards[0].differences.size());
+  ASSERT_EQ(2u, cards[1].differences.size());
   const Difference& first = cards[0].differences[0];
-  for (const Difference* again : {&cards[0].differences[2], &cards[1].differences[0]}) {
+  for (const Difference* again :
+       {&cards[0].differences[2], &cards[1].differences[0], &cards[1].differences[1]}) {
     EXPECT_EQ(first.picture, again->picture);
     EXPECT_EQ(12, again->width);
     EXPECT_EQ(10, again->height);

@@ -1,6 +1,9 @@
 // Hit masks built from patch pixels and the hit test that reads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "CardTestSupport.h"
 
 namespace {
@@ -96,6 +99,80 @@ TEST(HitMask, PatchesBeyond256PixelsAreRefused) {
   ASSERT_TRUE(BuildHitMask(mask, full.bgra.data(), 256, 256, 256));
   EXPECT_TRUE(MaskBit(mask, 255, 255));
   EXPECT_TRUE(MaskBit(mask, 253, 253));
+}
+
+// Every opaque pixel (alpha above 8) sets the 5 x 5 square round it, clipped to the patch:
+// the mask's meaning, pixel by pixel.
+std::vector<bool> GrownSquares(const Picture& p, int rowPixels, int width, int height) {
+  std::vector<bool> bits(size_t(width) * height, false);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (p.bgra[(size_t(y) * rowPixels + x) * 4 + 3] <= 8) continue;
+      for (int j = std::max(0, y - 2); j <= std::min(height - 1, y + 2); ++j)
+        for (int i = std::max(0, x - 2); i <= std::min(width - 1, x + 2); ++i)
+          bits[size_t(j) * width + i] = true;
+    }
+  return bits;
+}
+
+TEST(HitMask, EveryShapeGivesTheGrownSquaresOfItsOpaquePixels) {
+  // Opaque where the rule says, with the alpha at the limit's either side.
+  const auto shape = [](int width, int height, auto opaque) {
+    Picture p = Patch(width, height, {});
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (const int alpha = opaque(x, y)) p.At(x, y)[3] = uint8_t(alpha);
+    return p;
+  };
+  uint32_t seed = 12345;
+  const auto random = [&seed](int percent) {
+    return [&seed, percent](int, int) {
+      seed = seed * 214013u + 2531011u;
+      return int((seed >> 16) % 100) < percent ? 9 + int(seed % 247) : int(seed % 9);
+    };
+  };
+  const struct {
+    const char* name;
+    Picture picture;
+  } cases[] = {
+      {"transparent", shape(13, 7, [](int, int) { return 8; })},
+      {"opaque", shape(13, 7, [](int, int) { return 9; })},
+      {"one pixel", shape(1, 1, [](int, int) { return 255; })},
+      {"one row", shape(20, 1, [](int x, int) { return x % 10 == 0 || x == 19 ? 255 : 0; })},
+      {"one column", shape(1, 20, [](int, int y) { return y == 3 || y % 16 == 4 ? 255 : 0; })},
+      {"corners",
+       shape(17, 11, [](int x, int y) { return x % 16 == 0 && y % 10 == 0 ? 255 : 0; })},
+      {"edges", shape(19, 9, [](int x, int y) { return x == 0 || y == 8 ? 255 : 0; })},
+      {"beside the byte edges",
+       shape(24, 6, [](int x, int y) { return (x % 8 == 7 || x % 8 == 0) && y == 2 ? 255 : 0; })},
+      {"gaps of 4, 5 and 6", shape(30, 30, [](int x, int y) {
+         const auto line = [](int at) { return at == 5 || at == 10 || at == 16 || at == 23; };
+         return line(x) || line(y) ? 255 : 0;
+       })},
+      {"checkers", shape(10, 10, [](int x, int y) { return (x + y) % 2 ? 255 : 0; })},
+      {"sparse", shape(37, 29, random(3))},
+      {"half", shape(33, 40, random(50))},
+      {"dense", shape(40, 33, random(97))},
+      {"largest", shape(256, 256, random(2))},
+  };
+  HitMask mask;
+  for (const auto& c : cases) {
+    const Picture& p = c.picture;
+    ASSERT_TRUE(BuildHitMask(mask, p.bgra.data(), p.width, p.width, p.height)) << c.name;
+    const std::vector<bool> expected = GrownSquares(p, p.width, p.width, p.height);
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        ASSERT_EQ(bool(expected[size_t(y) * p.width + x]), MaskBit(mask, x, y))
+            << c.name << " " << x << "," << y;
+    // A picture read narrower than its rows (the padded buffer) ignores what lies beyond.
+    const int width = std::max(1, p.width - 3), height = std::max(1, p.height - 2);
+    ASSERT_TRUE(BuildHitMask(mask, p.bgra.data(), p.width, width, height)) << c.name;
+    const std::vector<bool> clipped = GrownSquares(p, p.width, width, height);
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        ASSERT_EQ(x < width && y < height && clipped[size_t(y) * width + x], MaskBit(mask, x, y))
+            << c.name << " read " << width << " x " << height << ": " << x << "," << y;
+  }
 }
 
 TEST(HitMask, TransparentPatchIsNeverHit) {

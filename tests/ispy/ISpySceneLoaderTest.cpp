@@ -222,6 +222,78 @@ TEST_F(Loader, EntriesNamingOnePictureShareItAndCountsFarBeyondALevelAreRefused)
   EXPECT_TRUE(scene->textures.empty());
 }
 
+TEST_F(Loader, EveryEntryNamingOnePictureDrawsOneTextureAndHitsAtItsOwnAlphaLimit) {
+  // The ell spelt five ways at three limits: its faint pixel (alpha 10) counts below 10 only.
+  const struct {
+    const char* id;
+    const char* path;
+    const char* alphaLimit;
+    bool hitsFaintPixel;
+  } entries[] = {
+      {"e16", "ell.tga", "0", false},
+      {"e5", "none\\..\\ell.tga", "5", true},
+      {"e5b", ".\\ELL.tga", "5", true},
+      {"e255", "a\\b\\..\\..\\ell.tga", "255", false},
+      {"e16b", "sub\\..\\.\\Ell.TGA", "16", false},
+  };
+  std::string level = "<Level><Resources>";
+  for (const auto& e : entries)
+    level += std::string("<texture2D id=\"") + e.id + "\" path=\"" + e.path + "\" alphaLimit=\"" +
+             e.alphaLimit + "\"/>";
+  level += "</Resources><objects>";
+  for (const auto& e : entries)
+    level += std::string("<picture textureId=\"") + e.id + "\" x=\"200\" y=\"150\" objectId=\"" +
+             e.id + "\"/>";
+  Write("level.xml", level + "</objects><hints/></Level>");
+  Write("plain.xml", "<Actions><defaultAction start=\"0\" duration=\"1\"/></Actions>");
+
+  const auto maskOf = [&](const char* id) -> const Texture2D* {
+    const auto mask = scene->limitMasks.find(id);
+    return mask == scene->limitMasks.end() ? nullptr : mask->second.get();
+  };
+  const auto check = [&](const char* how) {
+    SCOPED_TRACE(how);
+    EXPECT_EQ(1u, recorder->uploads.size());
+    ASSERT_EQ(5u, scene->textures.size());
+    const Texture2D* texture = scene->textures["e16"].get();
+    ASSERT_NE(nullptr, texture);
+    // The first entry's limit is the texture's own; each other limit has one mask, never drawn.
+    EXPECT_EQ(16, texture->alphaLimit);
+    EXPECT_EQ(3u, scene->limitMasks.size());  // e5, e5b and e255
+    EXPECT_EQ(maskOf("e5"), maskOf("e5b"));
+    EXPECT_NE(maskOf("e5"), maskOf("e255"));
+    for (const auto& e : entries) {
+      SCOPED_TRACE(e.id);
+      const ISpyPictureData& picture = *Object(e.id).picture;
+      EXPECT_EQ(texture, picture.texture);
+      EXPECT_EQ(maskOf(e.id), picture.limitMask);
+      if (picture.limitMask) {
+        EXPECT_FALSE(picture.limitMask->IsUploaded());
+      }
+      EXPECT_EQ(196, picture.left);  // the picture's size, whichever holds the mask
+      EXPECT_EQ(e.hitsFaintPixel, PictureHitTest(picture, Point(201, 151)));
+      EXPECT_TRUE(PictureHitTest(picture, Point(196, 150)));  // the L's column
+      EXPECT_FALSE(PictureHitTest(picture, Point(199, 149)));
+    }
+    EXPECT_FALSE(LogHasErrors()) << LogText();
+  };
+  ASSERT_TRUE(Load(nullptr, "level.xml", "plain.xml"));
+  check("read in the load");
+
+  // Made ahead, the texture and every mask come from one read; the load takes them and makes
+  // no other.
+  ResourceManager resources;
+  recorder->uploads.clear();
+  scene = std::make_unique<ISpyScene>("ISpyLevel");
+  scene->PrepareLevelTextures(resources, "level.xml");
+  while (resources.HasPreparedUploads()) {
+    resources.WaitForPreparedDecodes();
+    resources.UploadPrepared(0.0);
+  }
+  ASSERT_TRUE(scene->LoadLevel("level.xml", "plain.xml", nullptr));
+  check("made ahead");
+}
+
 TEST_F(Loader, TexturesMadeAheadAreTheOnesTheNextLoadTakesAndNoLaterOne) {
   ResourceManager resources;
   const auto runPreparedFrames = [&] {

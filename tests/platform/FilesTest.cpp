@@ -22,6 +22,34 @@ TEST(Files, ResolvesWindowsPathsCaseInsensitively) {
   EXPECT_EQ(Files::ResolvePath(root + "\\textures\\missing.png"), root + "/Textures/missing.png");
 }
 
+TEST(Files, EverySpellingOfAFileResolvesToOneName) {
+  const temp_test::TempFolder tempFolder("files");
+  const std::string root = tempFolder.Path();
+  ASSERT_TRUE(Files::CreateFolderPath(root + "/Textures/Local"));
+  ASSERT_TRUE(Files::WriteFileAtomically(root + "/Textures/Local/Cur_Normal.png", "x"));
+  // "..\\" takes back the component before it, whether that one exists or not.
+  for (const char* spelling : {"/Textures/Local/Cur_Normal.png",
+                               "\\textures\\local\\..\\local\\CUR_normal.png",
+                               "\\Textures\\..\\Textures\\.\\Local\\\\Cur_Normal.png",
+                               "/missing/../Textures/Local/Cur_Normal.png",
+                               "\\a\\b\\..\\..\\textures\\x\\..\\local\\cur_normal.png"})
+    EXPECT_EQ(root + "/Textures/Local/Cur_Normal.png", Files::ResolvePath(root + spelling))
+        << spelling;
+  // What has no component left to take back stays: at the start of a relative name; at the
+  // root of an absolute one, ".." is the root.
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"no_such_a\\..\\no_such_b.png", "no_such_b.png"},
+      {"..\\no_such_b.png", "../no_such_b.png"},
+      {"no_such_a\\..\\..\\..\\no_such_b.png", "../../no_such_b.png"},
+      {".\\no_such_a\\..", "."},
+      {"/../..", "/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.out, Files::ResolvePath(c.in)) << c.in;
+}
+
 TEST(Files, AtomicWriteReplacesAndKeepsOldFileOnFailure) {
   const temp_test::TempFolder tempFolder("files");
   const std::string root = tempFolder.Path();

@@ -135,6 +135,7 @@ TEST_F(LayerSetTest, ObjectsNamingOnePictureFileShareItWhileAnyOfThemShows) {
       <Texture name="F1" texture="x-64x32.png"/>
       <Texture name="F2" texture="x-64x32.png"/>
       <Texture name="F3" texture=".\x-64x32.png"/>
+      <Texture name="F4" texture="none\..\.\x-64x32.png"/>
       <Texture name="G" texture="y-8x8.png"/>
     </Layer>
     <Layer name="B"><Texture name="F" texture="x-64x32.png"/></Layer>)");
@@ -144,6 +145,7 @@ TEST_F(LayerSetTest, ObjectsNamingOnePictureFileShareItWhileAnyOfThemShows) {
     return dynamic_cast<TextureObject*>(layer.getObject(name))->file.get();
   };
   EXPECT_EQ(fileOf(a, "F1"), fileOf(a, "F3"));
+  EXPECT_EQ(fileOf(a, "F1"), fileOf(a, "F4"));
   EXPECT_EQ(fileOf(a, "F1"), fileOf(b, "F"));
   EXPECT_NE(fileOf(a, "F1"), fileOf(a, "G"));
   a.Draw();
