@@ -362,6 +362,9 @@ void LevelEnd::UpdateTimeOutWarnings() {
     }
     return;
   }
+  // The timer runs from the player's first move: a level that begins with less than a minute
+  // would otherwise flash its warning while it opens, before anyone plays, and never again.
+  if (!field.playStarted) return;
   const float left = field.receivers.back().timeLeft;
   if (left < 60.0f && !field.timeOutWarned) {
     field.timeOutWarned = true;

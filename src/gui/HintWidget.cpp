@@ -1,6 +1,7 @@
 #include "gui/HintWidget.h"
 
 #include "gameinfo/GameInfo.h"
+#include "gui/ControlSounds.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "gui/PendingMessages.h"
@@ -9,6 +10,7 @@
 #include "kernel/HtmlLog.h"
 #include "kernel/MessageManager.h"
 #include "kernel/Vec3.h"
+#include "kernel/Xml.h"
 #include "render/FormattedText.h"
 #include "render/RenderDevice.h"
 #include "render/Texture.h"
@@ -158,6 +160,25 @@ void HintWidget::AcceptMessage(const Message& message) {
     arrowShown = false;
   } else if (name == "SetYesNoButtonSet") {
     SetYesNoButtonSet(message.getIntegerParam());
+  } else if (name == "KeyPress") {
+    int code = 0;
+    if (TryStringToInt(message.getData(), code) && code == kEnterKey) PressWithEnter();
+  }
+}
+
+void HintWidget::PressWithEnter() {
+  // Not while it opens or closes, nor while a fresh bubble is frozen: an Enter meant for the
+  // bubble before must not close this one unread.
+  if (!boxShown || state != kSteady || freezeTime > 0.0f) return;
+  for (const char* name : {"Ok", "Continue"}) {
+    for (const auto& element : elementList.Elements()) {
+      if (element->name != name || !element->visible) continue;
+      // What a click on it posts, for the layer's script to answer alike.
+      PlayControlSound("ButtonClick");
+      for (const char* data : {"down", "press", "up"})
+        Core::GetMessageManager().putMessage(Message(element->name, data));
+      return;
+    }
   }
 }
 
@@ -377,8 +398,18 @@ void HintWidget::Draw() {
 
 Layer* HintWidget::PrevLayer() { return Core::GetScreen().getPrevLayer(); }
 
+bool HintWidget::OwnButtonUnderPointer() const {
+  for (const auto& element : elementList.Elements())
+    if (element->visible && element->hovered) return true;
+  return false;
+}
+
 bool HintWidget::MouseDown(const Point& p) {
-  if (menuButton && menuButton->MouseDown(p)) return true;
+  // The bubble's own buttons come before the menu button, which may lie beneath them (the
+  // book menu's back button does under some of the fairy's bubbles) and takes a press on it
+  // even while it is switched off.
+  const bool onOwnButton = state == kSteady && OwnButtonUnderPointer();
+  if (!onOwnButton && menuButton && menuButton->MouseDown(p)) return true;
   if (state != kSteady || elementList.MouseDown(p) || freezeTime > 0.0f) return false;
   if (HitTest(p) || !boxShown) return Widget::MouseDown(p);
   // A press outside the bubble while it is up.

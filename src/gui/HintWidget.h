@@ -19,6 +19,8 @@ class TextureButtonElement;
 // when the last bubble has closed the parked pending messages are delivered and "PopLayer"
 // is posted so that the layer's script can remove the layer. "Show" places the bubble by the
 // fairy's head, or at its "Position" (a Point) when the message gives one; "Shift" moves it.
+// Its own buttons take a press before the menu button a screen may hand it, and Enter
+// presses its "Ok" (or "Continue").
 class HintWidget : public Widget {
  public:
   enum State { kSteady = 0, kOpening = 1, kClosing = 2 };
@@ -77,6 +79,11 @@ class HintWidget : public Widget {
   void SetButtonVisible(const char* elementName, bool on);
   void SetButtonVisible(TextureButtonElement* button, bool on);
   void PlaceButtons();
+  // Enter answers a bubble that only tells something as a click on its "Ok" (or "Continue")
+  // would; a question waits for its answer.
+  void PressWithEnter();
+  static constexpr int kEnterKey = 13;
+  bool OwnButtonUnderPointer() const;
   // The screen rectangle the open bubble covers with its tail at (px, py) on that side.
   // Drawn with its tail at px, the box spans px - 15 to px + width + 177 on the right side
   // and px - width - 177 to px + 15 on the left; from py - 74 up to py + height + 54, where

@@ -1,10 +1,11 @@
 // The book menu played through the real program's window: a returning player flies in from
 // the title screen, rests on a book and reads its tip, opens it, turns a page, closes it,
 // watches the key of the second book's won hidden-object level fly to its lock (the menu
-// takes no press meanwhile) and goes back; and the scenes the menu plays after a level: the
-// first key carried to its lock, and the page written after a won match-3 level. Test key
-// scripts (tests/app/BookMenuKeyMap.xml, the game folder's KeyMap.xml here) stand in for the
-// won levels.
+// takes no press meanwhile) and goes back; the scenes the menu plays after a level: the
+// first key carried to its lock, and the page written after a won match-3 level; and the
+// fairy's tour of a new player's first open book, whose bubbles close on their "Ok" and on
+// Enter. Test key scripts (tests/app/BookMenuKeyMap.xml, the game folder's KeyMap.xml here)
+// stand in for the won levels.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -29,6 +30,7 @@ constexpr int kBook0X = 195, kBook0Y = 150;        // the earth book on the menu
 constexpr int kContinueX = 698, kContinueY = 517;  // "z_Continue" in the open book's pocket
 constexpr int kBookmark0X = 26, kBookmark0Y = 135;  // the open book's first bookmark
 constexpr int kBesideX = 400, kBesideY = 40;       // nothing of the menu's; closes a bubble
+constexpr const char* kBubbleOk = "textures/gui/OkNormal.png";  // a bubble's "Ok"
 
 // A returning player at the level, with the hidden-object levels won, the tips of the fairy
 // on or off and the first book's tutorial (story 6) told or not; the test key scripts.
@@ -52,6 +54,18 @@ class BookMenu : public GameRun {
   bool Logged(const std::string& text, seconds limit) { return game.WaitForLog(text, limit, [] {}); }
   bool ClickUntilLogged(int x, int y, const std::string& text, seconds limit = seconds(20)) {
     return GameRun::ClickUntilLogged({x, y}, text, limit);
+  }
+  // Enter, again every few seconds, until the log has the text.
+  bool EnterUntilLogged(const std::string& text, seconds limit = seconds(20)) {
+    return game.WaitForLog(text, limit, real_program::Every(milliseconds(2500), [&] { Key("Return"); }));
+  }
+  // Presses on the "Ok" of the bubble that opened with the line until the log has the text:
+  // only that button closes it (a press inside a bubble beside its buttons does nothing).
+  void OkUntilLogged(const std::string& opened, const std::string& text) {
+    ASSERT_TRUE(Logged(opened, seconds(30))) << game.Output();
+    const auto ok = WaitForPicture(kBubbleOk, seconds(10));
+    ASSERT_TRUE(ok) << "no Ok on the bubble";
+    EXPECT_TRUE(GameRun::ClickUntilLogged(*ok, text)) << "its Ok does not close the bubble\n" << game.Output();
   }
   void QuitCleanly() {
     ASSERT_NO_FATAL_FAILURE(ExitFromTitle());
@@ -141,6 +155,10 @@ TEST(BookMenu, TheKeyOpensTheFirstBookAndTheFairyWritesTheFirstPage) {
   EXPECT_GT(menu.Shot("letters-rest"), 50);
   ASSERT_TRUE(menu.ClickUntilLogged(kBesideX, kBesideY, "Books: the fairy tells story 0",
                                     seconds(20)));
+  // Her first words close with Enter; the next bubble's "Ok" lies over the menu's back button
+  // (switched off while the book is open) and closes it.
+  ASSERT_TRUE(menu.EnterUntilLogged("Hint: BookMessage1_2 opens")) << menu.game.Output();
+  ASSERT_NO_FATAL_FAILURE(menu.OkUntilLogged("Hint: BookMessage1_2 opens", "Hint: BookMessage1_4 opens"));
   // The tutorial lights the continue button; closing the book lights the progress mark.
   ASSERT_TRUE(menu.game.WaitForLog("Books: the scene is over", seconds(60),
                                    real_program::Every(milliseconds(2500), [&] {
@@ -155,6 +173,33 @@ TEST(BookMenu, TheKeyOpensTheFirstBookAndTheFairyWritesTheFirstPage) {
                                         real_program::Click(menu.window, kBesideX, kBesideY);
                                         menu.Key("Escape");
                                       })))
+      << menu.game.Output();
+  ASSERT_NO_FATAL_FAILURE(menu.QuitCleanly());
+}
+
+// A new player's first opening of the earth book: the fairy's tour of the open page. Her
+// bubbles close with Enter, and the one whose "Ok" lies over the menu's back button (switched
+// off while the book is open) closes on that "Ok".
+TEST(BookMenu, TheFirstOpeningsTourClosesOnEnterAndOnItsOk) {
+  GLIMMER_REQUIRE_WINDOW();
+  BookMenu menu(0, 1, true, false);
+  ASSERT_NO_FATAL_FAILURE(menu.Enter());
+  ASSERT_TRUE(menu.ClickUntilLogged(kBook0X, kBook0Y, "Books: the fairy tells story 6", seconds(40)))
+      << menu.game.Output();
+  ASSERT_TRUE(menu.EnterUntilLogged("Hint: BookMessage6_1b opens")) << menu.game.Output();
+  ASSERT_TRUE(menu.EnterUntilLogged("Hint: BookMessage6_2 opens")) << menu.game.Output();
+  ASSERT_NO_FATAL_FAILURE(menu.OkUntilLogged("Hint: BookMessage6_2 opens", "Hint: BookMessage6_3 opens"));
+  EXPECT_GT(menu.Shot("tour-last-words"), 50);
+  // Her last words close with Enter, and the continue button closes the book; Escape goes
+  // back to the title screen.
+  ASSERT_TRUE(menu.game.WaitForLog("Books: book 0 is back", seconds(30),
+                                   real_program::Every(milliseconds(2500), [&] {
+                                     menu.Key("Return");
+                                     real_program::Click(menu.window, kContinueX, kContinueY);
+                                   })))
+      << menu.game.Output();
+  ASSERT_TRUE(menu.game.WaitForOutput("MainMenu ready", 2, seconds(20),
+                                      real_program::Every(milliseconds(3000), [&] { menu.Key("Escape"); })))
       << menu.game.Output();
   ASSERT_NO_FATAL_FAILURE(menu.QuitCleanly());
 }

@@ -2,11 +2,12 @@
 // returning player's way from the title screen through the fly-in into the book menu and its
 // level start, a chain dragged across three chips that opens the way for the energy, the win
 // with its statistics and wise tip, the book menu's page of the won level and the next level
-// from its start button; a level lost to its timer, the fairy's bubble closed and the
-// restart; the in-game menu from the panel's button and from Escape, continued and left for
-// the title screen, whose continue offer leads back into the level. The game folder holds
-// test levels of one chip kind, so any three chips in a row make a chain, and a player with
-// the fairy's hints switched off.
+// from its start button; a level lost to its timer (its warning on the panel once the timer
+// runs, the tube's red pulse), the fairy's bubble closed and the restart; the in-game menu
+// from the panel's button and from Escape, continued and left for the title screen, whose
+// continue offer leads back into the level. The game folder holds test levels of one chip
+// kind, so any three chips in a row make a chain, and a player with the fairy's hints
+// switched off.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -44,6 +45,39 @@ constexpr real_program::WindowPoint kBeside{200, 450};
 // Left of the field and well away from the wise tip's bubble, which opens low beside the
 // fairy.
 constexpr real_program::WindowPoint kAwayFromTheTip{120, 250};
+
+// The test tube at the right edge, one pixel column down its middle, and the place on the
+// panel where the time-out warning spins in (window points, from the top-left).
+constexpr int kTubeX = 787, kTubeTop = 40, kTubeBottom = 570;
+constexpr int kWarningLeft = 320, kWarningTop = 543, kWarningWidth = 160, kWarningHeight = 34;
+
+// The tube's liquid (violet, or pink while the red warning pulses over it): the window row
+// of its surface (-1 when none shows) and whether the red pulse lies on it.
+struct Tube {
+  int surface = -1;
+  bool pulsing = false;
+};
+
+Tube LookAtTube(const std::string& window) {
+  const std::vector<unsigned long> column =
+      real_program::GrabWindow(window, kTubeX, kTubeTop, 1, kTubeBottom - kTubeTop);
+  Tube tube;
+  for (size_t i = 0; i < column.size(); ++i) {
+    const int r = int(column[i] >> 16 & 255), g = int(column[i] >> 8 & 255), b = int(column[i] & 255);
+    if (b < 180 || g >= 170 || r < 120) continue;
+    if (tube.surface < 0) tube.surface = kTubeTop + static_cast<int>(i);
+    if (r >= 230) tube.pulsing = true;
+  }
+  return tube;
+}
+
+// Light pixels of the warning's letters on the panel (the panel there has hardly any).
+int WarningLetters(const std::string& window) {
+  int light = 0;
+  for (unsigned long p : real_program::GrabWindow(window, kWarningLeft, kWarningTop, kWarningWidth, kWarningHeight))
+    if ((p >> 16 & 255) > 200 && (p >> 8 & 255) > 200 && (p & 255) > 170) ++light;
+  return light;
+}
 
 // The game in a folder with the test levels (level 1 is "il2", level 2 "il3" with the given
 // timer) and the returning player.
@@ -128,6 +162,18 @@ TEST(PlayableLevel, ALevelLostToItsTimerRestartsAndTheMenuContinues) {
   // The timer runs from the player's first press, once the opening view has come to rest;
   // five seconds on the lose-life letters tumble and the fairy's bubble comes.
   auto pressBeside = real_program::Every(milliseconds(2500), [&] { played.Click(kBeside); });
+  // With less than a minute left the warning spins in on the panel once the timer runs (the
+  // liquid sinks), not while the level opens; with less than half a minute the tube pulses red.
+  bool warned = false, pulsed = false;
+  EXPECT_TRUE(game.WaitUntil(
+      [&] {
+        const Tube tube = LookAtTube(played.window);
+        pulsed = pulsed || tube.pulsing;
+        warned = warned || (tube.surface > 120 && WarningLetters(played.window) > 30);
+        return warned && pulsed;
+      },
+      seconds(40), pressBeside))
+      << "warned while the timer ran: " << warned << ", the tube pulsed: " << pulsed;
   ASSERT_TRUE(game.WaitForLog("Hint: YOU_LOSE_LIFE opens", seconds(40), pressBeside)) << game.Output();
   EXPECT_GT(played.Colours("lose"), 50) << "the lost level looks blank";
   // The fairy's bubble closes with a click beside it, and the level starts again.

@@ -108,6 +108,23 @@ TEST_F(UpdateTest, TheTimeOutTrackRisesFromHalfToFullVolume) {
   }
 }
 
+// A level that begins with less than a minute (some do, one with less than half of one)
+// warns once its timer runs, from the player's first move, not while it opens.
+TEST_F(UpdateTest, TheTimeOutWarningsWaitForTheFirstMove) {
+  Sounds sounds;
+  CountingField& field = Level({"e00"}, 2, 0, "28");
+  field.playStarted = false;
+  field.Update(0.1f);
+  EXPECT_EQ(0, CountOf(field, "ShowTimeUp"));
+  EXPECT_EQ(0.0f, field.tubePhaseRate);
+  EXPECT_TRUE(sounds.tracks.empty());
+  field.playStarted = true;
+  field.Update(0.1f);
+  EXPECT_EQ(1, CountOf(field, "ShowTimeUp"));
+  EXPECT_EQ(6.28f, field.tubePhaseRate);
+  EXPECT_NE(sounds.tracks.end(), std::find(sounds.tracks.begin(), sounds.tracks.end(), "play TimeOut"));
+}
+
 TEST_F(UpdateTest, AFieldWithoutAStartedLevelStandsStill) {
   GameField& field = FieldWithLevel({"e00"});
   field.levelStart.ResetReceiverCells(false);

@@ -1,5 +1,7 @@
 // The fairy's hint bubble: opening and closing, the queue, buttons, placement, freeze time,
 // auto-close, the store's flags and the messages it delivers.
+#include <algorithm>
+
 #include "FlowTestSupport.h"
 #include "gui/HintWidget.h"
 #include "gui/PendingMessages.h"
@@ -280,6 +282,66 @@ TEST_F(HintWidgetTest, PressesOutsideTheBubble) {
   hint->MouseDown(outside);
   EXPECT_TRUE(Journal().empty());
   SetFaerie(&faerie);
+}
+
+// A menu button beneath the bubble's "Ok" (the book menu's back button lies under two of the
+// fairy's bubbles, and takes a press on it even while switched off) does not take the Ok's
+// press; a press elsewhere still reaches it.
+TEST_F(HintWidgetTest, TheBubblesOwnButtonComesBeforeTheMenuButtonBeneathIt) {
+  Message menu("SetMenuButton");
+  menu.getVariables().setString("Layer", "Below");
+  menu.getVariables().setString("Widget", "R");  // under the whole screen
+  hint->AcceptMessage(menu);
+  Show("Ok");
+  Step(1.0f);
+  hint->Draw();  // places the buttons
+  const IntRect ok = hint->okButton->hitRect;
+  const Point onOk(ok.x + ok.width / 2, ok.y + ok.height / 2);
+  Posted();
+  Journal().clear();
+  hint->MouseMove(onOk);
+  hint->MouseDown(onOk);
+  hint->MouseUp(onOk);
+  EXPECT_EQ((std::vector<std::string>{"Ok:down:0", "Ok:press:0", "Ok:up:0"}), Posted());
+  EXPECT_TRUE(std::find(Journal().begin(), Journal().end(), "R.down") == Journal().end());
+
+  const Point beside(10, 10);
+  hint->MouseMove(beside);
+  EXPECT_TRUE(hint->MouseDown(beside));
+  EXPECT_EQ((std::vector<std::string>{"R.down"}), Journal());
+}
+
+// Enter answers a bubble that only tells something as a click on its button would, once its
+// freeze time is over; a question waits for its answer, other keys do nothing.
+TEST_F(HintWidgetTest, EnterPressesTheOkOrContinueButNotAnAnswer) {
+  const auto enter = [this] { hint->AcceptMessage(Message("KeyPress", "13")); };
+  Show("Ok");
+  Step(0.25f);
+  Posted();
+  enter();  // still frozen
+  EXPECT_TRUE(Posted().empty());
+  Step(0.5f);
+  hint->AcceptMessage(Message("KeyPress", "27"));
+  hint->AcceptMessage(Message("KeyPress", "-13"));  // a key going down
+  EXPECT_TRUE(Posted().empty());
+  enter();
+  EXPECT_EQ((std::vector<std::string>{"Ok:down:0", "Ok:press:0", "Ok:up:0"}), Posted());
+
+  Send("Hide");
+  Step(0.25f);
+  Show("Cont");
+  Step(1.0f);
+  Posted();
+  enter();
+  EXPECT_EQ((std::vector<std::string>{"Continue:down:0", "Continue:press:0", "Continue:up:0"}), Posted());
+
+  Send("Hide");
+  Step(0.25f);
+  Show("Q");
+  Step(1.0f);
+  Posted();
+  enter();
+  EXPECT_TRUE(Posted().empty());
 }
 
 TEST_F(HintWidgetTest, EndMessageWaitsForTheLastQueuedHint) {

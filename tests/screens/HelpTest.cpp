@@ -1,14 +1,23 @@
 // The help screen: its page table and cross-fades, the light factor, page 1's key counter,
-// the cycling pictures, the page effects, the field's bonus pictures and the resource gating.
+// the cycling pictures, the page effects, the field's bonus pictures, the resource gating,
+// and the shipped pages' texts on their panels.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "SideScreensTestSupport.h"
 #include "gameinfo/GameInfo.h"
+#include "gui/GuiTextures.h"
 #include "gui/Screen.h"
+#include "kernel/Xml.h"
+#include "platform/Files.h"
+#include "render/BitmapFont.h"
 #include "render/Effects.h"
+#include "render/FormattedText.h"
 #include "render/ParticleEffect.h"
 #include "render/RenderTestSupport.h"
 #include "render/ResourceManager.h"
+#include "render/Texture.h"
 #include "screens/Help.h"
 
 namespace {
@@ -219,6 +228,76 @@ TEST_F(HelpTest, UploadAndReleaseOnlyWhileTheGameIsTheScreen) {
   help->AcceptMessage(Message("Release"));
   EXPECT_FALSE(symbols->IsUploaded());
   resources.ReleaseAll();
+}
+
+
+// The shipped help: every page sets its text on a panel. Laid out in the game's font, each
+// text lies inside a picture drawn beneath it on its page (the screen's own panel or one of
+// the page's pictures), so that no light letters stand straight on the study behind.
+class ShippedHelp : public side_test::SideFixture {};
+
+TEST_F(ShippedHelp, EveryPageSetsItsTextOnAPanel) {
+  const std::string before = Files::CurrentFolder();
+  ASSERT_TRUE(Files::SetCurrentFolder(GLIMMER_GAME_DIR));
+  const FontMap fonts = device.fontMap;
+  device.fontMap.Clear();
+  for (const char* font : {"Windsor_20", "Windsor_22", "Windsor36"})
+    device.RegisterFont(BitmapFont(font, false, 1.0f));
+  Core::GetGUIManager().LoadText("SideScreensTexts.xml");
+  GetResourceManager().Load("SideScreensResource.xml");
+  SetGuiTextureFinder(nullptr);  // the pictures as the game has them
+  TiXmlDocument layers;
+  ASSERT_TRUE(LoadXmlFile(layers, "Layers\\SideScreens.xml"));
+  const TiXmlElement* shipped = nullptr;
+  for (const TiXmlElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer;
+       layer = layer->NextSiblingElement("Layer"))
+    if (const TiXmlElement* controls = layer->FirstChildElement("Controls"))
+      if (controls->FirstChildElement("Help")) shipped = controls->FirstChildElement("Help");
+  ASSERT_NE(shipped, nullptr);
+  Help help("H", *shipped);
+
+  for (int page = 0; page < Help::kPages; ++page) {
+    // The panels: the pictures this page draws, each where its draw puts its lower-left
+    // corner, at its picture's size.
+    std::vector<Texture2D*> candidates = {GetResourceManager().FindTexture2D("HelpBack2"),
+                                          GetResourceManager().FindTexture2D("HelpBack3")};
+    for (const HelpPage::Picture& picture : help.pages[size_t(page)].pictures)
+      candidates.push_back(picture.texture.texture);
+    help.AcceptMessage(Message("SetPage", page));
+    Draws();
+    help.Draw();
+    std::vector<IntRect> panels;
+    for (const auto& draw : Draws()) {
+      for (Texture2D* picture : candidates) {
+        if (!picture || draw.vertices.empty() || draw.texture != picture->deviceTexture) continue;
+        float left = 800.0f, bottom = 600.0f;
+        for (size_t v = 0; v < draw.vertices.size(); ++v) {
+          float x = 0, y = 0, z = 0;
+          draw.WorldPosition(v, x, y, z);
+          left = std::min(left, x), bottom = std::min(bottom, y);
+        }
+        panels.push_back(IntRect(int(left), int(bottom), picture->imageWidth, picture->imageHeight));
+      }
+    }
+    const HelpPage& content = help.pages[size_t(page)];
+    ASSERT_FALSE(content.texts.empty()) << page;
+    for (const HelpPage::Text& text : content.texts) {
+      text.text->Layout(true);
+      ASSERT_GT(text.text->width, 0) << page;
+      // Rows centred on x, downwards from y.
+      const IntRect box(text.x - text.text->width / 2, text.y - text.text->height, text.text->width,
+                        text.text->height);
+      const bool onAPanel = std::any_of(panels.begin(), panels.end(), [&](const IntRect& panel) {
+        return panel.x <= box.x && box.x + box.width <= panel.x + panel.width && panel.y <= box.y &&
+               box.y + box.height <= panel.y + panel.height;
+      });
+      EXPECT_TRUE(onAPanel) << "page " << page << ": its text (" << box.x << ", " << box.y << ", "
+                            << box.width << " x " << box.height << ") stands on no panel";
+    }
+  }
+  GetResourceManager().ReleaseAll();
+  device.fontMap = fonts;
+  Files::SetCurrentFolder(before);
 }
 
 }  // namespace
