@@ -50,6 +50,7 @@ class SdlWindowSystem : public WindowSystem {
 class SdlMessageBoxes : public MessageBoxes {
  public:
   void ShowError(const std::string& caption, const std::string& text) override;
+  bool SaysOnStandardError() const override { return true; }
 };
 
 }  // namespace Platform
