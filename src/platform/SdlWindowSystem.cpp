@@ -39,18 +39,23 @@ void PlaceWindowed(SDL_Window* window) {
 // and dummy ones): the game would run on, drawing where no click can ever reach it. Only the
 // drivers that make a window are tried, unless SDL_VIDEODRIVER names others.
 constexpr const char* kWindowedVideoDrivers = "x11,wayland";
-// A display that does not answer yet (its server still starting or restarting) gets a few
-// seconds before the start gives up.
-constexpr Uint32 kDisplayWaitMilliseconds = 5000;
 constexpr Uint32 kDisplayRetryMilliseconds = 200;
 
-bool InitVideo() {
+bool InitVideo(Uint32 waitMilliseconds) {
   if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, kWindowedVideoDrivers);
   for (Uint32 waited = 0;; waited += kDisplayRetryMilliseconds) {
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-    if (waited >= kDisplayWaitMilliseconds) return false;
+    if (waited >= waitMilliseconds) return false;
     SDL_Delay(kDisplayRetryMilliseconds);
   }
+}
+
+// What the start says when no display answered.
+std::string DisplayErrorText() {
+  const char* name = std::getenv("DISPLAY");
+  const std::string display = name && *name ? std::string("the display \"") + name + "\""
+                                            : std::string("a display (DISPLAY is not set)");
+  return "Can't open " + display + ": " + SDL_GetError();
 }
 
 // "2.1 Mesa 22.3.6" and the like: at least 2.1?
@@ -194,9 +199,9 @@ bool SdlEventSource::Wait(Event& event) {
   return pending_.Pop(event);
 }
 
-SdlWindowSystem::SdlWindowSystem() {
-  ready_ = InitVideo();
-  if (!ready_) std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+SdlWindowSystem::SdlWindowSystem(unsigned displayWaitMilliseconds) {
+  ready_ = InitVideo(displayWaitMilliseconds);
+  if (!ready_) displayError_ = DisplayErrorText();
 }
 
 SdlWindowSystem::~SdlWindowSystem() {

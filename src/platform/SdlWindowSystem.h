@@ -27,12 +27,17 @@ class SdlEventSource : public EventSource {
 // video subsystem: every window must be destroyed before this object.
 class SdlWindowSystem : public WindowSystem {
  public:
-  SdlWindowSystem();
+  // A display that does not answer yet (its server still starting or restarting) gets a few
+  // seconds before the start gives up.
+  static constexpr unsigned kDisplayWaitMilliseconds = 5000;
+
+  explicit SdlWindowSystem(unsigned displayWaitMilliseconds = kDisplayWaitMilliseconds);
   ~SdlWindowSystem() override;
   SdlWindowSystem(const SdlWindowSystem&) = delete;
   SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;
 
   bool Ready() const { return ready_; }
+  std::string DisplayError() const override { return displayError_; }
   bool CheckOpenGl(std::string& version) override;
   void DesktopSize(int& width, int& height) const override;
   std::unique_ptr<Window> CreateMainWindow(const std::string& title, bool fullScreen) override;
@@ -42,6 +47,7 @@ class SdlWindowSystem : public WindowSystem {
 
  private:
   bool ready_ = false;
+  std::string displayError_;
   SdlEventSource events_;
 };
 
