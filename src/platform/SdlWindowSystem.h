@@ -19,6 +19,7 @@ class SdlEventSource : public EventSource {
  private:
   void Translate(const SDL_Event& sdl);
   void TakeRaiseRequest();
+  void TakeHangUp();
   EventRing pending_;
   SdlEventTranslator translator_;
 };
@@ -31,6 +32,8 @@ class SdlWindowSystem : public WindowSystem {
   // seconds before the start gives up.
   static constexpr unsigned kDisplayWaitMilliseconds = 5000;
 
+  // A hang-up (the terminal closed) asks the program to end from then on, as SDL makes
+  // interrupt and terminate requests do: the event sources answer Quit.
   explicit SdlWindowSystem(unsigned displayWaitMilliseconds = kDisplayWaitMilliseconds);
   ~SdlWindowSystem() override;
   SdlWindowSystem(const SdlWindowSystem&) = delete;
