@@ -27,7 +27,7 @@ void HtmlLog::Open(const std::string& path, bool truncate) {
   WriteRepeatCounts();
   WriteUnwrittenCounts();
   recent_.clear();
-  unwrittenByKind_.clear();
+  repeatsPastLimit_.clear();
   runBytes_ = 0;
   limitReached_ = false;
   path_ = path;
@@ -124,13 +124,13 @@ void HtmlLog::WriteError(const std::string& place, const std::string& text,
 
 void HtmlLog::CountPastLimit(const std::string& place, const std::string& text,
                              const std::string& fallback) {
-  const auto kind = unwrittenByKind_.find(place);
-  if (kind != unwrittenByKind_.end()) {
+  const auto kind = repeatsPastLimit_.find({place, text});
+  if (kind != repeatsPastLimit_.end()) {
     ++kind->second;
-  } else if (unwrittenByKind_.size() >= kKindsPastLimit) {
+  } else if (repeatsPastLimit_.size() >= kKindsPastLimit) {
     ++unwrittenOtherKinds_;
   } else {
-    unwrittenByKind_.emplace(place, 0);
+    repeatsPastLimit_.emplace(std::make_pair(place, text), 0);
     Append(ErrorLine(Platform::GetClock().Now(), place, text), fallback);
   }
 }
@@ -146,14 +146,14 @@ void HtmlLog::WriteRepeatCounts() {
 }
 
 void HtmlLog::WriteUnwrittenCounts() {
-  for (auto& [place, count] : unwrittenByKind_) {
+  for (auto& [kind, count] : repeatsPastLimit_) {
     if (count == 0) continue;
-    const std::string text = UnwrittenText(count);
-    Append(ErrorLine(Platform::GetClock().Now(), place, text), place + " : " + text);
+    const std::string text = RepeatedText(kind.second, count);
+    Append(ErrorLine(Platform::GetClock().Now(), kind.first, text), kind.first + " : " + text);
     count = 0;
   }
   if (unwrittenOtherKinds_ > 0) {
-    const std::string text = UnwrittenText(unwrittenOtherKinds_) + " (of further kinds)";
+    const std::string text = UnwrittenText(unwrittenOtherKinds_);
     Append(ErrorLine(Platform::GetClock().Now(), "Log", text), "Log : " + text);
     unwrittenOtherKinds_ = 0;
   }
@@ -166,12 +166,12 @@ std::string HtmlLog::RepeatedText(const std::string& text, long long repeats) {
 
 std::string HtmlLog::LimitText() {
   return "this run has written " + std::to_string(kRunLimitBytes >> 20) +
-         " MB to the log: from now on only errors, the first of each kind, the others counted";
+         " MB to the log: from now on only errors, each once, its repeats counted";
 }
 
 std::string HtmlLog::UnwrittenText(long long count) {
   return std::to_string(count) + (count == 1 ? " more error" : " more errors") +
-         " of this kind not written (the log passed its limit for a run)";
+         " not written (the log passed its limit for a run)";
 }
 
 void HtmlLog::WritePlain(const std::string& text) { AppendLine(PlainLine(text), text); }

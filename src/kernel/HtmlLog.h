@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <map>
+#include <utility>
 #include <string>
 
 #include "platform/Clock.h"
@@ -12,14 +13,15 @@ class HtmlLog {
  public:
   // A log past this size is moved aside to "log.old.htm" beside it when the program starts.
   static constexpr long long kMoveAsideBytes = 1024 * 1024;
-  // What one run may add. Past it one line says so, and from then on only errors are
-  // kept: the first of each kind (its place) is written, the others are counted, and the
-  // counts are written when the log closes.
-  static constexpr long long kRunLimitBytes = 1024 * 1024;
+  // What one run may add: a long session's load lines fit several times over. Past it one
+  // line says so, and from then on only errors are kept, counted by kind: the first of each
+  // error (place and text) is written, its repeats are counted, and the counts are written
+  // when the log closes.
+  static constexpr long long kRunLimitBytes = 4 * 1024 * 1024;
   // An error equal to one of this many errors written last is counted, not written again.
   static constexpr size_t kRecentErrors = 8;
-  // Kinds past the limit written apiece; further kinds are counted together.
-  static constexpr size_t kKindsPastLimit = 64;
+  // Errors past the limit written apiece; further ones are only counted, all together.
+  static constexpr size_t kKindsPastLimit = 256;
 
   ~HtmlLog();  // writes the closing tags once the log was opened
 
@@ -56,8 +58,8 @@ class HtmlLog {
   static std::string Escape(const std::string& text);
   // The text of the line that counts the repeats of an error.
   static std::string RepeatedText(const std::string& text, long long repeats);
-  // The line written when the run's limit is passed, and the one that counts the errors of
-  // a kind not written after it.
+  // The line written when the run's limit is passed, and the one that counts the errors
+  // past it beyond the kinds written.
   static std::string LimitText();
   static std::string UnwrittenText(long long count);
 
@@ -86,8 +88,9 @@ class HtmlLog {
   // What this run added, to the file or to standard error.
   long long runBytes_ = 0;
   bool limitReached_ = false;
-  // Past the limit: the errors not written, by kind, and those of kinds beyond the limit.
-  std::map<std::string, long long> unwrittenByKind_;
+  // Past the limit: each error written, with the count of its repeats, and the count of
+  // the errors beyond the kinds written.
+  std::map<std::pair<std::string, std::string>, long long> repeatsPastLimit_;
   long long unwrittenOtherKinds_ = 0;
 };
 

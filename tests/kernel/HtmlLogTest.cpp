@@ -210,25 +210,31 @@ TEST(HtmlLog, ARunPastItsLimitKeepsOnlyErrorsCountedByKind) {
   const std::string line(1000, 'x');
   for (long long i = 0; i < 2 * HtmlLog::kRunLimitBytes / 1000; ++i) log.Print(line);
   log.WriteError("Bind", "a.png");
-  log.WriteError("Bind", "a.png");
-  log.WriteError("Bind", "b.png");  // another error of the same kind
   log.WriteError("Sound", "no sample");
+  log.WriteError("Bind", "a.png");
+  log.WriteError("Bind", "b.png");
+  for (size_t i = 0; i < HtmlLog::kKindsPastLimit; ++i)
+    log.WriteError("Bind", "more " + std::to_string(i));
   log.Print("a later line");
   log.Close();
 
   const std::string text = Read(path);
-  EXPECT_LT(static_cast<long long>(text.size()), HtmlLog::kRunLimitBytes + 8192);
+  EXPECT_LT(static_cast<long long>(text.size()), HtmlLog::kRunLimitBytes + 65536);
   EXPECT_EQ(Count(text, HtmlLog::LimitText()), 1u);
   EXPECT_EQ(text.find("a later line"), std::string::npos);
-  // The line that says so, the first error of each kind, and at the end the count of the
-  // others of each kind.
+  // The line that says so, each error once, and at the end the count of each one's repeats
+  // and of the errors beyond the kinds written.
   const std::string limitLine = HtmlLog::ErrorLine(March5(), "Log", HtmlLog::LimitText());
   const size_t at = text.find(limitLine);
   ASSERT_NE(at, std::string::npos);
-  EXPECT_EQ(text.substr(at), limitLine + HtmlLog::ErrorLine(March5(), "Bind", "a.png") +
-                                 HtmlLog::ErrorLine(March5(), "Sound", "no sample") +
-                                 HtmlLog::ErrorLine(March5(), "Bind", HtmlLog::UnwrittenText(2)) +
-                                 kTail);
+  std::string expected = limitLine + HtmlLog::ErrorLine(March5(), "Bind", "a.png") +
+                         HtmlLog::ErrorLine(March5(), "Sound", "no sample") +
+                         HtmlLog::ErrorLine(March5(), "Bind", "b.png");
+  for (size_t i = 0; i + 3 < HtmlLog::kKindsPastLimit; ++i)
+    expected += HtmlLog::ErrorLine(March5(), "Bind", "more " + std::to_string(i));
+  expected += HtmlLog::ErrorLine(March5(), "Bind", "a.png (repeated 1 more time)") +
+              HtmlLog::ErrorLine(March5(), "Log", HtmlLog::UnwrittenText(3)) + kTail;
+  EXPECT_EQ(text.substr(at), expected);
 }
 
 TEST(HtmlLog, LinesTheFileCannotTakeGoToStandardError) {
