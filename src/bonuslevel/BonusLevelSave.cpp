@@ -95,7 +95,8 @@ void BonusLevel::ApplyBlock(const BonusBlock& block) {
 
 bool BonusLevel::SaveStateTo(const std::string& path) {
   if (Files::WriteFileAtomically(path, MakeBlock().Encode())) return true;
-  LogError("BonusLevel: the saved game " + path + " cannot be written; the previous one stays");
+  ReportFailedSave("BonusLevel: the saved game " + path +
+                   " cannot be written; the previous one stays");
   return false;
 }
 

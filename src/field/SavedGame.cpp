@@ -399,7 +399,7 @@ bool SavedGameFile::SaveState(const std::string& path) {
   for (const char* key : kStatisticsKeys) out.Int(field.statistics.getInt(key));
   SaveFieldControllers(field, out.out, index);
   if (!Files::WriteFileAtomically(path, out.out.Data())) {
-    ShowError(W("Не удалось записать сохранённую игру ") + path);
+    ReportFailedSave(W("Не удалось записать сохранённую игру ") + path);
     return false;
   }
   return true;

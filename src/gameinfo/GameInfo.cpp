@@ -278,7 +278,7 @@ bool GameInfo::SaveGameInfo() {
   PlayScreens().SaveState();
   const std::string path = GetDataFolder() + "/" + kGameInfoFile;
   if (!Files::WriteFileAtomically(path, BuildDocumentText())) {
-    ShowError(W("Не удалось сохранить файл ") + path);
+    ReportFailedSave(W("Не удалось сохранить файл ") + path);
     return false;
   }
   return true;

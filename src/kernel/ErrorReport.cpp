@@ -12,6 +12,10 @@ std::set<std::pair<std::string, std::string>>& ShownReports() {
   static std::set<std::pair<std::string, std::string>> shown;
   return shown;
 }
+
+bool g_failedSaveShown = false;
+
+std::string ErrorCaption() { return W("Ошибка!"); }
 }  // namespace
 
 void ReportError(const std::string& caption, const std::string& text) {
@@ -20,8 +24,23 @@ void ReportError(const std::string& caption, const std::string& text) {
   Log().WriteError(caption, text);
 }
 
-void ShowError(const std::string& text) { ReportError(W("Ошибка!"), text); }
+void ShowError(const std::string& text) { ReportError(ErrorCaption(), text); }
 
 void LogError(const std::string& text) { Log().WriteError("ERROR", text); }
 
-void ResetShownErrorReports() { ShownReports().clear(); }
+void ReportFailedSave(const std::string& text) {
+  Platform::MessageBoxes& boxes = Platform::GetMessageBoxes();
+  const bool showBox = !g_failedSaveShown;
+  g_failedSaveShown = true;
+  // Logged first: a run without anyone at the screen has only the log and standard error,
+  // and the box waits. Standard error hears it once, from the log or from the box.
+  const bool boxSaysIt = showBox && boxes.SaysOnStandardError();
+  Log().WriteError(ErrorCaption(), text,
+                   boxSaysIt ? HtmlLog::Echo::kNever : HtmlLog::Echo::kAlways);
+  if (showBox) boxes.ShowError(ErrorCaption(), text);
+}
+
+void ResetShownErrorReports() {
+  ShownReports().clear();
+  g_failedSaveShown = false;
+}

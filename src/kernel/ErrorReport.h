@@ -9,6 +9,10 @@ void ReportError(const std::string& caption, const std::string& text);
 void ShowError(const std::string& text);
 // An error line with the place "ERROR", no box.
 void LogError(const std::string& text);
+// A save that failed (the player's data, which must never be lost unseen): reported with
+// ShowError's caption on standard error and in the log, every time; its box shows once a
+// run, for the first failed save of any file.
+void ReportFailedSave(const std::string& text);
 
-// Forgets which reports were already shown (tests).
+// Forgets which reports (and whether a failed save) were already shown (tests).
 void ResetShownErrorReports();

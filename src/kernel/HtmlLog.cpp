@@ -1,8 +1,15 @@
 #include "kernel/HtmlLog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/Cp1251.h"
 
 namespace {
 
@@ -16,15 +23,21 @@ std::string TwoDigits(int value) {
 HtmlLog::~HtmlLog() { Close(); }
 
 void HtmlLog::Open(const std::string& path, bool truncate) {
-  WriteRepeatCount();  // still to the log that was open
-  hasLastError_ = false;
+  // Still to the log that was open.
+  WriteRepeatCounts();
+  WriteUnwrittenCounts();
+  recent_.clear();
+  repeatsPastLimit_.clear();
+  runBytes_ = 0;
+  limitReached_ = false;
   path_ = path;
   tailWritten_ = false;
   if (truncate) {
-    if (FILE* f = std::fopen(path_.c_str(), "w")) std::fclose(f);
+    const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd >= 0) close(fd);
   }
   MoveAsideWhenLarge();
-  Append(Header());
+  Append(Header(), "");
 }
 
 void HtmlLog::MoveAsideWhenLarge() {
@@ -37,36 +50,113 @@ void HtmlLog::MoveAsideWhenLarge() {
   fs::rename(current, current.parent_path() / "log.old.htm", error);
 }
 
-bool HtmlLog::Append(const std::string& fragment) {
+bool HtmlLog::AppendToFile(const std::string& fragment) const {
+  // Only a regular file is written: a FIFO of the log's name would hold the program.
+  const int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  struct stat info;
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  const char* data = fragment.data();
+  size_t left = ok ? fragment.size() : 0;
+  while (left > 0) {
+    const ssize_t written = write(fd, data, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      ok = false;
+      break;
+    }
+    data += written;
+    left -= static_cast<size_t>(written);
+  }
+  if (close(fd) != 0) ok = false;
+  return ok;
+}
+
+bool HtmlLog::Append(const std::string& fragment, const std::string& console) {
   if (path_.empty()) return false;
-  FILE* f = std::fopen(path_.c_str(), "a+");
-  if (!f) return false;
-  std::fwrite(fragment.data(), 1, fragment.size(), f);
-  std::fclose(f);
-  return true;
+  if (AppendToFile(fragment)) {
+    runBytes_ += static_cast<long long>(fragment.size());
+    return true;
+  }
+  if (!console.empty()) {
+    std::fprintf(stderr, "%s\n", Cp1251::ToUtf8(console).c_str());
+    runBytes_ += static_cast<long long>(console.size());
+  }
+  return false;
+}
+
+void HtmlLog::AppendLine(const std::string& fragment, const std::string& console) {
+  if (limitReached_) return;
+  Append(fragment, console);
+  if (runBytes_ < kRunLimitBytes) return;
+  WriteRepeatCounts();
+  recent_.clear();
+  limitReached_ = true;
+  Append(ErrorLine(Platform::GetClock().Now(), "Log", LimitText()), "Log : " + LimitText());
 }
 
 void HtmlLog::Write(const std::string& text, const std::string& colour) {
-  Append(NormalLine(Platform::GetClock().Now(), text, colour));
+  AppendLine(NormalLine(Platform::GetClock().Now(), text, colour), text);
 }
 
-void HtmlLog::WriteError(const std::string& place, const std::string& text) {
-  if (hasLastError_ && place == lastErrorPlace_ && text == lastErrorText_) {
-    ++repeats_;
+void HtmlLog::WriteError(const std::string& place, const std::string& text,
+                         Echo echo) {
+  const std::string console = place + " : " + text;
+  if (echo == Echo::kAlways) std::fprintf(stderr, "%s\n", Cp1251::ToUtf8(console).c_str());
+  // Said already: a log that cannot be written does not say it twice.
+  const bool echoed = echo != Echo::kWhenUnwritten;
+  const std::string fallback = echoed ? std::string() : console;
+  if (limitReached_) {
+    CountPastLimit(place, text, fallback);
     return;
   }
-  WriteRepeatCount();
-  Append(ErrorLine(Platform::GetClock().Now(), place, text));
-  lastErrorPlace_ = place;
-  lastErrorText_ = text;
-  hasLastError_ = true;
+  for (RecentError& recent : recent_) {
+    if (recent.place == place && recent.text == text) {
+      ++recent.repeats;
+      return;
+    }
+  }
+  WriteRepeatCounts();
+  recent_.push_back({place, text, 0, echoed});
+  if (recent_.size() > kRecentErrors) recent_.pop_front();
+  AppendLine(ErrorLine(Platform::GetClock().Now(), place, text), fallback);
 }
 
-void HtmlLog::WriteRepeatCount() {
-  if (repeats_ == 0) return;
-  Append(ErrorLine(Platform::GetClock().Now(), lastErrorPlace_,
-                   RepeatedText(lastErrorText_, repeats_)));
-  repeats_ = 0;
+void HtmlLog::CountPastLimit(const std::string& place, const std::string& text,
+                             const std::string& fallback) {
+  const auto kind = repeatsPastLimit_.find({place, text});
+  if (kind != repeatsPastLimit_.end()) {
+    ++kind->second;
+  } else if (repeatsPastLimit_.size() >= kKindsPastLimit) {
+    ++unwrittenOtherKinds_;
+  } else {
+    repeatsPastLimit_.emplace(std::make_pair(place, text), 0);
+    Append(ErrorLine(Platform::GetClock().Now(), place, text), fallback);
+  }
+}
+
+void HtmlLog::WriteRepeatCounts() {
+  for (RecentError& recent : recent_) {
+    if (recent.repeats == 0) continue;
+    const std::string text = RepeatedText(recent.text, recent.repeats);
+    Append(ErrorLine(Platform::GetClock().Now(), recent.place, text),
+           recent.echoed ? std::string() : recent.place + " : " + text);
+    recent.repeats = 0;
+  }
+}
+
+void HtmlLog::WriteUnwrittenCounts() {
+  for (auto& [kind, count] : repeatsPastLimit_) {
+    if (count == 0) continue;
+    const std::string text = RepeatedText(kind.second, count);
+    Append(ErrorLine(Platform::GetClock().Now(), kind.first, text), kind.first + " : " + text);
+    count = 0;
+  }
+  if (unwrittenOtherKinds_ > 0) {
+    const std::string text = UnwrittenText(unwrittenOtherKinds_);
+    Append(ErrorLine(Platform::GetClock().Now(), "Log", text), "Log : " + text);
+    unwrittenOtherKinds_ = 0;
+  }
 }
 
 std::string HtmlLog::RepeatedText(const std::string& text, long long repeats) {
@@ -74,14 +164,25 @@ std::string HtmlLog::RepeatedText(const std::string& text, long long repeats) {
          (repeats == 1 ? " more time)" : " more times)");
 }
 
-void HtmlLog::WritePlain(const std::string& text) { Append(PlainLine(text)); }
+std::string HtmlLog::LimitText() {
+  return "this run has written " + std::to_string(kRunLimitBytes >> 20) +
+         " MB to the log: from now on only errors, each once, its repeats counted";
+}
 
-void HtmlLog::WriteRaw(const std::string& text) { Append(text); }
+std::string HtmlLog::UnwrittenText(long long count) {
+  return std::to_string(count) + (count == 1 ? " more error" : " more errors") +
+         " not written (the log passed its limit for a run)";
+}
+
+void HtmlLog::WritePlain(const std::string& text) { AppendLine(PlainLine(text), text); }
+
+void HtmlLog::WriteRaw(const std::string& text) { AppendLine(text, ""); }
 
 void HtmlLog::Close() {
-  WriteRepeatCount();
+  WriteRepeatCounts();
+  WriteUnwrittenCounts();
   if (path_.empty() || tailWritten_) return;
-  if (Append(Tail())) tailWritten_ = true;
+  if (Append(Tail(), "")) tailWritten_ = true;
 }
 
 std::string HtmlLog::Header() {

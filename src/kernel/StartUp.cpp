@@ -7,6 +7,7 @@
 #include "kernel/ErrorReport.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/Xml.h"
+#include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
 
@@ -117,15 +118,19 @@ void CopyShippedGameInfo(const StartupSettings& settings) {
   const std::string& folder = settings.sharedDataFolderPath;
   if (folder.empty()) return;
   std::string target = folder + "/" + kGameInfoFile;
-  if (FILE* existing = std::fopen(target.c_str(), "rb")) {
-    std::fclose(existing);
-    return;
-  }
+  // The player's store stays, whatever it holds. Anything else of its name (a FIFO, which an
+  // open would wait on for ever, a device) is never opened: the start goes on as without a
+  // store.
+  if (Files::FileExists(target)) return;
+  if (Files::PathExists(target))
+    ReportError("XML", target + ": " + Files::NotRegularText() +
+                           ", not read; the shipped one is copied in its place");
   TiXmlDocument document;
   if (!LoadXmlFile(document, kGameInfoFile)) return;  // reported; nothing is written
   std::string contents;
-  if (Files::ReadWholeFile(Files::ResolvePath(kGameInfoFile), contents))
-    Files::WriteFileAtomically(target, contents);
+  if (Files::ReadWholeFile(Files::ResolvePath(kGameInfoFile), contents) &&
+      !Files::WriteFileAtomically(target, contents))
+    ReportFailedSave(W("Не удалось сохранить файл ") + target);
 }
 
 std::string InstanceLockPath() {
@@ -138,8 +143,9 @@ int GameMain(Platform::WindowSystem& windowSystem) {
   StartupSettings& settings = GetStartupSettings();
   ReadSettingsFile("settings.ini", settings);
   ChooseDataFolder(settings);
-  CopyShippedGameInfo(settings);
+  // The log opens before the store is copied, so that the copy's reports reach it.
   Log().Open(Engine::Store().GetDataFolder() + "/Log/log.htm", false);
+  CopyShippedGameInfo(settings);
 
   Platform::InstanceLock lock;
   const bool anotherInstance = !lock.Acquire(InstanceLockPath());
@@ -152,6 +158,12 @@ int GameMain(Platform::WindowSystem& windowSystem) {
     return 0;
   }
 
+  const std::string displayError = windowSystem.DisplayError();
+  if (!displayError.empty()) {
+    // No window can ever be made: a failure, said where a terminal or a test run sees it.
+    Log().WriteError("Display", displayError, HtmlLog::Echo::kAlways);
+    return kNoDisplayStatus;
+  }
   std::string version;
   if (!windowSystem.CheckOpenGl(version)) {
     ReportError("OpenGL Version:", "Required OpenGL 2.1 or latest");

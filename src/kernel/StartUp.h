@@ -5,8 +5,10 @@
 #include "platform/Window.h"
 
 // The program's start: settings, data folder, log, single instance, capability check, then
-// the application built, run, shut down and destroyed. Answers the process's exit code.
+// the application built, run, shut down and destroyed. Answers the process's exit code: 0,
+// or kNoDisplayStatus when no display answered.
 int GameMain(Platform::WindowSystem& windowSystem);
+constexpr int kNoDisplayStatus = 1;
 
 // One line of "settings.ini": a key (the first run of A-Z, a-z, 0-9 and "_", not running to
 // the end of the line), an "=" somewhere after it, and after that "=" a character other
@@ -28,7 +30,9 @@ std::string SharedDataFolderPath();
 void ChooseDataFolder(StartupSettings& settings);
 
 // When the shared folder holds no "GameInfo.xml", the shipped one of the current folder is
-// copied there, but only when it loads as XML (a missing or broken one writes nothing).
+// copied there, but only when it loads as XML (a missing or broken one writes nothing). A
+// "GameInfo.xml" there that is no regular file is reported, never opened, and replaced by
+// the copy; a copy that cannot be written is reported as a failed save.
 void CopyShippedGameInfo(const StartupSettings& settings);
 
 // The lock file of the single-instance test.

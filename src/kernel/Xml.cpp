@@ -25,6 +25,11 @@ bool ReadXmlText(const std::string& fileName, std::string& contents) {
     ReportError("XML", ParseErrorText(fileName) + " (" + Files::TooLargeText() + ")");
     return false;
   }
+  if (read.NotRegular()) {
+    // Never waited on (a FIFO would hold the start); the caller goes on as for a missing file.
+    ReportError("XML", fileName + ": " + Files::NotRegularText() + ", not read");
+    return false;
+  }
   if (!read) {
     ReportError(W("Файл не найден"), W("Файл ") + fileName + W(" не найден!"));
     return false;

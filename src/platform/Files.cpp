@@ -44,12 +44,12 @@ std::string MatchEntry(const std::string& folder, const std::string& name) {
   return found;
 }
 
+}  // namespace
+
 bool PathExists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
 }
-
-}  // namespace
 
 std::string NormaliseSeparators(const std::string& path) {
   std::string out = path;
@@ -143,29 +143,38 @@ std::string XdgDataHome() {
 
 ReadResult ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes) {
   contents.clear();
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return {ReadResult::kMissing};
+  // Opened without waiting: a FIFO would otherwise hold the open until a writer comes.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return {errno == ENOENT || errno == ENOTDIR ? ReadResult::kMissing : ReadResult::kFailed};
   struct stat info;
-  if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode)) {
-    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
-      std::fclose(f);
-      return {ReadResult::kTooLarge};
-    }
-    contents.reserve(static_cast<size_t>(info.st_size));
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return {ReadResult::kNotRegular};
   }
+  if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+    close(fd);
+    return {ReadResult::kTooLarge};
+  }
+  contents.reserve(static_cast<size_t>(info.st_size));
   char buffer[65536];
-  size_t n;
   ReadResult result{ReadResult::kRead};
-  // A file that grows while it is read (or a pipe) is held to the same limit.
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-    if (contents.size() + n > maxBytes) {
+  // A file that grows while it is read is held to the same limit.
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result.status = ReadResult::kFailed;
+      break;
+    }
+    if (contents.size() + static_cast<size_t>(n) > maxBytes) {
       result.status = ReadResult::kTooLarge;
       break;
     }
-    contents.append(buffer, n);
+    contents.append(buffer, static_cast<size_t>(n));
   }
-  if (result.status == ReadResult::kRead && std::ferror(f)) result.status = ReadResult::kFailed;
-  std::fclose(f);
+  close(fd);
   if (!result) contents.clear();
   return result;
 }
@@ -180,9 +189,34 @@ std::string TooLargeText() {
   return "the file is larger than " + std::to_string(kMaxDataFileBytes >> 20) + " MB";
 }
 
+std::string NotRegularText() { return "not a regular file (a FIFO, a device or a folder)"; }
+
+namespace {
+
+// The folder a path names its file in.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes the folder's entries durable: after a rename, the name points at the new file even
+// through a power cut. A file system that cannot sync folders leaves the save as written.
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const std::string& path, const std::string& contents) {
   std::string temp = path + ".tmp";
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // A left-over temporary file (or a FIFO or a link of that name) is replaced, never
+  // opened: O_EXCL makes a new regular file.
+  unlink(temp.c_str());
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const char* data = contents.data();
   size_t left = contents.size();
@@ -200,8 +234,12 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
   if (ok && fsync(fd) != 0) ok = false;
   if (close(fd) != 0) ok = false;
   if (ok && rename(temp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  SyncFolder(FolderOf(path));
+  return true;
 }
 
 bool MoveAside(const std::string& path, std::string& aside) {

@@ -19,8 +19,10 @@ std::string NormaliseSeparators(const std::string& path);
 std::string CurrentFolder();
 bool SetCurrentFolder(const std::string& path);
 
+// A regular file, a folder, anything at all (links followed).
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
+bool PathExists(const std::string& path);
 
 // Makes every folder along the path; existing ones cost nothing. True when the whole path
 // is a folder afterwards.
@@ -38,22 +40,28 @@ constexpr size_t kMaxDataFileBytes = size_t(64) << 20;
 
 // What a whole-file read gave; true only when the contents were read.
 struct ReadResult {
-  enum Outcome { kRead, kMissing, kTooLarge, kFailed };
+  enum Outcome { kRead, kMissing, kTooLarge, kNotRegular, kFailed };
   Outcome status = kFailed;
   explicit operator bool() const { return status == kRead; }
   bool TooLarge() const { return status == kTooLarge; }
+  bool NotRegular() const { return status == kNotRegular; }
 };
 
-// Reads the whole file into contents; a file above maxBytes is refused (contents empty).
+// Reads the whole file into contents; a file above maxBytes is refused (contents empty),
+// and so is anything that is not a regular file (a FIFO, a device, a folder), which is
+// never waited on.
 ReadResult ReadWholeFile(const std::string& path, std::string& contents,
                          size_t maxBytes = kMaxDataFileBytes);
 // The size of a file, or -1 when it cannot be examined.
 long long FileSize(const std::string& path);
 // The text a reader adds to its error report for a refused file.
 std::string TooLargeText();
+std::string NotRegularText();
 
 // Writes through a temporary file in the same folder renamed over the target, so a crash
-// mid-write never destroys the previous file. False (and the old file kept) on any failure.
+// mid-write never destroys the previous file; the file and then its folder are synced, so
+// that after a power cut the folder names the new file. False (and the old file kept) on
+// any failure.
 bool WriteFileAtomically(const std::string& path, const std::string& contents);
 
 // Renames a file that could not be read out of the way, to path + ".broken" (or with a

@@ -59,6 +59,7 @@ class HeadlessWindow : public Window {
 // The window system of tests and headless runs.
 class HeadlessWindowSystem : public WindowSystem {
  public:
+  std::string DisplayError() const override { return displayError; }
   bool CheckOpenGl(std::string& version) override {
     version = glVersion;
     return glAvailable;
@@ -72,6 +73,7 @@ class HeadlessWindowSystem : public WindowSystem {
   std::string OsDescription() const override { return "Headless"; }
   MemoryStatus Memory() const override { return memory; }
 
+  std::string displayError;  // empty: the display answered
   bool glAvailable = true;
   std::string glVersion = "2.1 headless";
   int desktopWidth = 1024, desktopHeight = 768;

@@ -9,6 +9,8 @@ class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
   virtual void ShowError(const std::string& caption, const std::string& text) = 0;
+  // Whether each box is also written to standard error.
+  virtual bool SaysOnStandardError() const { return false; }
 };
 
 // Headless and test back end: remembers every box, never blocks.

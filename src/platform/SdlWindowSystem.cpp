@@ -1,9 +1,11 @@
 #include "platform/SdlWindowSystem.h"
 
 #include <GL/gl.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/Cp1251.h"
 #include "platform/InstanceLock.h"
@@ -39,18 +41,51 @@ void PlaceWindowed(SDL_Window* window) {
 // and dummy ones): the game would run on, drawing where no click can ever reach it. Only the
 // drivers that make a window are tried, unless SDL_VIDEODRIVER names others.
 constexpr const char* kWindowedVideoDrivers = "x11,wayland";
-// A display that does not answer yet (its server still starting or restarting) gets a few
-// seconds before the start gives up.
-constexpr Uint32 kDisplayWaitMilliseconds = 5000;
 constexpr Uint32 kDisplayRetryMilliseconds = 200;
 
-bool InitVideo() {
+bool InitVideo(Uint32 waitMilliseconds) {
   if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, kWindowedVideoDrivers);
   for (Uint32 waited = 0;; waited += kDisplayRetryMilliseconds) {
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-    if (waited >= kDisplayWaitMilliseconds) return false;
+    if (waited >= waitMilliseconds) return false;
     SDL_Delay(kDisplayRetryMilliseconds);
   }
+}
+
+// What the start says when no display answered.
+std::string DisplayErrorText() {
+  const char* name = std::getenv("DISPLAY");
+  const std::string display = name && *name ? std::string("the display \"") + name + "\""
+                                            : std::string("a display (DISPLAY is not set)");
+  return "Can't open " + display + ": " + SDL_GetError();
+}
+
+// A closed terminal sends a hang-up, a quit request like the interrupt and terminate
+// signals, for which SDL queues its quit event. The handler only raises a flag; the event
+// sources turn it into Quit. A hang-up ignored when the program started (nohup) stays
+// ignored, as SDL leaves the other two alone when they are not at their default.
+volatile sig_atomic_t g_hangUp = 0;
+
+void OnHangUp(int) { g_hangUp = 1; }
+
+void InstallHangUpHandler() {
+  struct sigaction old;
+  if (sigaction(SIGHUP, nullptr, &old) != 0) return;
+  if ((old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL) return;
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = &OnHangUp;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGHUP, &action, nullptr);
+}
+
+void RemoveHangUpHandler() {
+  struct sigaction current;
+  if (sigaction(SIGHUP, nullptr, &current) != 0) return;
+  if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == &OnHangUp)
+    signal(SIGHUP, SIG_DFL);
+  g_hangUp = 0;
 }
 
 // "2.1 Mesa 22.3.6" and the like: at least 2.1?
@@ -172,7 +207,14 @@ void SdlEventSource::TakeRaiseRequest() {
   if (Platform::TakeRaiseRequest()) pending_.Push(Event::Of(Event::Type::Raise));
 }
 
+void SdlEventSource::TakeHangUp() {
+  if (!g_hangUp) return;
+  g_hangUp = 0;
+  pending_.Push(Event::Of(Event::Type::Quit));
+}
+
 bool SdlEventSource::Poll(Event& event) {
+  TakeHangUp();
   TakeRaiseRequest();
   SDL_Event sdl;
   while (pending_.Empty() && SDL_PollEvent(&sdl)) Translate(sdl);
@@ -185,6 +227,8 @@ bool SdlEventSource::Wait(Event& event) {
   constexpr int kWakeMilliseconds = 250;
   SDL_Event sdl;
   while (pending_.Empty()) {
+    TakeHangUp();
+    if (!pending_.Empty()) break;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     if (SDL_WaitEventTimeout(&sdl, kWakeMilliseconds))
       Translate(sdl);
@@ -194,13 +238,15 @@ bool SdlEventSource::Wait(Event& event) {
   return pending_.Pop(event);
 }
 
-SdlWindowSystem::SdlWindowSystem() {
-  ready_ = InitVideo();
-  if (!ready_) std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+SdlWindowSystem::SdlWindowSystem(unsigned displayWaitMilliseconds) {
+  InstallHangUpHandler();
+  ready_ = InitVideo(displayWaitMilliseconds);
+  if (!ready_) displayError_ = DisplayErrorText();
 }
 
 SdlWindowSystem::~SdlWindowSystem() {
   if (ready_) SDL_Quit();
+  RemoveHangUpHandler();
 }
 
 bool SdlWindowSystem::CheckOpenGl(std::string& version) {

@@ -19,6 +19,7 @@ class SdlEventSource : public EventSource {
  private:
   void Translate(const SDL_Event& sdl);
   void TakeRaiseRequest();
+  void TakeHangUp();
   EventRing pending_;
   SdlEventTranslator translator_;
 };
@@ -27,12 +28,19 @@ class SdlEventSource : public EventSource {
 // video subsystem: every window must be destroyed before this object.
 class SdlWindowSystem : public WindowSystem {
  public:
-  SdlWindowSystem();
+  // A display that does not answer yet (its server still starting or restarting) gets a few
+  // seconds before the start gives up.
+  static constexpr unsigned kDisplayWaitMilliseconds = 5000;
+
+  // A hang-up (the terminal closed) asks the program to end from then on, as SDL makes
+  // interrupt and terminate requests do: the event sources answer Quit.
+  explicit SdlWindowSystem(unsigned displayWaitMilliseconds = kDisplayWaitMilliseconds);
   ~SdlWindowSystem() override;
   SdlWindowSystem(const SdlWindowSystem&) = delete;
   SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;
 
   bool Ready() const { return ready_; }
+  std::string DisplayError() const override { return displayError_; }
   bool CheckOpenGl(std::string& version) override;
   void DesktopSize(int& width, int& height) const override;
   std::unique_ptr<Window> CreateMainWindow(const std::string& title, bool fullScreen) override;
@@ -42,6 +50,7 @@ class SdlWindowSystem : public WindowSystem {
 
  private:
   bool ready_ = false;
+  std::string displayError_;
   SdlEventSource events_;
 };
 
@@ -50,6 +59,7 @@ class SdlWindowSystem : public WindowSystem {
 class SdlMessageBoxes : public MessageBoxes {
  public:
   void ShowError(const std::string& caption, const std::string& text) override;
+  bool SaysOnStandardError() const override { return true; }
 };
 
 }  // namespace Platform

@@ -49,6 +49,8 @@ struct MemoryStatus {
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
+  // Empty when the display answered; else what failed (then no window can ever be made).
+  virtual std::string DisplayError() const = 0;
   // Whether an OpenGL 2.1 context can be made; version gets the driver's version text.
   virtual bool CheckOpenGl(std::string& version) = 0;
   virtual void DesktopSize(int& width, int& height) const = 0;

@@ -2,6 +2,7 @@
 
 #include "GameInfoFixture.h"
 #include "platform/Cp1251.h"
+#include "support/StandardErrorCapture.h"
 
 namespace {
 
@@ -373,7 +374,12 @@ TEST_F(GameInfoTest, FailedSaveIsReportedAndKeepsTheOldFile) {
   // The temporary file cannot be made: a folder stands in its place.
   ASSERT_TRUE(Files::CreateFolderPath(folder_ + "/GameInfo.xml.tmp"));
   Boxes().clear();
-  EXPECT_FALSE(info_.SaveGameInfo());
+  {
+    // Said on standard error too: an unattended run's log may lie in that same folder.
+    test_support::StandardErrorCapture standardError(folder_);
+    EXPECT_FALSE(info_.SaveGameInfo());
+    EXPECT_NE(standardError.Text().find("/GameInfo.xml\n"), std::string::npos);
+  }
   EXPECT_EQ(Read("GameInfo.xml"), kStoredFile);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_NE(Boxes()[0].text.find("GameInfo.xml"), std::string::npos);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -9,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/TempFolderTestSupport.h"
+#include "support/StandardErrorCapture.h"
 
 namespace {
 
@@ -37,6 +41,25 @@ std::string Read(const std::string& path) {
   Files::ReadWholeFile(path, contents);
   return contents;
 }
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The clock of a test's log: every line carries the same stamp.
+class FixedClock {
+ public:
+  FixedClock() {
+    clock_.now = March5();
+    Platform::SetClock(&clock_);
+  }
+  ~FixedClock() { Platform::SetClock(nullptr); }
+
+ private:
+  Platform::FakeClock clock_;
+};
 
 TEST(HtmlLog, GoldenFragments) {
   EXPECT_EQ(HtmlLog::Header(), kHeader);
@@ -98,10 +121,14 @@ TEST(HtmlLog, UnopenablePathWritesNothingAndGoesOn) {
   const temp_test::TempFolder tempFolder("log");
   const std::string folder = tempFolder.Path();
   HtmlLog log;
-  log.Open(folder + "/no/such/folder/log.htm", false);
-  log.Write("lost", "Black");
-  log.WriteError("ERROR", "lost");
-  log.Close();
+  {
+    test_support::StandardErrorCapture standardError(folder);
+    log.Open(folder + "/no/such/folder/log.htm", false);
+    log.Write("lost", "Black");
+    log.WriteError("ERROR", "lost");
+    log.Close();
+    EXPECT_EQ(standardError.Text(), "lost\nERROR : lost\n");  // not lost after all
+  }
   EXPECT_FALSE(Files::FileExists(folder + "/no/such/folder/log.htm"));
   // A long path is no problem: the path is not held in a fixed buffer.
   std::string deep = folder + "/" + std::string(200, 'a') + "/" + std::string(200, 'b');
@@ -138,6 +165,103 @@ TEST(HtmlLog, RepeatedErrorsAreCountedInOneLine) {
       HtmlLog::ErrorLine(March5(), "Bind", "no sample") +
       HtmlLog::ErrorLine(March5(), "Bind", "no sample (repeated 1 more time)") + kTail;
   EXPECT_EQ(Read(path), expected);
+}
+
+TEST(HtmlLog, ErrorsTakenInTurnAreCountedLikeOneRepeated) {
+  // Two broken pictures drawn every frame: each frame reports both.
+  const FixedClock clock;
+  const temp_test::TempFolder tempFolder("log");
+  const std::string path = tempFolder.Path() + "/log.htm";
+  HtmlLog log;
+  log.Open(path, false);
+  for (int frame = 0; frame < 1000; ++frame) {
+    log.WriteError("Bind", "a.png");
+    log.WriteError("Bind", "b.png");
+  }
+  log.WriteError("Sound", "no sample");
+  log.Close();
+  const auto line = [](const char* place, const char* text) {
+    return HtmlLog::ErrorLine(March5(), place, text);
+  };
+  EXPECT_EQ(Read(path), std::string(kHeader) + line("Bind", "a.png") + line("Bind", "b.png") +
+                            line("Bind", "a.png (repeated 999 more times)") +
+                            line("Bind", "b.png (repeated 999 more times)") +
+                            line("Sound", "no sample") + kTail);
+
+  // Only the last few are remembered: one that came before as many others is written again.
+  log.Open(path, true);
+  for (size_t i = 0; i <= HtmlLog::kRecentErrors; ++i) log.WriteError("Bind", std::to_string(i));
+  log.WriteError("Bind", "0");
+  log.WriteError("Bind", std::to_string(HtmlLog::kRecentErrors));
+  log.Close();
+  const std::string text = Read(path);
+  EXPECT_EQ(Count(text, "Face = Verdana>0</Font>"), 2u);
+  EXPECT_EQ(Count(text, "Face = Verdana>" + std::to_string(HtmlLog::kRecentErrors) +
+                            " (repeated 1 more time)</Font>"),
+            1u);
+}
+
+TEST(HtmlLog, ARunPastItsLimitKeepsOnlyErrorsCountedByKind) {
+  const FixedClock clock;
+  const temp_test::TempFolder tempFolder("log");
+  const std::string path = tempFolder.Path() + "/log.htm";
+  HtmlLog log;
+  log.Open(path, false);
+  const std::string line(1000, 'x');
+  for (long long i = 0; i < 2 * HtmlLog::kRunLimitBytes / 1000; ++i) log.Print(line);
+  log.WriteError("Bind", "a.png");
+  log.WriteError("Sound", "no sample");
+  log.WriteError("Bind", "a.png");
+  log.WriteError("Bind", "b.png");
+  for (size_t i = 0; i < HtmlLog::kKindsPastLimit; ++i)
+    log.WriteError("Bind", "more " + std::to_string(i));
+  log.Print("a later line");
+  log.Close();
+
+  const std::string text = Read(path);
+  EXPECT_LT(static_cast<long long>(text.size()), HtmlLog::kRunLimitBytes + 65536);
+  EXPECT_EQ(Count(text, HtmlLog::LimitText()), 1u);
+  EXPECT_EQ(text.find("a later line"), std::string::npos);
+  // The line that says so, each error once, and at the end the count of each one's repeats
+  // and of the errors beyond the kinds written.
+  const std::string limitLine = HtmlLog::ErrorLine(March5(), "Log", HtmlLog::LimitText());
+  const size_t at = text.find(limitLine);
+  ASSERT_NE(at, std::string::npos);
+  std::string expected = limitLine + HtmlLog::ErrorLine(March5(), "Bind", "a.png") +
+                         HtmlLog::ErrorLine(March5(), "Sound", "no sample") +
+                         HtmlLog::ErrorLine(March5(), "Bind", "b.png");
+  for (size_t i = 0; i + 3 < HtmlLog::kKindsPastLimit; ++i)
+    expected += HtmlLog::ErrorLine(March5(), "Bind", "more " + std::to_string(i));
+  expected += HtmlLog::ErrorLine(March5(), "Bind", "a.png (repeated 1 more time)") +
+              HtmlLog::ErrorLine(March5(), "Log", HtmlLog::UnwrittenText(3)) + kTail;
+  EXPECT_EQ(text.substr(at), expected);
+}
+
+TEST(HtmlLog, LinesTheFileCannotTakeGoToStandardError) {
+  const temp_test::TempFolder tempFolder("log");
+  const std::string folder = tempFolder.Path();
+  // A folder of the log's name, and a FIFO, which nothing may wait on.
+  ASSERT_TRUE(Files::CreateFolderPath(folder + "/a/log.htm"));
+  ASSERT_TRUE(Files::CreateFolderPath(folder + "/b"));
+  ASSERT_EQ(mkfifo((folder + "/b/log.htm").c_str(), 0644), 0);
+  for (const std::string& path : {folder + "/a/log.htm", folder + "/b/log.htm"}) {
+    test_support::StandardErrorCapture standardError(folder);
+    HtmlLog log;
+    log.Open(path, false);
+    log.Write("Application start!", "Green");
+    log.WriteError("ERROR", W("Файл не найден"));
+    log.WriteError("ERROR", W("Файл не найден"));
+    log.WritePlain("OS: Linux");
+    // Said every time, and only once each, though the log cannot take it.
+    log.WriteError("Save", "failed", HtmlLog::Echo::kAlways);
+    log.WriteError("Save", "failed", HtmlLog::Echo::kAlways);
+    log.WriteError("Box", "said by the box", HtmlLog::Echo::kNever);
+    log.Close();
+    EXPECT_EQ(standardError.Text(),
+              "Application start!\nERROR : Файл не найден\nOS: Linux\nSave : failed\n"
+              "ERROR : Файл не найден (repeated 1 more time)\nSave : failed\n")
+        << path;
+  }
 }
 
 TEST(HtmlLog, ALogPastOneMegabyteIsMovedAsideAtStart) {
@@ -187,6 +311,55 @@ TEST(ErrorReport, ShowsABoxOnceAndCountsItsRepeatsInTheLog) {
   EXPECT_NE(log.find("ERROR : </B></Font><Font Size = 1 Color = Black Face = Verdana>no box"),
             std::string::npos);
   Log().Open("", false);
+}
+
+// A box of the program's window system, which also says itself on standard error.
+struct SpeakingBoxes : Platform::RecordedMessageBoxes {
+  void ShowError(const std::string& caption, const std::string& text) override {
+    RecordedMessageBoxes::ShowError(caption, text);
+    std::fprintf(stderr, "box %s\n", text.c_str());
+  }
+  bool SaysOnStandardError() const override { return true; }
+};
+
+TEST(ErrorReport, AFailedSaveIsNeverSilent) {
+  const std::string said = Cp1251::ToUtf8(W("Ошибка!"));
+  Platform::RecordedMessageBoxes silent;  // an unattended run's
+  SpeakingBoxes speaking;
+  const struct {
+    Platform::RecordedMessageBoxes* boxes;
+    std::string standardError;  // each failed save once
+  } cases[] = {
+      {&silent,
+       said + " : GameInfo.xml\n" + said + " : GameInfo.xml\n" + said + " : Anna_state.bin\n"},
+      {&speaking, "box GameInfo.xml\n" + said + " : GameInfo.xml\n" + said + " : Anna_state.bin\n"},
+  };
+  for (const auto& c : cases) {
+    const temp_test::TempFolder tempFolder("log");
+    const std::string path = tempFolder.Path() + "/log.htm";
+    Log().Open(path, false);
+    Platform::SetMessageBoxes(c.boxes);
+    ResetShownErrorReports();
+    {
+      test_support::StandardErrorCapture standardError(tempFolder.Path());
+      ReportFailedSave("GameInfo.xml");
+      ReportFailedSave("GameInfo.xml");  // the next cross-fade's save
+      ReportFailedSave("Anna_state.bin");
+      EXPECT_EQ(standardError.Text(), c.standardError);
+    }
+    Platform::SetMessageBoxes(nullptr);
+    // One box a run, with the caption of the other error reports.
+    ASSERT_EQ(c.boxes->boxes.size(), 1u);
+    EXPECT_EQ(c.boxes->boxes[0].caption, W("Ошибка!"));
+    EXPECT_EQ(c.boxes->boxes[0].text, "GameInfo.xml");
+    Log().Close();
+    const std::string log = Read(path);
+    for (const char* text :
+         {">GameInfo.xml<", ">GameInfo.xml (repeated 1 more time)<", ">Anna_state.bin<"})
+      EXPECT_EQ(Count(log, text), 1u) << text;
+    Log().Open("", false);
+  }
+  ResetShownErrorReports();
 }
 
 }  // namespace

@@ -11,10 +11,49 @@
 #include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/InstanceLock.h"
+#include "platform/Cp1251.h"
 #include "platform/MessageBox.h"
+#include "platform/SdlWindowSystem.h"
 #include "platform/TempFolderTestSupport.h"
+#include "support/StandardErrorCapture.h"
+#include "support/WatchedChild.h"
 
 namespace {
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// An environment variable set (or unset, for null) while the object lives.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnvironment() {
+    if (had_) setenv(name_.c_str(), old_.c_str(), 1);
+    else unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_, old_;
+  bool had_ = false;
+};
+
+// A display number no X server listens on.
+std::string ClosedDisplay() {
+  for (int number = 2999;; ++number) {
+    const std::string n = std::to_string(number);
+    if (!Files::PathExists("/tmp/.X11-unix/X" + n) && !Files::PathExists("/tmp/.X" + n + "-lock"))
+      return ":" + n;
+  }
+}
 
 // A temporary folder that is the current folder and the home of the shared data folder
 // while the test runs.
@@ -205,6 +244,49 @@ TEST_F(StartUpFolder, WithoutOpenGl21TheProgramReportsAndEnds) {
                                                "<Font Size = 1 Color = Black Face = Verdana>"
                                                "Required OpenGL 2.1 or latest"),
             std::string::npos);
+}
+
+TEST_F(StartUpFolder, WithoutADisplayTheStartSaysSoAndFails) {
+  const std::string closed = ClosedDisplay();
+  const ScopedEnvironment display("DISPLAY", closed.c_str());
+  const ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+  const ScopedEnvironment driver("SDL_VIDEODRIVER", nullptr);
+  Platform::SdlWindowSystem system(0);  // no wait for a server that may still be starting
+  ASSERT_FALSE(system.Ready());
+  test_support::StandardErrorCapture standardError(root_);
+  EXPECT_NE(GameMain(system), 0);
+  const std::string said = "Can't open the display \"" + closed + "\"";
+  EXPECT_NE(standardError.Text().find(said), std::string::npos) << standardError.Text();
+  const std::string log = Read(game_ + "/Log/log.htm");
+  EXPECT_NE(log.find("Display : </B></Font><Font Size = 1 Color = Black Face = Verdana>" + said),
+            std::string::npos);
+  // Not the OpenGL report: OpenGL was never asked.
+  EXPECT_EQ(log.find("OpenGL"), std::string::npos);
+  for (const auto& box : boxes_.boxes) EXPECT_NE(box.caption, "OpenGL Version:");
+}
+
+TEST_F(StartUpFolder, AStoreThatIsNoRegularFileIsReportedAndTheStartGoesOn) {
+  Write("settings.ini", "path=.\nx=1\nsplash=0\njpeg=0\nshared=1\n");
+  Write("KeyMap.xml", "<KeyMap/>");
+  const std::string shipped = "<root><GameInfo/><Players/></root>";
+  Write("GameInfo.xml", shipped);
+  const std::string shared = home_ + "/Quillmoor Studios/Glimmerwood";
+  const std::string store = shared + "/GameInfo.xml";
+  ASSERT_TRUE(Files::CreateFolderPath(shared));
+  // A FIFO: an open for reading waits for a writer that never comes.
+  ASSERT_EQ(mkfifo(store.c_str(), 0644), 0);
+  const int status = test_support::RunWatchedChild([] {
+    Platform::HeadlessWindowSystem system;
+    system.events.Push(Platform::Event::Of(Platform::Event::Type::Close));
+    return GameMain(system);
+  });
+  EXPECT_EQ(status, 0) << "the start hung";
+  // Gone on as without a store: the shipped one copied in its place.
+  ASSERT_TRUE(Files::FileExists(store));
+  EXPECT_EQ(Read(store), shipped);
+  const std::string log = Read(shared + "/Log/log.htm");
+  EXPECT_EQ(Count(log, store + ": not a regular file"), 1u);
+  EXPECT_NE(log.find("Application shutdown!"), std::string::npos);
 }
 
 TEST_F(StartUpFolder, ARunStartsRunsAndShutsDownInTheDataFolder) {

@@ -2,6 +2,7 @@
 // nested too deep, and numbers outside the range their use allows.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/TempFolderTestSupport.h"
+#include "support/WatchedChild.h"
 
 namespace {
 
@@ -44,6 +46,20 @@ class XmlLimits : public ::testing::Test {
   temp_test::TempFolder tempFolder_{"xmllimits"};
   std::string folder_;
 };
+
+TEST_F(XmlLimits, AFileThatIsNoRegularFileIsReportedNeverWaitedOn) {
+  // A FIFO: an open for reading waits for a writer that never comes.
+  const std::string fifo = folder_ + "/GameInfo.xml";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const int status = test_support::RunWatchedChild([&] {
+    TiXmlDocument document;
+    if (LoadXmlFile(document, fifo)) return 1;
+    const bool reported = Boxes().size() == 1 && Boxes()[0].caption == "XML" &&
+                          Boxes()[0].text == fifo + ": " + Files::NotRegularText() + ", not read";
+    return reported ? 0 : 2;
+  });
+  EXPECT_EQ(status, 0) << (status < 0 ? "the read hung" : "not reported as it should be");
+}
 
 TEST_F(XmlLimits, WholeFileReadsRefuseFilesAboveTheLimit) {
   const std::string path = Write("big.bin", std::string(2048, 'x'));

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,6 +14,36 @@
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/TempFolderTestSupport.h"
+
+// Every fsync of this test program, recorded while a test asks for it and then made for
+// real: what was synced and, for a folder, the names it held at that moment.
+struct SyncRecord {
+  std::string path;
+  bool folder = false;
+  std::vector<std::string> entries;
+};
+bool g_recordSyncs = false;
+std::vector<SyncRecord> g_syncs;
+
+extern "C" int fsync(int fd) {
+  if (g_recordSyncs) {
+    SyncRecord record;
+    char target[4096] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    if (readlink(link.c_str(), target, sizeof target - 1) > 0) record.path = target;
+    struct stat info;
+    record.folder = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    if (record.folder) {
+      for (const auto& entry : std::filesystem::directory_iterator(record.path))
+        record.entries.push_back(entry.path().filename().string());
+      std::sort(record.entries.begin(), record.entries.end());
+    }
+    g_syncs.push_back(record);
+  }
+  using Fsync = int (*)(int);
+  static const Fsync real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
+  return real(fd);
+}
 
 namespace {
 
@@ -61,6 +97,55 @@ TEST(Files, AtomicWriteReplacesAndKeepsOldFileOnFailure) {
   EXPECT_EQ(contents, "new");
   EXPECT_FALSE(Files::WriteFileAtomically(root + "/no/such/folder/file", "x"));
   EXPECT_FALSE(Files::FileExists(path + ".tmp"));
+}
+
+TEST(Files, AtomicWriteSyncsTheFileAndThenItsFolderAfterTheRename) {
+  const temp_test::TempFolder tempFolder("files");
+  const std::string root = std::filesystem::canonical(tempFolder.Path()).string();
+  ASSERT_TRUE(Files::WriteFileAtomically(root + "/GameInfo.xml", "old"));
+  g_syncs.clear();
+  g_recordSyncs = true;
+  const bool written = Files::WriteFileAtomically(root + "/GameInfo.xml", "new");
+  g_recordSyncs = false;
+  ASSERT_TRUE(written);
+  ASSERT_EQ(g_syncs.size(), 2u);
+  EXPECT_EQ(g_syncs[0].path, root + "/GameInfo.xml.tmp");
+  EXPECT_FALSE(g_syncs[0].folder);
+  // The folder is synced once it names the new file and no longer the temporary one.
+  EXPECT_EQ(g_syncs[1].path, root);
+  EXPECT_TRUE(g_syncs[1].folder);
+  EXPECT_EQ(g_syncs[1].entries, std::vector<std::string>{"GameInfo.xml"});
+}
+
+TEST(Files, AtomicWriteNeverOpensWhatHasTheTemporaryName) {
+  // A link there would have the save written through it (and a FIFO would hold the open).
+  const temp_test::TempFolder tempFolder("files");
+  const std::string path = tempFolder.Path() + "/GameInfo.xml";
+  const std::string other = tempFolder.Path() + "/other.txt";
+  ASSERT_TRUE(Files::WriteFileAtomically(other, "keep"));
+  ASSERT_EQ(symlink(other.c_str(), (path + ".tmp").c_str()), 0);
+  ASSERT_TRUE(Files::WriteFileAtomically(path, "new"));
+  std::string contents;
+  ASSERT_TRUE(Files::ReadWholeFile(other, contents));
+  EXPECT_EQ(contents, "keep");
+  struct stat info;
+  ASSERT_EQ(lstat(path.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  ASSERT_TRUE(Files::ReadWholeFile(path, contents));
+  EXPECT_EQ(contents, "new");
+}
+
+TEST(Files, WholeFileReadsTakeOnlyRegularFiles) {
+  const temp_test::TempFolder tempFolder("files");
+  const std::string folder = tempFolder.Path() + "/GameInfo.xml";
+  ASSERT_TRUE(Files::CreateFolderPath(folder));
+  for (const std::string& path : {folder, std::string("/dev/null")}) {
+    std::string contents = "old";
+    const Files::ReadResult read = Files::ReadWholeFile(path, contents);
+    EXPECT_FALSE(read) << path;
+    EXPECT_TRUE(read.NotRegular()) << path;
+    EXPECT_TRUE(contents.empty()) << path;
+  }
 }
 
 TEST(Files, SanitisesPlayerNames) {

@@ -1,6 +1,8 @@
 // The SDL window system in a real (virtual) display.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdlib>
 #include <vector>
 
@@ -113,6 +115,44 @@ TEST_F(SdlWindowTest, EventsArriveTranslatedForTheMainWindow) {
   do {
     ASSERT_TRUE(system_->Events().Wait(e));  // something is there: no waiting
   } while (e.type != Platform::Event::Type::KeyDown);
+}
+
+// A closed terminal's hang-up asks the program to end as the interrupt and terminate
+// signals do: each one comes out of the event source as Quit, polled or waited for.
+TEST(SdlWindowSignals, AHangUpIsAQuitRequestAsInterruptAndTerminateAre) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  // At their default, as in a program started from a terminal.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, SIG_DFL);
+  Platform::SdlWindowSystem system;
+  ASSERT_TRUE(system.Ready());
+  std::unique_ptr<Platform::Window> window = system.CreateMainWindow("Vellowick", false);
+  ASSERT_NE(window, nullptr);
+  for (const bool waiting : {false, true}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+      raise(sig);  // the handler has run when raise returns
+      bool quit = false;
+      Platform::Event e;
+      // Window events of the display (exposure, focus) may come first; a poll that finds
+      // nothing may only have ended SDL's last round of events, and the next one fetches.
+      for (int round = 0; round < 2 && !quit; ++round) {
+        while (!quit && (waiting ? system.Events().Wait(e) : system.Events().Poll(e)))
+          quit = e.type == Platform::Event::Type::Quit;
+      }
+      EXPECT_TRUE(quit) << "signal " << sig << (waiting ? ", waited for" : ", polled");
+    }
+  }
+}
+
+TEST(SdlWindowSignals, AHangUpIgnoredAtTheStartStaysIgnored) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  signal(SIGHUP, SIG_IGN);  // nohup
+  {
+    Platform::SdlWindowSystem system;
+    struct sigaction action;
+    ASSERT_EQ(sigaction(SIGHUP, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_IGN);
+  }
+  signal(SIGHUP, SIG_DFL);
 }
 
 }  // namespace
