@@ -196,12 +196,7 @@ TEST_F(CreditsTest, ShippedLettersLandOnTheirVeilClearOfTheCrystalBall) {
   GetResourceManager().Load("SideScreensResource.xml");
   TiXmlDocument layers;
   ASSERT_TRUE(LoadXmlFile(layers, "Layers\\SideScreens.xml"));
-  const TiXmlElement* shipped = nullptr;
-  for (const TiXmlElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer;
-       layer = layer->NextSiblingElement("Layer"))
-    if (const TiXmlElement* controls = layer->FirstChildElement("Controls"))
-      if (controls->FirstChildElement("Credits"))
-        shipped = controls->FirstChildElement("Credits");
+  const TiXmlElement* shipped = ShippedControl(layers, "Credits");
   ASSERT_NE(shipped, nullptr);
 
   for (const TiXmlElement* label = shipped->FirstChildElement("Label"); label;

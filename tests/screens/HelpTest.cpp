@@ -248,11 +248,7 @@ TEST_F(ShippedHelp, EveryPageSetsItsTextOnAPanel) {
   SetGuiTextureFinder(nullptr);  // the pictures as the game has them
   TiXmlDocument layers;
   ASSERT_TRUE(LoadXmlFile(layers, "Layers\\SideScreens.xml"));
-  const TiXmlElement* shipped = nullptr;
-  for (const TiXmlElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer;
-       layer = layer->NextSiblingElement("Layer"))
-    if (const TiXmlElement* controls = layer->FirstChildElement("Controls"))
-      if (controls->FirstChildElement("Help")) shipped = controls->FirstChildElement("Help");
+  const TiXmlElement* shipped = ShippedControl(layers, "Help");
   ASSERT_NE(shipped, nullptr);
   Help help("H", *shipped);
 

@@ -3,6 +3,8 @@
 // and the test font under the fonts they bind.
 #include <string>
 
+#include <tinyxml.h>
+
 #include "gui/FlowTestSupport.h"
 #include "render/RenderDevice.h"
 #include "screens/SideScreens.h"
@@ -24,6 +26,15 @@ class SideFixture : public gui_test::FlowFixture {
     const std::string path = folder + "/texts.xml";
     gui_test::WriteFile(path, "<TextResources>" + body + "</TextResources>");
     Core::GetGUIManager().LoadText(path);
+  }
+  // The element of the screen `control` in a layer file ("Layers\SideScreens.xml" as
+  // shipped), or null.
+  static const TiXmlElement* ShippedControl(const TiXmlDocument& layers, const char* control) {
+    for (const TiXmlElement* layer = layers.RootElement()->FirstChildElement("Layer"); layer;
+         layer = layer->NextSiblingElement("Layer"))
+      if (const TiXmlElement* controls = layer->FirstChildElement("Controls"))
+        if (const TiXmlElement* found = controls->FirstChildElement(control)) return found;
+    return nullptr;
   }
 };
 
