@@ -245,17 +245,35 @@ inline RecordingTap& TapTheDevice() {
 }
 
 // Draws a recorded frame with OpenGL alone.
+// A buffer holding the vertices, as the device's draws read them.
+inline GLuint UploadDrawVertices(const std::vector<DrawVertex>& vertices) {
+  GLuint buffer = 0;
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(DrawVertex)),
+               vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return buffer;
+}
+
+// Binds the buffer and points position, colour and texture coordinates into its vertices.
+inline void PointAtDrawVertices(GLuint buffer) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glVertexPointer(3, GL_FLOAT, sizeof(DrawVertex), reinterpret_cast<const void*>(0));
+  glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(DrawVertex), reinterpret_cast<const void*>(12));
+  glTexCoordPointer(2, GL_FLOAT, sizeof(DrawVertex), reinterpret_cast<const void*>(16));
+}
+
 class FloorPlayer {
  public:
   explicit FloorPlayer(const Frame& frame) : frame_(frame) {
     for (const RecordedDraw& d : frame.draws)
       if (d.render[size_t(RenderState::ZEnable)] || d.render[size_t(RenderState::ZWriteEnable)])
         usesDepth_ = true;
-    glGenBuffers(1, &buffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frame.vertices.size() * sizeof(DrawVertex)),
-                 frame.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    buffer_ = UploadDrawVertices(frame.vertices);
     queries_.resize(frame.draws.size());
     if (!queries_.empty()) glGenQueries(GLsizei(queries_.size()), queries_.data());
   }
@@ -278,13 +296,7 @@ class FloorPlayer {
     glDisable(GL_LIGHTING);
     glDisable(GL_DITHER);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(DrawVertex), reinterpret_cast<const void*>(0));
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(DrawVertex), reinterpret_cast<const void*>(12));
-    glTexCoordPointer(2, GL_FLOAT, sizeof(DrawVertex), reinterpret_cast<const void*>(16));
+    PointAtDrawVertices(buffer_);
     set_ = Applied{};
     depthWritten_ = false;
     for (size_t i = 0; i < frame_.draws.size(); ++i) {
@@ -491,11 +503,7 @@ class PixelFloor {
     for (; pixels >= kWidth * kHeight; pixels -= kWidth * kHeight) quad(kHeight);
     if (pixels >= kWidth) quad(float(int(pixels / kWidth)));
     count_ = GLsizei(vertices.size());
-    glGenBuffers(1, &buffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(DrawVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    buffer_ = UploadDrawVertices(vertices);
     // A 64 x 64 picture, half transparent, filtered as the game's pictures are.
     std::vector<uint8_t> texels(64 * 64 * 4);
     for (size_t i = 0; i < texels.size(); i += 4)
@@ -542,13 +550,7 @@ class PixelFloor {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(DrawVertex), reinterpret_cast<const void*>(0));
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(DrawVertex), reinterpret_cast<const void*>(12));
-    glTexCoordPointer(2, GL_FLOAT, sizeof(DrawVertex), reinterpret_cast<const void*>(16));
+    PointAtDrawVertices(buffer_);
     glDrawArrays(GL_TRIANGLES, 0, count_);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
