@@ -82,6 +82,7 @@ void GameInfo::Reset() {
   addBonusK_ = {};
   loadScreenCallsExpected_ = 100;
   loadScreenCallsCounted_ = 0;
+  loadScreenCountComplete_ = false;
   highScores_ = HighScoreTable{};
   debugScreenMode_ = 0;
   chipCost_ = 0;
@@ -267,9 +268,10 @@ void GameInfo::KeepCopyAside(const std::string& path, const std::string& content
   for (int n = 1; Files::FileExists(aside) && n < 100; ++n)
     aside = path + ".broken" + std::to_string(n);
   if (Files::WriteFileAtomically(aside, contents))
-    LogError(path + " was not read whole; the file as it was is kept as " + aside);
+    LogError(path + " was not read as it stands; the file as it was is kept as " + aside);
   else
-    LogError(path + " was not read whole, and the file as it was cannot be kept as " + aside);
+    LogError(path + " was not read as it stands, and the file as it was cannot be kept as " +
+             aside);
 }
 
 bool GameInfo::SaveGameInfo() {

@@ -89,9 +89,14 @@ class GameInfo {
   int getLongChainForText(int index) const;  // 0 or 1; 0 for other indices
   int getDebugFieldStyle();
 
+  // The load screen's steps: those the last complete loading took (the bar's length), and
+  // those of this start. The file keeps the last count until a loading completes: a quit
+  // while loading would leave a short count, and the next start a bar full from its start.
   int getLoadScreenCalls() const { return loadScreenCallsExpected_; }
   void IncLoadScreenCalls() { ++loadScreenCallsCounted_; }
   int getLoadScreenCallsCounted() const { return loadScreenCallsCounted_; }
+  void CompleteLoadScreenCount() { loadScreenCountComplete_ = true; }
+  bool isLoadScreenCountComplete() const { return loadScreenCountComplete_; }
 
   // ---- players ----
   // False for a taken name or one with "#" (texts would read it as a text variable).
@@ -235,6 +240,7 @@ class GameInfo {
   std::array<float, 4> addBonusK_{};
   int loadScreenCallsExpected_ = 100;
   int loadScreenCallsCounted_ = 0;
+  bool loadScreenCountComplete_ = false;
   HighScoreTable highScores_;
   int debugScreenMode_ = 0;
   int chipCost_ = 0;

@@ -296,6 +296,7 @@ void LoadScreenWidget::Update(float dt) {
     }
     countdown -= dt;
     if (countdown < 0.0f && stepsWhileLoading_ >= 0) {
+      GetGameInfo().CompleteLoadScreenCount();
       Log().Print("Load screen steps: " + std::to_string(GetGameInfo().getLoadScreenCallsCounted()) +
                   " (" + std::to_string(stepsWhileLoading_) + " while loading)");
       stepsWhileLoading_ = -1;

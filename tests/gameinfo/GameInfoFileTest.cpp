@@ -81,6 +81,7 @@ TEST_F(GameInfoTest, RoundTripKeepsEverything) {
   info_.ActivePlayer()->variables.setString("Note", "a \"quoted\" <text> & more");
   info_.Settings().getInt("LookedUp");  // looked up while absent: saved empty
   for (int i = 0; i < 42; ++i) info_.IncLoadScreenCalls();
+  info_.CompleteLoadScreenCount();
   ASSERT_TRUE(info_.SaveGameInfo());
 
   // The written file as the format says: settings in name order, types as written.
@@ -200,6 +201,28 @@ std::string SeededPlayers() {
          "  </Players>";
 }
 
+// The load bar's length is the count of the last loading that ran to its end: a quit while
+// loading keeps it, so that the next start's bar does not fill at its first step.
+TEST_F(GameInfoTest, TheLoadScreenCountIsSavedOnlyOnceALoadingCompletes) {
+  std::string shipped;
+  ASSERT_TRUE(Files::ReadWholeFile(GLIMMER_SOURCE_DATA_DIR "/GameInfo.xml", shipped));
+  ASSERT_NE(shipped.find("loadScreenCalls=\"314\""), std::string::npos);
+  const struct {
+    int steps;
+    bool complete;
+    int saved;
+  } cases[] = {{0, false, 314}, {120, false, 314}, {120, true, 120}, {500, true, 500}};
+  for (const auto& c : cases) {
+    Write("GameInfo.xml", shipped);
+    Restart();
+    for (int i = 0; i < c.steps; ++i) info_.IncLoadScreenCalls();
+    if (c.complete) info_.CompleteLoadScreenCount();
+    ASSERT_TRUE(info_.SaveGameInfo());
+    Restart();
+    EXPECT_EQ(info_.getLoadScreenCalls(), c.saved) << c.steps << " " << c.complete;
+  }
+}
+
 TEST_F(GameInfoTest, ValidStoresComeBackByteForByte) {
   std::string shipped;
   ASSERT_TRUE(Files::ReadWholeFile(GLIMMER_SOURCE_DATA_DIR "/GameInfo.xml", shipped));
@@ -220,6 +243,7 @@ TEST_F(GameInfoTest, ValidStoresComeBackByteForByte) {
     Write("GameInfo.xml", store);
     Restart();
     for (int i = 0; i < info_.getLoadScreenCalls(); ++i) info_.IncLoadScreenCalls();
+    info_.CompleteLoadScreenCount();
     ASSERT_TRUE(info_.SaveGameInfo());
     EXPECT_EQ(Read("GameInfo.xml"), store);
   }

@@ -156,6 +156,7 @@ TEST_F(LoadScreenTest, EveryLoadingStepIsCountedAndAFrameDrawnAtMostEverySixteen
 }
 
 TEST_F(LoadScreenTest, QuickProgressThenClickToStart) {
+  GetGameInfo().Reset();  // no loading has completed
   LoadScreenWidget screen("LoadScreen");
   EXPECT_FALSE(screen.MouseDown(Point(400, 300)));
   screen.AcceptMessage(Message("SetMode", "0"));
@@ -166,11 +167,13 @@ TEST_F(LoadScreenTest, QuickProgressThenClickToStart) {
   screen.Update(0.5f);
   EXPECT_EQ(LoadProgressCount(), 2);
   EXPECT_FALSE(screen.ShowsClickToStart());
+  EXPECT_FALSE(GetGameInfo().isLoadScreenCountComplete()) << "a quit now keeps the last count";
   screen.MouseDown(Point(400, 300));
   EXPECT_FALSE(Core::GetMessageManager().HasMessages()) << "no start during the quick fill";
 
   for (int i = 0; i < 4; ++i) screen.Update(0.5f);  // the 2.5 s run out
   EXPECT_TRUE(screen.ShowsClickToStart());
+  EXPECT_TRUE(GetGameInfo().isLoadScreenCountComplete());
   EXPECT_FALSE(screen.MouseDown(Point(400, 300))) << "the press is never taken";
   Message posted;
   ASSERT_TRUE(Core::GetMessageManager().PopNewestMessage(posted));
