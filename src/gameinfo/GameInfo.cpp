@@ -130,7 +130,8 @@ bool GameInfo::LoadGameInfo() {
   }
 
   whole = ReadDocument(*document.RootElement()) && whole;
-  // The next save would drop what was not read: the file as it was stays beside it.
+  // The next save would drop what was not read or write over what was changed on reading:
+  // the file as it was stays beside it.
   if (!whole) KeepCopyAside(path, stored);
   ParseTuningValues();
   Log().Print(W("Выбран игрок: ") + activePlayerName_);
@@ -176,9 +177,9 @@ bool GameInfo::ReadDocument(const TiXmlElement& root) {
     settings_.ReadDataElems(*gameInfo);
     ReadIntAttribute(gameInfo, "loadScreenCalls", loadScreenCallsExpected_);
   }
-  StoredValues::BoundSettings(settings_, settings_.Size() > 0);
+  const bool settingsChanged = StoredValues::BoundSettings(settings_, settings_.Size() > 0);
 
-  const bool whole = ReadPlayers(root);
+  const bool whole = ReadPlayers(root) && !settingsChanged;
   if (players_.empty()) {
     UseAnonymousPlayer();
     return whole;
@@ -212,7 +213,7 @@ bool GameInfo::ReadPlayers(const TiXmlElement& root) {
 
     Player player;
     player.variables.ReadDataElems(*elem);
-    StoredValues::BoundPlayerVariables(name, player.variables);
+    if (StoredValues::BoundPlayerVariables(name, player.variables)) whole = false;
     player.variables.setBool(PlayerVar::kWelcomeBack, true);
     if (elem->Attribute("highScoresId"))
       player.highScoresId = StringToInt(elem->Attribute("highScoresId"));
@@ -292,7 +293,8 @@ std::string GameInfo::BuildDocumentText() const {
   TiXmlElement root("root");
 
   TiXmlElement gameInfo("GameInfo");
-  gameInfo.SetAttribute("loadScreenCalls", loadScreenCallsCounted_);
+  gameInfo.SetAttribute("loadScreenCalls", loadScreenCountComplete_ ? loadScreenCallsCounted_
+                                                                    : loadScreenCallsExpected_);
   settings_.WriteDataElems(gameInfo);
   root.InsertEndChild(gameInfo);
 

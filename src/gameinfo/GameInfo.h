@@ -46,9 +46,9 @@ class GameInfo {
   // "Players" element) leaves a valid store with default settings and an anonymous profile;
   // an unreadable file is first moved aside to "GameInfo.xml.broken" so that the next save
   // does not destroy it, and a file read only in part (a player skipped, a name with
-  // characters outside code page 1251) is copied there. A file that begins with the UTF-8
-  // byte-order mark is read as UTF-8. The stored values are held to the game's ranges
-  // (StoredValues). False when "GameInfo.xml" did not load.
+  // characters outside code page 1251) or with a wrong value changed is copied there. A file
+  // that begins with the UTF-8 byte-order mark is read as UTF-8. The stored values are held
+  // to the game's ranges (StoredValues). False when "GameInfo.xml" did not load.
   bool LoadGameInfo();
   // Enters the active result into the high scores, asks the running play screen to save,
   // then writes "GameInfo.xml" through a temporary file; a failed write is reported and
@@ -209,7 +209,7 @@ class GameInfo {
   // cannot be read as a store. whole becomes false when a text could not be kept as it was.
   bool ReadStoreDocument(const std::string& path, TiXmlDocument& document, std::string& stored,
                          bool& whole);
-  // False when something of the document was skipped (reported).
+  // False when something of the document was skipped, or a value changed (reported).
   bool ReadDocument(const TiXmlElement& root);
   bool ReadPlayers(const TiXmlElement& root);
   void ParseTuningValues();
@@ -218,8 +218,8 @@ class GameInfo {
   std::string BuildDocumentText() const;
   void RefreshActivePlayer();
   void KeepBrokenFileAside(const std::string& path);
-  // A copy of a file the store read only in part, beside it, so that the next save does not
-  // lose the rest.
+  // A copy of a file the store read only in part or with values changed, beside it, so that
+  // the next save does not lose what the player had.
   void KeepCopyAside(const std::string& path, const std::string& contents);
 
   GameInfoServices::Gui& Gui();

@@ -74,12 +74,13 @@ void LogChange(const std::string& what, const std::string& why, const std::strin
     Log().Print(line);
 }
 
-std::string RangeText(double lo, double hi) {
+// "outside 0 .. 100".
+std::string OutsideText(double lo, double hi) {
   auto number = [](double v) {
     return v == std::floor(v) ? std::to_string(static_cast<long long>(v))
                               : FloatToString(static_cast<float>(v));
   };
-  return number(lo) + " .. " + number(hi);
+  return "outside " + number(lo) + " .. " + number(hi);
 }
 
 // The setting's value as the store will use it; empty when the stored text is to stay.
@@ -91,7 +92,7 @@ std::string BoundedSettingText(const Setting& s, const std::string& text, std::s
       return s.value;
     }
     if (value >= s.lo && value <= s.hi) return "";
-    why = "is " + Quoted(text) + ", outside " + RangeText(s.lo, s.hi);
+    why = "is " + Quoted(text) + ", " + OutsideText(s.lo, s.hi);
     return IntToString(value < s.lo ? static_cast<int>(s.lo) : static_cast<int>(s.hi));
   }
   if (s.kind == Kind::kFloat) {
@@ -101,10 +102,18 @@ std::string BoundedSettingText(const Setting& s, const std::string& text, std::s
       return s.value;
     }
     if (value >= s.lo && value <= s.hi) return "";
-    why = "is " + Quoted(text) + ", outside " + RangeText(s.lo, s.hi);
+    why = "is " + Quoted(text) + ", " + OutsideText(s.lo, s.hi);
     return FloatToString(static_cast<float>(value < s.lo ? s.lo : s.hi));
   }
   return "";  // any text is a truth value ("true" and "1" are true) or a text
+}
+
+// The number a player's variable holds, 0 when it holds none; never adds the variable.
+int NumberOf(const DataElemMap& variables, const char* name) {
+  int value = 0;
+  const auto entry = variables.Entries().find(name);
+  if (entry != variables.Entries().end()) TryStringToInt(entry->second.value, value);
+  return value;
 }
 
 }  // namespace
@@ -114,12 +123,13 @@ void SetDefaultSettings(DataElemMap& settings) {
   for (const Setting& s : kSettings) Store(settings, s, s.value);
 }
 
-void BoundSettings(DataElemMap& settings, bool fileHadSettings) {
+bool BoundSettings(DataElemMap& settings, bool fileHadSettings) {
   if (!fileHadSettings) {
     Log().Print("GameInfo.xml holds no settings; the defaults are used");
     SetDefaultSettings(settings);
-    return;
+    return false;
   }
+  bool changedWrongValue = false;
   for (const Setting& s : kSettings) {
     const bool present = settings.Has(s.name);
     const std::string text = present ? settings.getString(s.name) : "";
@@ -136,10 +146,18 @@ void BoundSettings(DataElemMap& settings, bool fileHadSettings) {
     if (bounded.empty()) continue;
     Store(settings, s, bounded);
     LogChange("the setting " + Quoted(s.name), why, Quoted(bounded));
+    changedWrongValue = true;
   }
+  return changedWrongValue;
 }
 
-void BoundPlayerVariables(const std::string& playerName, DataElemMap& variables) {
+bool BoundPlayerVariables(const std::string& playerName, DataElemMap& variables) {
+  bool changed = false;
+  auto change = [&](const char* name, const std::string& why, int used) {
+    variables.setInt(name, used);
+    LogChange(Quoted(name) + " of the player " + Quoted(playerName), why, IntToString(used));
+    changed = true;
+  };
   const struct {
     const char* name;
     int lo, hi;
@@ -152,26 +170,31 @@ void BoundPlayerVariables(const std::string& playerName, DataElemMap& variables)
   };
   for (const auto& b : kBounds) {
     if (!variables.Has(b.name)) continue;
-    int value = 0;
     const std::string text = variables.getString(b.name);
-    if (!TryStringToInt(text, value) || (value >= b.lo && value <= b.hi)) continue;
-    const int bounded = b.outsideIsNone ? 0 : value < b.lo ? b.lo : b.hi;
-    variables.setInt(b.name, bounded);
-    LogChange(Quoted(b.name) + " of the player " + Quoted(playerName),
-              "is " + Quoted(text) + ", outside " + RangeText(b.lo, b.hi),
-              IntToString(bounded));
+    // Empty is how a store writes a variable it looked up without having it: it reads as 0.
+    if (text.empty()) continue;
+    int value = 0;
+    if (!TryStringToInt(text, value)) {
+      change(b.name, "is " + Quoted(text) + ", no number", 0);  // 0 is each one's default
+      continue;
+    }
+    if (value >= b.lo && value <= b.hi) continue;
+    change(b.name, "is " + Quoted(text) + ", " + OutsideText(b.lo, b.hi),
+           b.outsideIsNone ? 0 : value < b.lo ? b.lo : b.hi);
   }
-  // A finished game has no match-3 level to go back to: such a saved place (which a Play in
-  // the book menu of a finished game once left) would open an empty field.
-  int level = 0, place = 0;
-  if (variables.Has(PlayerVar::kLevel) && variables.Has(PlayerVar::kSavedInfo) &&
-      TryStringToInt(variables.getString(PlayerVar::kLevel), level) &&
-      TryStringToInt(variables.getString(PlayerVar::kSavedInfo), place) &&
-      level == LevelSequence::kLastLevel && place == 1) {
-    variables.setInt(PlayerVar::kSavedInfo, 0);
-    LogChange(Quoted(PlayerVar::kSavedInfo) + " of the player " + Quoted(playerName),
-              "is a match-3 level, but the game is finished", "0");
-  }
+
+  // A saved place with nothing left to go back to reads as none.
+  const int place = NumberOf(variables, PlayerVar::kSavedInfo);
+  // A finished game has no match-3 level: such a place (which a Play in the book menu of a
+  // finished game once left) would open an empty field.
+  if (place == 1 && NumberOf(variables, PlayerVar::kLevel) == LevelSequence::kLastLevel)
+    change(PlayerVar::kSavedInfo, "is a match-3 level, but the game is finished", 0);
+  // With every hidden-object level complete there is none to resume: the place would open an
+  // empty scene whose menu does nothing, and be offered again at every start.
+  if (place == 4 &&
+      NumberOf(variables, PlayerVar::kCompleteISpyLevels) >= LevelSequence::kBooks)
+    change(PlayerVar::kSavedInfo, "is a hidden-object level, but every one is complete", 0);
+  return changed;
 }
 
 }  // namespace StoredValues

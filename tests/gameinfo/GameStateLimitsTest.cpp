@@ -1,6 +1,7 @@
 // Player names and ids that used to hang text measuring or overflow the id counter, and
 // stored values outside the ranges the game uses.
 #include <climits>
+#include <cstdio>
 #include <functional>
 
 #include "GameInfoFixture.h"
@@ -64,28 +65,41 @@ TEST_F(GameInfoTest, StoredValuesAreHeldToTheRangesTheGameUses) {
   const Read explode1 = [](GameInfo& i) { return i.getExplodeCost(0); };
   const Read bonusK0 = [](GameInfo& i) { return int(i.getAddBonusK(0, 0) * 1000 + 0.5f); };
   const Read longChain = [](GameInfo& i) { return i.getLongChainForText(1); };
+  const char* const finished = R"(<DataElem name="Level" type="int" value="80" />)";
+  const char* const allBooks = R"(<DataElem name="CompleteISpyLevels" type="int" value="4" />)";
   const struct {
     bool setting;  // else a variable of the player
     const char* name;
     const char* stored;
     Read read;
     int expected;
-    bool changed;  // logged, and saved so
+    bool changed;  // logged, and saved so; a wrong value (not an empty one) keeps the file
     const char* alongside = "";  // another variable of the player
   } cases[] = {
       {false, "SavedInfo", "3", place, 3, false},
       {false, "SavedInfo", "-1", place, 0, true},  // an unknown place is none
       {false, "SavedInfo", "99", place, 0, true},
+      {false, "SavedInfo", "two", place, 0, true},  // no number: the default
       // A finished game has no match-3 level to continue; its book menu is kept.
-      {false, "SavedInfo", "1", place, 0, true, R"(<DataElem name="Level" type="int" value="80" />)"},
-      {false, "SavedInfo", "2", place, 2, false, R"(<DataElem name="Level" type="int" value="80" />)"},
+      {false, "SavedInfo", "1", place, 0, true, finished},
+      {false, "SavedInfo", "2", place, 2, false, finished},
+      // Nor a hidden-object level once every one is complete.
+      {false, "SavedInfo", "4", place, 0, true, allBooks},
+      {false, "SavedInfo", "4", place, 0, true,
+       R"(<DataElem name="CompleteISpyLevels" type="int" value="99" />)"},
+      {false, "SavedInfo", "4", place, 4, false,
+       R"(<DataElem name="CompleteISpyLevels" type="int" value="3" />)"},
+      {false, "SavedInfo", "2", place, 2, false, allBooks},
       {false, "CompleteISpyLevels", "-1", books, 0, true},
       {false, "CompleteISpyLevels", "99", books, 4, true},
+      {false, "CompleteISpyLevels", "many", books, 0, true},
       {false, "Level", "80", level, 80, false},
       {false, "Level", "2147483647", level, 80, true},
       {false, "Level", "-3", level, 0, true},
-      {false, "Level", "abc", level, 0, false},  // reads as 0 as it stands
+      {false, "Level", "abc", level, 0, true},
       {false, "Score", "-5", score, 0, true},
+      {false, "Score", "x1", score, 0, true},
+      {false, "Score", "", score, 0, false},  // looked up without being had: it stays
       {true, "MusicVolume", "-50", music, 0, true},
       {true, "MusicVolume", "100000", music, 100, true},
       {true, "MusicVolume", "", music, 70, true},  // unusable: the default
@@ -115,6 +129,7 @@ TEST_F(GameInfoTest, StoredValuesAreHeldToTheRangesTheGameUses) {
                       (c.setting ? std::string() : entry) + c.alongside + "</Player></Players>");
     store.replace(store.find("<ActivePlayer name=\"\" />"), 24, "<ActivePlayer name=\"Ann\" />");
     Write("GameInfo.xml", store);
+    std::remove((folder_ + "/GameInfo.xml.broken").c_str());
     info_.Reset();
     CaptureLog();
     ASSERT_TRUE(info_.LoadGameInfo()) << c.name << " " << c.stored;
@@ -122,8 +137,13 @@ TEST_F(GameInfoTest, StoredValuesAreHeldToTheRangesTheGameUses) {
     const std::string quoted = std::string("\"") + c.name + "\"";
     EXPECT_EQ(LogText().find(quoted) != std::string::npos, c.changed)
         << c.name << " " << c.stored << LogText();
-    // What was used is what the next run reads, without a word.
+    // What was used is what the next run reads, without a word; what the file held stays
+    // beside it.
     ASSERT_TRUE(info_.SaveGameInfo());
+    const bool wrong = c.changed && *c.stored;
+    EXPECT_EQ(Files::FileExists(folder_ + "/GameInfo.xml.broken"), wrong)
+        << c.name << " " << c.stored;
+    if (wrong) EXPECT_EQ(this->Read("GameInfo.xml.broken"), store) << c.name << " " << c.stored;
     Restart();
     CaptureLog();
     EXPECT_EQ(c.read(info_), c.expected) << c.name << " " << c.stored;
