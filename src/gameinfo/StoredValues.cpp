@@ -13,7 +13,13 @@
 namespace StoredValues {
 namespace {
 
-enum class Kind { kInt, kFloat, kBool, kText };
+enum class Kind {
+  kInt,
+  kFloat,
+  kBool,
+  kText,
+  kUnreadInt,  // a number nothing in the game reads: kept as the file wrote it
+};
 
 struct Setting {
   const char* name;
@@ -22,30 +28,32 @@ struct Setting {
   double lo = 0, hi = 0;  // numbers only
 };
 
-// A chain can be no longer than a field of 200 x 200 cells; a threshold of 0 is never
-// reached.
-constexpr double kLongestChain = 200.0 * 200.0;
+// A bomb counts the chip cost once for each of up to 13 chips into one int.
+constexpr double kHighestChipCost = INT_MAX / 13;
 
+// Each range holds every value the game works with; the ends are only where it would break:
+// a negative cost or factor, or a sum that overflows. A factor above 1 fills a slot in one
+// chain, and a chain threshold of 0 or below (or above any chain) is never reached.
 const Setting kSettings[] = {
-    {"AddBonusK0", Kind::kFloat, "0.06", 0, 1},  // a bonus slot's charge per chip
-    {"AddBonusK1", Kind::kFloat, "0.05", 0, 1},
-    {"AddBonusK2", Kind::kFloat, "0.045", 0, 1},
-    {"AddBonusK3", Kind::kFloat, "0.04", 0, 1},
-    {"ChipCost", Kind::kInt, "10", 0, 10000},
+    {"AddBonusK0", Kind::kFloat, "0.06", 0, HUGE_VAL},  // a bonus slot's charge per chip
+    {"AddBonusK1", Kind::kFloat, "0.05", 0, HUGE_VAL},
+    {"AddBonusK2", Kind::kFloat, "0.045", 0, HUGE_VAL},
+    {"AddBonusK3", Kind::kFloat, "0.04", 0, HUGE_VAL},
+    {"ChipCost", Kind::kInt, "10", 0, kHighestChipCost},
     {"CustomCursor", Kind::kBool, "1"},
-    {"DebugFieldStyle", Kind::kInt, "0", 0, 15},  // the field's 16 styles
-    {"Explode1Cost", Kind::kInt, "100", 0, 100000},
-    {"Explode2Cost", Kind::kInt, "200", 0, 100000},
-    {"Explode3Cost", Kind::kInt, "300", 0, 100000},
-    // Any number: taking an id starts again at a free one past either end.
+    {"DebugFieldStyle", Kind::kInt, "0", INT_MIN, INT_MAX},  // only 1..15 pick a style
+    {"Explode1Cost", Kind::kUnreadInt, "100"},
+    {"Explode2Cost", Kind::kUnreadInt, "200"},
+    {"Explode3Cost", Kind::kUnreadInt, "300"},
+    // Taking an id starts again at a free one past either end.
     {"FirstFreeHighScoresID", Kind::kInt, "10", INT_MIN, INT_MAX},
     {"FullScreen", Kind::kBool, "0"},
-    {"LongChain1", Kind::kInt, "7", 0, kLongestChain},
-    {"LongChain2", Kind::kInt, "9", 0, kLongestChain},
-    {"LongChain3", Kind::kInt, "12", 0, kLongestChain},
-    {"LongChainForText1", Kind::kInt, "7", 0, kLongestChain},
-    {"LongChainForText2", Kind::kInt, "10", 0, kLongestChain},
-    {"MinIncBonusSeqLength", Kind::kInt, "3", 0, kLongestChain},
+    {"LongChain1", Kind::kInt, "7", INT_MIN, INT_MAX},
+    {"LongChain2", Kind::kInt, "9", INT_MIN, INT_MAX},
+    {"LongChain3", Kind::kInt, "12", INT_MIN, INT_MAX},
+    {"LongChainForText1", Kind::kInt, "7", INT_MIN, INT_MAX},
+    {"LongChainForText2", Kind::kInt, "10", INT_MIN, INT_MAX},
+    {"MinIncBonusSeqLength", Kind::kInt, "3", INT_MIN, INT_MAX},
     {"MusicVolume", Kind::kInt, "70", 0, 100},
     {"NeedZipLog", Kind::kBool, "0"},
     {"SoundVolume", Kind::kInt, "80", 0, 100},
@@ -53,7 +61,7 @@ const Setting kSettings[] = {
 };
 
 void Store(DataElemMap& settings, const Setting& s, const std::string& value) {
-  if (s.kind == Kind::kInt)
+  if (s.kind == Kind::kInt || s.kind == Kind::kUnreadInt)
     settings.setInt(s.name, StringToInt(value));
   else if (s.kind == Kind::kBool)
     settings.setBool(s.name, DataElemMap::IsTrueText(value));
@@ -74,12 +82,13 @@ void LogChange(const std::string& what, const std::string& why, const std::strin
     Log().Print(line);
 }
 
-// "outside 0 .. 100".
+// "outside 0 .. 100", or "below 0" for a range without an upper end.
 std::string OutsideText(double lo, double hi) {
   auto number = [](double v) {
     return v == std::floor(v) ? std::to_string(static_cast<long long>(v))
                               : FloatToString(static_cast<float>(v));
   };
+  if (std::isinf(hi)) return "below " + number(lo);
   return "outside " + number(lo) + " .. " + number(hi);
 }
 
@@ -98,14 +107,15 @@ std::string BoundedSettingText(const Setting& s, const std::string& text, std::s
   if (s.kind == Kind::kFloat) {
     float value = 0.0f;
     if (!TryStringToFloat(text, value) || !std::isfinite(value)) {
-      why = "is " + Quoted(text) + ", no number";
+      why = "is " + Quoted(text) + ", no finite number";
       return s.value;
     }
     if (value >= s.lo && value <= s.hi) return "";
     why = "is " + Quoted(text) + ", " + OutsideText(s.lo, s.hi);
     return FloatToString(static_cast<float>(value < s.lo ? s.lo : s.hi));
   }
-  return "";  // any text is a truth value ("true" and "1" are true) or a text
+  // Any text is a truth value ("true" and "1" are true) or a text; an unread number stays.
+  return "";
 }
 
 // The number a player's variable holds, 0 when it holds none; never adds the variable.

@@ -5,9 +5,10 @@ class DataElemMap;
 
 // The defaults of the settings and the ranges the game uses for the values "GameInfo.xml"
 // holds. The store holds the values of a file it reads to them once, where it reads them:
-// a setting that is missing or no value of its kind takes its default, a number outside
-// its range is brought to the nearer end, an unknown saved place or one with nothing left
-// to resume reads as none. Every value changed gets a log line (an error line when the file held a
+// a setting that is missing or no value of its kind takes its default, a number the game
+// would break on (a negative cost or factor, one that overflows where it is used) is brought
+// to the nearer end of its range, an unknown saved place or one with nothing left to resume
+// reads as none. Every value changed gets a log line (an error line when the file held a
 // wrong value); other values stay exactly as the file wrote them.
 namespace StoredValues {
 

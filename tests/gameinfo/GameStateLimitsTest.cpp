@@ -65,6 +65,8 @@ TEST_F(GameInfoTest, StoredValuesAreHeldToTheRangesTheGameUses) {
   const Read explode1 = [](GameInfo& i) { return i.getExplodeCost(0); };
   const Read bonusK0 = [](GameInfo& i) { return int(i.getAddBonusK(0, 0) * 1000 + 0.5f); };
   const Read longChain = [](GameInfo& i) { return i.getLongChainForText(1); };
+  const Read minChain = [](GameInfo& i) { return i.getMinIncBonusSeqLength(); };
+  const Read fieldStyle = [](GameInfo& i) { return i.getDebugFieldStyle(); };
   const char* const finished = R"(<DataElem name="Level" type="int" value="80" />)";
   const char* const allBooks = R"(<DataElem name="CompleteISpyLevels" type="int" value="4" />)";
   const struct {
@@ -105,12 +107,23 @@ TEST_F(GameInfoTest, StoredValuesAreHeldToTheRangesTheGameUses) {
       {true, "MusicVolume", "", music, 70, true},  // unusable: the default
       {true, "MusicVolume", "loud", music, 70, true},
       {true, "SoundVolume", "100", sound, 100, false},
+      // The tuning values stay as stored unless the game would break on them.
       {true, "ChipCost", "", chipCost, 10, true},
       {true, "ChipCost", "-10", chipCost, 0, true},
+      {true, "ChipCost", "100000", chipCost, 100000, false},
+      {true, "ChipCost", "2147483647", chipCost, 2147483647 / 13, true},  // a bomb's 13 chips
       {true, "Explode1Cost", "", explode1, 100, true},
+      {true, "Explode1Cost", "1000000", explode1, 1000000, false},  // nothing reads it
+      {true, "Explode1Cost", "-5", explode1, -5, false},
       {true, "AddBonusK0", "nan", bonusK0, 60, true},
-      {true, "AddBonusK0", "5", bonusK0, 1000, true},
-      {true, "LongChainForText2", "-1", longChain, 0, true},
+      {true, "AddBonusK0", "1e39", bonusK0, 60, true},
+      {true, "AddBonusK0", "-0.5", bonusK0, 0, true},
+      {true, "AddBonusK0", "1.2", bonusK0, 1200, false},  // fills a slot in one chain
+      {true, "AddBonusK0", "5", bonusK0, 5000, false},
+      {true, "LongChainForText2", "-1", longChain, -1, false},  // never reached
+      {true, "LongChainForText2", "50000", longChain, 50000, false},
+      {true, "MinIncBonusSeqLength", "-2", minChain, -2, false},  // every chain charges
+      {true, "DebugFieldStyle", "99", fieldStyle, 99, false},
   };
   Write("LevelMap.xml", "<LevelMap><Level number=\"0\" levelName=\"first\" addBonusK0=\"1\"/></LevelMap>");
   std::string shipped;
