@@ -51,4 +51,52 @@ inline void Click(Application& app, int x, int y) {
   app.HandleEvent(e);
 }
 
+// The settings the benchmarks' stores carry: no music, no sounds and the system's cursor,
+// as every build ran them before a store without settings got the defaults. Written into the
+// store, they are what any build reads, whatever its defaults, so that two builds compare on
+// the same work.
+inline const char* const kStoreSettings =
+    "<GameInfo>"
+    "<DataElem name=\"CustomCursor\" type=\"bool\" value=\"0\" />"
+    "<DataElem name=\"MusicVolume\" type=\"int\" value=\"0\" />"
+    "<DataElem name=\"SoundVolume\" type=\"int\" value=\"0\" />"
+    "</GameInfo>";
+
+// Enter as a keyboard gives it: the key going down, the character, the key coming up.
+inline void PressEnter(Application& app) {
+  constexpr int kEnter = 13;
+  Platform::Event e = Platform::Event::Of(Platform::Event::Type::KeyDown);
+  e.key = kEnter;
+  app.HandleEvent(e);
+  e = Platform::Event::Of(Platform::Event::Type::Char);
+  e.character = kEnter;
+  app.HandleEvent(e);
+  e = Platform::Event::Of(Platform::Event::Type::KeyUp);
+  e.key = kEnter;
+  app.HandleEvent(e);
+}
+
+// A fairy's bubble that waits for its OK can stand over the screen a road waits for (the
+// first differences level's help, when it opens before the road saw the level): it is
+// answered as a player would, with Enter, which presses the bubble's Ok or Continue. A bubble
+// still opening or frozen lets Enter pass, so it is pressed again every half a second while
+// the bubble stands; a question (yes or no) is left to the road's own steps.
+class BubbleAnswerer {
+ public:
+  // Called on each frame a road waits for its screen; answers whether Enter was pressed.
+  bool OnWaitingFrame(Application& app) {
+    if (CurrentLayer() != "Hint") {
+      frames_ = 0;
+      return false;
+    }
+    if (++frames_ % kFramesBetweenPresses != 0) return false;
+    PressEnter(app);
+    return true;
+  }
+
+ private:
+  static constexpr int kFramesBetweenPresses = 30;
+  int frames_ = 0;
+};
+
 }  // namespace program_bench

@@ -15,7 +15,9 @@
 //           -> the presentation -> title
 // Each stretch is entered through the scripts' own handlers (what a press would call) and
 // has arrived when its layer is the current one (a differences level once its cards are in,
-// so that leaving it keeps it as the saved game). A slow frame is "busy" when the process
+// so that leaving it keeps it as the saved game); a fairy's bubble that waits for its OK over
+// the screen a stretch waits for is answered with Enter, as a player would. A road that stops
+// short (a stretch not reached within five minutes) ends with status 1. A slow frame is "busy" when the process
 // spent more processor time on it than the 50 ms too; a slow frame that is not busy waited
 // for the processor (a loaded machine): run it with LP_NUM_THREADS=1 for that count to
 // hold, and look at the load average. At the end it names the stretch in which the resident
@@ -172,7 +174,10 @@ class RoadBench {
       return;
     }
     if (!arrived_) {
-      if (!stretch.arrived()) return;
+      if (!stretch.arrived()) {
+        if (bubbles_.OnWaitingFrame(app)) ++enters_;
+        return;
+      }
       arrived_ = true;
       left_ = stretch.frames;
       return;
@@ -180,6 +185,7 @@ class RoadBench {
     if (--left_ > 0) return;
     Summarise(stretch.name);
     if (++at_ >= road_.size()) {
+      completed_ = true;
       Finish(app);
       return;
     }
@@ -189,6 +195,9 @@ class RoadBench {
     enteredAt_ = now;
     if (road_[at_].enter) road_[at_].enter(app);
   }
+
+  // Whether every stretch was reached and watched.
+  bool Completed() const { return completed_; }
 
   void Print() const {
     for (const std::string& line : report_) std::printf("%s\n", line.c_str());
@@ -207,8 +216,12 @@ class RoadBench {
                   "now %6.1f MiB",
                   name, frames_, slow_, kSlowFrameMs, busy_, longest_, StatusMiB("VmHWM:"),
                   StatusMiB("VmRSS:"));
+    std::string summary = line;
+    if (enters_ > 0)
+      summary += "; Enter pressed " + std::to_string(enters_) + " times on the fairy's bubbles";
+    enters_ = 0;
     // The stretch's line before its slow frames.
-    report_.insert(report_.begin() + long(stretchStart_), line);
+    report_.insert(report_.begin() + long(stretchStart_), summary);
     stretchStart_ = report_.size();
     totalSlow_ += slow_;
     totalBusy_ += busy_;
@@ -236,7 +249,9 @@ class RoadBench {
 
   std::vector<Stretch> road_;
   size_t at_ = 0;
-  bool arrived_ = false, watching_ = false;
+  bool arrived_ = false, watching_ = false, completed_ = false;
+  BubbleAnswerer bubbles_;
+  int enters_ = 0;  // this stretch's
   int left_ = 0;
   Clock::time_point enteredAt_ = Clock::now(), lastFrame_ = Clock::now();
   long frames_ = 0, totalFrames_ = 0;
@@ -317,10 +332,11 @@ std::vector<Stretch> MemoryRoad() {
 
 // A player at the first chapter's last match-3 level with its book's hidden-object level
 // done and the tips off; active (the memory road's returning player) or not (the road's
-// profile screen).
+// profile screen). The store's settings are the benchmarks' own.
 void WritePlayer(const std::string& folder, bool memoryRoad) {
   std::ofstream(folder + "/GameInfo.xml")
-      << "<?xml version=\"1.0\" encoding=\"windows-1251\" ?>\n<root><GameInfo /><Players>"
+      << "<?xml version=\"1.0\" encoding=\"windows-1251\" ?>\n<root>"
+      << kStoreSettings << "<Players>"
          "<Player name=\"Bench\" ignoreShowedHints=\"false\" highScoresId=\"10\">"
          "<DataElem name=\"HintsEnabled\" type=\"bool\" value=\"0\" />"
          "<DataElem name=\"Level\" type=\"int\" value=\"3\" />"
@@ -364,5 +380,10 @@ int main(int argc, char** argv) {
   bench.Print();
   std::printf("peak memory of the program: %.1f MiB\n", StatusMiB("VmHWM:"));
   std::system(("rm -rf '" + root + "'").c_str());
-  return result;
+  if (result != 0) return result;
+  if (!bench.Completed()) {
+    std::printf("bench_road: the road stopped short\n");
+    return 1;
+  }
+  return 0;
 }

@@ -17,7 +17,9 @@
 // as pictures there.
 //
 // A screen is a step: how the bench gets there from the screen before, and how it knows it
-// has arrived. Steps that only lead to the next screen are not measured.
+// has arrived. Steps that only lead to the next screen are not measured. A fairy's bubble
+// that waits for its OK over the screen a step waits for is answered with Enter, as a player
+// would; a step not reached within five minutes ends the bench with status 1.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -110,7 +112,14 @@ class ScreenBench {
     const ScreenStep& step = steps_[step_];
     switch (phase_) {
       case Phase::Waiting:
-        if (!step.arrived()) return;
+        if (!step.arrived()) {
+          if (bubbles_.OnWaitingFrame(app)) ++enters_;
+          return;
+        }
+        if (enters_ > 0)
+          std::printf("%-16s reached after %d presses of Enter on the fairy's bubbles\n",
+                      step.name, enters_);
+        enters_ = 0;
         phase_ = Phase::Settling;
         until_ = now + std::chrono::milliseconds(int(step.settleSeconds * 1000));
         return;
@@ -161,6 +170,9 @@ class ScreenBench {
     }
   }
 
+  // Whether every step was reached.
+  bool Completed() const { return completed_; }
+
  private:
   enum class Phase { Waiting, Settling, Measuring, Recording, Capped };
 
@@ -175,6 +187,7 @@ class ScreenBench {
     phase_ = Phase::Waiting;
     stepStart_ = now;
     if (++step_ >= steps_.size()) {
+      completed_ = true;
       app.Close();
       return;
     }
@@ -319,6 +332,9 @@ class ScreenBench {
   Result results_[2];
   std::string drawLines_;
   bool headerPrinted_ = false;
+  BubbleAnswerer bubbles_;
+  int enters_ = 0;  // while this step was waited for
+  bool completed_ = false;
 };
 
 const char* const kContinueSaved =
@@ -353,10 +369,12 @@ std::vector<ScreenStep> Road() {
 }
 
 // A player at the first chapter's last match-3 level with its book's hidden-object level
-// done and the tips off, not yet chosen on the profile screen.
+// done and the tips off, not yet chosen on the profile screen. The store's settings are the
+// benchmarks' own.
 void WritePlayer(const std::string& folder) {
   std::ofstream(folder + "/GameInfo.xml")
-      << "<?xml version=\"1.0\" encoding=\"windows-1251\" ?>\n<root><GameInfo /><Players>"
+      << "<?xml version=\"1.0\" encoding=\"windows-1251\" ?>\n<root>"
+      << kStoreSettings << "<Players>"
          "<Player name=\"Bench\" ignoreShowedHints=\"false\" highScoresId=\"10\">"
          "<DataElem name=\"HintsEnabled\" type=\"bool\" value=\"0\" />"
          "<DataElem name=\"Level\" type=\"int\" value=\"3\" />"
@@ -405,5 +423,10 @@ int main(int argc, char** argv) {
   Application::SetFrameObserver(nullptr);
   std::printf("load average after: %s\n", LoadAverage().c_str());
   std::system(("rm -rf '" + root + "'").c_str());
-  return result;
+  if (result != 0) return result;
+  if (!bench.Completed()) {
+    std::printf("bench_screens: the road stopped short\n");
+    return 1;
+  }
+  return 0;
 }

@@ -217,12 +217,14 @@ Result Measure(const std::string& program, const std::string& folder, int splash
 }
 
 // Settings without splashes and a player "Bench" at `level` with `ispyLevels` hidden-object
-// levels done, hints off: the game in `folder` starts straight at click-to-start.
+// levels done, hints off: the game in `folder` starts straight at click-to-start. The store's
+// settings are the benchmarks' own.
 void WriteReturningPlayer(const std::string& folder, int level, int ispyLevels) {
   std::ofstream(folder + "/settings.ini")
       << "path=.\nversion=1\nsplashes=0\njpegpairs=0\nshareddata=0\n";
   std::ofstream(folder + "/GameInfo.xml")
-      << "<?xml version=\"1.0\" encoding=\"windows-1251\" ?>\n<root><GameInfo /><Players>"
+      << "<?xml version=\"1.0\" encoding=\"windows-1251\" ?>\n<root>"
+      << program_bench::kStoreSettings << "<Players>"
          "<Player name=\"Bench\" ignoreShowedHints=\"false\" highScoresId=\"10\">"
          "<DataElem name=\"HintsEnabled\" type=\"bool\" value=\"0\" />"
          "<DataElem name=\"Level\" type=\"int\" value=\"" << level << "\" />"

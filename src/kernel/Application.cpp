@@ -64,7 +64,7 @@ Application::Application(Platform::WindowSystem& system, bool fullScreen) : syst
   SeedRandom();
   FrameLog::Get().EnableFromEnvironment();
   for (const char* name : kGuiTextVariables) Engine::Gui().SetTextVariable(name, "");
-  Log().Write("Application start!", "Green");
+  Log().WriteMilestone("Application start!", "Green");
   Engine::Gui().RegisterFactories();
   Engine::Scripts().CreateState();
   Engine::Scripts().RegisterBindings();
@@ -260,7 +260,7 @@ void Application::Shutdown() {
   Engine::Media().ReleaseAllResources();
   if (window_) window_->ShowSystemCursor(true);
   ReleaseWindow();
-  Log().Write("Application shutdown!", "DarkBlue");
+  Log().WriteMilestone("Application shutdown!", "DarkBlue");
 }
 
 void Application::ReleaseWindow() {

@@ -40,6 +40,17 @@ void ReportFailedSave(const std::string& text) {
   if (showBox) boxes.ShowError(ErrorCaption(), text);
 }
 
+void ReportStartFailure(const std::string& caption, const std::string& text) {
+  Platform::MessageBoxes& boxes = Platform::GetMessageBoxes();
+  std::string place = caption;
+  if (!place.empty() && place.back() == ':') place.pop_back();
+  // Logged first: the box waits for its OK. Standard error hears it once, from the log or
+  // from the box.
+  Log().WriteError(place, text,
+                   boxes.SaysOnStandardError() ? HtmlLog::Echo::kNever : HtmlLog::Echo::kAlways);
+  if (ShownReports().insert({caption, text}).second) boxes.ShowError(caption, text);
+}
+
 void ResetShownErrorReports() {
   ShownReports().clear();
   g_failedSaveShown = false;

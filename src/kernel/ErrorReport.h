@@ -13,6 +13,11 @@ void LogError(const std::string& text);
 // ShowError's caption on standard error and in the log, every time; its box shows once a
 // run, for the first failed save of any file.
 void ReportFailedSave(const std::string& text);
+// A failure that keeps the program from starting (no OpenGL 2.1): the box as ReportError
+// shows it, and the line on standard error whether or not the box says it there, so that a
+// start from a terminal or a script learns why it ended. The log's place is the caption
+// without its closing colon ("OpenGL Version:" makes "OpenGL Version : ...").
+void ReportStartFailure(const std::string& caption, const std::string& text);
 
 // Forgets which reports (and whether a failed save) were already shown (tests).
 void ResetShownErrorReports();

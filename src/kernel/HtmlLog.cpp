@@ -176,6 +176,14 @@ std::string HtmlLog::UnwrittenText(long long count) {
 
 void HtmlLog::WritePlain(const std::string& text) { AppendLine(PlainLine(text), text); }
 
+void HtmlLog::WriteMilestone(const std::string& text, const std::string& colour) {
+  const std::string line = NormalLine(Platform::GetClock().Now(), text, colour);
+  if (limitReached_)
+    Append(line, text);
+  else
+    AppendLine(line, text);
+}
+
 void HtmlLog::WriteRaw(const std::string& text) { AppendLine(text, ""); }
 
 void HtmlLog::Close() {

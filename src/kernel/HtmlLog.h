@@ -14,9 +14,9 @@ class HtmlLog {
   // A log past this size is moved aside to "log.old.htm" beside it when the program starts.
   static constexpr long long kMoveAsideBytes = 1024 * 1024;
   // What one run may add: a long session's load lines fit several times over. Past it one
-  // line says so, and from then on only errors are kept, counted by kind: the first of each
-  // error (place and text) is written, its repeats are counted, and the counts are written
-  // when the log closes.
+  // line says so, and from then on only errors (and the milestones) are kept, errors counted
+  // by kind: the first of each error (place and text) is written, its repeats are counted,
+  // and the counts are written when the log closes.
   static constexpr long long kRunLimitBytes = 4 * 1024 * 1024;
   // An error equal to one of this many errors written last is counted, not written again.
   static constexpr size_t kRecentErrors = 8;
@@ -38,6 +38,9 @@ class HtmlLog {
   void WriteError(const std::string& place, const std::string& text,
                   Echo echo = Echo::kWhenUnwritten);
   void WritePlain(const std::string& text);
+  // A line written past the run's limit too: the run's start and its shut-down, by which a
+  // long run's log still shows that the program came up and ended normally.
+  void WriteMilestone(const std::string& text, const std::string& colour);
   void Print(const std::string& text) { Write(text, "Black"); }
   void WriteRaw(const std::string& text);
   // Writes the counts of repeated and unwritten errors, then the tail; later writes still

@@ -162,12 +162,14 @@ int GameMain(Platform::WindowSystem& windowSystem) {
   if (!displayError.empty()) {
     // No window can ever be made: a failure, said where a terminal or a test run sees it.
     Log().WriteError("Display", displayError, HtmlLog::Echo::kAlways);
-    return kNoDisplayStatus;
+    return kStartFailedStatus;
   }
   std::string version;
   if (!windowSystem.CheckOpenGl(version)) {
-    ReportError("OpenGL Version:", "Required OpenGL 2.1 or latest");
-    return 0;
+    // No window can be made either: a failure, said as the display's is, and in a box for a
+    // player who started the game without a terminal.
+    ReportStartFailure("OpenGL Version:", "Required OpenGL 2.1 or latest");
+    return kStartFailedStatus;
   }
   Application application(windowSystem, fullScreen);
   application.Run();

@@ -6,9 +6,10 @@
 
 // The program's start: settings, data folder, log, single instance, capability check, then
 // the application built, run, shut down and destroyed. Answers the process's exit code: 0,
-// or kNoDisplayStatus when no display answered.
+// or kStartFailedStatus when no window can be made (no display answered, or it offers no
+// OpenGL 2.1).
 int GameMain(Platform::WindowSystem& windowSystem);
-constexpr int kNoDisplayStatus = 1;
+constexpr int kStartFailedStatus = 1;
 
 // One line of "settings.ini": a key (the first run of A-Z, a-z, 0-9 and "_", not running to
 // the end of the line), an "=" somewhere after it, and after that "=" a character other

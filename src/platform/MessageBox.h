@@ -25,6 +25,10 @@ class RecordedMessageBoxes : public MessageBoxes {
   std::vector<Box> boxes;
 };
 
+// What a box says on standard error: "caption: text", a caption's own closing colon (as in
+// "OpenGL Version:") not doubled.
+std::string ErrorBoxLine(const std::string& caption, const std::string& text);
+
 // The back end in force; the recorded one until the program installs a real one.
 MessageBoxes& GetMessageBoxes();
 void SetMessageBoxes(MessageBoxes* boxes);

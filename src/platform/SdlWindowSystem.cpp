@@ -307,7 +307,7 @@ MemoryStatus SdlWindowSystem::Memory() const { return ReadMemoryStatus(); }
 void SdlMessageBoxes::ShowError(const std::string& caption, const std::string& text) {
   std::string utf8Caption = Cp1251::ToUtf8(caption);
   std::string utf8Text = Cp1251::ToUtf8(text);
-  std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
+  std::fprintf(stderr, "%s\n", ErrorBoxLine(utf8Caption, utf8Text).c_str());
   SDL_Window* owner = SdlWindow::current ? SdlWindow::current->Handle() : nullptr;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Caption.c_str(), utf8Text.c_str(), owner);
 }

@@ -1,7 +1,7 @@
 // Click-to-start on a busy machine, each game started a moment before its X server answers
 // (the server still starting or restarting): each start must get its window and a click must
-// lead on to the profile screen. With no server at all the program ends
-// instead of running on where no click can reach it.
+// lead on to the profile screen. With no server at all, or one without OpenGL 2.1, the
+// program ends instead of running on where no click can reach it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -45,22 +45,22 @@ int FreeDisplayNumber(int from) {
   return -1;
 }
 
-// DISPLAY names the display while the object lives (for the programs started meanwhile).
-class DisplayNamed {
+// An environment variable set while the object lives (for the programs started meanwhile).
+class EnvironmentSet {
  public:
-  explicit DisplayNamed(const std::string& display) {
-    if (const char* old = std::getenv("DISPLAY")) old_ = old;
-    setenv("DISPLAY", display.c_str(), 1);
+  EnvironmentSet(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
   }
-  ~DisplayNamed() {
-    if (old_.empty()) unsetenv("DISPLAY");
-    else setenv("DISPLAY", old_.c_str(), 1);
+  ~EnvironmentSet() {
+    if (old_.empty()) unsetenv(name_.c_str());
+    else setenv(name_.c_str(), old_.c_str(), 1);
   }
-  DisplayNamed(const DisplayNamed&) = delete;
-  DisplayNamed& operator=(const DisplayNamed&) = delete;
+  EnvironmentSet(const EnvironmentSet&) = delete;
+  EnvironmentSet& operator=(const EnvironmentSet&) = delete;
 
  private:
-  std::string old_;
+  std::string name_, old_;
 };
 
 // Threads that keep the processor busy while they live.
@@ -112,7 +112,7 @@ class Lane {
   // The game first, then (StartServer) its display's server.
   void StartGame() {
     std::remove((game_.Folder() + "/Log/log.htm").c_str());
-    const DisplayNamed named(display_);
+    const EnvironmentSet named("DISPLAY", display_);
     pid_ = game_.Launch("stdout.txt");
     window_.clear();
     clicked_ = Clock::time_point();
@@ -236,11 +236,28 @@ TEST(ClickToStart, WithoutADisplayTheProgramEnds) {
   ASSERT_GT(number, 0);
   Game game;
   {
-    const DisplayNamed named(":" + std::to_string(number));
+    const EnvironmentSet named("DISPLAY", ":" + std::to_string(number));
     game.Start();
   }
   EXPECT_NE(game.WaitForExit(seconds(30)), -1) << "still running after 30 s\n" << game.Output();
   EXPECT_EQ(game.LogText().find("Click-to-start shown"), std::string::npos);
+}
+
+// A display that offers an OpenGL older than 2.1 can hold no window the game draws in: the
+// program says so and ends with a failure's status, as without a display.
+TEST(ClickToStart, WithoutOpenGl21TheProgramSaysSoAndFails) {
+  Game game;
+  {
+    const EnvironmentSet older("MESA_GL_VERSION_OVERRIDE", "2.0");
+    game.Start();
+  }
+  EXPECT_EQ(game.WaitForExit(seconds(30)), 1) << game.Output();
+  const std::string log = game.LogText();
+  EXPECT_NE(log.find("OpenGL Version : </B></Font><Font Size = 1 Color = Black Face = Verdana>"
+                     "Required OpenGL 2.1 or latest"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Application start!"), std::string::npos);
 }
 
 }  // namespace

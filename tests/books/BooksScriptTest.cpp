@@ -119,11 +119,12 @@ TEST_F(BooksScript, PlayStartsTheNextLevelOrOnceTheGameIsFinishedTheFinalStory) 
     int level;
     const char* calls;
   } cases[] = {
-      {3, "Books: start the next match-3 level; enter level"},
-      {79, "Books: start the bonus level 15; start card 15"},
-      {80, "Books: the final story again; Books CheckFinalScene"},
+      {3, "enter level"},
+      {79, "start card 15"},  // the chapter's differences level
+      {80, "Books CheckFinalScene"},
   };
-  Run("function StartBonusLevel(card) note('start card ' .. card) end");
+  // What the press does, not what the script prints about it.
+  Run("function StartBonusLevel(card) note('start card ' .. card) end print = function() end");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
     Run("EnterBooksFromMainMenu() _G[fade.cross]() function gameInfo:getLevel() return " +

@@ -109,19 +109,29 @@ TEST_F(UpdateTest, TheTimeOutTrackRisesFromHalfToFullVolume) {
 }
 
 // A level that begins with less than a minute (some do, one with less than half of one)
-// warns once its timer runs, from the player's first move, not while it opens.
+// warns once its timer runs, from the player's first move, not while it opens: the caption,
+// the time-out music and the tube's red pulse.
 TEST_F(UpdateTest, TheTimeOutWarningsWaitForTheFirstMove) {
   Sounds sounds;
   CountingField& field = Level({"e00"}, 2, 0, "28");
+  // The pulse's brightness follows the sine of the tube's phase: it swings between dark and
+  // full, about once a second, once the warning is on.
+  const auto pulseSwings = [&field] {
+    float low = 1.0f, high = -1.0f;
+    for (int frame = 0; frame < 10; ++frame) {
+      field.Update(0.1f);
+      low = std::min(low, std::sin(field.tubePhase));
+      high = std::max(high, std::sin(field.tubePhase));
+    }
+    return high - low > 1.0f;
+  };
   field.playStarted = false;
-  field.Update(0.1f);
+  EXPECT_FALSE(pulseSwings());
   EXPECT_EQ(0, CountOf(field, "ShowTimeUp"));
-  EXPECT_EQ(0.0f, field.tubePhaseRate);
   EXPECT_TRUE(sounds.tracks.empty());
   field.playStarted = true;
-  field.Update(0.1f);
+  EXPECT_TRUE(pulseSwings());
   EXPECT_EQ(1, CountOf(field, "ShowTimeUp"));
-  EXPECT_EQ(6.28f, field.tubePhaseRate);
   EXPECT_NE(sounds.tracks.end(), std::find(sounds.tracks.begin(), sounds.tracks.end(), "play TimeOut"));
 }
 

@@ -314,34 +314,47 @@ TEST_F(HintWidgetTest, TheBubblesOwnButtonComesBeforeTheMenuButtonBeneathIt) {
 // Enter answers a bubble that only tells something as a click on its button would, once its
 // freeze time is over; a question waits for its answer, other keys do nothing.
 TEST_F(HintWidgetTest, EnterPressesTheOkOrContinueButNotAnAnswer) {
+  const struct {
+    const char* hint;
+    TextureButtonElement* HintWidget::*button;  // what Enter presses; null: nothing
+  } cases[] = {
+      {"Ok", &HintWidget::okButton},
+      {"Cont", &HintWidget::continueButton},
+      {"Q", nullptr},  // yes or no
+  };
   const auto enter = [this] { hint->AcceptMessage(Message("KeyPress", "13")); };
-  Show("Ok");
-  Step(0.25f);
-  Posted();
-  enter();  // still frozen
-  EXPECT_TRUE(Posted().empty());
-  Step(0.5f);
-  hint->AcceptMessage(Message("KeyPress", "27"));
-  hint->AcceptMessage(Message("KeyPress", "-13"));  // a key going down
-  EXPECT_TRUE(Posted().empty());
-  enter();
-  EXPECT_EQ((std::vector<std::string>{"Ok:down:0", "Ok:press:0", "Ok:up:0"}), Posted());
-
-  Send("Hide");
-  Step(0.25f);
-  Show("Cont");
-  Step(1.0f);
-  Posted();
-  enter();
-  EXPECT_EQ((std::vector<std::string>{"Continue:down:0", "Continue:press:0", "Continue:up:0"}), Posted());
-
-  Send("Hide");
-  Step(0.25f);
-  Show("Q");
-  Step(1.0f);
-  Posted();
-  enter();
-  EXPECT_TRUE(Posted().empty());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hint);
+    Show(c.hint);
+    Step(0.25f);
+    Posted();
+    TakeSounds();
+    enter();  // still frozen
+    EXPECT_TRUE(Posted().empty());
+    Step(0.5f);
+    hint->AcceptMessage(Message("KeyPress", "27"));
+    hint->AcceptMessage(Message("KeyPress", "-13"));  // a key going down
+    EXPECT_TRUE(Posted().empty());
+    enter();
+    const std::vector<std::string> byEnter = Posted(), enterSounds = TakeSounds();
+    std::vector<std::string> byClick, clickSounds;
+    if (c.button) {
+      hint->Draw();  // places the buttons
+      const IntRect r = (hint->*c.button)->hitRect;
+      const Point centre(r.x + r.width / 2, r.y + r.height / 2);
+      hint->MouseMove(centre);
+      TakeSounds();  // what the pointer's arrival plays is no part of the press
+      hint->MouseDown(centre);
+      hint->MouseUp(centre);
+      byClick = Posted();
+      clickSounds = TakeSounds();
+      EXPECT_FALSE(byClick.empty());
+    }
+    EXPECT_EQ(byClick, byEnter);
+    EXPECT_EQ(clickSounds, enterSounds);
+    Send("Hide");
+    Step(0.25f);
+  }
 }
 
 TEST_F(HintWidgetTest, EndMessageWaitsForTheLastQueuedHint) {

@@ -325,6 +325,32 @@ TEST_F(ApplicationTest, LifeRunsInOrder) {
   EXPECT_TRUE(Core::GetControllerManager().Running().empty());
 }
 
+// A run whose log passed its limit (a long session, or a start that logged much before the
+// application came up) still shows in its log that it started and that it ended normally.
+TEST_F(ApplicationTest, ARunPastTheLogsLimitStillLogsItsStartAndItsShutDown) {
+  const std::string line(1000, 'x');
+  for (long long i = 0; i <= HtmlLog::kRunLimitBytes / 1000; ++i) Log().Print(line);
+  Script(0, 0);
+  system.events.Push(Event::Of(Event::Type::Close));
+  {
+    Application app(system, false);
+    app.Run();
+    app.Shutdown();
+  }
+  std::string log;
+  Files::ReadWholeFile(folder + "/Log/log.htm", log);
+  const size_t limit = log.find(HtmlLog::LimitText());
+  ASSERT_NE(limit, std::string::npos);
+  const size_t start = log.find("Color = Green Face = Verdana>Application start!<");
+  const size_t end = log.find("Color = DarkBlue Face = Verdana>Application shutdown!<");
+  ASSERT_NE(start, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_LT(limit, start);
+  EXPECT_LT(start, end);
+  // The other plain lines stay out.
+  EXPECT_EQ(log.find(">System information<"), std::string::npos);
+}
+
 TEST_F(ApplicationTest, ClosingDuringTheSplashScreensSkipsStartScriptAndMainLoop) {
   Script(0, 0);
   system.events.Push(Event::Of(Event::Type::Close));

@@ -362,4 +362,47 @@ TEST(ErrorReport, AFailedSaveIsNeverSilent) {
   ResetShownErrorReports();
 }
 
+// A failure that keeps the program from starting reaches standard error once, whether or not
+// its box says it there, and its caption's colon is not doubled there nor in the log.
+TEST(ErrorReport, AStartFailureIsSaidOnStandardErrorOnce) {
+  // The program's boxes, which say themselves as the window system's do.
+  struct SdlLikeBoxes : Platform::RecordedMessageBoxes {
+    void ShowError(const std::string& caption, const std::string& text) override {
+      RecordedMessageBoxes::ShowError(caption, text);
+      std::fprintf(stderr, "%s\n", Platform::ErrorBoxLine(caption, text).c_str());
+    }
+    bool SaysOnStandardError() const override { return true; }
+  };
+  Platform::RecordedMessageBoxes silent;  // an unattended run's
+  SdlLikeBoxes speaking;
+  const struct {
+    Platform::RecordedMessageBoxes* boxes;
+    const char* standardError;
+  } cases[] = {
+      {&silent, "OpenGL Version : Required OpenGL 2.1 or latest\n"},
+      {&speaking, "OpenGL Version: Required OpenGL 2.1 or latest\n"},
+  };
+  for (const auto& c : cases) {
+    const temp_test::TempFolder tempFolder("log");
+    const std::string path = tempFolder.Path() + "/log.htm";
+    Log().Open(path, false);
+    Platform::SetMessageBoxes(c.boxes);
+    ResetShownErrorReports();
+    {
+      test_support::StandardErrorCapture standardError(tempFolder.Path());
+      ReportStartFailure("OpenGL Version:", "Required OpenGL 2.1 or latest");
+      EXPECT_EQ(standardError.Text(), c.standardError);
+    }
+    Platform::SetMessageBoxes(nullptr);
+    ASSERT_EQ(c.boxes->boxes.size(), 1u);
+    EXPECT_EQ(c.boxes->boxes[0].caption, "OpenGL Version:");
+    const std::string log = Read(path);
+    EXPECT_EQ(Count(log, "OpenGL Version : </B></Font><Font Size = 1 Color = Black Face = "
+                         "Verdana>Required OpenGL 2.1 or latest<"),
+              1u);
+    Log().Open("", false);
+  }
+  ResetShownErrorReports();
+}
+
 }  // namespace

@@ -232,18 +232,22 @@ TEST_F(StartUpFolder, ASecondInstanceEndsAtOnceWithZero) {
   EXPECT_EQ(log.find("Application start!"), std::string::npos);
 }
 
-TEST_F(StartUpFolder, WithoutOpenGl21TheProgramReportsAndEnds) {
+TEST_F(StartUpFolder, WithoutOpenGl21TheStartSaysSoAndFails) {
   Platform::HeadlessWindowSystem system;
   system.glAvailable = false;
-  EXPECT_EQ(GameMain(system), 0);
+  test_support::StandardErrorCapture standardError(root_);
+  EXPECT_EQ(GameMain(system), kStartFailedStatus);
   EXPECT_EQ(system.windowsMade, 0);
+  // A box for a player who started the game without a terminal, the line for one who did.
   ASSERT_EQ(boxes_.boxes.size(), 1u);
   EXPECT_EQ(boxes_.boxes[0].caption, "OpenGL Version:");
   EXPECT_EQ(boxes_.boxes[0].text, "Required OpenGL 2.1 or latest");
-  EXPECT_NE(Read(game_ + "/Log/log.htm").find("OpenGL Version: : </B></Font>"
-                                               "<Font Size = 1 Color = Black Face = Verdana>"
-                                               "Required OpenGL 2.1 or latest"),
+  EXPECT_EQ(standardError.Text(), "OpenGL Version : Required OpenGL 2.1 or latest\n");
+  const std::string log = Read(game_ + "/Log/log.htm");
+  EXPECT_NE(log.find("OpenGL Version : </B></Font><Font Size = 1 Color = Black Face = Verdana>"
+                     "Required OpenGL 2.1 or latest"),
             std::string::npos);
+  EXPECT_EQ(log.find("Version: :"), std::string::npos);
 }
 
 TEST_F(StartUpFolder, WithoutADisplayTheStartSaysSoAndFails) {

@@ -231,6 +231,26 @@ TEST_F(CreditsTest, ShippedLettersLandOnTheirVeilClearOfTheCrystalBall) {
   Files::SetCurrentFolder(before);
 }
 
+// The credits thank the free software that the player's copy is made of or made with; a
+// tool that only the developers run (the test framework, the build) is no part of it.
+TEST(ShippedCredits, NameNoToolThatOnlyTheDevelopersRun) {
+  TiXmlDocument texts;
+  ASSERT_TRUE(LoadXmlFile(texts, GLIMMER_SOURCE_DATA_DIR "/SideScreensTexts.xml"));
+  std::string credits;
+  for (const TiXmlElement* text = texts.RootElement()->FirstChildElement("text"); text;
+       text = text->NextSiblingElement("text")) {
+    const char* id = text->Attribute("id");
+    if (!id || std::string(id).rfind("Credits", 0) != 0) continue;
+    for (const TiXmlElement* line = text->FirstChildElement("string"); line;
+         line = line->NextSiblingElement("string"))
+      if (line->GetText()) credits += std::string(line->GetText()) + "\n";
+  }
+  ASSERT_NE(credits.find("SDL2"), std::string::npos) << "no credits read";
+  for (const char* tool :
+       {"GoogleTest", "gtest", "CMake", "Ninja", "Xvfb", "xdotool", "ImageMagick", "libFuzzer"})
+    EXPECT_EQ(credits.find(tool), std::string::npos) << tool;
+}
+
 TEST(CreditsFlight, ProgressBelowZeroStaysAtTheFirstKey) {
   CreditsParticle p;
   for (float v : {10.0f, 500.0f, 90.0f}) p.flightX.addKey(v);
