@@ -231,9 +231,11 @@ TEST_F(CreditsTest, ShippedLettersLandOnTheirVeilClearOfTheCrystalBall) {
   Files::SetCurrentFolder(before);
 }
 
-// The credits thank the free software that the player's copy is made of or made with; a
-// tool that only the developers run (the test framework, the build) is no part of it.
-TEST(ShippedCredits, NameNoToolThatOnlyTheDevelopersRun) {
+// The credits thank the free software that the player's copy contains: the libraries the
+// program runs on and the fonts its letters come from. A tool that only the developers or
+// the build run (the test framework, the picture and font generators' libraries), or the
+// system's own driver, is no part of it.
+TEST(ShippedCredits, NameOnlyWhatThePlayersCopyContains) {
   TiXmlDocument texts;
   ASSERT_TRUE(LoadXmlFile(texts, GLIMMER_SOURCE_DATA_DIR "/SideScreensTexts.xml"));
   std::string credits;
@@ -247,7 +249,8 @@ TEST(ShippedCredits, NameNoToolThatOnlyTheDevelopersRun) {
   }
   ASSERT_NE(credits.find("SDL2"), std::string::npos) << "no credits read";
   for (const char* tool :
-       {"GoogleTest", "gtest", "CMake", "Ninja", "Xvfb", "xdotool", "ImageMagick", "libFuzzer"})
+       {"GoogleTest", "gtest", "CMake", "Ninja", "Xvfb", "xdotool", "ImageMagick", "libFuzzer",
+        "Cairo", "FreeType", "Mesa"})
     EXPECT_EQ(credits.find(tool), std::string::npos) << tool;
 }
 
