@@ -7,10 +7,11 @@
 namespace Files {
 
 // Maps "\\" to "/", drops "./" segments, lets "../" take back the component before it
-// ("a\\..\\b" is "b", whether "a" exists or not) and, when the exact path does not exist,
-// matches each component case-insensitively against what is on disk. The result is usable as
-// is, and one file's spellings that differ only in these resolve alike (loaders share a
-// picture by it).
+// ("a\\..\\b" is "b", whether "a" exists or not) unless that component is a symbolic link
+// (the system goes on from the link's target, and so does the result) and, when the exact
+// path does not exist, matches each component case-insensitively against what is on disk.
+// The result is usable as is, and one file's spellings that differ only in these resolve
+// alike (loaders share a picture by it).
 std::string ResolvePath(const std::string& windowsPath);
 
 // Windows-style separators to "/" only, no disk access.

@@ -86,6 +86,33 @@ TEST(Files, EverySpellingOfAFileResolvesToOneName) {
   for (const auto& c : cases) EXPECT_EQ(c.out, Files::ResolvePath(c.in)) << c.in;
 }
 
+TEST(Files, ANameThroughALinkReachesTheFileTheSystemReaches) {
+  // "link/.." is the folder above the link's target, not the folder that holds the link: a
+  // data folder or a current folder spelt so must not lose what lies there.
+  const temp_test::TempFolder tempFolder("files");
+  const std::string root = tempFolder.Path();
+  ASSERT_TRUE(Files::CreateFolderPath(root + "/deep/a"));
+  ASSERT_TRUE(Files::CreateFolderPath(root + "/deep/pics"));
+  ASSERT_TRUE(Files::WriteFileAtomically(root + "/deep/pics/x.png", "x"));
+  ASSERT_EQ(symlink((root + "/deep/a").c_str(), (root + "/link").c_str()), 0);
+  ASSERT_EQ(symlink("deep/a", (root + "/relative").c_str()), 0);
+  const std::filesystem::path file = root + "/deep/pics/x.png";
+  for (const char* spelling : {"/link/../pics/x.png", "\\LINK\\..\\Pics\\X.png",
+                               "/relative/./../pics/x.png", "/link/../a/../pics/x.png",
+                               "/link/../../deep/pics/x.png"}) {
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::equivalent(Files::ResolvePath(root + spelling), file, error))
+        << spelling << " gives " << Files::ResolvePath(root + spelling);
+  }
+  // The current folder of "settings.ini" line 1.
+  const std::string saved = Files::CurrentFolder();
+  ASSERT_TRUE(Files::SetCurrentFolder(root + "/link/../pics"));
+  const std::string reached = Files::CurrentFolder();
+  ASSERT_TRUE(Files::SetCurrentFolder(saved));
+  std::error_code error;
+  EXPECT_TRUE(std::filesystem::equivalent(reached, root + "/deep/pics", error)) << reached;
+}
+
 TEST(Files, AtomicWriteReplacesAndKeepsOldFileOnFailure) {
   const temp_test::TempFolder tempFolder("files");
   const std::string root = tempFolder.Path();
