@@ -224,9 +224,33 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
+// The file that a write to path reaches: a symbolic link there (or a chain of them, each
+// relative to its own folder) is followed to the name it finally gives, which need not
+// exist yet. False for a chain that never ends.
+bool FollowLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info;
+    if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    std::vector<char> buffer(4096);
+    ssize_t length;
+    while ((length = readlink(target.c_str(), buffer.data(), buffer.size())) ==
+           static_cast<ssize_t>(buffer.size()))
+      buffer.resize(buffer.size() * 2);
+    if (length <= 0) return false;
+    const std::string link(buffer.data(), static_cast<size_t>(length));
+    target = link[0] == '/' ? link : FolderOf(target) + "/" + link;
+  }
+  return false;
+}
+
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::string& contents) {
+bool WriteFileAtomically(const std::string& linkOrPath, const std::string& contents) {
+  // A store kept elsewhere through a link (a synchronised folder, a dotfile manager) is
+  // saved there, and the link stays.
+  std::string path;
+  if (!FollowLinks(linkOrPath, path)) return false;
   std::string temp = path + ".tmp";
   // A left-over temporary file (or a FIFO or a link of that name) is replaced, never
   // opened: O_EXCL makes a new regular file.

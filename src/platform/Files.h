@@ -61,8 +61,9 @@ std::string NotRegularText();
 
 // Writes through a temporary file in the same folder renamed over the target, so a crash
 // mid-write never destroys the previous file; the file and then its folder are synced, so
-// that after a power cut the folder names the new file. False (and the old file kept) on
-// any failure.
+// that after a power cut the folder names the new file. A symbolic link at path is followed:
+// its target is written (the temporary file beside it) and the link stays. False (and the
+// old file kept) on any failure.
 bool WriteFileAtomically(const std::string& path, const std::string& contents);
 
 // Renames a file that could not be read out of the way, to path + ".broken" (or with a

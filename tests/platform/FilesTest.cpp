@@ -162,6 +162,58 @@ TEST(Files, AtomicWriteNeverOpensWhatHasTheTemporaryName) {
   EXPECT_EQ(contents, "new");
 }
 
+TEST(Files, AtomicWriteThroughALinkWritesItsTargetAndTheLinkStays) {
+  // A store kept in a synchronised folder through a link: the save reaches that folder.
+  const temp_test::TempFolder tempFolder("files");
+  const std::string data = tempFolder.Path() + "/data";
+  const std::string sync = tempFolder.Path() + "/sync";
+  ASSERT_TRUE(Files::CreateFolderPath(data));
+  ASSERT_TRUE(Files::CreateFolderPath(sync));
+  ASSERT_TRUE(Files::WriteFileAtomically(sync + "/other.txt", "keep"));
+  const struct {
+    const char* name;                  // in data
+    std::vector<std::string> links;    // the chain from the name on, each in the folder of
+                                       // the one before
+    const char* target;                // in sync
+    bool existed;
+  } cases[] = {
+      {"GameInfo.xml", {"../sync/GameInfo.xml"}, "GameInfo.xml", true},
+      {"Ann_state.bin", {sync + "/hop", "Ann_state.bin"}, "Ann_state.bin", true},  // a chain
+      {"Bob_state.bin", {"../sync/Bob_state.bin"}, "Bob_state.bin", false},        // dangling
+  };
+  for (const auto& c : cases) {
+    const std::string name = data + "/" + c.name, target = sync + "/" + c.target;
+    if (c.existed) {
+      ASSERT_TRUE(Files::WriteFileAtomically(target, "old"));
+    }
+    std::string from = name;
+    for (const std::string& link : c.links) {
+      ASSERT_EQ(symlink(link.c_str(), from.c_str()), 0) << from;
+      from = link[0] == '/' ? link : from.substr(0, from.rfind('/') + 1) + link;
+    }
+    // What holds the temporary name beside the target is replaced, never written through.
+    ASSERT_EQ(symlink((sync + "/other.txt").c_str(), (target + ".tmp").c_str()), 0);
+    ASSERT_TRUE(Files::WriteFileAtomically(name, "new")) << c.name;
+    struct stat info;
+    ASSERT_EQ(lstat(name.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << c.name << " is no longer a link";
+    std::string contents;
+    EXPECT_TRUE(Files::ReadWholeFile(target, contents)) << c.name;
+    EXPECT_EQ(contents, "new") << c.name;
+    ASSERT_TRUE(Files::ReadWholeFile(sync + "/other.txt", contents));
+    EXPECT_EQ(contents, "keep") << c.name;
+    EXPECT_FALSE(Files::PathExists(target + ".tmp")) << c.name;
+    EXPECT_FALSE(Files::PathExists(name + ".tmp")) << c.name;
+  }
+  // A chain that never ends is no file to write: the save fails and the links stay.
+  ASSERT_EQ(symlink("b", (data + "/a").c_str()), 0);
+  ASSERT_EQ(symlink("a", (data + "/b").c_str()), 0);
+  EXPECT_FALSE(Files::WriteFileAtomically(data + "/a", "new"));
+  struct stat info;
+  ASSERT_EQ(lstat((data + "/a").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
 TEST(Files, WholeFileReadsTakeOnlyRegularFiles) {
   const temp_test::TempFolder tempFolder("files");
   const std::string folder = tempFolder.Path() + "/GameInfo.xml";
