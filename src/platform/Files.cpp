@@ -171,6 +171,13 @@ ReadResult ReadWholeFile(const std::string& path, std::string& contents, size_t 
     close(fd);
     return {ReadResult::kTooLarge};
   }
+  // A regular file is read blocking: a FUSE file system may answer a non-blocking read
+  // with EAGAIN.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return {ReadResult::kFailed};
+  }
   contents.reserve(static_cast<size_t>(info.st_size));
   char buffer[65536];
   ReadResult result{ReadResult::kRead};

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -43,6 +45,24 @@ extern "C" int fsync(int fd) {
   using Fsync = int (*)(int);
   static const Fsync real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
   return real(fd);
+}
+
+// While a test asks for it, every read of a regular file opened non-blocking answers EAGAIN,
+// as some FUSE file systems do.
+bool g_nonBlockingReadsFail = false;
+
+extern "C" ssize_t read(int fd, void* buffer, size_t size) {
+  if (g_nonBlockingReadsFail) {
+    struct stat info;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_NONBLOCK) && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+      errno = EAGAIN;
+      return -1;
+    }
+  }
+  using Read = ssize_t (*)(int, void*, size_t);
+  static const Read real = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "read"));
+  return real(fd, buffer, size);
 }
 
 namespace {
@@ -225,6 +245,19 @@ TEST(Files, WholeFileReadsTakeOnlyRegularFiles) {
     EXPECT_TRUE(read.NotRegular()) << path;
     EXPECT_TRUE(contents.empty()) << path;
   }
+}
+
+TEST(Files, WholeFileReadsOfARegularFileWaitForTheirData) {
+  // A file system that answers EAGAIN to a non-blocking read: the store still reads.
+  const temp_test::TempFolder tempFolder("files");
+  const std::string path = tempFolder.Path() + "/GameInfo.xml";
+  ASSERT_TRUE(Files::WriteFileAtomically(path, "<root/>"));
+  std::string contents;
+  g_nonBlockingReadsFail = true;
+  const Files::ReadResult read = Files::ReadWholeFile(path, contents);
+  g_nonBlockingReadsFail = false;
+  EXPECT_TRUE(read);
+  EXPECT_EQ(contents, "<root/>");
 }
 
 TEST(Files, SanitisesPlayerNames) {
