@@ -44,6 +44,34 @@ std::string MatchEntry(const std::string& folder, const std::string& name) {
   return found;
 }
 
+std::string JoinComponents(const std::vector<std::string>& parts, bool absolute) {
+  std::string joined = absolute ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) joined += '/';
+    joined += parts[i];
+  }
+  return joined;
+}
+
+// Each component matched case-insensitively against what is on disk; ".." stays as it is.
+std::string MatchComponents(const std::vector<std::string>& parts, bool absolute) {
+  std::string resolved = absolute ? "/" : "";
+  for (const std::string& part : parts) {
+    std::string folder = resolved.empty() ? "." : resolved;
+    std::string name = (part == "..") ? part : MatchEntry(folder, part);
+    if (!resolved.empty() && resolved.back() != '/') resolved += '/';
+    resolved += name;
+  }
+  return resolved;
+}
+
+// Whether the path, as spelt or else as matched ignoring case, is a symbolic link itself.
+bool IsSymbolicLink(const std::vector<std::string>& parts, bool absolute) {
+  struct stat st;
+  if (lstat(JoinComponents(parts, absolute).c_str(), &st) == 0) return S_ISLNK(st.st_mode);
+  return lstat(MatchComponents(parts, absolute).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 }  // namespace
 
 bool PathExists(const std::string& path) {
@@ -62,39 +90,26 @@ std::string ResolvePath(const std::string& windowsPath) {
   std::string path = NormaliseSeparators(windowsPath);
   // Drop "./" segments and doubled separators, and let "../" take back the component before
   // it, as Windows reads a name: one file has one resolved name however it is spelt (the key
-  // its loaders share it by). A leading "/" stays; "../" at the start of a relative path stays,
-  // at the root of an absolute one it goes.
-  std::string cleaned;
+  // its loaders share it by). A component that is a symbolic link keeps its "../", which the
+  // system reads from the link's target, so the name still reaches the file the system
+  // reaches. A leading "/" stays; "../" at the start of a relative path stays, at the root
+  // of an absolute one it goes.
   const bool absolute = !path.empty() && path[0] == '/';
   std::vector<std::string> parts = SplitComponents(path);
   std::vector<std::string> kept;
   for (const std::string& part : parts) {
     if (part.empty() || part == ".") continue;
-    if (part == ".." && !kept.empty() && kept.back() != "..") {
+    if (part == ".." && !kept.empty() && kept.back() != ".." && !IsSymbolicLink(kept, absolute)) {
       kept.pop_back();
       continue;
     }
-    if (part == ".." && absolute) continue;
+    if (part == ".." && absolute && kept.empty()) continue;
     kept.push_back(part);
   }
-  for (size_t i = 0; i < kept.size(); ++i) {
-    if (i > 0) cleaned += '/';
-    cleaned += kept[i];
-  }
-  if (absolute) cleaned = "/" + cleaned;
-  if (cleaned.empty()) return absolute ? "/" : ".";
+  if (kept.empty()) return absolute ? "/" : ".";
+  const std::string cleaned = JoinComponents(kept, absolute);
   if (PathExists(cleaned)) return cleaned;
-
-  // Case-insensitive walk, component by component.
-  std::string resolved = absolute ? "/" : "";
-  for (size_t i = 0; i < kept.size(); ++i) {
-    const std::string& part = kept[i];
-    std::string folder = resolved.empty() ? "." : resolved;
-    std::string name = (part == "..") ? part : MatchEntry(folder, part);
-    if (!resolved.empty() && resolved.back() != '/') resolved += '/';
-    resolved += name;
-  }
-  return resolved;
+  return MatchComponents(kept, absolute);
 }
 
 std::string CurrentFolder() {
@@ -156,6 +171,13 @@ ReadResult ReadWholeFile(const std::string& path, std::string& contents, size_t 
     close(fd);
     return {ReadResult::kTooLarge};
   }
+  // A regular file is read blocking: a FUSE file system may answer a non-blocking read
+  // with EAGAIN.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return {ReadResult::kFailed};
+  }
   contents.reserve(static_cast<size_t>(info.st_size));
   char buffer[65536];
   ReadResult result{ReadResult::kRead};
@@ -209,9 +231,33 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
+// The file that a write to path reaches: a symbolic link there (or a chain of them, each
+// relative to its own folder) is followed to the name it finally gives, which need not
+// exist yet. False for a chain that never ends.
+bool FollowLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info;
+    if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    std::vector<char> buffer(4096);
+    ssize_t length;
+    while ((length = readlink(target.c_str(), buffer.data(), buffer.size())) ==
+           static_cast<ssize_t>(buffer.size()))
+      buffer.resize(buffer.size() * 2);
+    if (length <= 0) return false;
+    const std::string link(buffer.data(), static_cast<size_t>(length));
+    target = link[0] == '/' ? link : FolderOf(target) + "/" + link;
+  }
+  return false;
+}
+
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::string& contents) {
+bool WriteFileAtomically(const std::string& linkOrPath, const std::string& contents) {
+  // A store kept elsewhere through a link (a synchronised folder, a dotfile manager) is
+  // saved there, and the link stays.
+  std::string path;
+  if (!FollowLinks(linkOrPath, path)) return false;
   std::string temp = path + ".tmp";
   // A left-over temporary file (or a FIFO or a link of that name) is replaced, never
   // opened: O_EXCL makes a new regular file.

@@ -7,10 +7,11 @@
 namespace Files {
 
 // Maps "\\" to "/", drops "./" segments, lets "../" take back the component before it
-// ("a\\..\\b" is "b", whether "a" exists or not) and, when the exact path does not exist,
-// matches each component case-insensitively against what is on disk. The result is usable as
-// is, and one file's spellings that differ only in these resolve alike (loaders share a
-// picture by it).
+// ("a\\..\\b" is "b", whether "a" exists or not) unless that component is a symbolic link
+// (the system goes on from the link's target, and so does the result) and, when the exact
+// path does not exist, matches each component case-insensitively against what is on disk.
+// The result is usable as is, and one file's spellings that differ only in these resolve
+// alike (loaders share a picture by it).
 std::string ResolvePath(const std::string& windowsPath);
 
 // Windows-style separators to "/" only, no disk access.
@@ -60,8 +61,9 @@ std::string NotRegularText();
 
 // Writes through a temporary file in the same folder renamed over the target, so a crash
 // mid-write never destroys the previous file; the file and then its folder are synced, so
-// that after a power cut the folder names the new file. False (and the old file kept) on
-// any failure.
+// that after a power cut the folder names the new file. A symbolic link at path is followed:
+// its target is written (the temporary file beside it) and the link stays. False (and the
+// old file kept) on any failure.
 bool WriteFileAtomically(const std::string& path, const std::string& contents);
 
 // Renames a file that could not be read out of the way, to path + ".broken" (or with a

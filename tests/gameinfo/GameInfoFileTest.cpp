@@ -1,6 +1,7 @@
 #include <tinyxml.h>
 
 #include "GameInfoFixture.h"
+#include "kernel/StartUp.h"
 #include "platform/Cp1251.h"
 #include "support/StandardErrorCapture.h"
 
@@ -428,6 +429,45 @@ TEST_F(GameInfoTest, MusicMapTakesTheFirstSixteenTracksOnlyWhenTheStoreLoaded) {
   EXPECT_EQ(info_.getMusicTrack(0), "T0");
   EXPECT_EQ(info_.getMusicTrack(15), "T15");
   EXPECT_EQ(info_.getMusicTrack(16), "");
+}
+
+TEST_F(GameInfoTest, AStoreReachedThroughALinkAndDotDotKeepsItsPlayersAtStart) {
+  // XDG_DATA_HOME=<root>/link/../xdg with link -> <root>/deep/a: the system reaches
+  // <root>/deep/xdg, and so must the start, or it takes the store for missing and moves it
+  // aside.
+  const std::string store = folder_ + "/deep/xdg/Quillmoor Studios/Glimmerwood";
+  ASSERT_TRUE(Files::CreateFolderPath(folder_ + "/deep/a"));
+  ASSERT_TRUE(Files::CreateFolderPath(store));
+  ASSERT_EQ(symlink((folder_ + "/deep/a").c_str(), (folder_ + "/link").c_str()), 0);
+  const std::string players =
+      "<root><GameInfo/><Players><Player name=\"Ann\"/><Player name=\"Bob\"/>"
+      "<Player name=\"Cid\"/></Players><ActivePlayer name=\"Bob\"/></root>";
+  ASSERT_TRUE(Files::WriteFileAtomically(store + "/GameInfo.xml", players));
+  Write("GameInfo.xml", "<root><GameInfo/><Players/></root>");  // the shipped one
+
+  const char* oldHome = std::getenv("XDG_DATA_HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  setenv("XDG_DATA_HOME", (folder_ + "/link/../xdg").c_str(), 1);
+  StartupSettings& settings = GetStartupSettings();
+  settings.sharedDataFolderWanted = true;
+  ChooseDataFolder(settings);
+  CopyShippedGameInfo(settings);
+  info_.SetDataFolder("");  // the start's own data folder
+  const bool loaded = info_.LoadGameInfo();
+  const bool saved = info_.SaveGameInfo();
+  GetStartupSettings() = StartupSettings();
+  if (oldHome) setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(info_.getNumberOfPlayers(), 3);
+  EXPECT_EQ(info_.getName(), "Bob");
+  EXPECT_TRUE(saved);
+  EXPECT_FALSE(Files::PathExists(store + "/GameInfo.xml.broken"));
+  EXPECT_FALSE(Files::PathExists(folder_ + "/xdg"));
+  info_.SetDataFolder(store);
+  Restart();
+  EXPECT_EQ(info_.getNumberOfPlayers(), 3);
 }
 
 TEST_F(GameInfoTest, DataFolderComesFromStartUpWithoutTrailingSeparator) {

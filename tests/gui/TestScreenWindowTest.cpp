@@ -5,7 +5,6 @@
 
 // After gtest: Xlib's macros would clash with its names.
 #include <X11/Xlib.h>
-#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -35,20 +34,13 @@ using real_program::WaitForExit;
 using Clock = std::chrono::steady_clock;
 
 
-// A game folder that is the built one but starts the test screen: every entry of the built
-// folder linked, and the test screen's start script in place of the game's.
+// A game folder that is the built one but starts the test screen: the built folder
+// mirrored, and the test screen's start script in place of the game's.
 temp_test::TempFolder MakeTestGameFolder() {
   temp_test::TempFolder made("testscreen");
   const std::string& folder = made.Path();
   const std::string game = GLIMMER_GAME_DIR;
-  if (DIR* dir = opendir(game.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name == "." || name == ".." || name == "start.lua") continue;
-      if (symlink((game + "/" + name).c_str(), (folder + "/" + name).c_str()) != 0) break;
-    }
-    closedir(dir);
-  }
+  real_program::MirrorGameFolder(game, folder);
   std::string start;
   Files::ReadWholeFile(game + "/TestScreens/start.lua", start);
   Files::WriteFileAtomically(folder + "/start.lua", start);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -43,6 +45,24 @@ extern "C" int fsync(int fd) {
   using Fsync = int (*)(int);
   static const Fsync real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
   return real(fd);
+}
+
+// While a test asks for it, every read of a regular file opened non-blocking answers EAGAIN,
+// as some FUSE file systems do.
+bool g_nonBlockingReadsFail = false;
+
+extern "C" ssize_t read(int fd, void* buffer, size_t size) {
+  if (g_nonBlockingReadsFail) {
+    struct stat info;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_NONBLOCK) && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+      errno = EAGAIN;
+      return -1;
+    }
+  }
+  using Read = ssize_t (*)(int, void*, size_t);
+  static const Read real = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "read"));
+  return real(fd, buffer, size);
 }
 
 namespace {
@@ -84,6 +104,33 @@ TEST(Files, EverySpellingOfAFileResolvesToOneName) {
       {"/../..", "/"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.out, Files::ResolvePath(c.in)) << c.in;
+}
+
+TEST(Files, ANameThroughALinkReachesTheFileTheSystemReaches) {
+  // "link/.." is the folder above the link's target, not the folder that holds the link: a
+  // data folder or a current folder spelt so must not lose what lies there.
+  const temp_test::TempFolder tempFolder("files");
+  const std::string root = tempFolder.Path();
+  ASSERT_TRUE(Files::CreateFolderPath(root + "/deep/a"));
+  ASSERT_TRUE(Files::CreateFolderPath(root + "/deep/pics"));
+  ASSERT_TRUE(Files::WriteFileAtomically(root + "/deep/pics/x.png", "x"));
+  ASSERT_EQ(symlink((root + "/deep/a").c_str(), (root + "/link").c_str()), 0);
+  ASSERT_EQ(symlink("deep/a", (root + "/relative").c_str()), 0);
+  const std::filesystem::path file = root + "/deep/pics/x.png";
+  for (const char* spelling : {"/link/../pics/x.png", "\\LINK\\..\\Pics\\X.png",
+                               "/relative/./../pics/x.png", "/link/../a/../pics/x.png",
+                               "/link/../../deep/pics/x.png"}) {
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::equivalent(Files::ResolvePath(root + spelling), file, error))
+        << spelling << " gives " << Files::ResolvePath(root + spelling);
+  }
+  // The current folder of "settings.ini" line 1.
+  const std::string saved = Files::CurrentFolder();
+  ASSERT_TRUE(Files::SetCurrentFolder(root + "/link/../pics"));
+  const std::string reached = Files::CurrentFolder();
+  ASSERT_TRUE(Files::SetCurrentFolder(saved));
+  std::error_code error;
+  EXPECT_TRUE(std::filesystem::equivalent(reached, root + "/deep/pics", error)) << reached;
 }
 
 TEST(Files, AtomicWriteReplacesAndKeepsOldFileOnFailure) {
@@ -135,6 +182,58 @@ TEST(Files, AtomicWriteNeverOpensWhatHasTheTemporaryName) {
   EXPECT_EQ(contents, "new");
 }
 
+TEST(Files, AtomicWriteThroughALinkWritesItsTargetAndTheLinkStays) {
+  // A store kept in a synchronised folder through a link: the save reaches that folder.
+  const temp_test::TempFolder tempFolder("files");
+  const std::string data = tempFolder.Path() + "/data";
+  const std::string sync = tempFolder.Path() + "/sync";
+  ASSERT_TRUE(Files::CreateFolderPath(data));
+  ASSERT_TRUE(Files::CreateFolderPath(sync));
+  ASSERT_TRUE(Files::WriteFileAtomically(sync + "/other.txt", "keep"));
+  const struct {
+    const char* name;                  // in data
+    std::vector<std::string> links;    // the chain from the name on, each in the folder of
+                                       // the one before
+    const char* target;                // in sync
+    bool existed;
+  } cases[] = {
+      {"GameInfo.xml", {"../sync/GameInfo.xml"}, "GameInfo.xml", true},
+      {"Ann_state.bin", {sync + "/hop", "Ann_state.bin"}, "Ann_state.bin", true},  // a chain
+      {"Bob_state.bin", {"../sync/Bob_state.bin"}, "Bob_state.bin", false},        // dangling
+  };
+  for (const auto& c : cases) {
+    const std::string name = data + "/" + c.name, target = sync + "/" + c.target;
+    if (c.existed) {
+      ASSERT_TRUE(Files::WriteFileAtomically(target, "old"));
+    }
+    std::string from = name;
+    for (const std::string& link : c.links) {
+      ASSERT_EQ(symlink(link.c_str(), from.c_str()), 0) << from;
+      from = link[0] == '/' ? link : from.substr(0, from.rfind('/') + 1) + link;
+    }
+    // What holds the temporary name beside the target is replaced, never written through.
+    ASSERT_EQ(symlink((sync + "/other.txt").c_str(), (target + ".tmp").c_str()), 0);
+    ASSERT_TRUE(Files::WriteFileAtomically(name, "new")) << c.name;
+    struct stat info;
+    ASSERT_EQ(lstat(name.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << c.name << " is no longer a link";
+    std::string contents;
+    EXPECT_TRUE(Files::ReadWholeFile(target, contents)) << c.name;
+    EXPECT_EQ(contents, "new") << c.name;
+    ASSERT_TRUE(Files::ReadWholeFile(sync + "/other.txt", contents));
+    EXPECT_EQ(contents, "keep") << c.name;
+    EXPECT_FALSE(Files::PathExists(target + ".tmp")) << c.name;
+    EXPECT_FALSE(Files::PathExists(name + ".tmp")) << c.name;
+  }
+  // A chain that never ends is no file to write: the save fails and the links stay.
+  ASSERT_EQ(symlink("b", (data + "/a").c_str()), 0);
+  ASSERT_EQ(symlink("a", (data + "/b").c_str()), 0);
+  EXPECT_FALSE(Files::WriteFileAtomically(data + "/a", "new"));
+  struct stat info;
+  ASSERT_EQ(lstat((data + "/a").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
 TEST(Files, WholeFileReadsTakeOnlyRegularFiles) {
   const temp_test::TempFolder tempFolder("files");
   const std::string folder = tempFolder.Path() + "/GameInfo.xml";
@@ -146,6 +245,19 @@ TEST(Files, WholeFileReadsTakeOnlyRegularFiles) {
     EXPECT_TRUE(read.NotRegular()) << path;
     EXPECT_TRUE(contents.empty()) << path;
   }
+}
+
+TEST(Files, WholeFileReadsOfARegularFileWaitForTheirData) {
+  // A file system that answers EAGAIN to a non-blocking read: the store still reads.
+  const temp_test::TempFolder tempFolder("files");
+  const std::string path = tempFolder.Path() + "/GameInfo.xml";
+  ASSERT_TRUE(Files::WriteFileAtomically(path, "<root/>"));
+  std::string contents;
+  g_nonBlockingReadsFail = true;
+  const Files::ReadResult read = Files::ReadWholeFile(path, contents);
+  g_nonBlockingReadsFail = false;
+  EXPECT_TRUE(read);
+  EXPECT_EQ(contents, "<root/>");
 }
 
 TEST(Files, SanitisesPlayerNames) {

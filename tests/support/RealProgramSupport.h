@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,21 @@ inline std::string Capture(const std::string& command) {
 }
 
 inline bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// Fills folder with the built game folder for one run, but for its "start.lua": the files
+// copied and the folders linked. A save follows a link to its target, so a file the run
+// writes (a level file, the animations) must be the run's own, or the built game would
+// change under the other tests.
+inline void MirrorGameFolder(const std::string& game, const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(game, error)) {
+    const fs::path name = entry.path().filename();
+    if (name == "start.lua") continue;
+    if (entry.is_regular_file(error)) fs::copy_file(entry.path(), folder / name, error);
+    else fs::create_symlink(entry.path(), folder / name, error);
+  }
+}
 
 // Gives the window the keyboard focus and keeps the pointer over it (without a window
 // manager an inactive window draws nothing). A window found by its title may not be mapped

@@ -3,7 +3,6 @@
 // that begin from their own script: a private copy of the built game folder (links to its
 // files, the script in place of "start.lua"), the program's printed lines, its window, the
 // pointer and screenshots.
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -67,14 +66,7 @@ class ScriptedGame {
   explicit ScriptedGame(const std::string& script, const std::string& prelude = "") {
     folder_ = gameFolder_.Path();
     const std::string game = GLIMMER_GAME_DIR;
-    if (DIR* dir = opendir(game.c_str())) {
-      while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == ".." || name == "start.lua") continue;
-        if (symlink((game + "/" + name).c_str(), (folder_ + "/" + name).c_str()) != 0) break;
-      }
-      closedir(dir);
-    }
+    MirrorGameFolder(game, folder_);
     std::string start;
     Files::ReadWholeFile(game + "/" + script, start);
     Files::WriteFileAtomically(folder_ + "/start.lua", prelude + start);
