@@ -100,6 +100,9 @@ const PathPoints kPointAround = {{635, 185}, {400, 10}, {400, 10}, {500, 450}, {
 
 }  // namespace
 
+// Stories 0 and 6 block the menu while the fairy points around the open book; closing her
+// last words frees it, as every other talk frees it at its end (else its books would take no
+// click until the next start).
 bool Books::StartStory(int n) {
   GameInfo& info = GetGameInfo();
   const std::string mark = "BooksFaerieSit" + IntToString(n);
@@ -117,7 +120,7 @@ bool Books::StartStory(int n) {
           .Hint("BookMessage1_2", false)
           .End("EnableContinue", 0.0f);
       talk.Path(kPointAround, 3.0f).End("Block", 0.0f);
-      talk.Play("HintRightDown_js", true).Hint("BookMessage1_4", true).Shift();
+      talk.Play("HintRightDown_js", true).Hint("BookMessage1_4", true, 0.0f, "Unblock").Shift();
       blocked = true;
       break;
     case 1:
@@ -160,7 +163,7 @@ bool Books::StartStory(int n) {
           .Hint("BookMessage6_2", false)
           .End("EnableContinue", 0.0f);
       talk.Path(kPointAround, 3.0f).End("Block", 0.0f);
-      talk.Play("HintRightDown_js", true).Hint("BookMessage6_3", true).Shift();
+      talk.Play("HintRightDown_js", true).Hint("BookMessage6_3", true, 0.0f, "Unblock").Shift();
       break;
     default:
       talk.MoveTo(440, 300, 1.0f)

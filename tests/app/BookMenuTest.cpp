@@ -4,7 +4,8 @@
 // takes no press meanwhile) and goes back; the scenes the menu plays after a level: the
 // first key carried to its lock, and the page written after a won match-3 level; and the
 // fairy's tour of a new player's first open book, whose bubbles close on their "Ok" and on
-// Enter. Test key scripts (tests/app/BookMenuKeyMap.xml, the game folder's KeyMap.xml here)
+// Enter. After each talk of hers that held the menu, the book put back opens again on a
+// click. Test key scripts (tests/app/BookMenuKeyMap.xml, the game folder's KeyMap.xml here)
 // stand in for the won levels.
 #include <gtest/gtest.h>
 
@@ -58,6 +59,15 @@ class BookMenu : public GameRun {
   // Enter, again every few seconds, until the log has the text.
   bool EnterUntilLogged(const std::string& text, seconds limit = seconds(20)) {
     return game.WaitForLog(text, limit, real_program::Every(milliseconds(2500), [&] { Key("Return"); }));
+  }
+  // Presses every few seconds until the book menu has a book out (open) or none (back);
+  // beside first, when given, for a bubble of the fairy's still standing over the menu.
+  bool ClickUntilBook(bool open, int x, int y, bool besideFirst = false) {
+    return game.WaitUntil([&] { return BookOpen() == open; }, seconds(30),
+                          real_program::Every(milliseconds(2500), [&] {
+                            if (besideFirst) real_program::Click(window, kBesideX, kBesideY);
+                            real_program::Click(window, x, y);
+                          }));
   }
   // Presses on the "Ok" of the bubble that opened with the line until the log has the text:
   // only that button closes it (a press inside a bubble beside its buttons does nothing).
@@ -167,7 +177,13 @@ TEST(BookMenu, TheKeyOpensTheFirstBookAndTheFairyWritesTheFirstPage) {
                                    })))
       << menu.game.Output();
   EXPECT_GT(menu.Shot("progress-mark"), 50);
-  // Her last words may still stand; then Escape goes back to the title screen.
+  // Her talk held the menu while she pointed around the book. Her last words may still
+  // stand; once they are closed the book opens again on a click, and its continue button
+  // closes it.
+  ASSERT_TRUE(menu.ClickUntilBook(true, kBook0X, kBook0Y, true)) << "the book does not open again\n"
+                                                                 << menu.game.LogText();
+  ASSERT_TRUE(menu.ClickUntilBook(false, kContinueX, kContinueY)) << menu.game.LogText();
+  // Escape goes back to the title screen.
   ASSERT_TRUE(menu.game.WaitForOutput("MainMenu ready", 2, seconds(20),
                                       real_program::Every(milliseconds(3000), [&] {
                                         real_program::Click(menu.window, kBesideX, kBesideY);
@@ -177,27 +193,35 @@ TEST(BookMenu, TheKeyOpensTheFirstBookAndTheFairyWritesTheFirstPage) {
   ASSERT_NO_FATAL_FAILURE(menu.QuitCleanly());
 }
 
-// A new player's first opening of the earth book: the fairy's tour of the open page. Her
-// bubbles close with Enter, and the one whose "Ok" lies over the menu's back button (switched
-// off while the book is open) closes on that "Ok".
+// A new player's first opening of the earth book, in the session that earns its key: the
+// fairy carries the key to the lock and asks for a click on the book, which opens on her tour
+// of the open page. Her bubbles close with Enter, and the one whose "Ok" lies over the menu's
+// back button (switched off while the book is open) closes on that "Ok". Her tour held the
+// menu while she pointed around the page: put back, the book opens again on a click.
 TEST(BookMenu, TheFirstOpeningsTourClosesOnEnterAndOnItsOk) {
   GLIMMER_REQUIRE_WINDOW();
   BookMenu menu(0, 1, true, false);
   ASSERT_NO_FATAL_FAILURE(menu.Enter());
+  menu.Key("K");
+  ASSERT_TRUE(menu.Logged("Books: the lock of book 0 breaks", seconds(40))) << menu.game.Output();
+  // Her words close with a click beside them; then the book opens on a click.
   ASSERT_TRUE(menu.ClickUntilLogged(kBook0X, kBook0Y, "Books: the fairy tells story 6", seconds(40)))
       << menu.game.Output();
   ASSERT_TRUE(menu.EnterUntilLogged("Hint: BookMessage6_1b opens")) << menu.game.Output();
   ASSERT_TRUE(menu.EnterUntilLogged("Hint: BookMessage6_2 opens")) << menu.game.Output();
   ASSERT_NO_FATAL_FAILURE(menu.OkUntilLogged("Hint: BookMessage6_2 opens", "Hint: BookMessage6_3 opens"));
   EXPECT_GT(menu.Shot("tour-last-words"), 50);
-  // Her last words close with Enter, and the continue button closes the book; Escape goes
-  // back to the title screen.
+  // Her last words close with Enter, and the continue button closes the book.
   ASSERT_TRUE(menu.game.WaitForLog("Books: book 0 is back", seconds(30),
                                    real_program::Every(milliseconds(2500), [&] {
                                      menu.Key("Return");
                                      real_program::Click(menu.window, kContinueX, kContinueY);
                                    })))
       << menu.game.Output();
+  // The book opens again on a click and closes again; Escape goes back to the title screen.
+  ASSERT_TRUE(menu.ClickUntilBook(true, kBook0X, kBook0Y)) << "the book does not open again\n"
+                                                           << menu.game.LogText();
+  ASSERT_TRUE(menu.ClickUntilBook(false, kContinueX, kContinueY)) << menu.game.LogText();
   ASSERT_TRUE(menu.game.WaitForOutput("MainMenu ready", 2, seconds(20),
                                       real_program::Every(milliseconds(3000), [&] { menu.Key("Escape"); })))
       << menu.game.Output();

@@ -466,7 +466,7 @@ TEST_F(BooksScene, EachStoryQueuesItsStepsAndPlaysOnce) {
         "move 100,100>635,185 1s",
         "play HintRightDown_js held; hint BookMessage1_2 rtl @0; end EnableContinue @0",
         "move 635,185>400,10>400,10>500,450>290,350 3s; end Block @0",
-        "play HintRightDown_js held; hint BookMessage1_4 ltr @0 shift 20,0"},
+        "play HintRightDown_js held; hint BookMessage1_4 ltr @0 shift 20,0 -> Unblock"},
        true},
       {1,
        {"move 400,300>440,300 1s",
@@ -482,7 +482,7 @@ TEST_F(BooksScene, EachStoryQueuesItsStepsAndPlaysOnce) {
         "move 420,330>635,185 1s",
         "play HintRightDown_js held; hint BookMessage6_2 rtl @0; end EnableContinue @0",
         "move 635,185>400,10>400,10>500,450>290,350 3s; end Block @0",
-        "play HintRightDown_js held; hint BookMessage6_3 ltr @0 shift 20,0"},
+        "play HintRightDown_js held; hint BookMessage6_3 ltr @0 shift 20,0 -> Unblock"},
        false},
       {7,
        {"move 400,300>440,300 1s",
@@ -535,6 +535,66 @@ TEST_F(BooksScene, TheFirstOpeningAndAPutBackTellTheirStories) {
   EXPECT_EQ(0, b.bookState);
   EXPECT_TRUE(GetGameInfo().isHintShowed("BooksFaerieSit5"));
   EXPECT_TRUE(b.blocked);
+}
+
+// The tour of a new player's first open book (story 6) and the talk after the first level
+// (story 0) block the menu while the fairy points around the open book. Once she has said
+// everything (each step played, each bubble closed) and the book is put back, the menu is
+// the player's again: the earth book opens on a click.
+TEST_F(BooksScene, AfterTheFairysTourThePutBackBookOpensOnAClick) {
+  const struct {
+    int level;
+    const char* story;
+  } cases[] = {{0, "BooksFaerieSit6"}, {1, "BooksFaerieSit0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    GetGameInfo().ClearShowedHints();
+    if (c.level > 0) GetGameInfo().AddShowedHint("BooksFaerieSit6");
+    GetGameInfo().setLevel(c.level);
+    SetCompleted(1);
+    Books& b = Make();
+    b.AcceptMessage(Message("Init"));
+    const Point onBook(b.books[0].position.x + 20, b.books[0].position.y + 20);
+    Mouse().x = onBook.x;
+    Mouse().y = 600 - onBook.y;
+    // The menu runs while she plays a step of her queue each second, the player closing
+    // each bubble.
+    float stepClock = 0.0f;
+    auto play = [&](float seconds) {
+      for (float t = 0.0f; t < seconds; t += kSceneStep) {
+        if ((stepClock += kSceneStep) >= 1.0f && !faerie.Jobs().empty()) {
+          stepClock = 0.0f;
+          const HintRequest step = faerie.Jobs().front();
+          faerie.Jobs().pop_front();
+          if (!step.endMessageDone) b.AcceptMessage(step.endMessage);
+          if (!step.hintDone && !step.hintTarget.IsNone()) b.AcceptMessage(step.hintMessage);
+        }
+        Run(kSceneStep);
+      }
+    };
+    if (c.level == 0) {
+      // The key has opened the lock; the player opens the book.
+      b.AcceptMessage(Message("InitViewFromMainMenu"));
+      play(0.1f);
+      ASSERT_TRUE(b.MouseDown(onBook));
+    } else {
+      b.AcceptMessage(Message("RunCompleteLevelProcess"));
+    }
+    play(20.0f);
+    ASSERT_TRUE(GetGameInfo().isHintShowed(c.story));
+    ASSERT_TRUE(faerie.Jobs().empty());
+    ASSERT_EQ(1, b.bookState);
+    b.AcceptMessage(Message("CloseBook"));
+    play(5.0f);
+    ASSERT_EQ(0, b.bookState);
+    ASSERT_EQ(0, b.focusedBook);
+    EXPECT_FALSE(b.blocked);
+    EXPECT_TRUE(b.MouseDown(onBook));
+    play(0.5f);
+    EXPECT_EQ(2, b.bookState);
+    EXPECT_EQ(0, b.openBook);
+    Core::GetControllerManager().DeleteAll();
+  }
 }
 
 TEST_F(BooksScene, TheFinalTalkLeadsToTheEpilogue) {
