@@ -133,6 +133,8 @@ function ProfilesHandler(message)
     CreatePlayer()
   elseif message:is("Choose", "press") or message:is("Players", "DoubleClick") then
     ChoosePlayer()
+  elseif message:is("Players", "select") then
+    print("Profiles: selected " .. SelectedPlayer())
   elseif message:is("Delete", "press") then
     AskDeletePlayer()
   elseif message:is("PlayGame", "press") then

@@ -115,6 +115,9 @@ void Books::HoverBookmarkAt(const Point& p) {
 bool Books::MouseDown(const Point& p) {
   EndTourIfLeft();
   if (blocked) return false;
+  // The focus follows the pointer once a frame: a move and a press that arrive in one slow
+  // frame would otherwise press the book the pointer has just left.
+  if (bookState == 0 && !bookMoving) UpdateFocus(p);
   const bool rightButton = Mouse().button == 1;
   if (bookState == 0 && !rightButton)
     for (IconButton& icon : icons)

@@ -407,10 +407,12 @@ bool HintWidget::OwnButtonUnderPointer() const {
 bool HintWidget::MouseDown(const Point& p) {
   // The bubble's own buttons come before the menu button, which may lie beneath them (the
   // book menu's back button does under some of the fairy's bubbles) and takes a press on it
-  // even while it is switched off.
-  const bool onOwnButton = state == kSteady && OwnButtonUnderPointer();
+  // even while it is switched off. Only a bubble that is up has buttons: one that closes or
+  // has closed keeps their places and hover from its last picture.
+  const bool up = state == kSteady && boxShown;
+  const bool onOwnButton = up && OwnButtonUnderPointer();
   if (!onOwnButton && menuButton && menuButton->MouseDown(p)) return true;
-  if (state != kSteady || elementList.MouseDown(p) || freezeTime > 0.0f) return false;
+  if (state != kSteady || (up && elementList.MouseDown(p)) || freezeTime > 0.0f) return false;
   if (HitTest(p) || !boxShown) return Widget::MouseDown(p);
   // A press outside the bubble while it is up.
   auto bothVisible = [this](const char* a, const char* b) {

@@ -13,6 +13,7 @@
 namespace {
 
 using real_program::GameRun;
+using real_program::kPatience;
 using real_program::PlayerSpec;
 using real_program::TestLevel;
 using std::chrono::milliseconds;
@@ -46,13 +47,15 @@ TEST(TipsQuestion, YesSwitchesTheTipsOffAndTheDeleteQuestionStillDeletes) {
 
   // The first press starts the level once its opening view rests; the question comes when
   // the field has been quiet a moment.
-  ASSERT_TRUE(game.WaitForLog("Hint: DontShowHintConfirm opens", seconds(40),
+  ASSERT_TRUE(game.WaitForLog("Hint: DontShowHintConfirm opens", kPatience,
                               real_program::Every(milliseconds(3000), [&] { run.Click(kBesideField); })))
       << game.Output();
-  const auto yes = run.WaitForPicture("textures/gui/YesNormal.png", seconds(10));
+  // The question waits for its answer: its Yes shows once the bubble has opened.
+  const auto yes = run.WaitForPicture("textures/gui/YesNormal.png", kPatience);
   ASSERT_TRUE(yes) << "no Yes button in sight";
   EXPECT_GT(run.Colours("question"), 50);
-  ASSERT_TRUE(game.ClickUntil(run.window, yes->x, yes->y, "Hint: the tips are switched off")) << game.Output();
+  ASSERT_TRUE(game.ClickUntil(run.window, yes->x, yes->y, "Hint: the tips are switched off", kPatience))
+      << game.Output();
 
   // Left for the title screen (whose cross-fade writes the player's data): the tips stay off.
   ASSERT_NO_FATAL_FAILURE(run.OpenInGameMenu());
@@ -61,12 +64,22 @@ TEST(TipsQuestion, YesSwitchesTheTipsOffAndTheDeleteQuestionStillDeletes) {
   EXPECT_EQ("0", real_program::PlayerValue(gameInfo, "HintsEnabled")) << gameInfo;
   EXPECT_NE(gameInfo.find("<Hint name=\"DontShowHintConfirm\""), std::string::npos) << gameInfo;
 
-  // The profile screen's question deletes the player it names.
-  ASSERT_TRUE(game.ClickUntil(run.window, kProfileButton.x, kProfileButton.y, "Profiles ready")) << game.Output();
-  run.Click(kExtraInList);
-  ASSERT_TRUE(game.ClickUntil(run.window, kDelete.x, kDelete.y, "Profiles: asks to delete Extra")) << game.Output();
-  ASSERT_TRUE(game.ClickUntil(run.window, kDeleteYes.x, kDeleteYes.y, "Profiles: deleted Extra")) << game.Output();
-  ASSERT_TRUE(game.ClickUntil(run.window, kChoose.x, kChoose.y, "MainMenu ready")) << game.Output();
+  // The profile screen's question deletes the player it names. Each button is pressed until
+  // the program says it took the press, never after: the profile screen's "Play" stands where
+  // the title screen's profile button was, and the title screen comes back after "Choose".
+  ASSERT_TRUE(game.ClickUntil(run.window, kProfileButton.x, kProfileButton.y, "Profiles shown", kPatience))
+      << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("Profiles ready", kPatience)) << game.Output();
+  ASSERT_TRUE(game.ClickUntil(run.window, kExtraInList.x, kExtraInList.y, "Profiles: selected Extra", kPatience))
+      << game.Output();
+  ASSERT_TRUE(game.ClickUntil(run.window, kDelete.x, kDelete.y, "Profiles: asks to delete Extra", kPatience))
+      << game.Output();
+  ASSERT_TRUE(game.ClickUntil(run.window, kDeleteYes.x, kDeleteYes.y, "Profiles: deleted Extra", kPatience))
+      << game.Output();
+  const int titleReady = game.Occurrences("MainMenu ready") + 1;
+  ASSERT_TRUE(game.ClickUntil(run.window, kChoose.x, kChoose.y, "Profiles: chose Tester", kPatience))
+      << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("MainMenu ready", titleReady, kPatience, [] {})) << game.Output();
   gameInfo = run.GameInfoText();
   EXPECT_EQ(gameInfo.find("\"Extra\""), std::string::npos) << gameInfo;
   EXPECT_EQ("0", real_program::PlayerValue(gameInfo, "HintsEnabled")) << gameInfo;

@@ -14,8 +14,18 @@
 namespace {
 
 using real_program::GameRun;
+using real_program::kPatience;
 using std::chrono::seconds;
 namespace at = real_program::at;
+
+// The book menu's back button until the book menu takes it, never after (a press that came
+// late would land on the title screen), then the title screen ready for input.
+bool BooksBackToTitle(GameRun& run) {
+  real_program::Game& game = run.game;
+  const int ready = game.Occurrences("MainMenu ready") + 1;
+  return game.ClickInBooksUntil(run.window, at::kBooksBack, "Books: back to the title screen", kPatience) &&
+         game.WaitForOutput("MainMenu ready", ready, kPatience, [] {});
+}
 
 TEST(TitleScreen, FliesIntoTheBookMenuAndOffersTheSavedPlaceAtTheNextStart) {
   GLIMMER_REQUIRE_WINDOW();
@@ -32,16 +42,17 @@ TEST(TitleScreen, FliesIntoTheBookMenuAndOffersTheSavedPlaceAtTheNextStart) {
 
   ASSERT_NO_FATAL_FAILURE(run.TitleToBooks());
   EXPECT_NE(game.Output().find("MainMenu: flies into the book menu"), std::string::npos);
-  ASSERT_TRUE(game.ClickInBooksUntil(run.window, at::kBooksBack, "MainMenu ready")) << game.Output();
+  ASSERT_TRUE(BooksBackToTitle(run)) << game.Output();
 
   // The player's place is the book menu now: the next start asks first.
-  ASSERT_TRUE(game.ClickUntil(run.window, at::kTitleStart.x, at::kTitleStart.y, "MainMenu: offers the saved game"))
+  ASSERT_TRUE(game.ClickUntil(run.window, at::kTitleStart.x, at::kTitleStart.y, "MainMenu: offers the saved game",
+                              kPatience))
       << game.Output();
-  ASSERT_TRUE(game.ContinueSavedGame(run.window, "Books ready")) << game.Output();
+  ASSERT_TRUE(game.ContinueSavedGame(run.window, "Books ready", kPatience)) << game.Output();
   EXPECT_NE(game.Output().find("MainMenu: continues the saved game (StartInBooksSavedGame)"),
             std::string::npos)
       << game.Output();
-  ASSERT_TRUE(game.ClickInBooksUntil(run.window, at::kBooksBack, "MainMenu ready")) << game.Output();
+  ASSERT_TRUE(BooksBackToTitle(run)) << game.Output();
   ASSERT_NO_FATAL_FAILURE(run.ExitFromTitle());
   run.ExpectCleanLog();
 }

@@ -126,6 +126,28 @@ TEST_F(BooksBehaviour, PressesOnBooks) {
   EXPECT_EQ(4, b.nextLayers);
 }
 
+// On a slow frame the pointer's move and its press arrive together, before an update has
+// moved the focus: the press acts on the book under it, not on the one the last frame
+// focused.
+TEST_F(BooksBehaviour, APressOpensTheBookUnderItWhateverTheLastFrameFocused) {
+  Books& b = Make();
+  const Point beside(400, 300);  // no book's
+  PointAt(InBook(0).x, InBook(0).y);
+  Run(0.05f);
+  ASSERT_EQ(0, b.focusedBook);
+  PointAt(beside.x, beside.y);
+  b.MouseMove(beside);
+  b.MouseDown(beside);
+  EXPECT_FALSE(b.bookMoving);
+  EXPECT_EQ(-1, b.focusedBook);
+
+  Run(0.05f);
+  PointAt(InBook(0).x, InBook(0).y);
+  b.MouseMove(InBook(0));
+  b.MouseDown(InBook(0));
+  EXPECT_TRUE(b.bookMoving);
+}
+
 TEST_F(BooksBehaviour, BookmarkClicksHaveTheirGuards) {
   Books& b = MakeOpenFirstBook(2);
   b.MouseMove(Point(20, 350));  // bookmark 1

@@ -311,6 +311,39 @@ TEST_F(HintWidgetTest, TheBubblesOwnButtonComesBeforeTheMenuButtonBeneathIt) {
   EXPECT_EQ((std::vector<std::string>{"R.down"}), Journal());
 }
 
+// A bubble that closes keeps its buttons where its last picture put them, and the pointer's
+// hover with them: from the moment it starts to close, a press there is the menu button's
+// beneath (the book menu's back button under the fairy's last bubble), and the gone bubble's
+// Ok posts nothing.
+TEST_F(HintWidgetTest, AClosingOrClosedBubblesButtonsLeaveThePressToTheMenuButton) {
+  Message menu("SetMenuButton");
+  menu.getVariables().setString("Layer", "Below");
+  menu.getVariables().setString("Widget", "R");  // under the whole screen
+  hint->AcceptMessage(menu);
+  Show("Ok");
+  Step(1.0f);
+  hint->Draw();  // places the buttons
+  const IntRect ok = hint->okButton->hitRect;
+  const Point onOk(ok.x + ok.width / 2, ok.y + ok.height / 2);
+  hint->MouseMove(onOk);
+  ASSERT_TRUE(hint->okButton->hovered);
+  Send("Hide");
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "closed" : "closing");
+    if (closed) Step(0.25f);
+    ASSERT_EQ(closed, !hint->boxShown);
+    hint->Draw();  // at its fading alpha: the hit rectangles stay
+    Posted();
+    Journal().clear();
+    EXPECT_TRUE(hint->MouseDown(onOk));
+    hint->MouseUp(onOk);
+    EXPECT_EQ((std::vector<std::string>{"R.down"}), Journal());
+    const std::vector<std::string> posted = Posted();
+    EXPECT_TRUE(std::none_of(posted.begin(), posted.end(),
+                             [](const std::string& m) { return m.rfind("Ok:", 0) == 0; }));
+  }
+}
+
 // Enter answers a bubble that only tells something as a click on its button would, once its
 // freeze time is over; a question waits for its answer, other keys do nothing.
 TEST_F(HintWidgetTest, EnterPressesTheOkOrContinueButNotAnAnswer) {

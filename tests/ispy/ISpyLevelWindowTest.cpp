@@ -20,6 +20,7 @@
 namespace {
 
 using real_program::Game;
+using real_program::kPatience;
 using real_program::PrivateDisplay;
 using real_program::ReadText;
 using real_program::Shell;
@@ -99,7 +100,7 @@ class ISpyRun {
   }
   // Clicks the point until the log has the line (a piece revealed by actions shows late; a
   // press too early only misses).
-  bool ClickUntilLogged(int x, int y, const std::string& line, seconds limit = seconds(12)) {
+  bool ClickUntilLogged(int x, int y, const std::string& line, seconds limit = kPatience) {
     if (game.LogText().find(line) != std::string::npos) return true;
     real_program::Click(window, x, y);
     return game.WaitForLog(line, limit, real_program::Every(milliseconds(600), [&] {
@@ -227,9 +228,9 @@ TEST(ISpyLevelWindow, TheTutorialTeachesTheLampAndHandsTheSceneOver) {
   ASSERT_TRUE(ReadScene(GLIMMER_GAME_DIR, steps, slots));
   ASSERT_NO_FATAL_FAILURE(run.EnterLevel("ISpyLevel: the level of realm 0 starts"));
   Game& game = run.game;
-  ASSERT_TRUE(game.WaitForLog("ISpyLevel: tutorial step 1", seconds(10), [] {}));
+  ASSERT_TRUE(game.WaitForLog("ISpyLevel: tutorial step 1", kPatience, [] {}));
   const auto reach = [&](int step) {
-    return game.WaitForLog("ISpyLevel: tutorial step " + std::to_string(step), seconds(15),
+    return game.WaitForLog("ISpyLevel: tutorial step " + std::to_string(step), kPatience,
                            real_program::Every(milliseconds(1200), [&] {
                              real_program::Click(run.window, kFrameX, kFrameY);
                            }));
@@ -242,16 +243,16 @@ TEST(ISpyLevelWindow, TheTutorialTeachesTheLampAndHandsTheSceneOver) {
   ASSERT_TRUE(run.ClickUntilLogged(steps[1].x, steps[1].y, "ISpyLevel: found lamp_2"));
   ASSERT_TRUE(reach(6)) << game.LogText();
   // Step 6: the lamp picked from its slot while the bubble is open.
-  ASSERT_TRUE(game.WaitForLog("ISpyLevel: lamp is ready", seconds(10), [] {}));
-  ASSERT_TRUE(game.WaitForLog("ISpyLevel: tutorial step 7", seconds(15), real_program::Every(milliseconds(1500), [&] {
+  ASSERT_TRUE(game.WaitForLog("ISpyLevel: lamp is ready", kPatience, [] {}));
+  ASSERT_TRUE(game.WaitForLog("ISpyLevel: tutorial step 7", kPatience, real_program::Every(milliseconds(1500), [&] {
                                 real_program::Click(run.window, 198, 600 - 68);
                               })))
       << game.LogText();
   const Step& dragon = steps[15];
   ASSERT_EQ("earth_dragon", dragon.id);
-  ASSERT_TRUE(run.ClickUntilLogged(dragon.x, dragon.y, "ISpyLevel: opened earth_dragon", seconds(15)));
+  ASSERT_TRUE(run.ClickUntilLogged(dragon.x, dragon.y, "ISpyLevel: opened earth_dragon"));
   EXPECT_GT(run.Shot("tutorial-8"), 50);
-  ASSERT_TRUE(game.WaitForLog("ISpyLevel: the tutorial is over", seconds(30),
+  ASSERT_TRUE(game.WaitForLog("ISpyLevel: the tutorial is over", kPatience,
                               real_program::Every(milliseconds(1200), [&] {
                                 real_program::Click(run.window, kFrameX, kFrameY);
                               })))

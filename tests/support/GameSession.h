@@ -44,6 +44,10 @@ constexpr WindowPoint kMenuLeave{400, 380};         // the in-game menu's "Leave
 constexpr WindowPoint kPanelMenu{603, 578};         // the level panel's menu button
 }  // namespace at
 
+// How long one step of a scenario may take before the program counts as hung: a busy machine
+// slows the game's clock several times over, and each step waits for what the program says.
+constexpr std::chrono::seconds kPatience{60};
+
 inline std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
