@@ -17,6 +17,7 @@
 #include "gameinfo/GameInfo.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/Faerie.h"
+#include "kernel/HtmlLog.h"
 #include "kernel/Interpolation.h"
 #include "kernel/MessageManager.h"
 #include "render/ParticleEffect.h"
@@ -369,6 +370,7 @@ void LevelEnd::UpdateTimeOutWarnings() {
   if (left < 60.0f && !field.timeOutWarned) {
     field.timeOutWarned = true;
     Core::GetControllerManager().addController(new ShowTimeUp(&field));
+    Log().Print("level " + field.levelName + ": the time-out warning shows");
   }
   if (left < 30.0f && !field.timeOutMusic) {
     field.timeOutMusic = true;

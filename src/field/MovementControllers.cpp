@@ -14,6 +14,7 @@
 #include "gui/Screen.h"
 #include "kernel/ControllerManager.h"
 #include "kernel/Faerie.h"
+#include "kernel/HtmlLog.h"
 #include "platform/Random.h"
 #include "render/ParticleEffect.h"
 
@@ -473,6 +474,8 @@ bool MoveFieldOnStart::IsFinished() {
   if (!field) return true;
   field->startMoveRunning = false;
   if (!hintsSent) {
+    // From here the player's first press starts the level.
+    Log().Print("level " + field->levelName + ": the opening view rests");
     Core::GetControllerManager().addController(new DelaySendMessage("GameLayer", "GameField", "ShowHints", 1.7f, field));
     hintsSent = true;
     field->tipActive = true;

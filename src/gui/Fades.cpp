@@ -360,6 +360,8 @@ bool FadePushSlider::IsFinished() {
   faerie.SetHandPosition(static_cast<float>(faerieHandPoint_.x),
                          static_cast<float>(faerieHandPoint_.y));
   Send(showFaerieWidget_, "IdleFaerie");
+  // The layer rests in place from here until a pop slider takes it out again.
+  Log().Print("FadePushSlider: " + layer_->GetName() + " in place");
   return true;
 }
 

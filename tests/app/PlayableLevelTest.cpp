@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 // Last: Xlib's macros would clash with gtest's names.
@@ -162,35 +161,41 @@ TEST(PlayableLevel, ALevelLostToItsTimerRestartsAndTheMenuContinues) {
   // The timer runs from the player's first press, once the opening view has come to rest;
   // five seconds on the lose-life letters tumble and the fairy's bubble comes.
   auto pressBeside = real_program::Every(milliseconds(2500), [&] { played.Click(kBeside); });
-  // With less than a minute left the warning spins in on the panel once the timer runs (the
-  // liquid sinks), not while the level opens; with less than half a minute the tube pulses red.
+  ASSERT_TRUE(game.WaitForLog("level il3: play started", seconds(40), pressBeside)) << game.LogText();
+  // With less than a minute left the warning spins in on the panel once the timer runs, not
+  // while the level opens; its letters are looked for from when the level says it shows (they
+  // stay a few seconds of the game's time, which never runs ahead of the wall clock). With
+  // less than half a minute the tube pulses red.
+  ASSERT_TRUE(game.WaitForLog("level il3: the time-out warning shows", seconds(30), [] {})) << game.LogText();
+  const std::string log = game.LogText();
+  EXPECT_LT(log.find("level il3: play started"), log.find("level il3: the time-out warning shows"));
   bool warned = false, pulsed = false;
   EXPECT_TRUE(game.WaitUntil(
       [&] {
-        const Tube tube = LookAtTube(played.window);
-        pulsed = pulsed || tube.pulsing;
-        warned = warned || (tube.surface > 120 && WarningLetters(played.window) > 30);
+        warned = warned || WarningLetters(played.window) > 30;
+        pulsed = pulsed || LookAtTube(played.window).pulsing;
         return warned && pulsed;
       },
-      seconds(40), pressBeside))
-      << "warned while the timer ran: " << warned << ", the tube pulsed: " << pulsed;
-  ASSERT_TRUE(game.WaitForLog("Hint: YOU_LOSE_LIFE opens", seconds(40), pressBeside)) << game.Output();
+      seconds(20), [] {}))
+      << "the warning's letters showed: " << warned << ", the tube pulsed: " << pulsed;
+  ASSERT_TRUE(game.WaitForLog("Hint: YOU_LOSE_LIFE opens", seconds(40), [] {})) << game.Output();
   EXPECT_GT(played.Colours("lose"), 50) << "the lost level looks blank";
   // The fairy's bubble closes with a click beside it, and the level starts again.
   ASSERT_TRUE(game.WaitForOutput("Game: level 2 restarts", seconds(40), pressBeside)) << game.Output();
 
-  // The panel's menu button opens the in-game menu and "Continue" closes it; Escape opens
-  // it again.
-  ASSERT_TRUE(game.ClickUntil(played.window, at::kPanelMenu.x, at::kPanelMenu.y, "Game: menu opened"))
-      << game.Output();
+  // Once the restarted level's view has come to rest, Escape opens the in-game menu and
+  // "Continue" closes it; neither begins the level.
+  ASSERT_TRUE(game.WaitUntil([&] { return game.LogOccurrences("level il3: the opening view rests") >= 2; },
+                             seconds(40), [] {}))
+      << game.LogText();
+  ASSERT_NO_FATAL_FAILURE(played.OpenInGameMenu());
   ASSERT_TRUE(game.ClickUntil(played.window, at::kMenuContinue.x, at::kMenuContinue.y, "Game: menu closed"))
       << game.Output();
-  // A press begins the restarted level once its opening view has come to rest (and makes it
-  // the place a saved game resumes in); nothing tells when it rests, so the press comes
-  // after the longest opening flight.
-  std::this_thread::sleep_for(milliseconds(7000));
-  played.Click(kBeside);
-  ASSERT_NO_FATAL_FAILURE(played.OpenInGameMenu());
+  // A press on the panel's menu button begins the level (which makes it the place a saved
+  // game resumes in) and opens the menu over it, which holds its short timer.
+  ASSERT_TRUE(game.ClickUntil(played.window, at::kPanelMenu.x, at::kPanelMenu.y, "Game: menu opened", seconds(30)))
+      << game.Output();
+  EXPECT_EQ(2, game.LogOccurrences("level il3: play started"));
   ASSERT_NO_FATAL_FAILURE(played.LeaveToTitle());
 
   // The level was saved as it was left: "Start a game" offers it, "Continue" goes back in.

@@ -173,6 +173,13 @@ class Game {
 
   // The HTML log so far.
   std::string LogText() const { return ReadText(folder_ + "/Log/log.htm"); }
+  // How often a text occurs in the HTML log so far.
+  int LogOccurrences(const std::string& text) const {
+    const std::string log = LogText();
+    int count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+    return count;
+  }
 
   // Waits until done answers true, doing step between looks; false when the limit passes
   // or the program ends first.

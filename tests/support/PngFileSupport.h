@@ -1,5 +1,6 @@
 #pragma once
-// Reads a generated PNG back for the content tests: RGBA pixels, rows from the top.
+// Reads a generated PNG back for the content tests: RGBA pixels, rows from the top; writes
+// such pixels as a PNG (a window's picture kept for a look after a failed check).
 #include <png.h>
 
 #include <cstddef>
@@ -27,6 +28,17 @@ inline Pixels ReadPng(const std::string& path) {
     pixels.width = static_cast<int>(image.width);
     pixels.height = static_cast<int>(image.height);
     return pixels;
+}
+
+// False when the file cannot be written (or there is no picture).
+inline bool WritePng(const std::string& path, const Pixels& pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0) return false;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(pixels.width);
+    image.height = static_cast<png_uint_32>(pixels.height);
+    image.format = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&image, path.c_str(), 0, pixels.rgba.data(), 0, nullptr) != 0;
 }
 
 }  // namespace png_file

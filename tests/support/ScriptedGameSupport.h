@@ -133,6 +133,24 @@ class ScriptedGame {
     return false;
   }
 
+  // Waits until done answers true, giving the window its focus back every second.
+  template <class Done>
+  bool WaitUntil(Done done, std::chrono::seconds limit) {
+    int ticks = 0;
+    for (auto deadline = std::chrono::steady_clock::now() + limit;
+         std::chrono::steady_clock::now() < deadline; ++ticks) {
+      if (done()) return true;
+      if (ticks % 10 == 9) Focus();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
+  }
+
+  // Waits until the program's HTML log has the text.
+  bool WaitForLogLine(const std::string& text, std::chrono::seconds limit) {
+    return WaitUntil([&] { return Log().find(text) != std::string::npos; }, limit);
+  }
+
   // A click at a point of the window (y down), after the pointer rested there.
   void Click(int x, int y) {
     const std::string at = std::to_string(x) + " " + std::to_string(y);
