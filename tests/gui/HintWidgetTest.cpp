@@ -40,6 +40,19 @@ class HintWidgetTest : public FlowFixture {
   }
 
   void Show(const std::string& id) { hint->AcceptMessage(Message("Show", id)); }
+  // Shows the "Ok" bubble open over the menu button "R" (under the whole screen); the middle
+  // of its Ok.
+  Point ShowOkOverTheMenuButton() {
+    Message menu("SetMenuButton");
+    menu.getVariables().setString("Layer", "Below");
+    menu.getVariables().setString("Widget", "R");
+    hint->AcceptMessage(menu);
+    Show("Ok");
+    Step(1.0f);
+    hint->Draw();  // places the buttons
+    const IntRect ok = hint->okButton->hitRect;
+    return Point(ok.x + ok.width / 2, ok.y + ok.height / 2);
+  }
   void Send(const std::string& name) { hint->AcceptMessage(Message(name)); }
   // Updates in steps of 1/8 s (exact in binary, so phase ends land on a step).
   void Step(float seconds) {
@@ -288,15 +301,7 @@ TEST_F(HintWidgetTest, PressesOutsideTheBubble) {
 // fairy's bubbles, and takes a press on it even while switched off) does not take the Ok's
 // press; a press elsewhere still reaches it.
 TEST_F(HintWidgetTest, TheBubblesOwnButtonComesBeforeTheMenuButtonBeneathIt) {
-  Message menu("SetMenuButton");
-  menu.getVariables().setString("Layer", "Below");
-  menu.getVariables().setString("Widget", "R");  // under the whole screen
-  hint->AcceptMessage(menu);
-  Show("Ok");
-  Step(1.0f);
-  hint->Draw();  // places the buttons
-  const IntRect ok = hint->okButton->hitRect;
-  const Point onOk(ok.x + ok.width / 2, ok.y + ok.height / 2);
+  const Point onOk = ShowOkOverTheMenuButton();
   Posted();
   Journal().clear();
   hint->MouseMove(onOk);
@@ -316,15 +321,7 @@ TEST_F(HintWidgetTest, TheBubblesOwnButtonComesBeforeTheMenuButtonBeneathIt) {
 // beneath (the book menu's back button under the fairy's last bubble), and the gone bubble's
 // Ok posts nothing.
 TEST_F(HintWidgetTest, AClosingOrClosedBubblesButtonsLeaveThePressToTheMenuButton) {
-  Message menu("SetMenuButton");
-  menu.getVariables().setString("Layer", "Below");
-  menu.getVariables().setString("Widget", "R");  // under the whole screen
-  hint->AcceptMessage(menu);
-  Show("Ok");
-  Step(1.0f);
-  hint->Draw();  // places the buttons
-  const IntRect ok = hint->okButton->hitRect;
-  const Point onOk(ok.x + ok.width / 2, ok.y + ok.height / 2);
+  const Point onOk = ShowOkOverTheMenuButton();
   hint->MouseMove(onOk);
   ASSERT_TRUE(hint->okButton->hovered);
   Send("Hide");
