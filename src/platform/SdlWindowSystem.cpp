@@ -9,6 +9,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/InstanceLock.h"
+#include "platform/RetryFor.h"
 #include "platform/SystemInfo.h"
 #include "platform/X11ClientSize.h"
 
@@ -43,13 +44,13 @@ void PlaceWindowed(SDL_Window* window) {
 constexpr const char* kWindowedVideoDrivers = "x11,wayland";
 constexpr Uint32 kDisplayRetryMilliseconds = 200;
 
+// The wait is the machine's real time (never a clock a test installed): the display's
+// server starts in the real world.
 bool InitVideo(Uint32 waitMilliseconds) {
   if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, kWindowedVideoDrivers);
-  for (Uint32 waited = 0;; waited += kDisplayRetryMilliseconds) {
-    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-    if (waited >= waitMilliseconds) return false;
-    SDL_Delay(kDisplayRetryMilliseconds);
-  }
+  SystemClock clock;
+  return RetryFor(clock, waitMilliseconds, kDisplayRetryMilliseconds,
+                  [] { return SDL_Init(SDL_INIT_VIDEO) == 0; });
 }
 
 // What the start says when no display answered.
