@@ -121,18 +121,6 @@ class ScriptedGame {
   // side by side take the focus from each other: every second of waiting gives it back.
   void Focus() { Shell("timeout 5 xdotool windowactivate --sync " + window_ + " >/dev/null 2>&1"); }
 
-  // Waits until the program has printed the text.
-  bool WaitForLine(const std::string& text, std::chrono::seconds limit) {
-    int ticks = 0;
-    for (auto deadline = std::chrono::steady_clock::now() + limit;
-         std::chrono::steady_clock::now() < deadline; ++ticks) {
-      if (Output().find(text) != std::string::npos) return true;
-      if (ticks % 10 == 9) Focus();
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-
   // Waits until done answers true, giving the window its focus back every second.
   template <class Done>
   bool WaitUntil(Done done, std::chrono::seconds limit) {
@@ -144,6 +132,11 @@ class ScriptedGame {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return done();
+  }
+
+  // Waits until the program has printed the text.
+  bool WaitForLine(const std::string& text, std::chrono::seconds limit) {
+    return WaitUntil([&] { return Output().find(text) != std::string::npos; }, limit);
   }
 
   // Waits until the program's HTML log has the text.
