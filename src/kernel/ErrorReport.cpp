@@ -16,6 +16,17 @@ std::set<std::pair<std::string, std::string>>& ShownReports() {
 bool g_failedSaveShown = false;
 
 std::string ErrorCaption() { return W("Ошибка!"); }
+
+// Logged first: a run without anyone at the screen has only the log and standard error, and
+// the box waits for its OK. Standard error hears the report once, from the box when it shows
+// and says itself there, else from the log.
+void LogAndShow(const std::string& place, const std::string& caption, const std::string& text,
+                bool showBox) {
+  Platform::MessageBoxes& boxes = Platform::GetMessageBoxes();
+  const bool boxSaysIt = showBox && boxes.SaysOnStandardError();
+  Log().WriteError(place, text, boxSaysIt ? HtmlLog::Echo::kNever : HtmlLog::Echo::kAlways);
+  if (showBox) boxes.ShowError(caption, text);
+}
 }  // namespace
 
 void ReportError(const std::string& caption, const std::string& text) {
@@ -29,26 +40,15 @@ void ShowError(const std::string& text) { ReportError(ErrorCaption(), text); }
 void LogError(const std::string& text) { Log().WriteError("ERROR", text); }
 
 void ReportFailedSave(const std::string& text) {
-  Platform::MessageBoxes& boxes = Platform::GetMessageBoxes();
   const bool showBox = !g_failedSaveShown;
   g_failedSaveShown = true;
-  // Logged first: a run without anyone at the screen has only the log and standard error,
-  // and the box waits. Standard error hears it once, from the log or from the box.
-  const bool boxSaysIt = showBox && boxes.SaysOnStandardError();
-  Log().WriteError(ErrorCaption(), text,
-                   boxSaysIt ? HtmlLog::Echo::kNever : HtmlLog::Echo::kAlways);
-  if (showBox) boxes.ShowError(ErrorCaption(), text);
+  LogAndShow(ErrorCaption(), ErrorCaption(), text, showBox);
 }
 
 void ReportStartFailure(const std::string& caption, const std::string& text) {
-  Platform::MessageBoxes& boxes = Platform::GetMessageBoxes();
   std::string place = caption;
   if (!place.empty() && place.back() == ':') place.pop_back();
-  // Logged first: the box waits for its OK. Standard error hears it once, from the log or
-  // from the box.
-  Log().WriteError(place, text,
-                   boxes.SaysOnStandardError() ? HtmlLog::Echo::kNever : HtmlLog::Echo::kAlways);
-  if (ShownReports().insert({caption, text}).second) boxes.ShowError(caption, text);
+  LogAndShow(place, caption, text, ShownReports().insert({caption, text}).second);
 }
 
 void ResetShownErrorReports() {

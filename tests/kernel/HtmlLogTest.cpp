@@ -322,6 +322,30 @@ struct SpeakingBoxes : Platform::RecordedMessageBoxes {
   bool SaysOnStandardError() const override { return true; }
 };
 
+// What reports said on standard error and in a fresh log with boxes in force.
+struct Said {
+  std::string standardError, log;
+};
+template <class Reports>
+Said SayWith(Platform::MessageBoxes* boxes, Reports reports) {
+  const temp_test::TempFolder tempFolder("log");
+  const std::string path = tempFolder.Path() + "/log.htm";
+  Log().Open(path, false);
+  Platform::SetMessageBoxes(boxes);
+  ResetShownErrorReports();
+  Said said;
+  {
+    test_support::StandardErrorCapture standardError(tempFolder.Path());
+    reports();
+    said.standardError = standardError.Text();
+  }
+  Platform::SetMessageBoxes(nullptr);
+  Log().Close();
+  said.log = Read(path);
+  Log().Open("", false);
+  return said;
+}
+
 TEST(ErrorReport, AFailedSaveIsNeverSilent) {
   const std::string said = Cp1251::ToUtf8(W("Ошибка!"));
   Platform::RecordedMessageBoxes silent;  // an unattended run's
@@ -335,29 +359,19 @@ TEST(ErrorReport, AFailedSaveIsNeverSilent) {
       {&speaking, "box GameInfo.xml\n" + said + " : GameInfo.xml\n" + said + " : Anna_state.bin\n"},
   };
   for (const auto& c : cases) {
-    const temp_test::TempFolder tempFolder("log");
-    const std::string path = tempFolder.Path() + "/log.htm";
-    Log().Open(path, false);
-    Platform::SetMessageBoxes(c.boxes);
-    ResetShownErrorReports();
-    {
-      test_support::StandardErrorCapture standardError(tempFolder.Path());
+    const Said said = SayWith(c.boxes, [] {
       ReportFailedSave("GameInfo.xml");
       ReportFailedSave("GameInfo.xml");  // the next cross-fade's save
       ReportFailedSave("Anna_state.bin");
-      EXPECT_EQ(standardError.Text(), c.standardError);
-    }
-    Platform::SetMessageBoxes(nullptr);
+    });
+    EXPECT_EQ(said.standardError, c.standardError);
     // One box a run, with the caption of the other error reports.
     ASSERT_EQ(c.boxes->boxes.size(), 1u);
     EXPECT_EQ(c.boxes->boxes[0].caption, W("Ошибка!"));
     EXPECT_EQ(c.boxes->boxes[0].text, "GameInfo.xml");
-    Log().Close();
-    const std::string log = Read(path);
     for (const char* text :
          {">GameInfo.xml<", ">GameInfo.xml (repeated 1 more time)<", ">Anna_state.bin<"})
-      EXPECT_EQ(Count(log, text), 1u) << text;
-    Log().Open("", false);
+      EXPECT_EQ(Count(said.log, text), 1u) << text;
   }
   ResetShownErrorReports();
 }
@@ -383,24 +397,14 @@ TEST(ErrorReport, AStartFailureIsSaidOnStandardErrorOnce) {
       {&speaking, "OpenGL Version: Required OpenGL 2.1 or latest\n"},
   };
   for (const auto& c : cases) {
-    const temp_test::TempFolder tempFolder("log");
-    const std::string path = tempFolder.Path() + "/log.htm";
-    Log().Open(path, false);
-    Platform::SetMessageBoxes(c.boxes);
-    ResetShownErrorReports();
-    {
-      test_support::StandardErrorCapture standardError(tempFolder.Path());
-      ReportStartFailure("OpenGL Version:", "Required OpenGL 2.1 or latest");
-      EXPECT_EQ(standardError.Text(), c.standardError);
-    }
-    Platform::SetMessageBoxes(nullptr);
+    const Said said = SayWith(
+        c.boxes, [] { ReportStartFailure("OpenGL Version:", "Required OpenGL 2.1 or latest"); });
+    EXPECT_EQ(said.standardError, c.standardError);
     ASSERT_EQ(c.boxes->boxes.size(), 1u);
     EXPECT_EQ(c.boxes->boxes[0].caption, "OpenGL Version:");
-    const std::string log = Read(path);
-    EXPECT_EQ(Count(log, "OpenGL Version : </B></Font><Font Size = 1 Color = Black Face = "
-                         "Verdana>Required OpenGL 2.1 or latest<"),
+    EXPECT_EQ(Count(said.log, "OpenGL Version : </B></Font><Font Size = 1 Color = Black Face = "
+                              "Verdana>Required OpenGL 2.1 or latest<"),
               1u);
-    Log().Open("", false);
   }
   ResetShownErrorReports();
 }
