@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace Files {
@@ -29,11 +31,12 @@ std::vector<std::string> SplitComponents(const std::string& path) {
   return parts;
 }
 
-// The entry of folder whose name equals name ignoring case, or name itself.
-std::string MatchEntry(const std::string& folder, const std::string& name) {
+// The entry of folder whose name equals name ignoring case, or name itself; false when the
+// folder cannot be opened.
+bool MatchEntry(const std::string& folder, const std::string& name, std::string& found) {
+  found = name;
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return name;
-  std::string found = name;
+  if (!dir) return false;
   while (dirent* entry = readdir(dir)) {
     if (strcasecmp(entry->d_name, name.c_str()) == 0) {
       found = entry->d_name;
@@ -41,7 +44,7 @@ std::string MatchEntry(const std::string& folder, const std::string& name) {
     }
   }
   closedir(dir);
-  return found;
+  return true;
 }
 
 std::string JoinComponents(const std::vector<std::string>& parts, bool absolute) {
@@ -54,23 +57,81 @@ std::string JoinComponents(const std::vector<std::string>& parts, bool absolute)
 }
 
 // Each component matched case-insensitively against what is on disk; ".." stays as it is.
+// Below a folder that cannot be opened nothing can match: the rest stays as given.
 std::string MatchComponents(const std::vector<std::string>& parts, bool absolute) {
   std::string resolved = absolute ? "/" : "";
+  bool looking = true;
   for (const std::string& part : parts) {
-    std::string folder = resolved.empty() ? "." : resolved;
-    std::string name = (part == "..") ? part : MatchEntry(folder, part);
+    std::string name = part;
+    if (looking && part != "..") looking = MatchEntry(resolved, part, name);
     if (!resolved.empty() && resolved.back() != '/') resolved += '/';
     resolved += name;
   }
   return resolved;
 }
 
-// Whether the path, as spelt or else as matched ignoring case, is a symbolic link itself.
-bool IsSymbolicLink(const std::vector<std::string>& parts, bool absolute) {
-  struct stat st;
-  if (lstat(JoinComponents(parts, absolute).c_str(), &st) == 0) return S_ISLNK(st.st_mode);
-  return lstat(MatchComponents(parts, absolute).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
+// Whether the names of a path being resolved are symbolic links, looked at on disk only when
+// asked (for a "../" after one) and at most once per name: the resolver pushes and pops names
+// as it keeps and takes them back, and a name is looked at only after every name before it,
+// along the path the system walks (each name as spelt, else matched ignoring case). A name
+// below one that does not exist is missing too, without a look.
+class LinkLookup {
+ public:
+  explicit LinkLookup(bool absolute)
+      : rootLength_(absolute ? 1 : 0), walked_(absolute ? "/" : "") {}
+
+  void Push(const std::string& name) { names_.push_back({name, kMissing, 0}); }
+
+  void Pop() {
+    names_.pop_back();
+    if (looked_ > names_.size()) {
+      looked_ = names_.size();
+      walked_.resize(looked_ == 0 ? rootLength_ : names_[looked_ - 1].walkedLength);
+    }
+  }
+
+  bool LastIsLink() {
+    while (looked_ < names_.size()) LookAt(looked_++);
+    return !names_.empty() && names_.back().state == kLink;
+  }
+
+ private:
+  enum State { kMissing, kLink, kPresent };
+  struct Name {
+    std::string name;
+    State state;
+    size_t walkedLength;  // of walked_ up to and with this name
+  };
+
+  void LookAt(size_t index) {
+    Name& entry = names_[index];
+    const bool parentMissing = index > 0 && names_[index - 1].state == kMissing;
+    const size_t parentLength = walked_.size();
+    if (!walked_.empty() && walked_.back() != '/') walked_ += '/';
+    const size_t nameStart = walked_.size();
+    walked_ += entry.name;
+    entry.state = parentMissing ? kMissing : StateOf(walked_);
+    std::string matched;
+    if (entry.state == kMissing && !parentMissing &&
+        MatchEntry(walked_.substr(0, parentLength), entry.name, matched) && matched != entry.name) {
+      walked_.resize(nameStart);
+      walked_ += matched;
+      entry.state = StateOf(walked_);
+    }
+    entry.walkedLength = walked_.size();
+  }
+
+  static State StateOf(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) return kMissing;
+    return S_ISLNK(info.st_mode) ? kLink : kPresent;
+  }
+
+  const size_t rootLength_;
+  std::vector<Name> names_;
+  size_t looked_ = 0;  // names_[0, looked_) have their state, and walked_ is their path
+  std::string walked_;
+};
 
 }  // namespace
 
@@ -95,16 +156,20 @@ std::string ResolvePath(const std::string& windowsPath) {
   // reaches. A leading "/" stays; "../" at the start of a relative path stays, at the root
   // of an absolute one it goes.
   const bool absolute = !path.empty() && path[0] == '/';
-  std::vector<std::string> parts = SplitComponents(path);
+  // The system refuses a longer name whatever it holds; its reader reports it.
+  if (path.size() >= PATH_MAX) return path;
   std::vector<std::string> kept;
-  for (const std::string& part : parts) {
+  LinkLookup links(absolute);
+  for (const std::string& part : SplitComponents(path)) {
     if (part.empty() || part == ".") continue;
-    if (part == ".." && !kept.empty() && kept.back() != ".." && !IsSymbolicLink(kept, absolute)) {
+    if (part == ".." && !kept.empty() && kept.back() != ".." && !links.LastIsLink()) {
       kept.pop_back();
+      links.Pop();
       continue;
     }
     if (part == ".." && absolute && kept.empty()) continue;
     kept.push_back(part);
+    links.Push(part);
   }
   if (kept.empty()) return absolute ? "/" : ".";
   const std::string cleaned = JoinComponents(kept, absolute);

@@ -11,7 +11,10 @@ namespace Files {
 // (the system goes on from the link's target, and so does the result) and, when the exact
 // path does not exist, matches each component case-insensitively against what is on disk.
 // The result is usable as is, and one file's spellings that differ only in these resolve
-// alike (loaders share a picture by it).
+// alike (loaders share a picture by it). The disk is looked at only for a "../", once for
+// each name before it, and a name below one that does not exist is no link; a path longer
+// than the system takes comes back with its separators mapped only, for its reader to
+// refuse: any path resolves in time linear in its length.
 std::string ResolvePath(const std::string& windowsPath);
 
 // Windows-style separators to "/" only, no disk access.

@@ -13,6 +13,7 @@
 #include "kernel/Xml.h"
 #include "kernel/XmlNesting.h"
 #include "kernel/XmlNumbers.h"
+#include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/TempFolderTestSupport.h"
@@ -59,6 +60,17 @@ TEST_F(XmlLimits, AFileThatIsNoRegularFileIsReportedNeverWaitedOn) {
     return reported ? 0 : 2;
   });
   EXPECT_EQ(status, 0) << (status < 0 ? "the read hung" : "not reported as it should be");
+}
+
+TEST_F(XmlLimits, ANameLongerThanTheSystemTakesGetsTheLoadersError) {
+  // However it would resolve, the system refuses such a name: so does the loader, at once.
+  Write("GameInfo.xml", "<root/>");
+  std::string name = folder_;
+  while (name.size() < 5000) name += "\\a\\..";
+  TiXmlDocument document;
+  EXPECT_FALSE(LoadXmlFile(document, name + "\\GameInfo.xml"));
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].caption, W("Файл не найден"));
 }
 
 TEST_F(XmlLimits, WholeFileReadsRefuseFilesAboveTheLimit) {

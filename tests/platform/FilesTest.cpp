@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,6 +64,25 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size) {
   using Read = ssize_t (*)(int, void*, size_t);
   static const Read real = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "read"));
   return real(fd, buffer, size);
+}
+
+// While a test asks for it, the looks at the disk that resolving a name makes are counted.
+bool g_countDiskLooks = false;
+int g_lstats = 0;
+int g_opendirs = 0;
+
+extern "C" int lstat(const char* path, struct stat* info) {
+  if (g_countDiskLooks) ++g_lstats;
+  using Lstat = int (*)(const char*, struct stat*);
+  static const Lstat real = reinterpret_cast<Lstat>(dlsym(RTLD_NEXT, "lstat"));
+  return real(path, info);
+}
+
+extern "C" DIR* opendir(const char* path) {
+  if (g_countDiskLooks) ++g_opendirs;
+  using Opendir = DIR* (*)(const char*);
+  static const Opendir real = reinterpret_cast<Opendir>(dlsym(RTLD_NEXT, "opendir"));
+  return real(path);
 }
 
 namespace {
@@ -131,6 +151,51 @@ TEST(Files, ANameThroughALinkReachesTheFileTheSystemReaches) {
   ASSERT_TRUE(Files::SetCurrentFolder(saved));
   std::error_code error;
   EXPECT_TRUE(std::filesystem::equivalent(reached, root + "/deep/pics", error)) << reached;
+}
+
+TEST(Files, ResolvingLooksAtEachNameOnceAndNotBelowAMissingOne) {
+  // A long spelling (a fuzzed attribute, say) must not cost a look at the disk per name for
+  // every "..": k names down and k back up, below a folder that exists.
+  const temp_test::TempFolder tempFolder("files");
+  const std::string root = tempFolder.Path();
+  ASSERT_TRUE(Files::CreateFolderPath(root + "/Deep/Pics"));
+  ASSERT_TRUE(Files::WriteFileAtomically(root + "/Deep/Pics/x.png", "x"));
+  const int names = static_cast<int>(std::count(root.begin(), root.end(), '/')) + 3;
+  const struct {
+    const char* why;
+    std::string down;  // each name once
+  } cases[] = {
+      {"names that do not exist", "\\deep\\no_such"},
+      {"names that exist", "\\deep\\pics\\..\\Pics\\..\\PICS"},
+  };
+  for (const auto& c : cases) {
+    const int k = 500;
+    std::string spelling = root + c.down;
+    for (int i = 0; i < k; ++i) spelling += "\\n";
+    for (int i = 0; i < k; ++i) spelling += "\\..";
+    spelling += "\\..\\..\\deep\\pics\\X.PNG";
+    ASSERT_LT(spelling.size(), 4096u);
+    g_lstats = g_opendirs = 0;
+    g_countDiskLooks = true;
+    const std::string resolved = Files::ResolvePath(spelling);
+    g_countDiskLooks = false;
+    EXPECT_EQ(resolved, root + "/Deep/Pics/x.png") << c.why;
+    EXPECT_LE(g_lstats, 2 * names + 4) << c.why;
+    EXPECT_LE(g_opendirs, 2 * names + 4) << c.why;
+  }
+  // Longer than the system takes: no look at all, and the name comes back for its reader to
+  // refuse.
+  std::string tooLong = root;
+  while (tooLong.size() < 5000) tooLong += "\\a\\..";
+  g_lstats = g_opendirs = 0;
+  g_countDiskLooks = true;
+  const std::string refused = Files::ResolvePath(tooLong + "\\deep\\pics\\x.png");
+  g_countDiskLooks = false;
+  EXPECT_TRUE(refused == Files::NormaliseSeparators(tooLong + "\\deep\\pics\\x.png"))
+      << "resolved to " << refused.size() << " characters";
+  EXPECT_EQ(g_lstats + g_opendirs, 0);
+  std::string contents;
+  EXPECT_FALSE(Files::ReadWholeFile(refused, contents));
 }
 
 TEST(Files, AtomicWriteReplacesAndKeepsOldFileOnFailure) {
