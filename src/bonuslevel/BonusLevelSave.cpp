@@ -7,6 +7,7 @@
 #include "kernel/ControllerManager.h"
 #include "kernel/ErrorReport.h"
 #include "kernel/Faerie.h"
+#include "kernel/SaveFile.h"
 #include "platform/Files.h"
 
 namespace {
@@ -94,8 +95,9 @@ void BonusLevel::ApplyBlock(const BonusBlock& block) {
 }
 
 bool BonusLevel::SaveStateTo(const std::string& path) {
-  if (Files::WriteFileAtomically(path, MakeBlock().Encode())) return true;
-  ReportFailedSave("BonusLevel: the saved game " + path +
+  const Files::WriteResult saved = SaveFile(path, MakeBlock().Encode());
+  if (saved) return true;
+  ReportFailedSave("BonusLevel: the saved game " + path + saved.ThroughLinkText() +
                    " cannot be written; the previous one stays");
   return false;
 }

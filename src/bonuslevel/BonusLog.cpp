@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "kernel/ErrorReport.h"
+#include "kernel/SaveFile.h"
 #include "kernel/Xml.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
@@ -71,7 +72,7 @@ std::string Merge(const std::string& oldText, int row, int time, int hints) {
 bool Write(const std::string& path, int row, int time, int hints) {
   std::string oldText;
   Files::ReadWholeFile(path, oldText);  // a missing file starts from the default rows
-  if (Files::WriteFileAtomically(path, Merge(oldText, row, time, hints))) return true;
+  if (SaveFile(path, Merge(oldText, row, time, hints))) return true;
   LogError("BonusLevel: the bonus level log " + path + " cannot be written; it stays as it was");
   return false;
 }

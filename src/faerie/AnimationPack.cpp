@@ -4,6 +4,7 @@
 #include <map>
 #include <type_traits>
 
+#include "kernel/SaveFile.h"
 #include "kernel/Xml.h"
 #include "platform/Files.h"
 
@@ -214,8 +215,7 @@ bool WriteFor(const std::string& xmlFile) {
   std::string text;
   NamedAnimations animations;
   if (!ReadXmlText(xmlFile, text) || !ReadAnimationText(xmlFile, text, animations)) return false;
-  return Files::WriteFileAtomically(Files::ResolvePath(PackFileFor(xmlFile)),
-                                    Encode(text, animations));
+  return SaveFile(Files::ResolvePath(PackFileFor(xmlFile)), Encode(text, animations)).written;
 }
 
 }  // namespace AnimationPack

@@ -12,6 +12,7 @@
 #include "kernel/ErrorReport.h"
 #include "kernel/Faerie.h"
 #include "kernel/HtmlLog.h"
+#include "kernel/SaveFile.h"
 #include "kernel/Xml.h"
 #include "platform/Files.h"
 #include "render/RenderDevice.h"
@@ -383,8 +384,9 @@ bool FaerieEditor::WriteAnimations(const AnimationTable& table, const std::strin
   TiXmlPrinter printer;
   printer.SetIndent("  ");
   document.Accept(&printer);
-  if (Files::WriteFileAtomically(file, printer.Str())) return true;
-  ShowError("Cannot write " + file);
+  const Files::WriteResult saved = SaveFile(file, printer.Str());
+  if (saved) return true;
+  ShowError("Cannot write " + file + saved.ThroughLinkText());
   return false;
 }
 

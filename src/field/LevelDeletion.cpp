@@ -9,6 +9,7 @@
 #include "kernel/ErrorReport.h"
 #include "kernel/HtmlLog.h"
 #include "kernel/MessageManager.h"
+#include "kernel/SaveFile.h"
 #include "kernel/Xml.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
@@ -53,8 +54,8 @@ void LevelFile::DeleteLevel(const std::string& levelName) {
     TiXmlPrinter printer;
     printer.SetIndent("  ");
     document.Accept(&printer);
-    if (!Files::WriteFileAtomically(Files::ResolvePath(kLevelFile), printer.Str()))
-      ShowError(W("Не удалось записать ") + kLevelFile);
+    const Files::WriteResult saved = SaveFile(Files::ResolvePath(kLevelFile), printer.Str());
+    if (!saved) ShowError(W("Не удалось записать ") + kLevelFile + saved.ThroughLinkText());
   }
   if (list) AddLevelNames(*root, *list);
 }

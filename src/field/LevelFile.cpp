@@ -11,6 +11,7 @@
 #include "gui/GUIManager.h"
 #include "kernel/ErrorReport.h"
 #include "kernel/HtmlLog.h"
+#include "kernel/SaveFile.h"
 #include "kernel/Xml.h"
 #include "kernel/XmlNumbers.h"
 #include "platform/Cp1251.h"
@@ -541,8 +542,9 @@ bool LevelFile::SaveLevel(const std::string& name) {
   printer.SetIndent("  ");
   document.Accept(&printer);
   const std::string path = exists ? Files::ResolvePath(kLevelFile) : std::string(kLevelFile);
-  if (!Files::WriteFileAtomically(path, printer.Str())) {
-    ShowError(W("Не удалось записать ") + kLevelFile);
+  const Files::WriteResult saved = SaveFile(path, printer.Str());
+  if (!saved) {
+    ShowError(W("Не удалось записать ") + kLevelFile + saved.ThroughLinkText());
     return false;
   }
   return true;

@@ -8,6 +8,7 @@
 #include "field/GameField.h"
 #include "fieldview/StatisticsSwitch.h"
 #include "gameinfo/GameInfo.h"
+#include "kernel/SaveFile.h"
 #include "kernel/Xml.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
@@ -83,5 +84,5 @@ void LevelStatistics::WriteLevelStatistics() {
 
   std::string text = LevelRun::StatisticsHeader() + "\n";
   for (DataElemMap& row : rows) text += LevelRun::FormatStatisticsRow(row) + "\n";
-  Files::WriteFileAtomically(path, text);
+  SaveFile(path, text);
 }

@@ -8,6 +8,7 @@
 #include "fieldview/StatisticsSwitch.h"
 #include "gameinfo/GameInfo.h"
 #include "kernel/ErrorReport.h"
+#include "kernel/SaveFile.h"
 #include "kernel/Xml.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
@@ -87,5 +88,5 @@ void PlayLog::WriteLevelLog(const std::string& logLevelName) {
   }
   TiXmlPrinter printer;
   document.Accept(&printer);
-  Files::WriteFileAtomically(path, printer.Str());
+  SaveFile(path, printer.Str());
 }

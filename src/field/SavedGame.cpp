@@ -17,6 +17,7 @@
 #include "gameinfo/LevelSequence.h"
 #include "kernel/ErrorReport.h"
 #include "kernel/HtmlLog.h"
+#include "kernel/SaveFile.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "render/ParticleEffect.h"
@@ -398,8 +399,9 @@ bool SavedGameFile::SaveState(const std::string& path) {
   }
   for (const char* key : kStatisticsKeys) out.Int(field.statistics.getInt(key));
   SaveFieldControllers(field, out.out, index);
-  if (!Files::WriteFileAtomically(path, out.out.Data())) {
-    ReportFailedSave(W("Не удалось записать сохранённую игру ") + path);
+  const Files::WriteResult saved = SaveFile(path, out.out.Data());
+  if (!saved) {
+    ReportFailedSave(W("Не удалось записать сохранённую игру ") + path + saved.ThroughLinkText());
     return false;
   }
   return true;

@@ -14,6 +14,7 @@
 #include "gameinfo/StoredValues.h"
 #include "kernel/ErrorReport.h"
 #include "kernel/HtmlLog.h"
+#include "kernel/SaveFile.h"
 #include "kernel/StartupSettings.h"
 #include "kernel/Xml.h"
 #include "platform/Cp1251.h"
@@ -264,11 +265,20 @@ void GameInfo::KeepBrokenFileAside(const std::string& path) {
 }
 
 void GameInfo::KeepCopyAside(const std::string& path, const std::string& contents) {
-  // The names the unreadable file would be moved to: never over an earlier copy.
+  // The names the unreadable file would be moved to: never over an earlier copy, and never a
+  // second copy of the same bytes (a store whose corrected form cannot be saved is read the
+  // same way at every start).
   std::string aside = path + ".broken";
-  for (int n = 1; Files::FileExists(aside) && n < 100; ++n)
+  for (int n = 1; Files::FileExists(aside) && n < 100; ++n) {
+    std::string kept;
+    if (Files::ReadWholeFile(aside, kept) && kept == contents) {
+      LogError(path + " was not read as it stands; the file as it was is already kept as " +
+               aside);
+      return;
+    }
     aside = path + ".broken" + std::to_string(n);
-  if (Files::WriteFileAtomically(aside, contents))
+  }
+  if (SaveFile(aside, contents))
     LogError(path + " was not read as it stands; the file as it was is kept as " + aside);
   else
     LogError(path + " was not read as it stands, and the file as it was cannot be kept as " +
@@ -280,8 +290,9 @@ bool GameInfo::SaveGameInfo() {
   AddResultToHighScores();
   PlayScreens().SaveState();
   const std::string path = GetDataFolder() + "/" + kGameInfoFile;
-  if (!Files::WriteFileAtomically(path, BuildDocumentText())) {
-    ReportFailedSave(W("Не удалось сохранить файл ") + path);
+  const Files::WriteResult saved = SaveFile(path, BuildDocumentText());
+  if (!saved) {
+    ReportFailedSave(W("Не удалось сохранить файл ") + path + saved.ThroughLinkText());
     return false;
   }
   return true;

@@ -6,6 +6,7 @@
 #include "kernel/EngineServices.h"
 #include "kernel/ErrorReport.h"
 #include "kernel/HtmlLog.h"
+#include "kernel/SaveFile.h"
 #include "kernel/Xml.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
@@ -128,9 +129,9 @@ void CopyShippedGameInfo(const StartupSettings& settings) {
   TiXmlDocument document;
   if (!LoadXmlFile(document, kGameInfoFile)) return;  // reported; nothing is written
   std::string contents;
-  if (Files::ReadWholeFile(Files::ResolvePath(kGameInfoFile), contents) &&
-      !Files::WriteFileAtomically(target, contents))
-    ReportFailedSave(W("Не удалось сохранить файл ") + target);
+  if (!Files::ReadWholeFile(Files::ResolvePath(kGameInfoFile), contents)) return;
+  const Files::WriteResult copied = SaveFile(target, contents);
+  if (!copied) ReportFailedSave(W("Не удалось сохранить файл ") + target + copied.ThroughLinkText());
 }
 
 std::string InstanceLockPath() {

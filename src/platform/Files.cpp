@@ -296,9 +296,9 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
-// The file that a write to path reaches: a symbolic link there (or a chain of them, each
-// relative to its own folder) is followed to the name it finally gives, which need not
-// exist yet. False for a chain that never ends.
+// The name that a symbolic link at path (or a chain of them, each relative to its own folder)
+// finally gives, which need not exist; path itself when it is no link. False for a chain that
+// never ends.
 bool FollowLinks(const std::string& path, std::string& target) {
   target = path;
   for (int hop = 0; hop < 40; ++hop) {
@@ -316,41 +316,89 @@ bool FollowLinks(const std::string& path, std::string& target) {
   return false;
 }
 
-}  // namespace
+// Where a save to path writes. A link is followed only to a regular file, or to a missing name
+// in an existing folder (created, as a shell's redirection does): a device, a FIFO, a socket
+// or a folder at its end is never written or replaced, and neither is a name in no folder;
+// the link itself is replaced then, and result.linkNotFollowed says where it led. False, with
+// the reason in result, when where the link leads cannot be told.
+bool ChooseTarget(const std::string& path, WriteResult& result) {
+  std::string end;
+  if (!FollowLinks(path, end)) {
+    result.throughLink = true;
+    result.refusingFolder = FolderOf(path);
+    result.reason = std::strerror(ELOOP);
+    return false;
+  }
+  result.target = end;
+  result.throughLink = end != path;
+  if (!result.throughLink) return true;
+  struct stat info;
+  if (lstat(end.c_str(), &info) == 0) {
+    if (S_ISREG(info.st_mode)) return true;
+  } else if (errno == ENOENT || errno == ENOTDIR) {
+    if (FolderExists(FolderOf(end))) return true;
+  } else {
+    result.refusingFolder = FolderOf(end);
+    result.reason = std::strerror(errno);
+    return false;
+  }
+  result.linkNotFollowed = end;
+  result.target = path;
+  result.throughLink = false;
+  return true;
+}
 
-bool WriteFileAtomically(const std::string& linkOrPath, const std::string& contents) {
-  // A store kept elsewhere through a link (a synchronised folder, a dotfile manager) is
-  // saved there, and the link stays.
-  std::string path;
-  if (!FollowLinks(linkOrPath, path)) return false;
-  std::string temp = path + ".tmp";
-  // A left-over temporary file (or a FIFO or a link of that name) is replaced, never
+// Writes contents to a new file of its own at temp, synced; 0, or the errno of the step that
+// failed.
+int WriteNewFile(const std::string& temp, const std::string& contents) {
+  // Whatever holds the name (a stray one of a killed save, a FIFO, a link) is replaced, never
   // opened: O_EXCL makes a new regular file.
   unlink(temp.c_str());
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
   const char* data = contents.data();
   size_t left = contents.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t written = write(fd, data, left);
+  int failure = 0;
+  while (left > 0 && failure == 0) {
+    const ssize_t written = write(fd, data, left);
     if (written < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
+      if (errno != EINTR) failure = errno;
+      continue;
     }
     data += written;
     left -= static_cast<size_t>(written);
   }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(temp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) {
+  if (failure == 0 && fsync(fd) != 0) failure = errno;
+  if (close(fd) != 0 && failure == 0) failure = errno;
+  return failure;
+}
+
+}  // namespace
+
+std::string WriteResult::ThroughLinkText() const {
+  if (written || !throughLink) return std::string();
+  if (target.empty()) return " (" + reason + ")";
+  return " (a link to " + target + ": the folder " + refusingFolder + " refused the file: " +
+         reason + ")";
+}
+
+WriteResult WriteFileAtomically(const std::string& path, const std::string& contents) {
+  // A store kept elsewhere through a link (a synchronised folder, a dotfile manager) is saved
+  // there, and the link stays.
+  WriteResult result;
+  if (!ChooseTarget(path, result)) return result;
+  const std::string temp = result.target + kSavingSuffix;
+  int failure = WriteNewFile(temp, contents);
+  if (failure == 0 && rename(temp.c_str(), result.target.c_str()) != 0) failure = errno;
+  if (failure != 0) {
+    result.refusingFolder = FolderOf(result.target);
+    result.reason = std::strerror(failure);
     unlink(temp.c_str());
-    return false;
+    return result;
   }
-  SyncFolder(FolderOf(path));
-  return true;
+  SyncFolder(FolderOf(result.target));
+  result.written = true;
+  return result;
 }
 
 bool MoveAside(const std::string& path, std::string& aside) {

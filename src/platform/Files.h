@@ -62,12 +62,39 @@ long long FileSize(const std::string& path);
 std::string TooLargeText();
 std::string NotRegularText();
 
+// The name a save writes its new contents to before the rename, beside the file it replaces:
+// one that only this program makes, so that a user's own "<file>.tmp" is never touched, and
+// the same at every save, so that one left by a killed save is cleared by the next.
+constexpr const char* kSavingSuffix = ".glimmerwood-saving.tmp";
+
+// What a save did.
+struct WriteResult {
+  bool written = false;
+  // The file that was replaced (or was to be): path itself, or the regular file, or the new
+  // name in an existing folder, that a symbolic link at path leads to (throughLink). Empty
+  // for a chain of links that never ends.
+  std::string target;
+  bool throughLink = false;
+  // A link at path that led to no regular file (a device, a FIFO, a socket, a folder, a name
+  // in no folder): where it led. The link itself is what the save replaces.
+  std::string linkNotFollowed;
+  // Why a save failed: the folder that refused the new file, and the system's reason.
+  std::string refusingFolder;
+  std::string reason;
+  explicit operator bool() const { return written; }
+  // For a failed save through a link, the words a failure line adds after the link's name:
+  // where the link led, which folder refused and why; empty otherwise.
+  std::string ThroughLinkText() const;
+};
+
 // Writes through a temporary file in the same folder renamed over the target, so a crash
 // mid-write never destroys the previous file; the file and then its folder are synced, so
-// that after a power cut the folder names the new file. A symbolic link at path is followed:
-// its target is written (the temporary file beside it) and the link stays. False (and the
-// old file kept) on any failure.
-bool WriteFileAtomically(const std::string& path, const std::string& contents);
+// that after a power cut the folder names the new file. A symbolic link at path (or a chain
+// of them) is followed to a regular file, or to a missing name in an existing folder, which
+// is written (the temporary file beside it) while the link stays; a link to anything else is
+// never written through: the link itself is replaced. Nothing is written (the old file kept)
+// on any failure.
+WriteResult WriteFileAtomically(const std::string& path, const std::string& contents);
 
 // Renames a file that could not be read out of the way, to path + ".broken" (or with a
 // number after it when that exists), so that the next write does not destroy it. aside

@@ -8,6 +8,7 @@
 #include "kernel/ByteReader.h"
 #include "kernel/Color.h"
 #include "kernel/ErrorReport.h"
+#include "kernel/SaveFile.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "render/Mesh.h"
@@ -167,7 +168,7 @@ bool AseMesh::Load(const std::string& path) {
   }
   CreateDrawingMesh();
   // A read-only installation cannot keep the cache: the text is read again next time.
-  if (!frames_.empty()) Files::WriteFileAtomically(cachePath, CacheBytes());
+  if (!frames_.empty()) SaveFile(cachePath, CacheBytes());
   return drawFaces_ > 0;
 }
 

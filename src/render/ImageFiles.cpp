@@ -13,6 +13,7 @@
 
 #include "kernel/ErrorReport.h"
 #include "kernel/HtmlLog.h"
+#include "kernel/SaveFile.h"
 #include "kernel/Xml.h"
 #include "kernel/StartupSettings.h"
 #include "platform/Cp1251.h"
@@ -720,7 +721,7 @@ bool SaveGfxFileInfo(const std::string& fileName) {
   }
   TiXmlPrinter printer;
   document.Accept(&printer);
-  return Files::WriteFileAtomically(Files::ResolvePath(fileName), printer.CStr());
+  return SaveFile(Files::ResolvePath(fileName), printer.CStr()).written;
 }
 
 namespace {

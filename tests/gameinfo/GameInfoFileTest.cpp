@@ -397,7 +397,7 @@ TEST_F(GameInfoTest, FailedSaveIsReportedAndKeepsTheOldFile) {
   ASSERT_TRUE(info_.LoadGameInfo());
   info_.AddNewPlayer("Newcomer");
   // The temporary file cannot be made: a folder stands in its place.
-  ASSERT_TRUE(Files::CreateFolderPath(folder_ + "/GameInfo.xml.tmp"));
+  ASSERT_TRUE(Files::CreateFolderPath(folder_ + "/GameInfo.xml" + Files::kSavingSuffix));
   Boxes().clear();
   {
     // Said on standard error too: an unattended run's log may lie in that same folder.
@@ -408,6 +408,32 @@ TEST_F(GameInfoTest, FailedSaveIsReportedAndKeepsTheOldFile) {
   EXPECT_EQ(Read("GameInfo.xml"), kStoredFile);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_NE(Boxes()[0].text.find("GameInfo.xml"), std::string::npos);
+}
+
+TEST_F(GameInfoTest, AStoreThatCannotBeSavedThroughItsLinkIsKeptBesideOnce) {
+  // The store is a link into a folder that refuses the corrected store: every start reads the
+  // same wrong value again, and must neither pile up copies nor hide where the save failed.
+  const std::string sync = folder_ + "/sync";
+  ASSERT_TRUE(Files::CreateFolderPath(sync));
+  const std::string store =
+      "<root><GameInfo/><Players><Player name=\"Ann\"><DataElem name=\"Level\" type=\"int\" "
+      "value=\"x\"/></Player></Players><ActivePlayer name=\"Ann\"/></root>";
+  ASSERT_TRUE(Files::WriteFileAtomically(sync + "/GameInfo.xml", store));
+  ASSERT_EQ(symlink((sync + "/GameInfo.xml").c_str(), (folder_ + "/GameInfo.xml").c_str()), 0);
+  // A folder in the way of the new file: refused, whoever runs the test.
+  ASSERT_TRUE(Files::CreateFolderPath(sync + "/GameInfo.xml" + Files::kSavingSuffix + "/x"));
+  CaptureLog();
+  for (int start = 0; start < 3; ++start) {
+    Restart();
+    EXPECT_EQ(info_.getLevel(), 0);
+    EXPECT_FALSE(info_.SaveGameInfo());
+  }
+  EXPECT_EQ(Read("GameInfo.xml.broken"), store);
+  EXPECT_FALSE(Files::PathExists(folder_ + "/GameInfo.xml.broken1"));
+  EXPECT_NE(LogText().find("already kept as " + folder_ + "/GameInfo.xml.broken"),
+            std::string::npos);
+  EXPECT_NE(LogText().find("the folder " + sync + " refused"), std::string::npos) << LogText();
+  EXPECT_EQ(Read("sync/GameInfo.xml"), store);
 }
 
 TEST_F(GameInfoTest, AStoreNeverLoadedNeverOverwritesTheFile) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "kernel/ErrorReport.h"
@@ -276,21 +277,37 @@ TEST_F(StartUpFolder, AStoreThatIsNoRegularFileIsReportedAndTheStartGoesOn) {
   Write("GameInfo.xml", shipped);
   const std::string shared = home_ + "/Quillmoor Studios/Glimmerwood";
   const std::string store = shared + "/GameInfo.xml";
-  ASSERT_TRUE(Files::CreateFolderPath(shared));
-  // A FIFO: an open for reading waits for a writer that never comes.
-  ASSERT_EQ(mkfifo(store.c_str(), 0644), 0);
-  const int status = test_support::RunWatchedChild([] {
-    Platform::HeadlessWindowSystem system;
-    system.events.Push(Platform::Event::Of(Platform::Event::Type::Close));
-    return GameMain(system);
-  });
-  EXPECT_EQ(status, 0) << "the start hung";
-  // Gone on as without a store: the shipped one copied in its place.
-  ASSERT_TRUE(Files::FileExists(store));
-  EXPECT_EQ(Read(store), shipped);
-  const std::string log = Read(shared + "/Log/log.htm");
-  EXPECT_EQ(Count(log, store + ": not a regular file"), 1u);
-  EXPECT_NE(log.find("Application shutdown!"), std::string::npos);
+  const std::string elsewhere = root_ + "/elsewhere";
+  ASSERT_TRUE(Files::CreateFolderPath(elsewhere));
+  // A FIFO: an open for reading waits for a writer that never comes. Reached through a link,
+  // it stays a FIFO: the link is what the shipped store replaces.
+  for (const bool throughLink : {false, true}) {
+    const std::string fifo = throughLink ? elsewhere + "/fifo" : store;
+    ASSERT_TRUE(Files::CreateFolderPath(shared));
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    if (throughLink) ASSERT_EQ(symlink(fifo.c_str(), store.c_str()), 0);
+    const int status = test_support::RunWatchedChild([] {
+      Platform::HeadlessWindowSystem system;
+      system.events.Push(Platform::Event::Of(Platform::Event::Type::Close));
+      return GameMain(system);
+    });
+    EXPECT_EQ(status, 0) << "the start hung";
+    // Gone on as without a store: the shipped one copied in its place.
+    struct stat info;
+    ASSERT_EQ(lstat(store.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << throughLink;
+    EXPECT_EQ(Read(store), shipped);
+    const std::string log = Read(shared + "/Log/log.htm");
+    EXPECT_EQ(Count(log, store + ": not a regular file"), 1u);
+    EXPECT_NE(log.find("Application shutdown!"), std::string::npos);
+    const std::string replaced = store + " was a link to " + fifo + ", which is no regular file";
+    EXPECT_EQ(Count(log, replaced), throughLink ? 1u : 0u) << log;
+    if (throughLink) {
+      ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+      EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    }
+    std::filesystem::remove_all(shared);
+  }
 }
 
 TEST_F(StartUpFolder, ARunStartsRunsAndShutsDownInTheDataFolder) {

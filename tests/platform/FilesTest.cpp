@@ -4,12 +4,14 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -208,7 +210,7 @@ TEST(Files, AtomicWriteReplacesAndKeepsOldFileOnFailure) {
   ASSERT_TRUE(Files::ReadWholeFile(path, contents));
   EXPECT_EQ(contents, "new");
   EXPECT_FALSE(Files::WriteFileAtomically(root + "/no/such/folder/file", "x"));
-  EXPECT_FALSE(Files::FileExists(path + ".tmp"));
+  EXPECT_FALSE(Files::FileExists(path + Files::kSavingSuffix));
 }
 
 TEST(Files, AtomicWriteSyncsTheFileAndThenItsFolderAfterTheRename) {
@@ -217,11 +219,11 @@ TEST(Files, AtomicWriteSyncsTheFileAndThenItsFolderAfterTheRename) {
   ASSERT_TRUE(Files::WriteFileAtomically(root + "/GameInfo.xml", "old"));
   g_syncs.clear();
   g_recordSyncs = true;
-  const bool written = Files::WriteFileAtomically(root + "/GameInfo.xml", "new");
+  const bool written = static_cast<bool>(Files::WriteFileAtomically(root + "/GameInfo.xml", "new"));
   g_recordSyncs = false;
   ASSERT_TRUE(written);
   ASSERT_EQ(g_syncs.size(), 2u);
-  EXPECT_EQ(g_syncs[0].path, root + "/GameInfo.xml.tmp");
+  EXPECT_EQ(g_syncs[0].path, root + "/GameInfo.xml" + Files::kSavingSuffix);
   EXPECT_FALSE(g_syncs[0].folder);
   // The folder is synced once it names the new file and no longer the temporary one.
   EXPECT_EQ(g_syncs[1].path, root);
@@ -235,7 +237,7 @@ TEST(Files, AtomicWriteNeverOpensWhatHasTheTemporaryName) {
   const std::string path = tempFolder.Path() + "/GameInfo.xml";
   const std::string other = tempFolder.Path() + "/other.txt";
   ASSERT_TRUE(Files::WriteFileAtomically(other, "keep"));
-  ASSERT_EQ(symlink(other.c_str(), (path + ".tmp").c_str()), 0);
+  ASSERT_EQ(symlink(other.c_str(), (path + Files::kSavingSuffix).c_str()), 0);
   ASSERT_TRUE(Files::WriteFileAtomically(path, "new"));
   std::string contents;
   ASSERT_TRUE(Files::ReadWholeFile(other, contents));
@@ -277,7 +279,7 @@ TEST(Files, AtomicWriteThroughALinkWritesItsTargetAndTheLinkStays) {
       from = link[0] == '/' ? link : from.substr(0, from.rfind('/') + 1) + link;
     }
     // What holds the temporary name beside the target is replaced, never written through.
-    ASSERT_EQ(symlink((sync + "/other.txt").c_str(), (target + ".tmp").c_str()), 0);
+    ASSERT_EQ(symlink((sync + "/other.txt").c_str(), (target + Files::kSavingSuffix).c_str()), 0);
     ASSERT_TRUE(Files::WriteFileAtomically(name, "new")) << c.name;
     struct stat info;
     ASSERT_EQ(lstat(name.c_str(), &info), 0);
@@ -287,8 +289,8 @@ TEST(Files, AtomicWriteThroughALinkWritesItsTargetAndTheLinkStays) {
     EXPECT_EQ(contents, "new") << c.name;
     ASSERT_TRUE(Files::ReadWholeFile(sync + "/other.txt", contents));
     EXPECT_EQ(contents, "keep") << c.name;
-    EXPECT_FALSE(Files::PathExists(target + ".tmp")) << c.name;
-    EXPECT_FALSE(Files::PathExists(name + ".tmp")) << c.name;
+    EXPECT_FALSE(Files::PathExists(target + Files::kSavingSuffix)) << c.name;
+    EXPECT_FALSE(Files::PathExists(name + Files::kSavingSuffix)) << c.name;
   }
   // A chain that never ends is no file to write: the save fails and the links stay.
   ASSERT_EQ(symlink("b", (data + "/a").c_str()), 0);
@@ -297,6 +299,107 @@ TEST(Files, AtomicWriteThroughALinkWritesItsTargetAndTheLinkStays) {
   struct stat info;
   ASSERT_EQ(lstat((data + "/a").c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+TEST(Files, AtomicWriteFollowsALinkOnlyToARegularFile) {
+  // A device, a FIFO or a folder at the end of a link is never written or replaced (run as
+  // root, a store linked to a device would replace the device): the link itself is.
+  const temp_test::TempFolder tempFolder("files");
+  const std::string data = tempFolder.Path() + "/data";
+  const std::string elsewhere = tempFolder.Path() + "/elsewhere";
+  ASSERT_TRUE(Files::CreateFolderPath(data));
+  ASSERT_TRUE(Files::CreateFolderPath(elsewhere + "/folder"));
+  ASSERT_TRUE(Files::WriteFileAtomically(elsewhere + "/folder/inside", "keep"));
+  ASSERT_EQ(mkfifo((elsewhere + "/fifo").c_str(), 0644), 0);
+  ASSERT_EQ(symlink((elsewhere + "/fifo").c_str(), (elsewhere + "/hop").c_str()), 0);
+  const bool deviceMade = mknod((elsewhere + "/device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  const struct {
+    const char* name;  // in data, a link to...
+    std::string to;    // ...this, which...
+    std::string end;   // ...ends at this
+    mode_t kind;       // of this kind (0: missing), and stays so
+  } cases[] = {
+      {"GameInfo.xml", elsewhere + "/fifo", elsewhere + "/fifo", S_IFIFO},
+      {"Ann_state.bin", "../elsewhere/folder", elsewhere + "/folder", S_IFDIR},
+      {"Bob_state.bin", elsewhere + "/no_such/Bob_state.bin",
+       elsewhere + "/no_such/Bob_state.bin", 0},
+      {"Cid_state.bin", elsewhere + "/hop", elsewhere + "/fifo", S_IFIFO},  // a chain
+      {"Dan_state.bin", elsewhere + "/device", elsewhere + "/device", S_IFCHR},
+  };
+  for (const auto& c : cases) {
+    if (c.kind == S_IFCHR && !deviceMade) {
+      std::cout << "[ skipped  ] no device node can be made here\n";
+      continue;
+    }
+    const std::string name = data + "/" + c.name;
+    ASSERT_EQ(symlink(c.to.c_str(), name.c_str()), 0) << c.name;
+    const Files::WriteResult saved = Files::WriteFileAtomically(name, "new");
+    ASSERT_TRUE(saved) << c.name << ": " << saved.reason;
+    EXPECT_EQ(saved.target, name) << c.name;
+    const std::string led = saved.linkNotFollowed;
+    EXPECT_EQ(std::filesystem::path(led).lexically_normal(), std::filesystem::path(c.end))
+        << c.name;
+    struct stat info;
+    ASSERT_EQ(lstat(name.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << c.name << " is not the saved file";
+    std::string contents;
+    EXPECT_TRUE(Files::ReadWholeFile(name, contents));
+    EXPECT_EQ(contents, "new") << c.name;
+    if (c.kind == 0) {
+      EXPECT_FALSE(Files::PathExists(elsewhere + "/no_such")) << c.name;
+    } else {
+      ASSERT_EQ(lstat(c.end.c_str(), &info), 0) << c.name;
+      EXPECT_EQ(info.st_mode & S_IFMT, c.kind) << c.name << ": the end was replaced";
+      EXPECT_FALSE(Files::PathExists(c.end + Files::kSavingSuffix)) << c.name;
+    }
+  }
+  std::string contents;
+  ASSERT_TRUE(Files::ReadWholeFile(elsewhere + "/folder/inside", contents));
+  EXPECT_EQ(contents, "keep");
+}
+
+TEST(Files, ASaveKeepsAUsersTmpFileAndClearsItsOwnStrayOne) {
+  // In a synchronised folder, "<file>.tmp" may be the user's own; a save killed halfway
+  // leaves the game's temporary file, which the next save clears.
+  const temp_test::TempFolder tempFolder("files");
+  const std::string sync = tempFolder.Path() + "/sync";
+  ASSERT_TRUE(Files::CreateFolderPath(sync));
+  const std::string target = sync + "/GameInfo.xml", link = tempFolder.Path() + "/GameInfo.xml";
+  ASSERT_TRUE(Files::WriteFileAtomically(target, "old"));
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  for (const std::string& path : {link, target}) {
+    ASSERT_TRUE(Files::WriteFileAtomically(target + ".tmp", "mine"));
+    ASSERT_TRUE(Files::WriteFileAtomically(target + Files::kSavingSuffix, "half"));
+    ASSERT_TRUE(Files::WriteFileAtomically(path, "new"));
+    std::string contents;
+    ASSERT_TRUE(Files::ReadWholeFile(target + ".tmp", contents));
+    EXPECT_EQ(contents, "mine") << path;
+    EXPECT_FALSE(Files::PathExists(target + Files::kSavingSuffix)) << path;
+    ASSERT_TRUE(Files::ReadWholeFile(target, contents));
+    EXPECT_EQ(contents, "new") << path;
+  }
+}
+
+TEST(Files, AFailedSaveThroughALinkNamesTheFolderThatRefused) {
+  const temp_test::TempFolder tempFolder("files");
+  const std::string sync = tempFolder.Path() + "/sync";
+  const std::string target = sync + "/GameInfo.xml", link = tempFolder.Path() + "/GameInfo.xml";
+  ASSERT_TRUE(Files::CreateFolderPath(sync));
+  ASSERT_TRUE(Files::WriteFileAtomically(target, "old"));
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  // The new file cannot be made there (a folder in the way; permissions do not hold a root).
+  ASSERT_TRUE(Files::CreateFolderPath(target + Files::kSavingSuffix + "/x"));
+  const Files::WriteResult saved = Files::WriteFileAtomically(link, "new");
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(saved.refusingFolder, sync);
+  EXPECT_NE(saved.ThroughLinkText().find(target), std::string::npos) << saved.ThroughLinkText();
+  EXPECT_NE(saved.ThroughLinkText().find("the folder " + sync + " refused"), std::string::npos)
+      << saved.ThroughLinkText();
+  std::string contents;
+  ASSERT_TRUE(Files::ReadWholeFile(target, contents));
+  EXPECT_EQ(contents, "old");
+  // A save that fails in its own folder says nothing more than its name.
+  EXPECT_EQ(Files::WriteFileAtomically(target, "new").ThroughLinkText(), "");
 }
 
 TEST(Files, WholeFileReadsTakeOnlyRegularFiles) {
