@@ -203,6 +203,10 @@ void Books::AcceptMessage(const Message& m) {
     // The widget draws "z_Continue" in the open book's pocket; the layer must not.
     if (Widget* button = FindWidget("BooksLayer", "z_Continue")) button->visible = false;
     revealProgress = 1.0f;
+    // Every way in begins here. A talk of the fairy's that held the menu and was left for
+    // the title screen halfway will never free it (the title screen empties her queue):
+    // what the way in starts (a due story, the key's flight) blocks again after this.
+    blocked = false;
   } else if (m.is("SetWhiteScreen")) {
     whiteVeil = 0.75f;
     resourcesUploaded = false;

@@ -5,7 +5,8 @@
 // first key carried to its lock, and the page written after a won match-3 level; and the
 // fairy's tour of a new player's first open book, whose bubbles close on their "Ok" and on
 // Enter. After each talk of hers that held the menu, the book put back opens again on a
-// click. Test key scripts (tests/app/BookMenuKeyMap.xml, the game folder's KeyMap.xml here)
+// click; so does the book in the menu entered again after her tour was left halfway with
+// Escape. Test key scripts (tests/app/BookMenuKeyMap.xml, the game folder's KeyMap.xml here)
 // stand in for the won levels.
 #include <gtest/gtest.h>
 
@@ -76,6 +77,20 @@ class BookMenu : public GameRun {
     const auto ok = WaitForPicture(kBubbleOk, seconds(10));
     ASSERT_TRUE(ok) << "no Ok on the bubble";
     EXPECT_TRUE(GameRun::ClickUntilLogged(*ok, text)) << "its Ok does not close the bubble\n" << game.Output();
+  }
+  // A new player's first opening of the earth book, in the session that earns its key: the
+  // fairy carries the key to the lock and asks for a click on the book, which opens on her
+  // tour of the open page. Her first bubbles close with Enter, up to the one whose "Ok" lies
+  // over the menu's back button.
+  void OpenTheFirstBookOnItsTour() {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    Key("K");
+    ASSERT_TRUE(Logged("Books: the lock of book 0 breaks", seconds(40))) << game.Output();
+    // Her words close with a click beside them; then the book opens on a click.
+    ASSERT_TRUE(ClickUntilLogged(kBook0X, kBook0Y, "Books: the fairy tells story 6", seconds(40)))
+        << game.Output();
+    ASSERT_TRUE(EnterUntilLogged("Hint: BookMessage6_1b opens")) << game.Output();
+    ASSERT_TRUE(EnterUntilLogged("Hint: BookMessage6_2 opens")) << game.Output();
   }
   void QuitCleanly() {
     ASSERT_NO_FATAL_FAILURE(ExitFromTitle());
@@ -193,22 +208,14 @@ TEST(BookMenu, TheKeyOpensTheFirstBookAndTheFairyWritesTheFirstPage) {
   ASSERT_NO_FATAL_FAILURE(menu.QuitCleanly());
 }
 
-// A new player's first opening of the earth book, in the session that earns its key: the
-// fairy carries the key to the lock and asks for a click on the book, which opens on her tour
-// of the open page. Her bubbles close with Enter, and the one whose "Ok" lies over the menu's
-// back button (switched off while the book is open) closes on that "Ok". Her tour held the
-// menu while she pointed around the page: put back, the book opens again on a click.
+// The tour of a new player's first open book: her bubbles close with Enter, and the one
+// whose "Ok" lies over the menu's back button (switched off while the book is open) closes on
+// that "Ok". Her tour held the menu while she pointed around the page: put back, the book
+// opens again on a click.
 TEST(BookMenu, TheFirstOpeningsTourClosesOnEnterAndOnItsOk) {
   GLIMMER_REQUIRE_WINDOW();
   BookMenu menu(0, 1, true, false);
-  ASSERT_NO_FATAL_FAILURE(menu.Enter());
-  menu.Key("K");
-  ASSERT_TRUE(menu.Logged("Books: the lock of book 0 breaks", seconds(40))) << menu.game.Output();
-  // Her words close with a click beside them; then the book opens on a click.
-  ASSERT_TRUE(menu.ClickUntilLogged(kBook0X, kBook0Y, "Books: the fairy tells story 6", seconds(40)))
-      << menu.game.Output();
-  ASSERT_TRUE(menu.EnterUntilLogged("Hint: BookMessage6_1b opens")) << menu.game.Output();
-  ASSERT_TRUE(menu.EnterUntilLogged("Hint: BookMessage6_2 opens")) << menu.game.Output();
+  ASSERT_NO_FATAL_FAILURE(menu.OpenTheFirstBookOnItsTour());
   ASSERT_NO_FATAL_FAILURE(menu.OkUntilLogged("Hint: BookMessage6_2 opens", "Hint: BookMessage6_3 opens"));
   EXPECT_GT(menu.Shot("tour-last-words"), 50);
   // Her last words close with Enter, and the continue button closes the book.
@@ -223,6 +230,43 @@ TEST(BookMenu, TheFirstOpeningsTourClosesOnEnterAndOnItsOk) {
                                                            << menu.game.LogText();
   ASSERT_TRUE(menu.ClickUntilBook(false, kContinueX, kContinueY)) << menu.game.LogText();
   ASSERT_TRUE(menu.game.WaitForOutput("MainMenu ready", 2, seconds(20),
+                                      real_program::Every(milliseconds(3000), [&] { menu.Key("Escape"); })))
+      << menu.game.Output();
+  ASSERT_NO_FATAL_FAILURE(menu.QuitCleanly());
+}
+
+// The same tour left halfway: Escape while she flies round the open page between two
+// bubbles, holding the menu, goes back to the title screen with her tour untold. The saved
+// game leads back into the book menu, where the earth book opens on a click.
+TEST(BookMenu, TheFirstOpeningsTourLeftHalfwayWithEscapeHoldsTheMenuNoMore) {
+  GLIMMER_REQUIRE_WINDOW();
+  BookMenu menu(0, 1, true, false);
+  ASSERT_NO_FATAL_FAILURE(menu.OpenTheFirstBookOnItsTour());
+  // Enter closes her bubble, which takes no Escape; the first Escape after it comes while she
+  // flies for seconds before her last bubble.
+  ASSERT_TRUE(menu.game.WaitForOutput("Books: back to the title screen", seconds(30), [&] {
+    menu.Key("Return");
+    menu.Key("Escape");
+  })) << menu.game.Output();
+  ASSERT_EQ(0, menu.game.LogOccurrences("Hint: BookMessage6_3 opens")) << "her tour was told to its end";
+  ASSERT_TRUE(menu.game.WaitForOutput("MainMenu ready", 2, seconds(30), [] {})) << menu.game.Output();
+  const int ready = menu.game.Occurrences("Books ready") + 1;
+  ASSERT_TRUE(menu.game.ClickUntil(menu.window, real_program::at::kTitleStart.x,
+                                   real_program::at::kTitleStart.y, "MainMenu: offers the saved game"))
+      << menu.game.Output();
+  ASSERT_TRUE(menu.game.ClickUntil(menu.window, real_program::at::kOfferContinue.x,
+                                   real_program::at::kOfferContinue.y,
+                                   "MainMenu: continues the saved game (StartInBooksSavedGame)"))
+      << menu.game.Output();
+  ASSERT_TRUE(menu.game.WaitForOutput("Books ready", ready, seconds(30), [] {})) << menu.game.Output();
+  // Her tour left the book open and never put back: the opening to wait for is the next one.
+  const int opened = menu.game.LogOccurrences("Books: book 0 opens") + 1;
+  ASSERT_TRUE(menu.game.WaitUntil([&] { return menu.game.LogOccurrences("Books: book 0 opens") >= opened; },
+                                  seconds(30), real_program::Every(milliseconds(2500), [&] {
+                                    real_program::Click(menu.window, kBook0X, kBook0Y);
+                                  })))
+      << "the book does not open\n" << menu.game.LogText();
+  ASSERT_TRUE(menu.game.WaitForOutput("MainMenu ready", 3, seconds(20),
                                       real_program::Every(milliseconds(3000), [&] { menu.Key("Escape"); })))
       << menu.game.Output();
   ASSERT_NO_FATAL_FAILURE(menu.QuitCleanly());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "BooksTestSupport.h"
 #include "gameinfo/Player.h"
@@ -14,6 +15,7 @@
 #include "kernel/Faerie.h"
 #include "kernel/Input.h"
 #include "kernel/MessageManager.h"
+#include "screens/MainMenu.h"
 
 namespace books_test {
 namespace {
@@ -151,9 +153,27 @@ class BooksScene : public BooksHarness {
     const auto& j = gui_test::Recorder::Journal();
     return std::find(j.begin(), j.end(), entry) != j.end();
   }
+  // The menu runs while the fairy plays a step of her queue each second, its end message
+  // delivered and its bubble closed by the player, until `until` holds (answers whether it
+  // did) or the time has passed.
+  bool Play(Books& b, float seconds, const std::function<bool()>& until = nullptr) {
+    for (float t = 0.0f; t < seconds; t += kSceneStep) {
+      if (until && until()) return true;
+      if ((stepClock += kSceneStep) >= 1.0f && !faerie.Jobs().empty()) {
+        stepClock = 0.0f;
+        const HintRequest step = faerie.Jobs().front();
+        faerie.Jobs().pop_front();
+        if (!step.endMessageDone) b.AcceptMessage(step.endMessage);
+        if (!step.hintDone && !step.hintTarget.IsNone()) b.AcceptMessage(step.hintMessage);
+      }
+      Run(kSceneStep);
+    }
+    return until && until();
+  }
 
   WandFaerie faerie;
   std::vector<int> continueActive;
+  float stepClock = 0.0f;
 };
 
 // ---------------------------------------------------------------- the queue builder
@@ -557,21 +577,8 @@ TEST_F(BooksScene, AfterTheFairysTourThePutBackBookOpensOnAClick) {
     const Point onBook(b.books[0].position.x + 20, b.books[0].position.y + 20);
     Mouse().x = onBook.x;
     Mouse().y = 600 - onBook.y;
-    // The menu runs while she plays a step of her queue each second, the player closing
-    // each bubble.
-    float stepClock = 0.0f;
-    auto play = [&](float seconds) {
-      for (float t = 0.0f; t < seconds; t += kSceneStep) {
-        if ((stepClock += kSceneStep) >= 1.0f && !faerie.Jobs().empty()) {
-          stepClock = 0.0f;
-          const HintRequest step = faerie.Jobs().front();
-          faerie.Jobs().pop_front();
-          if (!step.endMessageDone) b.AcceptMessage(step.endMessage);
-          if (!step.hintDone && !step.hintTarget.IsNone()) b.AcceptMessage(step.hintMessage);
-        }
-        Run(kSceneStep);
-      }
-    };
+    stepClock = 0.0f;
+    auto play = [&](float seconds) { Play(b, seconds); };
     if (c.level == 0) {
       // The key has opened the lock; the player opens the book.
       b.AcceptMessage(Message("InitViewFromMainMenu"));
@@ -591,6 +598,77 @@ TEST_F(BooksScene, AfterTheFairysTourThePutBackBookOpensOnAClick) {
     EXPECT_FALSE(b.blocked);
     EXPECT_TRUE(b.MouseDown(onBook));
     play(0.5f);
+    EXPECT_EQ(2, b.bookState);
+    EXPECT_EQ(0, b.openBook);
+    Core::GetControllerManager().DeleteAll();
+  }
+}
+
+// The talks that hold the menu until their end (the first open book's tour, the first key
+// carried to its lock, the talk after the first won level), left halfway with Escape for the
+// title screen: the menu entered again is the player's, and the earth book opens on a click.
+TEST_F(BooksScene, ATalkLeftHalfwayHoldsTheMenuNoMoreWhenItIsEnteredAgain) {
+  const struct {
+    const char* talk;
+    int level;
+    bool tourTold;
+    std::vector<const char*> entry;  // the messages of the way in
+    bool openTheBook;                // the talk begins on the book's opening
+  } cases[] = {
+      {"the first open book's tour", 0, false, {"InitViewFromMainMenu"}, true},
+      {"the first key's flight", 0, false, {"InitViewFromMainMenu", "DestroyLockAfterISpy"}, false},
+      {"the talk after the first won level", 1, true, {"RunCompleteLevelProcess"}, false},
+  };
+  // Her step that frees the menu: she is halfway while it is still to come.
+  auto freesTheMenu = [this] {
+    if (faerie.Jobs().empty()) return false;
+    const HintRequest& step = faerie.Jobs().front();
+    for (const Message* m : {&step.endMessage, &step.hintMessage})
+      if (m->getName().rfind("Unblock", 0) == 0) return true;
+    return false;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.talk);
+    GetGameInfo().ClearShowedHints();
+    if (c.tourTold) GetGameInfo().AddShowedHint("BooksFaerieSit6");
+    GetGameInfo().setLevel(c.level);
+    SetCompleted(1);
+    Core::GetScreen().Reset();
+    Core::GetScreen().pushLayer(Core::GetGUIManager().getLayer("BooksLayer"));
+    faerie.Init();
+    stepClock = 0.0f;
+    Books& b = Make();
+    b.AcceptMessage(Message("Init"));
+    for (const char* m : c.entry) b.AcceptMessage(Message(m));
+    const Point onBook(b.books[0].position.x + 20, b.books[0].position.y + 20);
+    Mouse().x = onBook.x;
+    Mouse().y = 600 - onBook.y;
+    if (c.openTheBook) {
+      Play(b, 0.1f);
+      ASSERT_TRUE(b.MouseDown(onBook));
+    }
+    ASSERT_TRUE(Play(b, 30.0f, freesTheMenu));
+    ASSERT_TRUE(b.blocked);
+
+    // Escape presses the back button, whose handler cross-fades to the title screen: the
+    // screen is emptied, and the title screen's own widget (without its pictures here) seats
+    // the fairy.
+    Core::GetMessageManager().ClearAll();
+    b.AcceptMessage(Message("KeyPress", "27"));
+    const auto& posted = Core::GetMessageManager().Immediate();
+    ASSERT_TRUE(std::any_of(posted.begin(), posted.end(), [](const Message& m) {
+      return m.is("1_BackToMenu") && m.getData() == "press";
+    }));
+    Core::GetScreen().Reset();
+    MainMenu title("zMenu");
+    title.AcceptMessage(Message("Init"));
+    // The title screen's fly-in enters the book menu again.
+    Core::GetScreen().pushLayer(Core::GetGUIManager().getLayer("BooksLayer"));
+    for (const char* m : {"Init", "InitViewFromMainMenu", "UpdateHints"}) b.AcceptMessage(Message(m));
+    Play(b, 5.0f);
+    EXPECT_FALSE(b.blocked);
+    EXPECT_TRUE(b.MouseDown(onBook));
+    Play(b, 0.5f);
     EXPECT_EQ(2, b.bookState);
     EXPECT_EQ(0, b.openBook);
     Core::GetControllerManager().DeleteAll();
