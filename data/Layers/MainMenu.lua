@@ -89,8 +89,21 @@ local function OpenSavedGame(message)
   return false
 end
 
+-- Whether "Start a game" asks about a saved game first. The book menu as the saved place
+-- (entering it sets it, and a level left before its first move keeps it, with no saved game)
+-- holds nothing to continue: the offer would name the player's next level, yet its Continue,
+-- like its new game, only opens the book menu.
+local function SavedGameToOffer()
+  if gameInfo:NoSavedStates() then return false end
+  if gameInfo:PlayerInBooks() then
+    print("MainMenu: the saved place is the book menu; nothing to offer")
+    return false
+  end
+  return true
+end
+
 local function StartGame()
-  if not gameInfo:NoSavedStates() then
+  if SavedGameToOffer() then
     Screen:pushLayer(GUI:getLayer("MainMenuConfirm"))
     GUI:getLayer("MainMenuConfirm"):getWidget("Confirm"):AcceptMessage(Message("UpdateView"))
     print("MainMenu: offers the saved game")

@@ -139,9 +139,11 @@ TEST(Story, TheLastLevelEndsWithTheFinaleTheCreditsAndTheHighScores) {
   PrivateDisplay display;
   Story story(80);
   ASSERT_NO_FATAL_FAILURE(story.ToTitle());
-  // The saved place, the book menu, is offered and taken.
-  ASSERT_TRUE(story.ClickUntil(at::kTitleStart.x, at::kTitleStart.y, "MainMenu: offers the saved game")) << story.game.Output();
-  ASSERT_TRUE(story.game.ContinueSavedGame(story.window, "Books ready")) << story.game.Output();
+  // The saved place, the book menu, holds no saved game to offer: the start flies in.
+  ASSERT_TRUE(story.game.TitleToBooks(story.window)) << story.game.Output();
+  EXPECT_NE(story.game.Output().find("MainMenu: the saved place is the book menu; nothing to offer"),
+            std::string::npos)
+      << story.game.Output();
   // A book put back starts the last talk; her bubbles close with clicks beside them.
   ASSERT_TRUE(story.game.WaitForLog("Books: book 0 opens", seconds(20),
                                     real_program::Every(milliseconds(2500), [&] {

@@ -1,7 +1,8 @@
 // A returning player's road through the title screen, played by real input on the real
 // program's window: click-to-start leads straight to the title screen with the player
 // welcomed back and the emblem in place; "Start a game" flies into the book menu, whose back
-// button returns; the next start offers the saved place, and "Continue" opens it; "Exit" quits.
+// button returns; the next start, with the book menu as the saved place, has nothing to offer
+// and flies in again; "Exit" quits.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,7 +28,7 @@ bool BooksBackToTitle(GameRun& run) {
          game.WaitForOutput("MainMenu ready", ready, kPatience, [] {});
 }
 
-TEST(TitleScreen, FliesIntoTheBookMenuAndOffersTheSavedPlaceAtTheNextStart) {
+TEST(TitleScreen, FliesIntoTheBookMenuAgainAtTheNextStartWithNothingToOffer) {
   GLIMMER_REQUIRE_WINDOW();
   GameRun run;
   real_program::Game& game = run.game;
@@ -44,14 +45,14 @@ TEST(TitleScreen, FliesIntoTheBookMenuAndOffersTheSavedPlaceAtTheNextStart) {
   EXPECT_NE(game.Output().find("MainMenu: flies into the book menu"), std::string::npos);
   ASSERT_TRUE(BooksBackToTitle(run)) << game.Output();
 
-  // The player's place is the book menu now: the next start asks first.
-  ASSERT_TRUE(game.ClickUntil(run.window, at::kTitleStart.x, at::kTitleStart.y, "MainMenu: offers the saved game",
-                              kPatience))
+  // The player's place is the book menu now, which holds no saved game: the next start
+  // flies in again without asking.
+  ASSERT_TRUE(game.ClickUntil(run.window, at::kTitleStart.x, at::kTitleStart.y,
+                              "MainMenu: the saved place is the book menu; nothing to offer", kPatience))
       << game.Output();
-  ASSERT_TRUE(game.ContinueSavedGame(run.window, "Books ready", kPatience)) << game.Output();
-  EXPECT_NE(game.Output().find("MainMenu: continues the saved game (StartInBooksSavedGame)"),
-            std::string::npos)
-      << game.Output();
+  ASSERT_TRUE(game.WaitForOutput("Books: entered from the title screen", 2, kPatience, [] {})) << game.Output();
+  EXPECT_EQ(game.Output().find("MainMenu: offers the saved game"), std::string::npos) << game.Output();
+  EXPECT_EQ(2, game.Occurrences("MainMenu: flies into the book menu")) << game.Output();
   ASSERT_TRUE(BooksBackToTitle(run)) << game.Output();
   ASSERT_NO_FATAL_FAILURE(run.ExitFromTitle());
   run.ExpectCleanLog();
