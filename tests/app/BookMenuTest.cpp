@@ -236,37 +236,32 @@ TEST(BookMenu, TheFirstOpeningsTourClosesOnEnterAndOnItsOk) {
 }
 
 // The same tour left halfway: Escape while she flies round the open page between two
-// bubbles, holding the menu, goes back to the title screen with her tour untold. The saved
-// game leads back into the book menu, where the earth book opens on a click.
+// bubbles, holding the menu, goes back to the title screen with her tour untold. "Start a
+// game" leads back into the book menu, where the earth book opens on a click.
 TEST(BookMenu, TheFirstOpeningsTourLeftHalfwayWithEscapeHoldsTheMenuNoMore) {
   GLIMMER_REQUIRE_WINDOW();
+  using real_program::kPatience;
   BookMenu menu(0, 1, true, false);
   ASSERT_NO_FATAL_FAILURE(menu.OpenTheFirstBookOnItsTour());
   // Enter closes her bubble, which takes no Escape; the first Escape after it comes while she
   // flies for seconds before her last bubble.
-  ASSERT_TRUE(menu.game.WaitForOutput("Books: back to the title screen", seconds(30), [&] {
+  ASSERT_TRUE(menu.game.WaitForOutput("Books: back to the title screen", kPatience, [&] {
     menu.Key("Return");
     menu.Key("Escape");
   })) << menu.game.Output();
   ASSERT_EQ(0, menu.game.LogOccurrences("Hint: BookMessage6_3 opens")) << "her tour was told to its end";
-  ASSERT_TRUE(menu.game.WaitForOutput("MainMenu ready", 2, seconds(30), [] {})) << menu.game.Output();
-  const int ready = menu.game.Occurrences("Books ready") + 1;
-  ASSERT_TRUE(menu.game.ClickUntil(menu.window, real_program::at::kTitleStart.x,
-                                   real_program::at::kTitleStart.y, "MainMenu: offers the saved game"))
-      << menu.game.Output();
-  ASSERT_TRUE(menu.game.ClickUntil(menu.window, real_program::at::kOfferContinue.x,
-                                   real_program::at::kOfferContinue.y,
-                                   "MainMenu: continues the saved game (StartInBooksSavedGame)"))
-      << menu.game.Output();
-  ASSERT_TRUE(menu.game.WaitForOutput("Books ready", ready, seconds(30), [] {})) << menu.game.Output();
+  ASSERT_TRUE(menu.game.WaitForOutput("MainMenu ready", 2, kPatience, [] {})) << menu.game.Output();
+  // The book menu is the saved place: nothing to offer, straight in.
+  ASSERT_TRUE(menu.game.TitleToBooks(menu.window, kPatience)) << menu.game.Output();
+  EXPECT_EQ(1, menu.game.Occurrences("MainMenu: the saved place is the book menu; nothing to offer"));
   // Her tour left the book open and never put back: the opening to wait for is the next one.
   const int opened = menu.game.LogOccurrences("Books: book 0 opens") + 1;
   ASSERT_TRUE(menu.game.WaitUntil([&] { return menu.game.LogOccurrences("Books: book 0 opens") >= opened; },
-                                  seconds(30), real_program::Every(milliseconds(2500), [&] {
+                                  kPatience, real_program::Every(milliseconds(2500), [&] {
                                     real_program::Click(menu.window, kBook0X, kBook0Y);
                                   })))
       << "the book does not open\n" << menu.game.LogText();
-  ASSERT_TRUE(menu.game.WaitForOutput("MainMenu ready", 3, seconds(20),
+  ASSERT_TRUE(menu.game.WaitForOutput("MainMenu ready", 3, kPatience,
                                       real_program::Every(milliseconds(3000), [&] { menu.Key("Escape"); })))
       << menu.game.Output();
   ASSERT_NO_FATAL_FAILURE(menu.QuitCleanly());
